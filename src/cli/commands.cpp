@@ -1,0 +1,77 @@
+#include "cli/commands.h"
+
+#include "data/database.h"
+#include "data/paths.h"
+#include "data/schema.h"
+
+namespace quill::cli {
+
+std::map<QString, CommandInfo>& commands() {
+    static std::map<QString, CommandInfo> registry;
+    return registry;
+}
+
+bool registerCommand(const QString& name, const QString& usage, Command run) {
+    commands()[name] = CommandInfo{usage, std::move(run)};
+    return true;
+}
+
+namespace {
+
+void printUsage(QTextStream& err) {
+    err << "usage: quillmere-cli [--data-dir DIR] [--database URL] COMMAND [ARGS]\n"
+        << "commands:\n";
+    for (const auto& [name, info] : commands()) err << "  " << info.usage << "\n";
+    err.flush();
+}
+
+}  // namespace
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const auto options = data::CommonOptions::parse(args);
+    if (!options.error.isEmpty()) {
+        err << options.error << "\n";
+        return 2;
+    }
+    if (options.rest.isEmpty() || options.rest.first() == "--help" || options.rest.first() == "help") {
+        printUsage(err);
+        return options.rest.isEmpty() ? 2 : 0;
+    }
+    const QString name = options.rest.first();
+    auto it = commands().find(name);
+    if (it == commands().end()) {
+        err << "Unknown command: " << name << "\n";
+        printUsage(err);
+        return 2;
+    }
+    const auto folder = data::DataFolder::resolve(options.dataDir);
+    QString error;
+    if (options.databaseUrl.isEmpty() && !folder.ensure(&error)) {
+        err << error << "\n";
+        return 1;
+    }
+    data::Settings settings(folder);
+    const QString url = options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
+    try {
+        data::Database db(data::ConnectionSpec::parse(url, settings.databasePassword()));
+        if (name != "init" && data::schemaVersion(db) == 0) {
+            err << "The database " << db.spec().display()
+                << " has no Quillmere schema; run quillmere-cli init first\n";
+            return 1;
+        }
+        if (name != "init") data::ensureSchema(db);
+        CommandContext ctx{db, folder, options.rest.mid(1), out, err};
+        const int rc = it->second.run(ctx);
+        out.flush();
+        err.flush();
+        return rc;
+    } catch (const data::DbError& e) {
+        err << "Database error: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "Error: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace quill::cli

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+#include <vector>
+
+namespace quill::data {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// Where the books live: a SQLite file or a PostgreSQL server.
+struct ConnectionSpec {
+    Dialect dialect = Dialect::SQLite;
+    QString path;      // SQLite file
+    QString host;      // PostgreSQL host name or socket folder
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+
+    // Accepts a file path, "sqlite:PATH", or "postgresql://user[:password]@host[:port]/db"
+    // (also "postgres://", and "?host=/socket/dir" for a local socket). A password missing
+    // from the URL is taken from defaultPassword.
+    static ConnectionSpec parse(const QString& url, const QString& defaultPassword = QString());
+    QString display() const;  // the target without any password
+};
+
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { Other, Unique, ForeignKey, NotNull, Busy, Connection };
+    DbError(Kind kind, const QString& message, const QString& nativeCode = QString(),
+            const QString& sql = QString());
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+    QString nativeCode() const { return m_nativeCode; }
+    QString sql() const { return m_sql; }
+
+private:
+    Kind m_kind;
+    QString m_message;
+    QString m_nativeCode;
+    QString m_sql;
+};
+
+// The one connection of a program run. SQL is written with "?" placeholders and every
+// value is bound; nothing from outside is ever spliced into the text.
+class Database {
+public:
+    explicit Database(const ConnectionSpec& spec);  // opens; throws DbError
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Dialect dialect() const { return m_spec.dialect; }
+    const ConnectionSpec& spec() const { return m_spec; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement; throws DbError on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // Number of rows changed by a statement.
+    int execAffected(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    std::vector<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
+    bool exists(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest: the outermost is a real transaction, inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString& name);
+
+private:
+    DbError makeError(const QSqlError& err, const QString& sql) const;
+
+    ConnectionSpec m_spec;
+    QString m_name;
+    int m_depth = 0;
+};
+
+// Commits at end of scope only when commit() was called; otherwise rolls back.
+class UnitOfWork {
+public:
+    explicit UnitOfWork(Database& db);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_open = true;
+};
+
+// Reading helpers for values that come back from either engine.
+QDate toDate(const QVariant& v);
+QVariant dateValue(const QDate& d);  // a null date binds as SQL NULL
+QString text(const QVariant& v);     // NULL reads as ""
+qint64 toInt(const QVariant& v);     // NULL reads as 0
+
+}  // namespace quill::data

@@ -1,0 +1,131 @@
+#include "data/money.h"
+
+namespace quill::data {
+
+namespace {
+
+int64_t pow10(int n) {
+    int64_t r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+// Divide with rounding half to even.
+__int128 divHalfEven(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r == 0) return q;
+    __int128 twice = (r < 0 ? -r : r) * 2;
+    bool neg = num < 0;
+    if (twice > den || (twice == den && (q % 2 != 0))) q += neg ? -1 : 1;
+    return q;
+}
+
+__int128 divHalfUp(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r == 0) return q;
+    __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice >= den) q += num < 0 ? -1 : 1;
+    return q;
+}
+
+}  // namespace
+
+std::optional<Money> Money::parse(const QString& text) {
+    QString s = text.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    bool neg = false;
+    if (s.startsWith('-') || s.startsWith('+')) {
+        neg = s.startsWith('-');
+        s = s.mid(1);
+    }
+    if (s.isEmpty()) return std::nullopt;
+    int dot = s.indexOf('.');
+    QString whole = dot < 0 ? s : s.left(dot);
+    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty()) return std::nullopt;
+    for (QChar c : whole)
+        if (!c.isDigit()) return std::nullopt;
+    for (QChar c : frac)
+        if (!c.isDigit()) return std::nullopt;
+    if (whole.size() > 14) return std::nullopt;
+    __int128 w = whole.isEmpty() ? 0 : whole.toLongLong();
+    // Keep up to 18 fraction digits, then round to four.
+    QString f = frac.left(18);
+    __int128 fnum = f.isEmpty() ? 0 : f.toLongLong();
+    __int128 fden = pow10(int(f.size()));
+    __int128 raw = w * kScale + divHalfEven(fnum * kScale, fden);
+    return Money(int64_t(neg ? -raw : raw));
+}
+
+Money Money::val(const QString& text) {
+    // Like a text box's numeric value: leading number only, anything else is zero.
+    QString s = text.trimmed();
+    int end = 0;
+    if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
+    bool dot = false;
+    while (end < s.size() && (s[end].isDigit() || (s[end] == '.' && !dot))) {
+        if (s[end] == '.') dot = true;
+        ++end;
+    }
+    return parse(s.left(end)).value_or(Money());
+}
+
+Money Money::fromVariant(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return Money();
+    return Money(v.toLongLong());
+}
+
+Money Money::roundHalfEven(int decimals) const {
+    if (decimals >= 4) return *this;
+    int64_t unit = pow10(4 - decimals);
+    return Money(int64_t(divHalfEven(m_raw, unit) * unit));
+}
+
+Money Money::roundHalfUp(int decimals) const {
+    if (decimals >= 4) return *this;
+    int64_t unit = pow10(4 - decimals);
+    return Money(int64_t(divHalfUp(m_raw, unit) * unit));
+}
+
+Money Money::operator*(Money other) const {
+    return Money(int64_t(divHalfEven(__int128(m_raw) * other.m_raw, kScale)));
+}
+
+Money Money::operator/(Money other) const {
+    if (other.m_raw == 0) return Money();
+    return Money(int64_t(divHalfEven(__int128(m_raw) * kScale, other.m_raw)));
+}
+
+Money Money::operator/(int64_t divisor) const {
+    if (divisor == 0) return Money();
+    return Money(int64_t(divHalfEven(m_raw, divisor)));
+}
+
+Money Money::percent(Money pct) const {
+    return Money(int64_t(divHalfEven(__int128(m_raw) * pct.m_raw, __int128(kScale) * 100)));
+}
+
+QString Money::toString(int decimals) const {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 4) decimals = 4;
+    Money r = roundHalfEven(decimals);
+    int64_t v = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    int64_t whole = v / kScale;
+    int64_t frac = (v % kScale) / pow10(4 - decimals);
+    QString s = QString::number(whole);
+    if (decimals > 0) s += '.' + QString::number(frac).rightJustified(decimals, '0');
+    if (r.m_raw < 0) s.prepend('-');
+    return s;
+}
+
+}  // namespace quill::data

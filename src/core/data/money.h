@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace quill::data {
+
+// Fixed-point decimal: a 64-bit count of ten-thousandths. Used for amounts, rates,
+// percentages and weights so that every sum is exact. Rounding is always explicit.
+class Money {
+public:
+    static constexpr int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
+    static constexpr Money fromInt(int64_t whole) { return Money(whole * kScale); }
+    // Parses "123", "-12.5", "0.0075", " 7.30 ". More than four decimals are rounded half-even.
+    static std::optional<Money> parse(const QString& text);
+    // Parse, treating empty or invalid text as zero (as a text box value is read).
+    static Money val(const QString& text);
+    static Money fromVariant(const QVariant& v);  // integer column holding raw units; null = 0
+
+    constexpr int64_t raw() const { return m_raw; }
+    QVariant toVariant() const { return QVariant::fromValue<qlonglong>(m_raw); }
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+    Money abs() const { return Money(m_raw < 0 ? -m_raw : m_raw); }
+
+    // Round to the given number of decimals (0..4), halves to the even digit.
+    Money roundHalfEven(int decimals = 2) const;
+    // Round to the given number of decimals, halves away from zero.
+    Money roundHalfUp(int decimals = 2) const;
+
+    // Exact product rounded half-even to four decimals (e.g. kg x rate).
+    Money operator*(Money other) const;
+    Money operator*(int64_t factor) const { return Money(m_raw * factor); }
+    // Quotient rounded half-even to four decimals. Division by zero gives zero.
+    Money operator/(Money other) const;
+    Money operator/(int64_t divisor) const;
+    // this x percent / 100, exact then rounded half-even to four decimals.
+    Money percent(Money pct) const;
+
+    Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
+    Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
+    Money operator-() const { return Money(-m_raw); }
+    Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
+    Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    auto operator<=>(const Money&) const = default;
+
+    // Fixed number of decimals, no grouping: "#####0.00" is toString(2), "####0.0" is toString(1).
+    QString toString(int decimals = 2) const;
+    // Whole part (truncated toward zero).
+    int64_t wholePart() const { return m_raw / kScale; }
+    double toDouble() const { return double(m_raw) / kScale; }
+
+private:
+    constexpr explicit Money(int64_t raw) : m_raw(raw) {}
+    int64_t m_raw = 0;
+};
+
+}  // namespace quill::data
