@@ -283,6 +283,9 @@ const QStringList& tableStatements() {
         R"(CREATE INDEX Ledr_Data_Voucher ON Ledr_Data (Co_Code, Co_Year, Type, Vch_No))",
         R"(CREATE INDEX Ledr_Data_Account ON Ledr_Data (Co_Code, Code_Ac, Vch_Date))",
         R"(CREATE INDEX Ledr_Data_Key ON Ledr_Data (Co_Code, Co_Year, Key))",
+        // One monthly total row per account, month and kind (see ledger/monthly_totals.h).
+        R"(CREATE UNIQUE INDEX Ledr_Data_Total ON Ledr_Data (Co_Code, Co_Year, Key)
+            WHERE Vch_No = 0 AND Type <> 0 AND Key <> '')",
 
         // Work tables of the reports
         R"(CREATE TABLE OutStd (
