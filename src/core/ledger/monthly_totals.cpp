@@ -18,12 +18,14 @@ void addToMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money am
     const QString key = monthlyKey(t.letters, t.Code_Ac, t.Vch_Date);
     const QVariant date = data::dateValue(t.Vch_Date);
     // Updating in place keeps two workstations adding to the same month exact.
-    const int changed = db.execAffected(
-        QString("UPDATE Ledr_Data SET Amt = Amt + ?, "
-                "Vch_Date = CASE WHEN Vch_Date < ? THEN ? ELSE Vch_Date END WHERE ") +
-            kRowCondition,
-        {amount.toVariant(), date, date, t.Co_Code, t.Co_Year, key});
-    if (changed > 0) return;
+    auto addToRow = [&] {
+        return db.execAffected(
+                   QString("UPDATE Ledr_Data SET Amt = Amt + ?, "
+                           "Vch_Date = CASE WHEN Vch_Date < ? THEN ? ELSE Vch_Date END WHERE ") +
+                       kRowCondition,
+                   {amount.toVariant(), date, date, t.Co_Code, t.Co_Year, key}) > 0;
+    };
+    if (addToRow()) return;
     PostingRow row;
     row.Type = t.Type;
     row.Co_Code = t.Co_Code;
@@ -34,7 +36,16 @@ void addToMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money am
     row.Amt = amount;
     row.Sign = t.Sign;
     row.Key = key;
-    insertPosting(db, row);
+    // Another workstation may create the same month's row meanwhile: the unique index refuses
+    // the second insert, which then adds to the row the first one made. The savepoint keeps
+    // the surrounding transaction usable after the refusal (PostgreSQL).
+    try {
+        data::UnitOfWork savepoint(db);
+        insertPosting(db, row);
+        savepoint.commit();
+    } catch (const data::DbError& e) {
+        if (e.kind() != data::DbError::Kind::Unique || !addToRow()) throw;
+    }
 }
 
 void subtractFromMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money amount,

@@ -12,4 +12,12 @@ void insertPosting(data::Database& db, const PostingRow& r) {
          data::dateValue(r.Bill_Date), r.P_Code, r.Key});
 }
 
+int deleteVoucherPostings(data::Database& db, int Co_Code, const QString& Co_Year, int Type,
+                          qint64 Vch_No, int Sign) {
+    return db.execAffected(
+        "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ? "
+        "AND Sign = ?",
+        {Co_Code, Co_Year, Type, Vch_No, Sign});
+}
+
 }  // namespace quill::ledger

@@ -47,6 +47,11 @@ struct PostingRow {
 
 void insertPosting(data::Database& db, const PostingRow& row);
 
+// Removes the rows one voucher posted on one side: Type, Vch_No and Sign within the company
+// and year (e.g. a purchase's party row: Type 3, its serial, Sign +1). Returns the rows deleted.
+int deleteVoucherPostings(data::Database& db, int Co_Code, const QString& Co_Year, int Type,
+                          qint64 Vch_No, int Sign);
+
 // Debit and credit of one row, and a balance as sum(Sign x Amt) (credit positive).
 inline data::Money signedAmount(const PostingRow& r) { return r.Sign == kCredit ? r.Amt : -r.Amt; }
 
