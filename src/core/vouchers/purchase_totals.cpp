@@ -1,0 +1,116 @@
+#include "vouchers/purchase.h"
+
+namespace quill::vouchers {
+
+namespace {
+
+// a / b rounded to two decimals, halves to even, in one exact step.
+Money quotientToCents(Money a, Money b) {
+    if (b.isZero()) return Money();
+    __int128 num = __int128(a.raw()) * 100;
+    __int128 den = b.raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
+    return Money::fromRaw(int64_t(q * 100));
+}
+
+}  // namespace
+
+const QStringList& purchaseCategoryNames() {
+    static const QStringList names = {"R.D", "O.G.S", "Other"};
+    return names;
+}
+
+PurchaseLineTotals purchaseLineTotals(const PurchaseLine& line) {
+    PurchaseLineTotals t;
+    t.totalKg = (line.Kg * line.Pkg).roundHalfEven(1);
+    t.net = (t.totalKg - line.Short).roundHalfEven(1);
+    t.amount = (t.net * line.Rate).roundHalfEven(2);
+    return t;
+}
+
+PurchaseTotals purchaseTotals(const PurchaseVoucher& v) {
+    PurchaseTotals t;
+    t.lines.reserve(v.lines.size());
+    for (const PurchaseLine& line : v.lines) {
+        if (!line.hasGarden()) {
+            t.lines.push_back({});
+            continue;
+        }
+        const PurchaseLineTotals lt = purchaseLineTotals(line);
+        t.lines.push_back(lt);
+        t.pkg += line.Pkg;
+        t.totalKg += lt.totalKg;
+        t.shortKg += line.Short;
+        t.netKg += lt.net;
+        t.netAmount += lt.amount;
+    }
+    for (Money amount : v.Oth_Amt) t.charges += amount;
+    t.total = t.netAmount + t.charges + v.Round_Off;
+    return t;
+}
+
+std::optional<Money> chargePercent(const QString& description) {
+    const int percent = description.indexOf('%');
+    if (percent < 0) return std::nullopt;
+    int end = percent;
+    while (end > 0 && description[end - 1] == ' ') --end;
+    int start = end;
+    bool dot = false;
+    while (start > 0) {
+        const QChar c = description[start - 1];
+        if (c.isDigit()) {
+            --start;
+        } else if (c == '.' && !dot) {
+            dot = true;
+            --start;
+        } else {
+            break;
+        }
+    }
+    return Money::val(description.mid(start, end - start));
+}
+
+Money chargeBase(int index, Money netAmount, const std::array<Money, kPurchaseChargeCount>& amounts) {
+    if (index == 1) return amounts[0];  // Surcharge: on the Sales Tax
+    Money base = netAmount;
+    for (int i = 0; i < index && i < kPurchaseChargeCount; ++i) base += amounts[i];
+    return base;
+}
+
+Money chargeOnLeave(int index, const QString& description, Money typed, Money netAmount,
+                    const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode) {
+    const bool computed = index < 2 || addMode;
+    const std::optional<Money> pct = chargePercent(description);
+    if (pct && computed) return chargeBase(index, netAmount, amounts).percent(*pct).roundHalfEven(2);
+    if (!pct && index < 2) return Money();
+    return typed;
+}
+
+void applyChargeRules(PurchaseVoucher& v, bool addMode) {
+    const Money net = purchaseTotals(v).netAmount;
+    for (int i = 0; i < kPurchaseChargeCount; ++i)
+        v.Oth_Amt[i] = chargeOnLeave(i, v.Oth_Desc[i], v.Oth_Amt[i], net, v.Oth_Amt, addMode);
+}
+
+Money proposeRoundOff(Money totalBeforeRoundOff) {
+    return (totalBeforeRoundOff.roundHalfEven(0) - totalBeforeRoundOff.roundHalfEven(2)).roundHalfEven(2);
+}
+
+Money effectiveRate(Money lineRate, Money total, Money netAmount, Money roundOff, Money totalNetKg) {
+    const Money extraCost = total - netAmount + roundOff;
+    return lineRate + quotientToCents(extraCost, totalNetKg);
+}
+
+QString lotDisplayCode(const QString& gardCode, const QString& gradCode, const QString& invoice,
+                       Money kg) {
+    return gardCode + "-" + gradCode + "-" + invoice + "-" + kg.toString(1);
+}
+
+}  // namespace quill::vouchers

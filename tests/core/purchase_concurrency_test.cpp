@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <thread>
+
+#include "purchase_fixture.h"
+
+using namespace quill;
+using data::Money;
+using vouchers::PurchaseMode;
+
+namespace {
+
+class PurchaseConcurrency : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        test::seedPurchaseMasters(db());
+    }
+    qint64 count(const QString& sql) { return test::countRows(db(), sql); }
+    void race(qint64 serialGap);
+    app::LoginInfo login = test::purchaseLogin();
+};
+
+// Two workstations draw the same proposed serial; the one saving second moves on.
+TEST_P(PurchaseConcurrency, TwoConnectionsWithTheSameProposedSerial) {
+    auto other = testDatabase().openAnother();
+    auto mine = test::samplePurchase("A1");
+    auto theirs = test::samplePurchase("B1");
+    mine.Vch_No = vouchers::nextPurchaseSerial(db(), 1, "04-05");
+    theirs.Vch_No = vouchers::nextPurchaseSerial(*other, 1, "04-05");
+    ASSERT_EQ(mine.Vch_No, theirs.Vch_No);
+
+    const auto first = vouchers::savePurchase(*other, login, theirs, PurchaseMode::Add);
+    const auto second = vouchers::savePurchase(db(), login, mine, PurchaseMode::Add);
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    EXPECT_FALSE(first.serialMoved());
+    EXPECT_TRUE(second.serialMoved());
+    EXPECT_EQ(second.saved.Vch_No, 2);
+    EXPECT_NE(first.saved.lines[0].Code_It, second.saved.lines[0].Code_It);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004'"))
+                  .toString(2),
+              "804.00");
+}
+
+// Two threads, each with its own connection, save rounds of vouchers at the same moment.
+// With the same proposed serial they meet on the voucher key; with different serials and
+// purchase accounts they meet on the new lot codes. Every voucher is kept, under distinct
+// serials and lots, and the monthly total holds all of them.
+void PurchaseConcurrency::race(qint64 serialGap) {
+    constexpr int kRounds = 6;
+    std::barrier sync(2);
+    struct Outcome {
+        int saved = 0;
+        int moved = 0;
+        QStringList errors;
+    } outcome[2];
+
+    auto work = [&](int who) {
+        std::unique_ptr<data::Database> conn;
+        try {
+            conn = testDatabase().openAnother();
+        } catch (const data::DbError& e) {
+            outcome[who].errors << e.message();
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            auto v = test::samplePurchase(QString("%1%2").arg(who ? "B" : "A").arg(round));
+            v.lines.push_back(test::purchaseLine("XYZ", "CTC", "R", 1, "10.0", "0", "1.00"));
+            v.Oth_Amt = {};
+            v.Round_Off = {};
+            if (serialGap != 0 && who == 1) v.Pr_Code = 301;  // its own monthly row
+            if (conn) v.Vch_No = vouchers::nextPurchaseSerial(*conn, 1, "04-05") + (who ? serialGap : 0);
+            sync.arrive_and_wait();  // both hold the same proposal now
+            if (conn) {
+                const auto r = vouchers::savePurchase(*conn, login, v, PurchaseMode::Add);
+                if (r.ok()) {
+                    ++outcome[who].saved;
+                    outcome[who].moved += r.serialMoved() ? 1 : 0;
+                } else {
+                    outcome[who].errors << r.error->message;
+                }
+            }
+            sync.arrive_and_wait();  // the round is over before the next proposal
+        }
+    };
+    std::thread a(work, 0);
+    std::thread b(work, 1);
+    a.join();
+    b.join();
+
+    for (const Outcome& o : outcome) {
+        EXPECT_TRUE(o.errors.isEmpty()) << o.errors.join("; ").toStdString();
+        EXPECT_EQ(o.saved, kRounds);
+    }
+    // With one proposal, in every round exactly one of the two had to move to the next serial.
+    EXPECT_EQ(outcome[0].moved + outcome[1].moved, serialGap == 0 ? kRounds : 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vch_No) FROM Purchase"), 2 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Code_It) FROM Item_Mast"), 4 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Item_Mast"), 4 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase_Detl"), 4 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 3 AND Sign = 1"), 2 * kRounds);
+    // Each voucher: 385.00 + 10.00
+    const auto totals = db().rows("SELECT Key, Amt FROM Ledr_Data WHERE Type = 3 AND Sign = -1");
+    ASSERT_EQ(totals.size(), serialGap == 0 ? 1u : 2u);
+    Money sum;
+    for (const auto& t : totals) sum += Money::fromVariant(t.value("Amt"));
+    EXPECT_EQ(sum, Money::fromInt(395 * 2 * kRounds));
+    EXPECT_TRUE(test::ledgerBalance(db()).isZero());
+}
+
+TEST_P(PurchaseConcurrency, RacingSavesWithTheSameSerialLoseNothing) { race(0); }
+
+TEST_P(PurchaseConcurrency, RacingSavesWithDifferentSerialsLoseNothing) { race(1000); }
+
+}  // namespace
+
+QUILL_ON_BOTH_ENGINES(PurchaseConcurrency);
