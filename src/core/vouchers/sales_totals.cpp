@@ -1,0 +1,189 @@
+#include "vouchers/sales_totals.h"
+
+namespace quill::vouchers {
+
+using data::Money;
+
+namespace {
+
+__int128 pow10(int n) {
+    __int128 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+// num / den rounded half to even.
+__int128 divHalfEven(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (r == 0) return q;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
+    return q;
+}
+
+// An exact value of raw units scaled by `extra` more powers of ten, rounded to `decimals`.
+Money roundScaled(__int128 value, int extraDigits, int decimals) {
+    const int drop = extraDigits + (4 - decimals);
+    return Money::fromRaw(int64_t(divHalfEven(value, pow10(drop)) * pow10(4 - decimals)));
+}
+
+Money r1(Money m) { return m.roundHalfEven(1); }
+Money r2(Money m) { return m.roundHalfEven(2); }
+
+}  // namespace
+
+const QStringList& salesCategoryNames() {
+    static const QStringList names = {"Consignment", "Resale", "O.G.S", "Other"};
+    return names;
+}
+
+QString brokerageBasisText(BrokerageBasis basis) {
+    switch (basis) {
+        case BrokerageBasis::PKG: return "PKG";
+        case BrokerageBasis::AMT: return "AMT";
+        case BrokerageBasis::None: break;
+    }
+    return QString();
+}
+
+BrokerageBasis brokerageBasisFromText(const QString& text) {
+    const QString t = text.trimmed().toUpper();
+    if (t == "PKG") return BrokerageBasis::PKG;
+    if (t == "AMT") return BrokerageBasis::AMT;
+    return BrokerageBasis::None;
+}
+
+Money exactProduct(Money a, Money b, int decimals) {
+    return roundScaled(__int128(a.raw()) * b.raw(), 4, decimals);
+}
+
+Money exactPercent(Money a, Money pct, int decimals) {
+    // a x pct / 100: the product carries four extra decimals, the / 100 two more.
+    return roundScaled(__int128(a.raw()) * pct.raw(), 6, decimals);
+}
+
+Money roundOffFor(Money total) { return total.roundHalfEven(0) - r2(total); }
+
+SalesTotals computeSalesTotals(const SalesBill& bill) {
+    SalesTotals t;
+    t.lines.reserve(bill.lines.size());
+    for (const SalesLine& line : bill.lines) {
+        SalesLineTotals lt;
+        lt.totalKg = r1(r1(line.Per_Chest) * int64_t(line.Pkg));
+        lt.net = r1(lt.totalKg - r1(line.Short));
+        lt.amount = exactProduct(r2(line.Rate), lt.net, 2);
+        t.lines.push_back(lt);
+        t.chests += line.Pkg;
+        t.totalKg += lt.totalKg;
+        t.shortKg += r1(line.Short);
+        t.netKg += lt.net;
+        t.netAmount += lt.amount;
+    }
+
+    Money total = t.netAmount;
+    if (!r2(bill.Disc_Prc).isZero()) {
+        t.discount = exactPercent(t.netAmount, r2(bill.Disc_Prc), 2);
+        total -= t.discount;
+    }
+    t.delivery = exactProduct(r2(bill.Del_Per), Money::fromInt(t.chests), 2);
+    t.otherCharges = r2(bill.Oth_Chg1);
+    total += t.delivery + t.otherCharges;
+
+    t.salesTax = exactPercent(total, r2(bill.ST_Prc), 2);
+    total += t.salesTax;
+    if (r2(bill.ST_Prc).isZero()) {
+        t.cst = exactPercent(total, r2(bill.CST_Prc), 2);
+        total += t.cst;
+    }
+    t.surcharge = exactPercent(t.salesTax, r2(bill.Sur_Prc), 2);
+    total += t.surcharge;
+    t.addLess = r2(bill.Oth_Chg2);
+    total += t.addLess;
+
+    t.beforeRoundOff = total;
+    t.roundOff = roundOffFor(total);
+    t.total = total + t.roundOff;
+
+    switch (bill.basis()) {
+        case BrokerageBasis::PKG:
+            t.brokerage = exactProduct(t.netKg, r2(bill.Bk_Prc), 2);
+            break;
+        case BrokerageBasis::AMT:
+            t.brokerage = exactPercent(t.total, r2(bill.Bk_Prc), 2);
+            break;
+        case BrokerageBasis::None:
+            break;
+    }
+    return t;
+}
+
+void applyTotals(SalesBill& bill, const SalesTotals& t) {
+    bill.Net_Amt = t.netAmount;
+    bill.Disc_Amt = t.discount;
+    bill.Del_Amt = t.delivery;
+    bill.ST_Amt = t.salesTax;
+    bill.CST_Amt = t.cst;
+    bill.Sur_Amt = t.surcharge;
+    bill.Round_Off = t.roundOff;
+    bill.Bk_Amt = t.brokerage;
+    bill.Tot_Amt = t.total;
+}
+
+SalesCategoryRules salesCategoryRules(SalesCategory category) {
+    SalesCategoryRules r;
+    switch (category) {
+        case SalesCategory::Consignment:
+            r.salesTaxEnabled = true;
+            r.salesTaxRequired = true;
+            r.cstEmptied = true;
+            break;
+        case SalesCategory::Resale:
+            r.salesTaxEmptied = true;
+            r.cstEmptied = true;
+            break;
+        case SalesCategory::OGS:
+            r.salesTaxEnabled = true;
+            r.cstEnabled = true;
+            r.cstEmptied = true;
+            break;
+        case SalesCategory::Other:
+            r.salesTaxEmptied = true;
+            r.cstEnabled = true;
+            break;
+    }
+    return r;
+}
+
+void applyCategoryRules(SalesBill& bill) {
+    const SalesCategoryRules r = salesCategoryRules(bill.category());
+    if (!r.salesTaxEnabled) {
+        bill.ST_Prc = Money();
+        bill.Sur_Prc = Money();
+    }
+    if (!r.cstEnabled) bill.CST_Prc = Money();
+}
+
+bool isValidPercent(Money value) {
+    return !value.isNegative() && value <= Money::fromRaw(999900);
+}
+
+std::optional<SalesError> checkPercentages(const SalesBill& bill) {
+    const struct {
+        Money value;
+        const char* field;
+    } boxes[] = {{bill.Disc_Prc, "Txt_Prc_Less"},
+                 {bill.ST_Prc, "Txt_ST_Prc"},
+                 {bill.Sur_Prc, "Txt_Sur_Chg"},
+                 {bill.Bk_Prc, "Txt_Brokerage"}};
+    for (const auto& box : boxes)
+        if (!isValidPercent(box.value))
+            return SalesError{SalesError::Kind::InvalidPercent, "Invalid Entry", -1, box.field};
+    return std::nullopt;
+}
+
+}  // namespace quill::vouchers
