@@ -49,6 +49,8 @@ Outcome saveAccountType(data::Database& db, Mode mode, const AccountType& type) 
     try {
         data::UnitOfWork work(db);
         const qint64 own = mode == Mode::Add ? 0 : type.Tr_Code;
+        if (mode == Mode::Change && !findAccountType(db, own))
+            return Outcome::refuse(Status::NotFound, type_texts::kNotFound);
         if (nameTaken(db, own, name))
             return Outcome::refuse(Status::Invalid, type_texts::kAlreadyEntered, "Txt_Name");
         qint64 code = type.Tr_Code;

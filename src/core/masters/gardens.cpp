@@ -67,6 +67,8 @@ Outcome saveGarden(data::Database& db, Mode mode, const Garden& garden) {
     try {
         data::UnitOfWork work(db);
         const qint64 own = mode == Mode::Add ? 0 : garden.Code_Gard;
+        if (mode == Mode::Change && !findGarden(db, own))
+            return Outcome::refuse(Status::NotFound, garden_texts::kNotFound);
         if (nameTaken(db, own, name)) return Outcome::refuse(Status::Invalid, garden_texts::kAlreadyEntered);
         if (shortTaken(db, own, shortName)) return Outcome::refuse(Status::Invalid, garden_texts::kShortExists);
         qint64 code = garden.Code_Gard;

@@ -71,6 +71,8 @@ Outcome saveGrade(data::Database& db, Mode mode, const Grade& grade) {
         return Outcome::refuse(Status::Invalid, texts::kInvalidEntry);
     try {
         data::UnitOfWork work(db);
+        if (mode == Mode::Change && !findGrade(db, grade.Code_Grad))
+            return Outcome::refuse(Status::NotFound, grade_texts::kNotFound);
         if (codeTaken(db, mode == Mode::Add ? 0 : grade.Code_Grad, gradeCode))
             return Outcome::refuse(Status::Invalid, texts::kDuplicateEntry);
         qint64 code = grade.Code_Grad;

@@ -97,6 +97,8 @@ Outcome saveGroup(data::Database& db, Mode mode, const Group& group) {
     const QString scheduleNo = schedule == 0 ? group.Schedule_No.trimmed() : QString();
     try {
         data::UnitOfWork work(db);
+        if (mode == Mode::Change && !codeTaken(db, group.Gr_Code))
+            return Outcome::refuse(Status::NotFound, group_texts::kNotFound);
         if (nameTaken(db, mode == Mode::Add ? 0 : group.Gr_Code, name))
             return Outcome::refuse(Status::Invalid, texts::kDuplicateEntry, "txt_Gr_Name");
         auto under = [&](qint64 code) {
