@@ -1,32 +1,178 @@
 #include "ui/app/startup.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QStyleFactory>
 
+#include "app/session.h"
+#include "app/users.h"
 #include "data/database.h"
-#include "data/paths.h"
 #include "data/schema.h"
+#include "ui/app/frm_login.h"
+#include "ui/app/frm_splash.h"
+#include "ui/app/mdi_main.h"
+#include "ui/app/window_runner.h"
+#include "ui/data/messages.h"
 
 namespace quill::ui {
 
-int runProgram(QApplication& app) {
-    const auto options = data::CommonOptions::parse(app.arguments().mid(1));
-    const auto folder = data::DataFolder::resolve(options.dataDir);
+namespace {
+const QString kProgramTitle = QStringLiteral("Quillmere");
+}
+
+StartUp::StartUp(const QStringList& arguments)
+    : m_arguments(arguments), m_folder(data::DataFolder::resolve()) {}
+
+StartUp::StartUp(data::Database& db, const data::DataFolder& folder)
+    : m_folder(folder), m_db(&db) {
+    m_session = std::make_unique<app::Session>(db, folder);
+    m_session->login().Report_Date = QDate::currentDate();
+}
+
+StartUp::~StartUp() {
+    m_main.reset();
+    m_splash.reset();
+    m_session.reset();
+    m_ownDb.reset();
+}
+
+bool StartUp::openDatabase() {
+    const auto options = data::CommonOptions::parse(m_arguments);
+    if (!options.error.isEmpty()) {
+        Messages::critical(nullptr, kProgramTitle, options.error);
+        m_exitCode = 2;
+        return false;
+    }
+    m_folder = data::DataFolder::resolve(options.dataDir);
     QString error;
-    if (!options.error.isEmpty() || !folder.ensure(&error)) {
-        QMessageBox::critical(nullptr, "Quillmere", options.error.isEmpty() ? error : options.error);
-        return 2;
+    if (!m_folder.ensure(&error)) {
+        Messages::critical(nullptr, kProgramTitle, error);
+        m_exitCode = 2;
+        return false;
     }
-    data::Settings settings(folder);
-    const QString url = options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
+    data::Settings settings(m_folder);
+    const QString url =
+        options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
+    const auto spec = data::ConnectionSpec::parse(url, settings.databasePassword());
     try {
-        data::Database db(data::ConnectionSpec::parse(url, settings.databasePassword()));
-        data::ensureSchema(db);
+        m_ownDb = std::make_unique<data::Database>(spec);
+        data::ensureSchema(*m_ownDb);
     } catch (const data::DbError& e) {
-        QMessageBox::critical(nullptr, "Quillmere", e.message());
-        return 1;
+        m_ownDb.reset();
+        Messages::critical(nullptr, kProgramTitle,
+                           "The database " + spec.display() + " could not be opened.\n\n" +
+                               e.message() + "\n\nThe program will end.");
+        m_exitCode = 1;
+        return false;
     }
-    return 0;
+    m_db = m_ownDb.get();
+    m_session = std::make_unique<app::Session>(*m_db, m_folder);
+    m_session->login().Report_Date = QDate::currentDate();
+    return true;
+}
+
+void StartUp::showSplash() {
+    m_splash = std::make_unique<FrmSplash>(m_folder);
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+}
+
+bool StartUp::createAdministrator() {
+    bool created = false;
+    try {
+        created = app::ensureAdministrator(*m_db);
+    } catch (const data::DbError& e) {
+        Messages::critical(nullptr, kProgramTitle, e.message());
+        return false;
+    }
+    if (created)
+        Messages::information(m_splash.get(), kProgramTitle,
+                              "Program For Running First Time\nYour user name is Admin");
+    return created;
+}
+
+bool StartUp::signIn() {
+    frmLogin login(*m_session, m_splash.get());
+    login.placeOver(m_splash.get());
+    login.exec();
+    if (login.outcome() != frmLogin::Outcome::SignedIn) {
+        m_exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+void StartUp::showMainWindow() {
+    if (!m_main) {
+        m_main = std::make_unique<MDIMain>(*m_session);
+        QObject::connect(m_main.get(), &MDIMain::programEndRequested, qApp,
+                         [] { QCoreApplication::exit(0); });
+    }
+    m_main->applyMenuRights();
+    m_main->showSignedIn(QDateTime::currentDateTime());
+    if (m_splash) m_splash->hide();
+    m_main->showMaximized();
+}
+
+bool StartUp::ensureCompany() {
+    try {
+        if (app::hasCompanies(*m_db)) return true;
+        if (QWidget* form = createWindow(*m_session, {"frmcomp", "ADD", QString()}, m_main.get())) {
+            execWindow(form);
+            delete form;
+        }
+        if (!app::hasCompanies(*m_db)) {
+            Messages::critical(m_main.get(), "No Company Found",
+                               "No Company Found\nProgramme Will Be Terminated");
+            m_exitCode = 1;
+            return false;
+        }
+        app::grantFirstCompany(*m_db, m_session->login().Uid);
+    } catch (const data::DbError& e) {
+        Messages::critical(m_main.get(), kProgramTitle, e.message());
+        m_exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+bool StartUp::chooseYear() {
+    m_session->login().Fifo = true;
+    QWidget* form = createWindow(*m_session, {"FrmYear", QString(), QString()}, m_main.get());
+    const int result = execWindow(form);
+    delete form;
+    if (result != QDialog::Accepted) {
+        m_exitCode = 0;
+        return false;
+    }
+    if (m_main) m_main->refreshCaption();
+    return true;
+}
+
+void StartUp::finish() {
+    // The list of parties over their credit limit is not shown yet: start-up ends as it
+    // does when the marker file says not to show it.
+    if (m_main) m_main->dropMenuOpen("M1");
+}
+
+int StartUp::run(QApplication& app) {
+    if (!openDatabase()) return m_exitCode;
+    showSplash();
+    createAdministrator();
+    if (!signIn()) return m_exitCode;
+    showMainWindow();
+    if (!ensureCompany()) return m_exitCode;
+    if (!chooseYear()) return m_exitCode;
+    finish();
+    return app.exec();
+}
+
+int runProgram(QApplication& app) {
+    if (QStyleFactory::keys().contains("Fusion", Qt::CaseInsensitive)) app.setStyle("Fusion");
+    StartUp startUp(app.arguments().mid(1));
+    return startUp.run(app);
 }
 
 }  // namespace quill::ui

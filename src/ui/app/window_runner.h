@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/app/form_registry.h"
+
+namespace quill::ui {
+
+// Shows a window modally and waits until it is closed. A QDialog runs exec() and its result
+// is returned; any other widget is shown application-modal and QDialog::Rejected is returned
+// once it closes.
+int execWindow(QWidget* window);
+
+// Creates the window registered under request.formName (nullptr when none is registered or
+// the factory made none) and sets request.caption on it when that is given.
+QWidget* createWindow(app::Session& session, const FormRequest& request, QWidget* parent);
+
+}  // namespace quill::ui
