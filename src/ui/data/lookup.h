@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -21,6 +22,9 @@ struct HelpResult {
     QString Help_Text;
     QString Help_Text2;  // FrmCodeHelp: the short code
     bool Help_New = false;  // the user pressed F2 and the account dialog ran (see below)
+    QSqlRecord row;         // the chosen row, every column of the list
+    // COMPANY list: the user deleted the last company he could see; the program must end.
+    bool endProgram = false;
     bool chosen() const { return Help_Code != 0 || !Help_Text.isEmpty(); }
 };
 
@@ -51,6 +55,8 @@ struct FindRequest {
     QString Query_Text;
     QVariantList params;
     QString Col_Fld1, Col_Fld2, Col_Fld3, Col_Fld4, Col_Fld5, Col_Fld6;
+    // Columns that hold amounts (BIGINT ten-thousandths), shown "#####0.00".
+    QStringList moneyFields;
 };
 struct FindResult {
     QString Find_Vch;   // column 1 of the chosen row

@@ -1,0 +1,57 @@
+#include "ui/data/frm_item_help.h"
+
+#include <QLabel>
+#include <QTableView>
+
+#include "app/session.h"
+#include "ui/data/messages.h"
+
+namespace quill::ui {
+
+FrmItemHelp::FrmItemHelp(app::Session& session, const QString& Query_Text,
+                         const QVariantList& params, QWidget* parent)
+    : LookupDialog(parent) {
+    setObjectName("FrmItemHelp");
+    setWindowTitle("Find Record");
+    m_cancelIsEsc = false;
+    hintLabel()->hide();
+    std::vector<QSqlRecord> rows;
+    try {
+        rows = session.db().rows(Query_Text, params);
+    } catch (const data::DbError&) {
+        rows.clear();
+    }
+    setRows(std::move(rows), {{"Item Code", "It_Code", 1800},
+                              {"Garden Name", "Gard_Name", 2600},
+                              {"Grade_Name", "Grad_Name", 1300},
+                              {"Type", "Type", 700},
+                              {"Tot Chest", "Tot_Qty", 900},
+                              {"Pending", "Pend_Qty", 900}});
+    resize(lookupPixels(8900), lookupPixels(5400));
+    grid()->setFocus();
+}
+
+SearchSpec FrmItemHelp::searchSpec(int column) const {
+    static const char* fields[] = {"It_Code", "Gard_Name", "Grad_Name"};
+    if (column < 0 || column > 2) return {};
+    return {SearchSpec::Kind::PrefixOrAfter, fields[column], {fields[column]}};
+}
+
+void FrmItemHelp::choose(int row) {
+    m_result.Help_Text = model()->text(row, "It_Code");
+    m_result.row = model()->record(row);
+    accept();
+}
+
+ItemHelpResult showItemHelp(QWidget* parent, app::Session& session, const QString& Query_Text,
+                            const QVariantList& params) {
+    FrmItemHelp dialog(session, Query_Text, params, parent);
+    if (dialog.rowCount() == 0) {
+        Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
+        return {};
+    }
+    dialog.exec();
+    return dialog.result();
+}
+
+}  // namespace quill::ui
