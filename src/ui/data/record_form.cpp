@@ -19,6 +19,7 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "data/text_rules.h"
+#include "ui/data/grid_editor.h"
 #include "ui/data/messages.h"
 
 namespace quill::ui {
@@ -95,6 +96,7 @@ RecordForm::~RecordForm() = default;
 void RecordForm::setMode(const QString& mode) {
     if (m_mode == mode) return;
     m_mode = mode;
+    for (GridEditor* grid : findChildren<GridEditor*>()) grid->setViewMode(mode == kView);
     emit modeChanged(mode);
 }
 
@@ -201,7 +203,13 @@ void RecordForm::ClearScreen() {
     }
 }
 
-void RecordForm::clearFlexGrid(QTableWidget* grid) { grid->clearContents(); }
+void RecordForm::clearFlexGrid(QTableWidget* grid) {
+    if (auto* lines = qobject_cast<GridEditor*>(grid->parentWidget())) {
+        lines->reset();
+        return;
+    }
+    grid->clearContents();
+}
 
 // ---- keys ----
 

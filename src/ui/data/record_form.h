@@ -35,7 +35,8 @@
 //   focused control (Func_Key).
 // A window that wants a key first overrides previewKey().
 //
-// The mode text ("VIEW", "ADD", "CHANGE") is kept by setMode()/mode(); AddMode() and
+// The mode text ("VIEW", "ADD", "CHANGE") is kept by setMode()/mode() (which also puts the
+// window's GridEditors into view mode or out of it); AddMode() and
 // ViewMode() switch the controls between entry and browsing; ClearScreen() empties them.
 // Sizes in twips go through twipsToPixels().
 
@@ -148,7 +149,8 @@ protected:
     virtual bool previewKey(QWidget* receiver, QKeyEvent* event);
     // Cmd_Exit's default: closes the window (its MDI frame when it has one).
     virtual void exitForm();
-    // How ClearScreen() clears a flex grid (QTableWidget): empties its cells.
+    // How ClearScreen() clears a flex grid (QTableWidget): empties its cells; a GridEditor's
+    // grid is reset to its heading and one blank row.
     virtual void clearFlexGrid(QTableWidget* grid);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
