@@ -277,6 +277,8 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
          "Broker Not Found", -1, "Txt_Broker"},
         {"bill number taken", [](SalesBill& b) { b.Vch = "0001"; }, Kind::DuplicateBillNumber,
          "Duplicate Entry", -1, "txt_Vch"},
+        {"no such category", [](SalesBill& b) { b.Category = 4; }, Kind::InvalidCategory,
+         "Invalid Entry", -1, "cmb_Category"},
         {"no bill number", [](SalesBill& b) { b.Vch = " "; }, Kind::NoBillNumber,
          "Bill No Cannot Be Empty", -1, "txt_Vch"},
     };

@@ -106,6 +106,7 @@ struct SalesError {
         LotNotOffered,     // the lot is unknown or not of the bill's kind
         NoSalesTax,        // "Enter Sales Tax Percentage" (Consignment)
         InvalidPercent,    // "Invalid Entry"
+        InvalidCategory,   // a category outside the list
         NoBillNumber,      // empty bill number
         DuplicateBillNumber,  // "Duplicate Entry"
         DateOutsideYear,   // bill date outside the year

@@ -259,6 +259,8 @@ std::optional<SalesError> checkSalesBill(const SalesBill& bill, const app::Login
         (login.Cl_Date.isValid() && bill.Bill_Date > login.Cl_Date))
         return headerError(Kind::DateOutsideYear, "Bill Date Is Not Within The Year",
                            "dtp_Bill_Date");
+    if (bill.Category < 0 || bill.Category >= salesCategoryNames().size())
+        return headerError(Kind::InvalidCategory, "Invalid Entry", "cmb_Category");
     if (bill.Code_Ac == 0)
         return headerError(Kind::NoParty, "Account Code cannot Be Empty", "Num_Ac_Code");
     if (bill.Sl_Code == 0)
