@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
 using namespace quill;
@@ -213,4 +214,14 @@ TEST(SalesTotals, Percentages) {
     e = vouchers::checkPercentages(b);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->field, "Txt_Brokerage");
+}
+
+TEST(SalesTotals, NewBillDate) {
+    app::LoginInfo login;
+    login.Op_Date = QDate(2004, 4, 1);
+    login.Cl_Date = QDate(2005, 3, 31);
+    EXPECT_EQ(vouchers::defaultSalesBillDate(login, QDate(2004, 9, 9)), QDate(2004, 9, 9));
+    EXPECT_EQ(vouchers::defaultSalesBillDate(login, QDate(2005, 3, 31)), QDate(2005, 3, 31));
+    EXPECT_EQ(vouchers::defaultSalesBillDate(login, QDate(2007, 1, 2)), QDate(2005, 3, 31));
+    EXPECT_EQ(vouchers::defaultSalesBillDate(login, QDate(2004, 3, 31)), QDate(2005, 3, 31));
 }
