@@ -148,7 +148,7 @@ void FrmHelp::buildWelcomePanel() {
     layout->addStretch(1);
     QFont big = font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
     const char* names[] = {"Lbl_Welcome1", "Lbl_Welcome2", "Lbl_Welcome3"};
     const char* texts[] = {"Wel Come", "To", "Quillmere"};
     for (int i = 0; i < 3; ++i) {
@@ -156,6 +156,7 @@ void FrmHelp::buildWelcomePanel() {
         line->setObjectName(names[i]);
         line->setFont(big);
         line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
         line->setStyleSheet("color: rgb(255, 174, 116);");
         layout->addWidget(line);
     }
