@@ -30,6 +30,7 @@ public:
     using QDialog::QDialog;
 signals:
     void companyChosen();
+    void programMustEnd();
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -294,6 +295,12 @@ TEST_F(MainWindowTest, ChangeCompanyIsModelessAndRefreshesTheCaption) {
     w->findChild<QAction*>("M505")->trigger();
     EXPECT_EQ(year.data(), first);
     EXPECT_TRUE(year->isVisible());
+
+    // No company left to work in: the program ends without asking.
+    QSignalSpy ended(w.get(), &MDIMain::programEndRequested);
+    emit year->programMustEnd();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, ReportMenusSetTheMenuGroup) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,6 +109,25 @@ TEST(StartupTest, OpensANewDataFolder) {
     EXPECT_FALSE(s.splash()->hasPicture());  // no Reports/splash.dll: drawn panel, no message
     EXPECT_EQ(s.splash()->size(), QSize(484, 332));
     EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+TEST(StartupTest, SplashTakesAnyPictureFormatFromSplashDll) {
+    QTemporaryDir dir;
+    const data::DataFolder folder(dir.path());
+    ASSERT_TRUE(folder.ensure());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder.reportsDir() + "/splash.dll", "PNG"));
+    ui::FrmSplash splash(folder);
+    EXPECT_TRUE(splash.hasPicture());
+    EXPECT_EQ(splash.size(), QSize(484, 332));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    QFile broken(folder.reportsDir() + "/splash.dll");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    EXPECT_FALSE(ui::FrmSplash(folder).hasPicture());
 }
 
 TEST(StartupTest, FullStartWithANewCompany) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -49,7 +50,10 @@ MDIMain::MDIMain(app::Session& session, QWidget* parent) : QMainWindow(parent), 
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName("MDIArea");
-    m_mdi->setBackground(QColor(236, 239, 236));
+    QLinearGradient background(0, 0, 0, 900);
+    background.setColorAt(0.0, QColor(232, 237, 233));
+    background.setColorAt(1.0, QColor(205, 214, 207));
+    m_mdi->setBackground(background);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
@@ -254,6 +258,9 @@ void MDIMain::openYearDialog() {
         connect(w, SIGNAL(companyChosen()), this, SLOT(onCompanyChosen()));
     else if (auto* d = qobject_cast<QDialog*>(w))
         connect(d, &QDialog::accepted, this, &MDIMain::onCompanyChosen);
+    // The year dialog can find that no company is left to work in.
+    if (w->metaObject()->indexOfSignal("programMustEnd()") >= 0)
+        connect(w, SIGNAL(programMustEnd()), this, SLOT(exitProgram()));
     if (auto* d = qobject_cast<QDialog*>(w)) {
         d->setModal(false);
         d->show();

@@ -57,10 +57,13 @@ public:
     QString menuGroup() const { return m_menuGroup; }
     // Purchase and consignment windows open at the moment.
     int stockVouchersOpen() const { return m_stockVouchersOpen; }
+public slots:
     // Ends the program without asking (the Exit menu).
     void exitProgram();
     void showAbout();
     void startCalculator();
+
+public:
 
 signals:
     // The window has closed for good: the program ends.

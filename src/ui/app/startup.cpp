@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyleFactory>
 
 #include "app/session.h"
@@ -113,6 +115,9 @@ void StartUp::showMainWindow() {
     m_main->applyMenuRights();
     m_main->showSignedIn(QDateTime::currentDateTime());
     if (m_splash) m_splash->hide();
+    // Without a window manager "maximised" means nothing: fill the screen ourselves.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
 }
 
