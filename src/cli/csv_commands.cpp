@@ -38,7 +38,8 @@ int importCommand(CommandContext& ctx) {
     }
     const masters::CsvImport result = masters::importCsv(ctx.db, what, text);
     if (!result.ok) {
-        for (const masters::CsvProblem& p : result.problems) ctx.err << path << ":" << p.line << ": " << p.reason << "\n";
+        for (const masters::CsvProblem& p : result.problems)
+            ctx.err << path << ":" << p.line << ": " << p.reason << "\n";
         ctx.err << "Nothing was imported: " << result.problems.size()
                 << (result.problems.size() == 1 ? " fault" : " faults") << " in " << path << "\n";
         return 1;
@@ -67,7 +68,8 @@ int exportCommand(CommandContext& ctx) {
     }
     const QString path = ctx.args[1];
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(result.text.toUtf8()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(result.text.toUtf8()) < 0) {
         ctx.err << "Cannot write " << path << ": " << file.errorString() << "\n";
         return 1;
     }
@@ -77,9 +79,12 @@ int exportCommand(CommandContext& ctx) {
 }
 
 const bool registered =
-    registerCommand("import", "import " + kTables + " FILE.csv   add master rows from a CSV file", importCommand) &&
-    registerCommand("export", "export " + kTables + " [FILE.csv] write master rows as CSV (stdout without FILE)",
-                    exportCommand);
+    registerCommand("import", "import " + kTables + " FILE.csv   add master rows from a CSV file",
+                    importCommand) &&
+    registerCommand(
+        "export",
+        "export " + kTables + " [FILE.csv] write master rows as CSV (stdout without FILE)",
+        exportCommand);
 
 }  // namespace
 

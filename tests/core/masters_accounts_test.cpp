@@ -4,12 +4,12 @@
 #include "support/test_database.h"
 
 using namespace quill;
+using data::Money;
 using masters::AccountEntry;
 using masters::AccountForm;
 using masters::Mode;
 using masters::OpeningSign;
 using masters::Status;
-using data::Money;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kSalesParty = 2;
 constexpr int kOthers = 9;
 
 class Accounts : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -32,8 +32,9 @@ protected:
         login.Co_Year = "04-05";
         login.Op_Date = QDate(2004, 4, 1);
         login.Cl_Date = QDate(2005, 3, 31);
-        db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Flag) "
-                  "VALUES (1, '04-05', 'TEST CO', '2004-04-01', '2005-03-31', 0)");
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Flag) "
+            "VALUES (1, '04-05', 'TEST CO', '2004-04-01', '2005-03-31', 0)");
     }
 
     AccountEntry entry(const QString& name, int group, int type, Money opBal = Money(),
@@ -51,12 +52,18 @@ protected:
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return data::toInt(db().scalar(sql, params));
     }
-    qint64 opblRows(qint64 code) { return count("SELECT COUNT(*) FROM Acct_Opbl WHERE Code_Ac = ?", {code}); }
-    qint64 openingRows(qint64 code) {
-        return count("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 0 AND Code_Ac = ? AND Description = 'Opening Balance'",
-                     {code});
+    qint64 opblRows(qint64 code) {
+        return count("SELECT COUNT(*) FROM Acct_Opbl WHERE Code_Ac = ?", {code});
     }
-    qint64 billRows(qint64 code) { return count("SELECT COUNT(*) FROM Acct_Odetl WHERE Code_Ac = ?", {code}); }
+    qint64 openingRows(qint64 code) {
+        return count(
+            "SELECT COUNT(*) FROM Ledr_Data WHERE Type = 0 AND Code_Ac = ? AND Description = "
+            "'Opening Balance'",
+            {code});
+    }
+    qint64 billRows(qint64 code) {
+        return count("SELECT COUNT(*) FROM Acct_Odetl WHERE Code_Ac = ?", {code});
+    }
 
     app::LoginInfo login;
 };
@@ -67,7 +74,8 @@ TEST_P(Accounts, DebitBalanceOfAnAssetsAccountGoesToTheLedgerAndNoSignRemovesIt)
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
     const qint64 code = saved.code;
 
-    const auto opbl = db().rows("SELECT * FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = ?", {code});
+    const auto opbl =
+        db().rows("SELECT * FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = ?", {code});
     ASSERT_EQ(opbl.size(), 1u);
     EXPECT_EQ(data::toInt(opbl[0].value("Op_Sign")), 1);
     EXPECT_EQ(Money::fromVariant(opbl[0].value("Op_Bal")), Money::fromInt(500));
@@ -96,8 +104,9 @@ TEST_P(Accounts, DebitBalanceOfAnAssetsAccountGoesToTheLedgerAndNoSignRemovesIt)
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Change, e).ok());
     EXPECT_EQ(openingRows(code), 1);
     EXPECT_EQ(count("SELECT Sign FROM Ledr_Data WHERE Code_Ac = ?", {code}), 1);
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Code_Ac = ?", {code})),
-              Money::fromInt(750));
+    EXPECT_EQ(
+        Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Code_Ac = ?", {code})),
+        Money::fromInt(750));
     EXPECT_EQ(count("SELECT Op_Sign FROM Acct_Opbl WHERE Code_Ac = ?", {code}), 0);
 
     // The sign "" deletes both; so does an amount of 0.
@@ -119,11 +128,13 @@ TEST_P(Accounts, OnlyBalanceSheetGroupsGetALedgerOpeningRow) {
     struct Case {
         int group;
         qint64 ledgerRows;
-    } cases[] = {{kDebtors, 1}, {kFixedAssets, 1}, {3 /* capital, Liabilities */, 1}, {kExpenses, 0},
-                 {10 /* sales */, 0}, {11 /* purchase */, 0}, {13 /* income */, 0}};
+    } cases[] = {{kDebtors, 1},       {kFixedAssets, 1},   {3 /* capital, Liabilities */, 1},
+                 {kExpenses, 0},      {10 /* sales */, 0}, {11 /* purchase */, 0},
+                 {13 /* income */, 0}};
     int n = 0;
     for (const Case& c : cases) {
-        auto e = entry(QString("ACCOUNT %1").arg(++n), c.group, kOthers, Money::fromInt(500), OpeningSign::Debit);
+        auto e = entry(QString("ACCOUNT %1").arg(++n), c.group, kOthers, Money::fromInt(500),
+                       OpeningSign::Debit);
         const auto saved = masters::saveAccount(db(), login, Mode::Add, e);
         ASSERT_TRUE(saved.ok());
         EXPECT_EQ(opblRows(saved.code), 1) << c.group;
@@ -166,12 +177,15 @@ TEST_P(Accounts, ProposedCodeTakenMeanwhileMovesToTheNextFreeOne) {
     const auto saved = masters::saveAccount(db(), login, Mode::Add, e);
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved.code, 20);
-    EXPECT_EQ(saved.notice, "Your Account Group Code is Entered By Other User\rNow Your Code is Changed as 20");
-    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 20")), "SHYAM & CO.");
+    EXPECT_EQ(saved.notice,
+              "Your Account Group Code is Entered By Other User\rNow Your Code is Changed as 20");
+    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 20")),
+              "SHYAM & CO.");
     EXPECT_EQ(count("SELECT Mcode FROM Acct_Mast WHERE Code_Ac = 20"), 20);
 
     // Without a clash there is no notice.
-    const auto plain = masters::saveAccount(db(), login, Mode::Add, entry("NEXT", kDebtors, kOthers));
+    const auto plain =
+        masters::saveAccount(db(), login, Mode::Add, entry("NEXT", kDebtors, kOthers));
     EXPECT_EQ(plain.code, 21);
     EXPECT_TRUE(plain.notice.isEmpty());
 }
@@ -192,7 +206,8 @@ TEST_P(Accounts, ReservedCodesCannotBeDeletedNorChangedInTheQuickForm) {
         EXPECT_EQ(o.message, "You Can Not Delete This Record");
         EXPECT_TRUE(db().exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}));
 
-        EXPECT_EQ(masters::checkAccountChangeable(code, AccountForm::Quick).message, "You Can Not Change This Record");
+        EXPECT_EQ(masters::checkAccountChangeable(code, AccountForm::Quick).message,
+                  "You Can Not Change This Record");
         EXPECT_TRUE(masters::checkAccountChangeable(code, AccountForm::Full).ok());
     }
     EXPECT_TRUE(masters::checkAccountDeletable(9).ok());
@@ -203,9 +218,11 @@ TEST_P(Accounts, ReservedCodesCannotBeDeletedNorChangedInTheQuickForm) {
     e.account.Code_Ac = 3;
     const auto quick = masters::saveAccount(db(), login, Mode::Change, e, AccountForm::Quick);
     EXPECT_EQ(quick.status, Status::Protected);
-    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 3")), "FREIGHT");
+    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 3")),
+              "FREIGHT");
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Change, e, AccountForm::Full).ok());
-    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 3")), "FREIGHT INWARD");
+    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 3")),
+              "FREIGHT INWARD");
 }
 
 TEST_P(Accounts, PendingBillChecksStopAtTheFirstFault) {
@@ -221,16 +238,39 @@ TEST_P(Accounts, PendingBillChecksStopAtTheFirstFault) {
         int column;
     } cases[] = {
         {{good, good2}, Money::fromInt(500), "", -1, -1},
-        {{good, {0, QDate(2004, 1, 1), Money::fromInt(200), 0, 0}}, Money::fromInt(500),
-         "Voucher Number Cannot Be Empty", 1, 0},
-        {{{5, QDate(), Money::fromInt(200), 0, 0}, good}, Money::fromInt(500), "Date Cannot Be Empty", 0, 1},
-        {{good, {5, op, Money::fromInt(200), 0, 0}}, Money::fromInt(500), "Enter Proper Date", 1, 1},
-        {{good, {5, QDate(2004, 5, 1), Money::fromInt(200), 0, 0}}, Money::fromInt(500), "Enter Proper Date", 1, 1},
-        {{good, {5, QDate(2004, 1, 1), Money(), 0, 0}}, Money::fromInt(500), "Amount Cannot Be Empty", 1, 2},
+        {{good, {0, QDate(2004, 1, 1), Money::fromInt(200), 0, 0}},
+         Money::fromInt(500),
+         "Voucher Number Cannot Be Empty",
+         1,
+         0},
+        {{{5, QDate(), Money::fromInt(200), 0, 0}, good},
+         Money::fromInt(500),
+         "Date Cannot Be Empty",
+         0,
+         1},
+        {{good, {5, op, Money::fromInt(200), 0, 0}},
+         Money::fromInt(500),
+         "Enter Proper Date",
+         1,
+         1},
+        {{good, {5, QDate(2004, 5, 1), Money::fromInt(200), 0, 0}},
+         Money::fromInt(500),
+         "Enter Proper Date",
+         1,
+         1},
+        {{good, {5, QDate(2004, 1, 1), Money(), 0, 0}},
+         Money::fromInt(500),
+         "Amount Cannot Be Empty",
+         1,
+         2},
         {{good, good2}, Money::fromInt(501), " TotalAmount And Opening Balance Not Equal", -1, 2},
         {{good}, Money::fromInt(500), " TotalAmount And Opening Balance Not Equal", -1, 2},
         // A fault in a row wins over the total.
-        {{{0, QDate(), Money(), 0, 0}}, Money::fromInt(500), "Voucher Number Cannot Be Empty", 0, 0},
+        {{{0, QDate(), Money(), 0, 0}},
+         Money::fromInt(500),
+         "Voucher Number Cannot Be Empty",
+         0,
+         0},
     };
     for (const Case& c : cases) {
         const auto o = masters::checkPendingBills(c.bills, c.opening, op);
@@ -240,11 +280,13 @@ TEST_P(Accounts, PendingBillChecksStopAtTheFirstFault) {
         EXPECT_EQ(o.ok(), QString(c.message).isEmpty());
     }
     EXPECT_EQ(masters::pendingBillsTotal({good, good2}), Money::fromInt(500));
-    EXPECT_EQ(masters::pendingBillsBalance(Money::fromInt(600), {good, good2}), Money::fromInt(100));
+    EXPECT_EQ(masters::pendingBillsBalance(Money::fromInt(600), {good, good2}),
+              Money::fromInt(100));
 }
 
 TEST_P(Accounts, PendingBillsOfAPartyAreWrittenOnlyWhenTheyAddUp) {
-    auto e = entry("SALES PARTY ONE", kDebtors, kSalesParty, Money::parse("1250.50").value(), OpeningSign::Debit);
+    auto e = entry("SALES PARTY ONE", kDebtors, kSalesParty, Money::parse("1250.50").value(),
+                   OpeningSign::Debit);
     e.bills = {{11, QDate(2004, 1, 15), Money::parse("1000.25").value(), 30, 0},
                {12, QDate(2004, 2, 20), Money::parse("250.00").value(), 15, 0}};
     // Totals 1250.25: refused, and nothing at all is written.
@@ -258,7 +300,8 @@ TEST_P(Accounts, PendingBillsOfAPartyAreWrittenOnlyWhenTheyAddUp) {
     e.bills[1].Amount = Money::parse("250.25").value();
     const auto saved = masters::saveAccount(db(), login, Mode::Add, e);
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
-    const auto rows = db().rows("SELECT * FROM Acct_Odetl WHERE Code_Ac = ? ORDER BY Vch_No", {saved.code});
+    const auto rows =
+        db().rows("SELECT * FROM Acct_Odetl WHERE Code_Ac = ? ORDER BY Vch_No", {saved.code});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(data::text(rows[0].value("Co_Year")), "00-00");
     EXPECT_EQ(data::toInt(rows[0].value("Co_Code")), 1);
@@ -298,7 +341,8 @@ TEST_P(Accounts, BrokerCodesInBillsMustBeBrokers) {
     ASSERT_EQ(masters::listBrokers(db()).size(), 1u);
 
     auto e = entry("PARTY", kDebtors, kSalesParty, Money::fromInt(100), OpeningSign::Credit);
-    e.bills = {{1, QDate(2004, 1, 1), Money::fromInt(40), 0, b.code}, {2, QDate(2004, 1, 2), Money::fromInt(60), 0, 2}};
+    e.bills = {{1, QDate(2004, 1, 1), Money::fromInt(40), 0, b.code},
+               {2, QDate(2004, 1, 2), Money::fromInt(60), 0, 2}};
     const auto refused = masters::saveAccount(db(), login, Mode::Add, e);
     EXPECT_EQ(refused.status, Status::Invalid);
     EXPECT_EQ(refused.row, 1);
@@ -306,8 +350,11 @@ TEST_P(Accounts, BrokerCodesInBillsMustBeBrokers) {
     e.bills[1].Br_Code = 0;
     const auto saved = masters::saveAccount(db(), login, Mode::Add, e);
     ASSERT_TRUE(saved.ok());
-    EXPECT_EQ(count("SELECT Br_Code FROM Acct_Odetl WHERE Code_Ac = ? AND Vch_No = 1", {saved.code}), b.code);
-    EXPECT_EQ(count("SELECT Op_Sign FROM Acct_Odetl WHERE Code_Ac = ? AND Vch_No = 1", {saved.code}), 0);
+    EXPECT_EQ(
+        count("SELECT Br_Code FROM Acct_Odetl WHERE Code_Ac = ? AND Vch_No = 1", {saved.code}),
+        b.code);
+    EXPECT_EQ(
+        count("SELECT Op_Sign FROM Acct_Odetl WHERE Code_Ac = ? AND Vch_No = 1", {saved.code}), 0);
 }
 
 TEST_P(Accounts, StatusAndGroupDetailDecideTheColumnsWritten) {
@@ -333,7 +380,8 @@ TEST_P(Accounts, StatusAndGroupDetailDecideTheColumnsWritten) {
     // The quick form keeps the S.T. number box for a broker and leaves Dep_Prc alone.
     broker.account.Code_Ac = b.code;
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Change, broker, AccountForm::Quick).ok());
-    EXPECT_EQ(data::text(db().scalar("SELECT ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.code})), "ST-1");
+    EXPECT_EQ(data::text(db().scalar("SELECT ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.code})),
+              "ST-1");
 
     // Detail 0 (depreciation): Dep_Prc and Pending_Bill 1, no contact columns.
     auto asset = entry("MACHINERY", kFixedAssets, kOthers);
@@ -361,7 +409,8 @@ TEST_P(Accounts, StatusAndGroupDetailDecideTheColumnsWritten) {
     sub.account.Mcode = b.code;
     const auto s = masters::saveAccount(db(), login, Mode::Add, sub);
     EXPECT_EQ(count("SELECT Mcode FROM Acct_Mast WHERE Code_Ac = ?", {s.code}), b.code);
-    EXPECT_EQ(data::text(db().scalar("SELECT Status FROM Acct_Mast WHERE Code_Ac = ?", {s.code})), "1");
+    EXPECT_EQ(data::text(db().scalar("SELECT Status FROM Acct_Mast WHERE Code_Ac = ?", {s.code})),
+              "1");
     const auto main = masters::mainAccountOf(db(), s.code);
     ASSERT_TRUE(main);
     EXPECT_EQ(main->Mcode, b.code);
@@ -385,9 +434,11 @@ TEST_P(Accounts, DeleteRefusedWhileUsedLeavesEverythingAsItWas) {
     ASSERT_TRUE(saved.ok());
     const qint64 code = saved.code;
     // A cash receipt posted to the party.
-    db().exec("INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Description, Amt, "
-              "Sign, Key) VALUES (8, 1, '04-05', 1, '0001', '2004-05-01', ?, 'RECEIPT', 50000, 1, 'C')",
-              {code});
+    db().exec(
+        "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, "
+        "Description, Amt, "
+        "Sign, Key) VALUES (8, 1, '04-05', 1, '0001', '2004-05-01', ?, 'RECEIPT', 50000, 1, 'C')",
+        {code});
 
     const auto o = masters::deleteAccount(db(), login, code);
     EXPECT_EQ(o.status, Status::Referenced);
@@ -439,30 +490,35 @@ TEST_P(Accounts, HiddenOpeningBalanceKeepsWhatIsStored) {
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Change, e).ok());
     EXPECT_EQ(opblRows(saved.code), 1);
     EXPECT_EQ(openingRows(saved.code), 1);
-    EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {saved.code})),
-              "PARTY RENAMED");
+    EXPECT_EQ(
+        data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {saved.code})),
+        "PARTY RENAMED");
 
     const auto added = masters::saveAccount(
-        db(), login, Mode::Add, entry("NEW", kDebtors, kOthers, Money::fromInt(300), OpeningSign::Credit));
+        db(), login, Mode::Add,
+        entry("NEW", kDebtors, kOthers, Money::fromInt(300), OpeningSign::Credit));
     EXPECT_EQ(opblRows(added.code), 0);
 }
 
 TEST_P(Accounts, BalancesBeforeAndSinceTheYearStart) {
-    const auto saved = masters::saveAccount(db(), login, Mode::Add,
-                                            entry("LEDGER", kDebtors, kOthers, Money::fromInt(500), OpeningSign::Debit));
+    const auto saved = masters::saveAccount(
+        db(), login, Mode::Add,
+        entry("LEDGER", kDebtors, kOthers, Money::fromInt(500), OpeningSign::Debit));
     const qint64 code = saved.code;
     auto post = [&](const char* date, qint64 amount, int sign) {
-        db().exec("INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch_Date, Code_Ac, Amt, Sign) "
-                  "VALUES (7, 1, '04-05', 1, ?, ?, ?, ?)",
-                  {QString(date), code, Money::fromInt(amount).toVariant(), sign});
+        db().exec(
+            "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch_Date, Code_Ac, Amt, Sign) "
+            "VALUES (7, 1, '04-05', 1, ?, ?, ?, ?)",
+            {QString(date), code, Money::fromInt(amount).toVariant(), sign});
     };
-    post("2004-03-15", 100, 1);   // before the year: credit 100
-    post("2004-04-01", 200, 1);   // credit
-    post("2004-06-30", 1000, -1); // debit
+    post("2004-03-15", 100, 1);    // before the year: credit 100
+    post("2004-04-01", 200, 1);    // credit
+    post("2004-06-30", 1000, -1);  // debit
     post("2004-07-01", 50, 1);
-    db().exec("INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch_Date, Code_Ac, Amt, Sign) "
-              "VALUES (7, 2, '04-05', 1, '2004-05-01', ?, 99990000, 1)",
-              {code});  // another company
+    db().exec(
+        "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch_Date, Code_Ac, Amt, Sign) "
+        "VALUES (7, 2, '04-05', 1, '2004-05-01', ?, 99990000, 1)",
+        {code});  // another company
 
     const auto b = masters::accountBalance(db(), 1, login.Op_Date, code);
     EXPECT_EQ(b.Op_Bal, Money::fromInt(-400));  // -500 opening debit + 100 credit

@@ -13,7 +13,7 @@ using masters::Status;
 namespace {
 
 class CodeMasters : public test::EngineTest {
-protected:
+  protected:
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return data::toInt(db().scalar(sql, params));
     }
@@ -21,19 +21,23 @@ protected:
 
 TEST_P(CodeMasters, AccountTypesAreUniqueByName) {
     EXPECT_EQ(masters::listAccountTypes(db()).size(), 9u);
-    EXPECT_EQ(masters::checkAccountTypeName(db(), 0, " ").message, "Item Group Name Blank Not Valid");
-    EXPECT_EQ(masters::checkAccountTypeName(db(), 0, " broker ").message, "Item Group Already Exists");
+    EXPECT_EQ(masters::checkAccountTypeName(db(), 0, " ").message,
+              "Item Group Name Blank Not Valid");
+    EXPECT_EQ(masters::checkAccountTypeName(db(), 0, " broker ").message,
+              "Item Group Already Exists");
     EXPECT_TRUE(masters::checkAccountTypeName(db(), 1, "broker").ok());  // its own name
 
     EXPECT_EQ(masters::saveAccountType(db(), Mode::Add, {0, ""}).message, "Name Is Empty");
-    EXPECT_EQ(masters::saveAccountType(db(), Mode::Add, {0, "Sarafi"}).message, "Type Master Already Entered");
+    EXPECT_EQ(masters::saveAccountType(db(), Mode::Add, {0, "Sarafi"}).message,
+              "Type Master Already Entered");
     const auto added = masters::saveAccountType(db(), Mode::Add, {0, "  TRANSPORTER "});
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(added.code, 10);
     EXPECT_EQ(masters::findAccountType(db(), 10)->Tr_Name, "TRANSPORTER");
     EXPECT_EQ(masters::findAccountTypeByName(db(), "TRANSPORTER")->Tr_Code, 10);
 
-    EXPECT_EQ(masters::saveAccountType(db(), Mode::Change, {10, "CASH"}).message, "Type Master Already Entered");
+    EXPECT_EQ(masters::saveAccountType(db(), Mode::Change, {10, "CASH"}).message,
+              "Type Master Already Entered");
     EXPECT_TRUE(masters::saveAccountType(db(), Mode::Change, {10, "CARRIER"}).ok());
     EXPECT_EQ(masters::saveAccountType(db(), Mode::Change, {55, "X"}).message, "Type Is Not Found");
 
@@ -61,7 +65,8 @@ TEST_P(CodeMasters, GroupsOneTwoAndTheDummyGroupAreProtected) {
         masters::Group g = *masters::findGroup(db(), code);
         const QString name = g.Gr_Name;
         g.Gr_Name = "RENAMED";
-        EXPECT_EQ(masters::saveGroup(db(), Mode::Change, g).message, "You Can Not Change This Record");
+        EXPECT_EQ(masters::saveGroup(db(), Mode::Change, g).message,
+                  "You Can Not Change This Record");
         EXPECT_EQ(masters::findGroup(db(), code)->Gr_Name, name);
     }
     EXPECT_TRUE(masters::checkGroupChangeable(3).ok());
@@ -109,7 +114,8 @@ TEST_P(CodeMasters, GroupSaveChecksAndStoredColumns) {
     EXPECT_EQ(stored.Gr_Under, 9);
 
     stored.Gr_Code = 500;
-    EXPECT_EQ(masters::saveGroup(db(), Mode::Change, stored).message, "Your Department Group Code Is Not Found");
+    EXPECT_EQ(masters::saveGroup(db(), Mode::Change, stored).message,
+              "Your Department Group Code Is Not Found");
 }
 
 TEST_P(CodeMasters, GroupCodeTakenMeanwhileMovesOn) {
@@ -122,7 +128,9 @@ TEST_P(CodeMasters, GroupCodeTakenMeanwhileMovesOn) {
     const auto saved = masters::saveGroup(db(), Mode::Add, g);
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved.code, 19);
-    EXPECT_EQ(saved.notice, "Your Department Group Code is Entered By Other User\rNow Your Code is Changed as 19");
+    EXPECT_EQ(
+        saved.notice,
+        "Your Department Group Code is Entered By Other User\rNow Your Code is Changed as 19");
     EXPECT_EQ(masters::findGroup(db(), 19)->Gr_Under, 19);
     EXPECT_EQ(masters::findGroup(db(), 18)->Gr_Name, "THEIR GROUP");
 }
@@ -150,7 +158,8 @@ TEST_P(CodeMasters, GardensAreUniqueByShortNameAndName) {
         {{0, "", "X"}, "Short Name Is Empty"},
         {{0, "ABCDE", "X"}, "Invalid Entry"},
     };
-    for (const Case& c : refusals) EXPECT_EQ(masters::saveGarden(db(), Mode::Add, c.garden).message, c.message);
+    for (const Case& c : refusals)
+        EXPECT_EQ(masters::saveGarden(db(), Mode::Add, c.garden).message, c.message);
 
     const auto first = masters::saveGarden(db(), Mode::Add, {0, " amb ", "ambootia"});
     ASSERT_TRUE(first.ok());
@@ -159,17 +168,22 @@ TEST_P(CodeMasters, GardensAreUniqueByShortNameAndName) {
     EXPECT_EQ(masters::findGarden(db(), 1)->Gard_Name, "AMBOOTIA");
     EXPECT_EQ(masters::findGardenByShortName(db(), "amb")->Code_Gard, 1);
 
-    EXPECT_EQ(masters::saveGarden(db(), Mode::Add, {0, "AMB2", "AMBOOTIA"}).message, "Garden Master Already Entered");
-    EXPECT_EQ(masters::saveGarden(db(), Mode::Add, {0, "AMB", "OTHER"}).message, "Garden's Short Name Already Exists");
-    EXPECT_EQ(masters::checkGardenShortName(db(), 0, "").message, "Garden's Short Name Blank Not Valid");
-    EXPECT_EQ(masters::checkGardenShortName(db(), 0, "amb").message, "Garden's Short Name Already Exists");
+    EXPECT_EQ(masters::saveGarden(db(), Mode::Add, {0, "AMB2", "AMBOOTIA"}).message,
+              "Garden Master Already Entered");
+    EXPECT_EQ(masters::saveGarden(db(), Mode::Add, {0, "AMB", "OTHER"}).message,
+              "Garden's Short Name Already Exists");
+    EXPECT_EQ(masters::checkGardenShortName(db(), 0, "").message,
+              "Garden's Short Name Blank Not Valid");
+    EXPECT_EQ(masters::checkGardenShortName(db(), 0, "amb").message,
+              "Garden's Short Name Already Exists");
     EXPECT_EQ(masters::checkGardenName(db(), 0, "").message, "Garden Name Blank Not Valid");
     EXPECT_EQ(masters::checkGardenName(db(), 0, "Ambootia").message, "Garden Already Exists");
     EXPECT_TRUE(masters::checkGardenName(db(), 1, "Ambootia").ok());
 
     ASSERT_TRUE(masters::saveGarden(db(), Mode::Add, {0, "CAS", "CASTLETON"}).ok());
     EXPECT_TRUE(masters::saveGarden(db(), Mode::Change, {1, "AMB", "AMBOOTIA TEA"}).ok());
-    EXPECT_EQ(masters::saveGarden(db(), Mode::Change, {9, "ZZ", "ZZ"}).message, "Type Is Not Found");
+    EXPECT_EQ(masters::saveGarden(db(), Mode::Change, {9, "ZZ", "ZZ"}).message,
+              "Type Is Not Found");
     EXPECT_EQ(masters::listGardens(db()).size(), 2u);
 
     db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, Code_Gard) VALUES (1, 1, 2)");
@@ -193,7 +207,8 @@ TEST_P(CodeMasters, GradesAreUniqueAndMadeOfGradeCharacters) {
         {{1, "BOP1", "X"}, "Invalid Entry"},
         {{1, "BOP", "BROKEN 1"}, "Invalid Entry"},
     };
-    for (const Case& c : refusals) EXPECT_EQ(masters::saveGrade(db(), Mode::Add, c.grade).message, c.message);
+    for (const Case& c : refusals)
+        EXPECT_EQ(masters::saveGrade(db(), Mode::Add, c.grade).message, c.message);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Grad_Mast"), 0);
 
     EXPECT_EQ(masters::proposeGradeCode(db()), 1);
@@ -217,11 +232,13 @@ TEST_P(CodeMasters, GradesAreUniqueAndMadeOfGradeCharacters) {
     const auto moved = masters::saveGrade(db(), Mode::Add, {proposed, "BOPSM", "SMALL"});
     ASSERT_TRUE(moved.ok());
     EXPECT_EQ(moved.code, 4);
-    EXPECT_EQ(moved.notice, "Your Grade Group Code is Entered By Other User\rNow Your Code is Changed as 4");
+    EXPECT_EQ(moved.notice,
+              "Your Grade Group Code is Entered By Other User\rNow Your Code is Changed as 4");
 
     EXPECT_TRUE(masters::saveGrade(db(), Mode::Change, {4, "BOPSM", "BOP SMALL"}).ok());
     EXPECT_EQ(masters::saveGrade(db(), Mode::Change, {4, "FOP", "X"}).message, "Duplicate Entry");
-    EXPECT_EQ(masters::saveGrade(db(), Mode::Change, {40, "ZZ", "X"}).message, "Your Grade Group Code Is Not Found");
+    EXPECT_EQ(masters::saveGrade(db(), Mode::Change, {40, "ZZ", "X"}).message,
+              "Your Grade Group Code Is Not Found");
 
     db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, Code_Grad) VALUES (1, 1, 4)");
     const auto refused = masters::deleteGrade(db(), 4);

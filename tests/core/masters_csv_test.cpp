@@ -51,23 +51,26 @@ TEST(Csv, WritesFieldsThatReadBack) {
     QStringList fields;
     for (const QString& v : values) fields << csv::field(v);
     fields << csv::field(QString(), true);
-    EXPECT_EQ(csv::line(fields), "plain,\"a,b\",\"q\"\"uote\",\"line\nbreak\",\" lead\",\"\",1250.50,\n");
+    EXPECT_EQ(csv::line(fields),
+              "plain,\"a,b\",\"q\"\"uote\",\"line\nbreak\",\" lead\",\"\",1250.50,\n");
     const auto doc = csv::parse(csv::line(fields));
     ASSERT_EQ(doc.records.size(), 1u);
-    for (int i = 0; i < values.size(); ++i) EXPECT_EQ(doc.records[0].fields[size_t(i)].text, values[i]);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(doc.records[0].fields[size_t(i)].text, values[i]);
     EXPECT_FALSE(doc.records[0].fields[5].isNull());
     EXPECT_TRUE(doc.records[0].fields[7].isNull());
 }
 
 class CsvTransfer : public test::EngineTest {
-protected:
+  protected:
     qint64 count(data::Database& d, const QString& table) {
         return data::toInt(d.scalar("SELECT COUNT(*) FROM " + table));
     }
     // Every master row, for comparing two databases.
     std::map<QString, QString> exports(data::Database& d) {
         std::map<QString, QString> out;
-        for (const QString& what : masters::csvTables()) out[what] = masters::exportCsv(d, what).text;
+        for (const QString& what : masters::csvTables())
+            out[what] = masters::exportCsv(d, what).text;
         return out;
     }
 };
@@ -102,7 +105,8 @@ TEST_P(CsvTransfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
     e.account.Mcode = 18;
     e.account.Gr_Code = 14;  // no contact columns: they stay NULL
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Add, e).ok());
-    db().exec("UPDATE Acct_Mast SET Dep_Prc = ? WHERE Code_Ac = 19", {data::Money::parse("12.3456").value().toVariant()});
+    db().exec("UPDATE Acct_Mast SET Dep_Prc = ? WHERE Code_Ac = 19",
+              {data::Money::parse("12.3456").value().toVariant()});
     ASSERT_TRUE(masters::saveGarden(db(), Mode::Add, {0, "AMB", "AMBOOTIA"}).ok());
     ASSERT_TRUE(masters::saveGrade(db(), Mode::Add, {1, "BOP(S)", "BROKEN - SMALL"}).ok());
     const auto before = exports(db());
@@ -112,18 +116,23 @@ TEST_P(CsvTransfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
     test::TestDatabase other(GetParam());
     ASSERT_TRUE(other.available());
     data::Database& empty = other.db();
-    for (const char* table : {"Parm_Parm", "Acct_Mast", "Bsgr_Mast", "Acct_Type"}) empty.exec(QString("DELETE FROM ") + table);
+    for (const char* table : {"Parm_Parm", "Acct_Mast", "Bsgr_Mast", "Acct_Type"})
+        empty.exec(QString("DELETE FROM ") + table);
     for (const char* what : {"types", "groups", "accounts", "gardens", "grades"}) {
         const auto result = masters::importCsv(empty, what, before.at(what));
         ASSERT_TRUE(result.ok) << what << ": "
-                               << (result.problems.empty() ? "" : result.problems.front().reason.toStdString());
+                               << (result.problems.empty()
+                                       ? ""
+                                       : result.problems.front().reason.toStdString());
         EXPECT_EQ(result.unchanged, 0);
     }
     const auto after = exports(empty);
-    for (const auto& [what, text] : before) EXPECT_EQ(after.at(what).toStdString(), text.toStdString()) << what.toStdString();
+    for (const auto& [what, text] : before)
+        EXPECT_EQ(after.at(what).toStdString(), text.toStdString()) << what.toStdString();
     EXPECT_EQ(count(empty, "Acct_Mast"), count(db(), "Acct_Mast"));
     EXPECT_TRUE(empty.scalar("SELECT Cont_Prsn FROM Acct_Mast WHERE Code_Ac = 19").isNull());
-    EXPECT_EQ(data::text(empty.scalar("SELECT Add2 FROM Acct_Mast WHERE Code_Ac = 18")), "FLOOR 2\nBLOCK B");
+    EXPECT_EQ(data::text(empty.scalar("SELECT Add2 FROM Acct_Mast WHERE Code_Ac = 18")),
+              "FLOOR 2\nBLOCK B");
     EXPECT_EQ(data::text(empty.scalar("SELECT Add1 FROM Acct_Mast WHERE Code_Ac = 1")), "");
 
     // The same file again finds every row already there.
@@ -136,18 +145,18 @@ TEST_P(CsvTransfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
 TEST_P(CsvTransfer, ABadFileIsRefusedWholeWithEveryFault) {
     const QString file =
         "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Limit,City\n"
-        "30,GOOD ONE,7,2,100.5,KOLKATA\n"                                  // 2
-        "31,BAD NUMBER,seven,2,,\n"                                         // 3
-        "32,UNKNOWN GROUP,55,2,,\n"                                         // 4
-        "33,UNKNOWN TYPE,7,42,,\n"                                          // 5
-        "30,DUPLICATE IN FILE,7,2,,\n"                                      // 6
-        "2,CLASH WITH DATABASE,7,2,,\n"                                     // 7
+        "30,GOOD ONE,7,2,100.5,KOLKATA\n"                                             // 2
+        "31,BAD NUMBER,seven,2,,\n"                                                   // 3
+        "32,UNKNOWN GROUP,55,2,,\n"                                                   // 4
+        "33,UNKNOWN TYPE,7,42,,\n"                                                    // 5
+        "30,DUPLICATE IN FILE,7,2,,\n"                                                // 6
+        "2,CLASH WITH DATABASE,7,2,,\n"                                               // 7
         "34,\"A NAME THAT IS FAR TOO LONG FOR THE NAME COLUMN OF ACCOUNTS\",7,2,,\n"  // 8
-        "35,BAD AMOUNT,7,2,12.3.4,\n"                                       // 9
-        "36,\"MULTI\nLINE\",7,2,,\n"                                        // 10-11
-        "37,TOO FEW FIELDS,7\n"                                             // 12
-        "38,,7,2,,\n"                                                       // 13
-        "39,LONG CITY,7,2,,\"A CITY WITH A VERY LONG NAME\"\n";              // 14
+        "35,BAD AMOUNT,7,2,12.3.4,\n"                                                 // 9
+        "36,\"MULTI\nLINE\",7,2,,\n"                                                  // 10-11
+        "37,TOO FEW FIELDS,7\n"                                                       // 12
+        "38,,7,2,,\n"                                                                 // 13
+        "39,LONG CITY,7,2,,\"A CITY WITH A VERY LONG NAME\"\n";                       // 14
     const qint64 accounts = count(db(), "Acct_Mast");
     const auto result = masters::importCsv(db(), "accounts", file);
     EXPECT_FALSE(result.ok);
@@ -182,20 +191,29 @@ TEST_P(CsvTransfer, HeadersAndTableRules) {
         const char* file;
         const char* reason;
     } cases[] = {
-        {"types", "Tr_Code,Tr_Nam\n10,X\n", "wrong header: unknown column \"Tr_Nam\"; the columns of types are Tr_Code,Tr_Name"},
+        {"types", "Tr_Code,Tr_Nam\n10,X\n",
+         "wrong header: unknown column \"Tr_Nam\"; the columns of types are Tr_Code,Tr_Name"},
         {"types", "Tr_Code\n10\n", "wrong header: the required column Tr_Name is missing"},
         {"types", "Tr_Code,Tr_Name,TR_CODE\n", "wrong header: column Tr_Code is named twice"},
         {"types", "", "the file is empty; the first line must name the columns"},
-        {"types", "Tr_Code,Tr_Name\n10,broker\n", "Tr_Name \"BROKER\" already exists in the database under Tr_Code 1"},
-        {"types", "Tr_Code,Tr_Name\n10,NEW\n11,new\n", "duplicate Tr_Name \"NEW\" (also on line 2)"},
+        {"types", "Tr_Code,Tr_Name\n10,broker\n",
+         "Tr_Name \"BROKER\" already exists in the database under Tr_Code 1"},
+        {"types", "Tr_Code,Tr_Name\n10,NEW\n11,new\n",
+         "duplicate Tr_Name \"NEW\" (also on line 2)"},
         {"types", "Tr_Code,Tr_Name\n0,ZERO\n", "Tr_Code must be a positive whole number"},
         {"groups", "Gr_Code,Gr_Name,Gr_Type\n30,X,7\n", "Gr_Type must be from 1 to 6"},
-        {"groups", "Gr_Code,Gr_Name,Gr_Type,Gr_Under\n30,X,1,77\n", "unknown group code 77 in Gr_Under"},
-        {"gardens", "Code_Gard,Gard_Code,Gard_Name\n1,ABCDE,X\n", "Gard_Code is longer than 4 characters"},
-        {"grades", "Code_Grad,Grad_Code,Grad_Name\n1,BOP1,X\n", "Grad_Code may hold only letters, space, ( ) and -"},
-        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Status\n40,X,7,2,5\n", "Status must be 0 (main), 1 (sub) or 2 (other)"},
-        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Mcode\n40,X,7,2,41\n", "unknown main account code 41"},
-        {"stock", "A\n", "unknown table stock; use one of accounts, types, groups, gardens, grades"},
+        {"groups", "Gr_Code,Gr_Name,Gr_Type,Gr_Under\n30,X,1,77\n",
+         "unknown group code 77 in Gr_Under"},
+        {"gardens", "Code_Gard,Gard_Code,Gard_Name\n1,ABCDE,X\n",
+         "Gard_Code is longer than 4 characters"},
+        {"grades", "Code_Grad,Grad_Code,Grad_Name\n1,BOP1,X\n",
+         "Grad_Code may hold only letters, space, ( ) and -"},
+        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Status\n40,X,7,2,5\n",
+         "Status must be 0 (main), 1 (sub) or 2 (other)"},
+        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Mcode\n40,X,7,2,41\n",
+         "unknown main account code 41"},
+        {"stock", "A\n",
+         "unknown table stock; use one of accounts, types, groups, gardens, grades"},
     };
     for (const Case& c : cases) {
         const auto result = masters::importCsv(db(), c.what, c.file);
@@ -210,7 +228,8 @@ TEST_P(CsvTransfer, HeadersAndTableRules) {
     ASSERT_TRUE(masters::importCsv(db(), "groups", "Gr_Name,Gr_Code,Gr_Type\nNEW GROUP,30,2\n").ok);
     EXPECT_EQ(masters::findGroup(db(), 30)->Gr_Under, 30);
     const auto accounts = masters::importCsv(
-        db(), "accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Status,Mcode\n41,SUB,30,2,1,40\n40,MAIN,30,2,0,40\n");
+        db(), "accounts",
+        "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Status,Mcode\n41,SUB,30,2,1,40\n40,MAIN,30,2,0,40\n");
     EXPECT_TRUE(accounts.ok);
     EXPECT_EQ(accounts.inserted, 2);
 }

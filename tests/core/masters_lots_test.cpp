@@ -18,7 +18,7 @@ Money kg(const char* text) { return Money::parse(text).value(); }
 // One garden (AMB), one grade (BOP); seed accounts 15 CONSIGNMENT SALES, 16 PURCHASE,
 // 17 SALES.
 class Lots : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -44,25 +44,34 @@ protected:
 
     // A bought lot: 10 chests of 50.0 kg with 3.5 kg short, as the purchase voucher makes it.
     qint64 boughtLot() {
-        db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, Per_Chest, "
-                  "PCo_Year, PVch_No, PVch_Date, Op_Chest, OP_Short, Flag, Category, Sl_Code, Pr_Code) "
-                  "VALUES (1, 1, 'AMB-BOP-123-50.0', 1, 1, '123', ?, '04-05', 1, '2004-05-10', 10, ?, 1, 1, 17, 16)",
-                  {kg("50").toVariant(), kg("3.5").toVariant()});
-        db().exec("INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code) "
-                  "VALUES (1, '04-05', 1, '0001', '2004-05-10', 16, 16)");
-        db().exec("INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, Short_Qty, Rate) "
-                  "VALUES (1, '04-05', 1, 1, 1, 10, ?, ?)",
-                  {kg("3.5").toVariant(), kg("85.5").toVariant()});
+        db().exec(
+            "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+            "Per_Chest, "
+            "PCo_Year, PVch_No, PVch_Date, Op_Chest, OP_Short, Flag, Category, Sl_Code, Pr_Code) "
+            "VALUES (1, 1, 'AMB-BOP-123-50.0', 1, 1, '123', ?, '04-05', 1, '2004-05-10', 10, ?, 1, "
+            "1, 17, 16)",
+            {kg("50").toVariant(), kg("3.5").toVariant()});
+        db().exec(
+            "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code) "
+            "VALUES (1, '04-05', 1, '0001', '2004-05-10', 16, 16)");
+        db().exec(
+            "INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
+            "Short_Qty, Rate) "
+            "VALUES (1, '04-05', 1, 1, 1, 10, ?, ?)",
+            {kg("3.5").toVariant(), kg("85.5").toVariant()});
         return 1;
     }
 
     void sell(int billNo, int chests, const char* shortKg) {
-        db().exec("INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code) "
-                  "VALUES (1, '04-05', ?, ?, '2004-06-01', 17, 17)",
-                  {billNo, QString::number(billNo)});
-        db().exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, Short_Qty, Rate) "
-                  "VALUES (1, '04-05', ?, 1, 1, ?, ?, 0)",
-                  {billNo, chests, kg(shortKg).toVariant()});
+        db().exec(
+            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code) "
+            "VALUES (1, '04-05', ?, ?, '2004-06-01', 17, 17)",
+            {billNo, QString::number(billNo)});
+        db().exec(
+            "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
+            "Short_Qty, Rate) "
+            "VALUES (1, '04-05', ?, 1, 1, ?, ?, 0)",
+            {billNo, chests, kg(shortKg).toVariant()});
     }
 };
 
@@ -99,11 +108,12 @@ TEST_P(Lots, StockPanelArithmetic) {
         {10, 4, "3.5", "1.0", "50", "496.5", "199.0", "297.5"},
         {5, 5, "1.0", "2.0", "40", "199.0", "199.0", "0.0"},
         {3, 0, "0", "0", "33.35", "100.0", "0.0", "100.0"},  // 100.05 rounds half to even
-        {3, 1, "0.15", "0", "20", "59.8", "20.0", "39.8"},     // 59.85 rounds half to even
+        {3, 1, "0.15", "0", "20", "59.8", "20.0", "39.8"},   // 59.85 rounds half to even
         {0, 0, "0", "0", "50", "0.0", "0.0", "0.0"},
     };
     for (const Case& c : cases) {
-        const auto s = masters::computeLotStock(c.in, c.out, kg(c.inShort), kg(c.outShort), kg(c.perChest));
+        const auto s =
+            masters::computeLotStock(c.in, c.out, kg(c.inShort), kg(c.outShort), kg(c.perChest));
         EXPECT_EQ(s.inwardKgText(), c.inKg);
         EXPECT_EQ(s.outwardKgText(), c.outKg);
         EXPECT_EQ(s.closingKgText(), c.closingKg);
@@ -118,16 +128,49 @@ TEST_P(Lots, SaveChecksComeInTheirOrder) {
         const char* message;
         const char* field;
     } cases[] = {
-        {[](LotEntry& e) { e.gardenShortName = ""; e.gradeCode = ""; }, "Garden Code Can't Empty", "TxtGCode"},
+        {[](LotEntry& e) {
+             e.gardenShortName = "";
+             e.gradeCode = "";
+         },
+         "Garden Code Can't Empty", "TxtGCode"},
         {[](LotEntry& e) { e.gardenShortName = "XYZ"; }, "Garden Code Can't Empty", "TxtGCode"},
-        {[](LotEntry& e) { e.gradeCode = " "; e.Invoice = ""; }, "Grade Code Can't Empty", "TxtGRCode"},
-        {[](LotEntry& e) { e.Invoice = "0"; e.Per_Chest = Money(); }, "Invoice Number Can't Empty or Zero", "TxtInvoiceNo"},
-        {[](LotEntry& e) { e.Invoice = " "; }, "Invoice Number Can't Empty or Zero", "TxtInvoiceNo"},
-        {[](LotEntry& e) { e.Per_Chest = Money(); e.PVch_No = 0; }, "Per Chest Can't Empty", "TxtPChest"},
-        {[](LotEntry& e) { e.PVch_No = 0; e.PVch_Date = QDate(); }, "Purchase Voucher Number Can't Empty", "TxtPVNo"},
-        {[](LotEntry& e) { e.PVch_Date = QDate(); e.Category = -1; }, "Purchase Voucher Date Can't Empty", "DVch_Date"},
-        {[](LotEntry& e) { e.Category = -1; e.Sl_Code = 0; }, "Category Can't Empty", "CmbCategory"},
-        {[](LotEntry& e) { e.Sl_Code = 0; e.Pr_Code = 0; }, "Sales A/C Code Can't Empty", "TxtSACode"},
+        {[](LotEntry& e) {
+             e.gradeCode = " ";
+             e.Invoice = "";
+         },
+         "Grade Code Can't Empty", "TxtGRCode"},
+        {[](LotEntry& e) {
+             e.Invoice = "0";
+             e.Per_Chest = Money();
+         },
+         "Invoice Number Can't Empty or Zero", "TxtInvoiceNo"},
+        {[](LotEntry& e) { e.Invoice = " "; }, "Invoice Number Can't Empty or Zero",
+         "TxtInvoiceNo"},
+        {[](LotEntry& e) {
+             e.Per_Chest = Money();
+             e.PVch_No = 0;
+         },
+         "Per Chest Can't Empty", "TxtPChest"},
+        {[](LotEntry& e) {
+             e.PVch_No = 0;
+             e.PVch_Date = QDate();
+         },
+         "Purchase Voucher Number Can't Empty", "TxtPVNo"},
+        {[](LotEntry& e) {
+             e.PVch_Date = QDate();
+             e.Category = -1;
+         },
+         "Purchase Voucher Date Can't Empty", "DVch_Date"},
+        {[](LotEntry& e) {
+             e.Category = -1;
+             e.Sl_Code = 0;
+         },
+         "Category Can't Empty", "CmbCategory"},
+        {[](LotEntry& e) {
+             e.Sl_Code = 0;
+             e.Pr_Code = 0;
+         },
+         "Sales A/C Code Can't Empty", "TxtSACode"},
         {[](LotEntry& e) { e.Pr_Code = 0; }, "Purchase A/C Code Can't Empty", "TxtPACode"},
         {[](LotEntry& e) { e.Pr_Code = 4321; }, "Purchase A/C Code Can't Empty", "TxtPACode"},
     };
@@ -176,7 +219,8 @@ TEST_P(Lots, AddChangeAndDelete) {
     const auto moved = masters::saveLot(db(), 1, "04-05", Mode::Add, second);
     ASSERT_TRUE(moved.ok());
     EXPECT_EQ(moved.code, 3);
-    EXPECT_EQ(moved.notice, "Your Item Code is Entered By Other User\rNow Your Code is Changed as 3");
+    EXPECT_EQ(moved.notice,
+              "Your Item Code is Entered By Other User\rNow Your Code is Changed as 3");
 
     // Change: an empty opening figure leaves the stored one; Flag stays.
     db().exec("UPDATE Item_Mast SET Flag = 1 WHERE Co_Code = 1 AND Code_It = 1");
@@ -192,11 +236,14 @@ TEST_P(Lots, AddChangeAndDelete) {
     EXPECT_EQ(lot.Flag, 1);
     EXPECT_EQ(lot.PCo_Year, "05-06");
     e.Code_It = 50;
-    EXPECT_EQ(masters::saveLot(db(), 1, "04-05", Mode::Change, e).message, "Your Item Code Is Not Found");
+    EXPECT_EQ(masters::saveLot(db(), 1, "04-05", Mode::Change, e).message,
+              "Your Item Code Is Not Found");
 
     // A lot that a voucher uses cannot be deleted.
     db().exec("INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch) VALUES (1, '04-05', 1, '1')");
-    db().exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty) VALUES (1, '04-05', 1, 1, 1, 2)");
+    db().exec(
+        "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty) VALUES (1, "
+        "'04-05', 1, 1, 1, 2)");
     const auto refused = masters::deleteLot(db(), 1, 1);
     EXPECT_EQ(refused.status, Status::Referenced);
     EXPECT_EQ(refused.message, "You can not Delete this Record..........");
@@ -207,7 +254,8 @@ TEST_P(Lots, AddChangeAndDelete) {
 
 TEST_P(Lots, ParameterChangesMoveTheLotsOfTheirCategory) {
     // Lots: code, category, sales account, purchase account.
-    const int lots[][4] = {{1, 0, 15, 16}, {2, 1, 17, 16}, {3, 2, 15, 16}, {4, 3, 17, 12}, {5, 0, 17, 16}};
+    const int lots[][4] = {
+        {1, 0, 15, 16}, {2, 1, 17, 16}, {3, 2, 15, 16}, {4, 3, 17, 12}, {5, 0, 17, 16}};
     db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code) VALUES (30, 'NEW ACCOUNT', 10)");
     struct Case {
         int parameter;
@@ -219,15 +267,17 @@ TEST_P(Lots, ParameterChangesMoveTheLotsOfTheirCategory) {
         {10, 15, 30, {{30, 16}, {17, 16}, {15, 16}, {17, 12}, {17, 16}}, 30},
         {11, 16, 30, {{15, 30}, {17, 30}, {15, 30}, {17, 12}, {17, 30}}, 30},
         {12, 17, 30, {{15, 16}, {30, 16}, {15, 16}, {30, 12}, {17, 16}}, 30},
-        {12, 17, 17, {{15, 16}, {17, 16}, {15, 16}, {17, 12}, {17, 16}}, 17},  // unchanged
+        {12, 17, 17, {{15, 16}, {17, 16}, {15, 16}, {17, 12}, {17, 16}}, 17},   // unchanged
         {11, 16, 999, {{15, 16}, {17, 16}, {15, 16}, {17, 12}, {17, 16}}, 16},  // no such account
     };
     for (const Case& c : cases) {
         db().exec("DELETE FROM Item_Mast");
         db().exec("UPDATE Parm_Parm SET Code_Ac = Code + 5 WHERE Code >= 10");
         for (const auto& l : lots)
-            db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, Flag, Category, Sl_Code, Pr_Code) VALUES (1, ?, 1, ?, ?, ?)",
-                      {l[0], l[1], l[2], l[3]});
+            db().exec(
+                "INSERT INTO Item_Mast (Co_Code, Code_It, Flag, Category, Sl_Code, Pr_Code) VALUES "
+                "(1, ?, 1, ?, ?, ?)",
+                {l[0], l[1], l[2], l[3]});
         std::vector<masters::ParameterChoice> rows;
         for (const auto& p : masters::loadParameters(db(), "PURC"))
             rows.push_back({p.Code, p.Code_Ac, p.Code == c.parameter ? c.newAccount : p.Code_Ac});
@@ -235,12 +285,15 @@ TEST_P(Lots, ParameterChangesMoveTheLotsOfTheirCategory) {
         ASSERT_TRUE(result.outcome.ok());
         EXPECT_EQ(result.outcome.message, "Record Save Sucessfully");
         for (int i = 0; i < 5; ++i) {
-            const auto r = db().rows("SELECT Sl_Code, Pr_Code FROM Item_Mast WHERE Code_It = ?", {i + 1}).front();
+            const auto r =
+                db().rows("SELECT Sl_Code, Pr_Code FROM Item_Mast WHERE Code_It = ?", {i + 1})
+                    .front();
             EXPECT_EQ(data::toInt(r.value(0)), c.expected[i][0]) << c.parameter << " lot " << i + 1;
             EXPECT_EQ(data::toInt(r.value(1)), c.expected[i][1]) << c.parameter << " lot " << i + 1;
         }
-        EXPECT_EQ(data::toInt(db().scalar("SELECT Code_Ac FROM Parm_Parm WHERE Code = ?", {c.parameter})),
-                  c.storedAccount);
+        EXPECT_EQ(
+            data::toInt(db().scalar("SELECT Code_Ac FROM Parm_Parm WHERE Code = ?", {c.parameter})),
+            c.storedAccount);
     }
 }
 

@@ -31,15 +31,18 @@ std::optional<AccountType> findAccountType(data::Database& db, qint64 code) {
 }
 
 std::optional<AccountType> findAccountTypeByName(data::Database& db, const QString& name) {
-    const auto rows = db.rows("SELECT Tr_Code, Tr_Name FROM Acct_Type WHERE Tr_Name = ? ORDER BY Tr_Code",
-                              {name.trimmed()});
+    const auto rows =
+        db.rows("SELECT Tr_Code, Tr_Name FROM Acct_Type WHERE Tr_Name = ? ORDER BY Tr_Code",
+                {name.trimmed()});
     if (rows.empty()) return std::nullopt;
     return fromRecord(rows.front());
 }
 
 Outcome checkAccountTypeName(data::Database& db, qint64 code, const QString& name) {
-    if (name.trimmed().isEmpty()) return Outcome::refuse(Status::Invalid, type_texts::kNameBlank, "Txt_Name");
-    if (nameTaken(db, code, name)) return Outcome::refuse(Status::Invalid, type_texts::kNameExists, "Txt_Name");
+    if (name.trimmed().isEmpty())
+        return Outcome::refuse(Status::Invalid, type_texts::kNameBlank, "Txt_Name");
+    if (nameTaken(db, code, name))
+        return Outcome::refuse(Status::Invalid, type_texts::kNameExists, "Txt_Name");
     return Outcome::success(code);
 }
 
@@ -57,17 +60,23 @@ Outcome saveAccountType(data::Database& db, Mode mode, const AccountType& type) 
         if (mode == Mode::Add) {
             code = insertUnderFreeCode(
                 db, data::Max_code(db, "SELECT MAX(Tr_Code) FROM Acct_Type"),
-                [&](qint64 c) { return db.exists("SELECT 1 FROM Acct_Type WHERE Tr_Code = ?", {c}); },
-                [&](qint64 c) { db.exec("INSERT INTO Acct_Type (Tr_Code, Tr_Name) VALUES (?, ?)", {c, name}); });
+                [&](qint64 c) {
+                    return db.exists("SELECT 1 FROM Acct_Type WHERE Tr_Code = ?", {c});
+                },
+                [&](qint64 c) {
+                    db.exec("INSERT INTO Acct_Type (Tr_Code, Tr_Name) VALUES (?, ?)", {c, name});
+                });
         } else {
-            if (db.execAffected("UPDATE Acct_Type SET Tr_Name = ? WHERE Tr_Code = ?", {name, code}) == 0)
+            if (db.execAffected("UPDATE Acct_Type SET Tr_Name = ? WHERE Tr_Code = ?",
+                                {name, code}) == 0)
                 return Outcome::refuse(Status::NotFound, type_texts::kNotFound);
         }
         work.commit();
         return Outcome::success(code);
     } catch (const data::DbError& e) {
         // The engine's refusals of this form: a clash or a reference.
-        if (e.kind() == data::DbError::Kind::Unique) return Outcome::refuse(Status::Failed, texts::kReferencedSomeWhere);
+        if (e.kind() == data::DbError::Kind::Unique)
+            return Outcome::refuse(Status::Failed, texts::kReferencedSomeWhere);
         return saveFailure(e, type_texts::kCannotChange);
     }
 }

@@ -20,7 +20,9 @@ Account fromRecord(const QSqlRecord& r) {
     a.Ac_Name = data::text(r.value("Ac_Name"));
     a.Gr_Code = data::toInt(r.value("Gr_Code"));
     const int status = data::text(r.value("Status")).toInt();
-    a.Status = status == 1 ? AccountStatus::Sub : status == 2 ? AccountStatus::Others : AccountStatus::Main;
+    a.Status = status == 1   ? AccountStatus::Sub
+               : status == 2 ? AccountStatus::Others
+                             : AccountStatus::Main;
     a.Mcode = data::toInt(r.value("Mcode"));
     a.Limit = data::Money::fromVariant(r.value("limit"));
     a.Ac_Type = data::toInt(r.value("Ac_Type"));
@@ -54,7 +56,8 @@ bool accountExists(data::Database& db, qint64 code) {
 std::vector<PendingBill> storedBills(data::Database& db, int coCode, qint64 code) {
     std::vector<PendingBill> out;
     const auto rows = db.rows(
-        "SELECT Vch_No, Vch_Date, Amount, Due_Days, Br_Code FROM Acct_Odetl WHERE Co_Code = ? AND Code_Ac = ? "
+        "SELECT Vch_No, Vch_Date, Amount, Due_Days, Br_Code FROM Acct_Odetl WHERE Co_Code = ? AND "
+        "Code_Ac = ? "
         "ORDER BY Vch_Date, Vch_No",
         {coCode, code});
     for (const auto& r : rows) {
@@ -71,22 +74,27 @@ std::vector<PendingBill> storedBills(data::Database& db, int coCode, qint64 code
 
 // The company's Acct_Opbl row: amount and sign; none gives 0 and no sign.
 std::pair<data::Money, OpeningSign> storedOpening(data::Database& db, int coCode, qint64 code) {
-    const auto rows = db.rows("SELECT Op_Bal, Op_Sign FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?",
-                              {coCode, code});
+    const auto rows = db.rows(
+        "SELECT Op_Bal, Op_Sign FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?", {coCode, code});
     if (rows.empty()) return {data::Money(), OpeningSign::None};
     const int sign = int(data::toInt(rows.front().value("Op_Sign")));
-    return {data::Money::fromVariant(rows.front().value("Op_Bal")),
-            sign == 0 ? OpeningSign::Credit : sign == 1 ? OpeningSign::Debit : OpeningSign::None};
+    return {data::Money::fromVariant(rows.front().value("Op_Bal")), sign == 0 ? OpeningSign::Credit
+                                                                    : sign == 1
+                                                                        ? OpeningSign::Debit
+                                                                        : OpeningSign::None};
 }
 
 void deleteOpeningRow(data::Database& db, int coCode, qint64 code) {
-    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Type = ? AND Code_Ac = ? AND Description = ?",
-            {coCode, int(ledger::kOpeningBalance), code, account_texts::kOpeningBalance});
+    db.exec(
+        "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Type = ? AND Code_Ac = ? AND Description = ?",
+        {coCode, int(ledger::kOpeningBalance), code, account_texts::kOpeningBalance});
 }
 
 }  // namespace
 
-bool isReservedAccount(qint64 code) { return code >= 1 && code <= data::reserved::kLastReservedAccount; }
+bool isReservedAccount(qint64 code) {
+    return code >= 1 && code <= data::reserved::kLastReservedAccount;
+}
 
 bool isBrokerType(const QString& typeName) { return typeName == type_names::kBroker; }
 
@@ -116,11 +124,14 @@ qint64 pinValue(const QString& text) {
 
 std::vector<qint64> accountCodes(data::Database& db) {
     std::vector<qint64> out;
-    for (const auto& r : db.rows("SELECT Code_Ac FROM Acct_Mast ORDER BY Code_Ac")) out.push_back(data::toInt(r.value(0)));
+    for (const auto& r : db.rows("SELECT Code_Ac FROM Acct_Mast ORDER BY Code_Ac"))
+        out.push_back(data::toInt(r.value(0)));
     return out;
 }
 
-qint64 proposeAccountCode(data::Database& db) { return data::Max_code(db, "SELECT MAX(Code_Ac) FROM Acct_Mast"); }
+qint64 proposeAccountCode(data::Database& db) {
+    return data::Max_code(db, "SELECT MAX(Code_Ac) FROM Acct_Mast");
+}
 
 std::optional<Account> findAccount(data::Database& db, qint64 code) {
     const auto rows = db.rows("SELECT * FROM Acct_Mast WHERE Code_Ac = ?", {code});
@@ -139,7 +150,8 @@ std::optional<AccountRecord> loadAccount(data::Database& db, int coCode, qint64 
         rec.Gr_Detail = group->Gr_Detail;
     }
     if (const auto type = findAccountType(db, account->Ac_Type)) rec.Tr_Name = type->Tr_Name;
-    rec.mainName = data::text(db.scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {account->Mcode}));
+    rec.mainName =
+        data::text(db.scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {account->Mcode}));
     if (isBrokerType(rec.Tr_Name)) rec.brokerageBasis = brokerageBasisIndex(account->ST_No);
     std::tie(rec.Op_Bal, rec.Op_Sign) = storedOpening(db, coCode, code);
     rec.bills = storedBills(db, coCode, code);
@@ -148,21 +160,25 @@ std::optional<AccountRecord> loadAccount(data::Database& db, int coCode, qint64 
 
 std::vector<AccountName> listBrokers(data::Database& db) {
     std::vector<AccountName> out;
-    for (const auto& r : db.rows("SELECT Code_Ac, Ac_Name FROM Acct_Mast WHERE Ac_Type = ? ORDER BY Code_Ac",
-                                 {data::reserved::kTypeBroker}))
+    for (const auto& r :
+         db.rows("SELECT Code_Ac, Ac_Name FROM Acct_Mast WHERE Ac_Type = ? ORDER BY Code_Ac",
+                 {data::reserved::kTypeBroker}))
         out.push_back({data::toInt(r.value("Code_Ac")), data::text(r.value("Ac_Name"))});
     return out;
 }
 
 bool isBrokerAccount(data::Database& db, qint64 code) {
-    return db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ? AND Ac_Type = ?", {code, data::reserved::kTypeBroker});
+    return db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ? AND Ac_Type = ?",
+                     {code, data::reserved::kTypeBroker});
 }
 
 std::optional<MainAccountInfo> mainAccountOf(data::Database& db, qint64 chosenCode) {
     const auto rows = db.rows(
-        "SELECT a.Mcode, m.Ac_Name, m.Ac_Type, t.Tr_Name, m.Cont_Prsn, m.Add1, m.Add2, m.Add3, m.City, m.Pin, "
+        "SELECT a.Mcode, m.Ac_Name, m.Ac_Type, t.Tr_Name, m.Cont_Prsn, m.Add1, m.Add2, m.Add3, "
+        "m.City, m.Pin, "
         "m.Phone, m.PhoneR, m.Fax, m.Mail, m.Mobile FROM Acct_Mast a "
-        "JOIN Acct_Mast m ON m.Code_Ac = a.Mcode JOIN Acct_Type t ON t.Tr_Code = m.Ac_Type WHERE a.Code_Ac = ?",
+        "JOIN Acct_Mast m ON m.Code_Ac = a.Mcode JOIN Acct_Type t ON t.Tr_Code = m.Ac_Type WHERE "
+        "a.Code_Ac = ?",
         {chosenCode});
     if (rows.empty()) return std::nullopt;
     const QSqlRecord& r = rows.front();
@@ -186,7 +202,8 @@ std::optional<MainAccountInfo> mainAccountOf(data::Database& db, qint64 chosenCo
 }
 
 bool openingBalanceHidden(data::Database& db, int coCode, const QString& coYear) {
-    return data::toInt(db.scalar("SELECT Flag FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?", {coCode, coYear})) == 1;
+    return data::toInt(db.scalar("SELECT Flag FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
+                                 {coCode, coYear})) == 1;
 }
 
 Outcome checkAccountChangeable(qint64 code, AccountForm form) {
@@ -196,7 +213,8 @@ Outcome checkAccountChangeable(qint64 code, AccountForm form) {
 }
 
 Outcome checkAccountDeletable(qint64 code) {
-    if (isReservedAccount(code)) return Outcome::refuse(Status::Protected, texts::kCannotDeleteRecord);
+    if (isReservedAccount(code))
+        return Outcome::refuse(Status::Protected, texts::kCannotDeleteRecord);
     return Outcome::success(code);
 }
 
@@ -213,13 +231,16 @@ Outcome checkAccountDeletable(qint64 code) {
 //   are hidden the stored ones are kept.
 // - Full form: the company's pending bills are rewritten; they are kept only for party types
 //   with an opening balance, and must pass the "&Ok" checks and name brokers.
-Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, const AccountEntry& entry,
-                    AccountForm form) {
+Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
+                    const AccountEntry& entry, AccountForm form) {
     const Account& a = entry.account;
     const QString name = upperTrimmed(a.Ac_Name);
-    if (name.isEmpty()) return Outcome::refuse(Status::Invalid, account_texts::kNameEmpty, "Txt_Ac_Name");
-    if (a.Gr_Code == 0) return Outcome::refuse(Status::Invalid, account_texts::kGroupEmpty, "Txt_Gr_Code");
-    if (a.Ac_Type == 0) return Outcome::refuse(Status::Invalid, account_texts::kTypeEmpty, "txt_Type");
+    if (name.isEmpty())
+        return Outcome::refuse(Status::Invalid, account_texts::kNameEmpty, "Txt_Ac_Name");
+    if (a.Gr_Code == 0)
+        return Outcome::refuse(Status::Invalid, account_texts::kGroupEmpty, "Txt_Gr_Code");
+    if (a.Ac_Type == 0)
+        return Outcome::refuse(Status::Invalid, account_texts::kTypeEmpty, "txt_Type");
     if (mode == Mode::Change) {
         Outcome changeable = checkAccountChangeable(a.Code_Ac, form);
         if (!changeable.ok()) return changeable;
@@ -228,7 +249,8 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
     try {
         data::UnitOfWork work(db);
         const auto group = findGroup(db, a.Gr_Code);
-        if (!group) return Outcome::refuse(Status::Invalid, account_texts::kGroupEmpty, "Txt_Gr_Code");
+        if (!group)
+            return Outcome::refuse(Status::Invalid, account_texts::kGroupEmpty, "Txt_Gr_Code");
         const auto type = findAccountType(db, a.Ac_Type);
         if (!type) return Outcome::refuse(Status::Invalid, account_texts::kTypeEmpty, "txt_Type");
         const bool broker = isBrokerType(type->Tr_Name);
@@ -239,9 +261,11 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
         std::vector<PendingBill> bills = entry.bills;
         const bool hidden = openingBalanceHidden(db, login.Co_Code, login.Co_Year);
         if (hidden) {
-            std::tie(opBal, opSign) = mode == Mode::Change ? storedOpening(db, login.Co_Code, a.Code_Ac)
-                                                           : std::pair{data::Money(), OpeningSign::None};
-            bills = mode == Mode::Change ? storedBills(db, login.Co_Code, a.Code_Ac) : std::vector<PendingBill>{};
+            std::tie(opBal, opSign) = mode == Mode::Change
+                                          ? storedOpening(db, login.Co_Code, a.Code_Ac)
+                                          : std::pair{data::Money(), OpeningSign::None};
+            bills = mode == Mode::Change ? storedBills(db, login.Co_Code, a.Code_Ac)
+                                         : std::vector<PendingBill>{};
         }
         const bool hasOpening = !opBal.isZero() && opSign != OpeningSign::None;
         const bool writeBills = full && isPartyType(type->Tr_Name) && hasOpening;
@@ -268,7 +292,8 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
             code = insertUnderFreeCode(
                 db, proposed, [&](qint64 c) { return accountExists(db, c); },
                 [&](qint64 c) {
-                    db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code) VALUES (?, ?, ?)", {c, name, a.Gr_Code});
+                    db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code) VALUES (?, ?, ?)",
+                            {c, name, a.Gr_Code});
                 });
             if (code != proposed) notice = renumberNotice(account_texts::kRenumberSubject, code);
         } else if (!accountExists(db, code)) {
@@ -300,7 +325,8 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
             set("Ledger", nonNull(a.Ledger));
             set("Cont_Prsn", nonNull(a.Cont_Prsn));
             set("Duedays", a.Duedays);
-            set("ST_No", broker && full ? brokerageBasisText(entry.brokerageBasis) : nonNull(a.ST_No));
+            set("ST_No",
+                broker && full ? brokerageBasisText(entry.brokerageBasis) : nonNull(a.ST_No));
             set("CST_No", nonNull(a.CST_No));
             set("PAN_No", nonNull(a.PAN_No));
             set("Pending_Bill", a.Pending_Bill);
@@ -328,14 +354,20 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
 
         // Opening balance of the company.
         if (!hasOpening) {
-            db.exec("DELETE FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?", {login.Co_Code, code});
+            db.exec("DELETE FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?",
+                    {login.Co_Code, code});
             if (full) deleteOpeningRow(db, login.Co_Code, code);
         } else {
-            const QVariantList opbl = {a.Gr_Code, opBal.toVariant(), int(opSign), login.Co_Code, code};
-            if (db.execAffected("UPDATE Acct_Opbl SET Gr_Code = ?, Op_Bal = ?, Op_Sign = ? WHERE Co_Code = ? AND "
+            const QVariantList opbl = {a.Gr_Code, opBal.toVariant(), int(opSign), login.Co_Code,
+                                       code};
+            if (db.execAffected("UPDATE Acct_Opbl SET Gr_Code = ?, Op_Bal = ?, Op_Sign = ? WHERE "
+                                "Co_Code = ? AND "
                                 "Code_Ac = ?",
                                 opbl) == 0)
-                db.exec("INSERT INTO Acct_Opbl (Gr_Code, Op_Bal, Op_Sign, Co_Code, Code_Ac) VALUES (?, ?, ?, ?, ?)", opbl);
+                db.exec(
+                    "INSERT INTO Acct_Opbl (Gr_Code, Op_Bal, Op_Sign, Co_Code, Code_Ac) VALUES (?, "
+                    "?, ?, ?, ?)",
+                    opbl);
             if (full) {
                 deleteOpeningRow(db, login.Co_Code, code);
                 if (group->Gr_Type == kGroupTypeLiabilities || group->Gr_Type == kGroupTypeAssets) {
@@ -361,15 +393,17 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
 
         // Opening pending bills of the company.
         if (full) {
-            db.exec("DELETE FROM Acct_Odetl WHERE Co_Code = ? AND Code_Ac = ?", {login.Co_Code, code});
+            db.exec("DELETE FROM Acct_Odetl WHERE Co_Code = ? AND Code_Ac = ?",
+                    {login.Co_Code, code});
             if (writeBills) {
                 for (const PendingBill& b : bills) {
                     if (b.Vch_No == 0) continue;
                     db.exec(
-                        "INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Vch_No, Vch_Date, Due_Days, Br_Code, "
+                        "INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Vch_No, Vch_Date, "
+                        "Due_Days, Br_Code, "
                         "Amount, Op_Sign) VALUES (?, '00-00', ?, ?, ?, ?, ?, ?, ?)",
-                        {login.Co_Code, code, b.Vch_No, data::dateValue(b.Vch_Date), b.Due_Days, b.Br_Code,
-                         b.Amount.toVariant(), QString::number(int(opSign))});
+                        {login.Co_Code, code, b.Vch_No, data::dateValue(b.Vch_Date), b.Due_Days,
+                         b.Br_Code, b.Amount.toVariant(), QString::number(int(opSign))});
                 }
             }
         }
@@ -380,12 +414,14 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, 
     }
 }
 
-Outcome deleteAccount(data::Database& db, const app::LoginInfo& login, qint64 code, AccountForm form) {
+Outcome deleteAccount(data::Database& db, const app::LoginInfo& login, qint64 code,
+                      AccountForm form) {
     Outcome deletable = checkAccountDeletable(code);
     if (!deletable.ok()) return deletable;
     try {
         data::UnitOfWork work(db);
-        if (!accountExists(db, code)) return Outcome::refuse(Status::NotFound, texts::kNotOnProperRecordDelete);
+        if (!accountExists(db, code))
+            return Outcome::refuse(Status::NotFound, texts::kNotOnProperRecordDelete);
         if (form == AccountForm::Full) {
             db.exec("DELETE FROM Acct_Odetl WHERE Code_Ac = ?", {code});
             deleteOpeningRow(db, login.Co_Code, code);
@@ -404,9 +440,12 @@ Outcome deleteAccount(data::Database& db, const app::LoginInfo& login, qint64 co
 AccountBalance accountBalance(data::Database& db, int coCode, const QDate& opDate, qint64 code) {
     const QVariant d = data::dateValue(opDate);
     const auto rows = db.rows(
-        "SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), 0) AS BIGINT) AS Op_Bal, "
-        "CAST(COALESCE(SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), 0) AS BIGINT) AS Credit, "
-        "CAST(COALESCE(SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END), 0) AS BIGINT) AS Debit "
+        "SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), 0) AS "
+        "BIGINT) AS Op_Bal, "
+        "CAST(COALESCE(SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), 0) AS "
+        "BIGINT) AS Credit, "
+        "CAST(COALESCE(SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END), 0) AS "
+        "BIGINT) AS Debit "
         "FROM Ledr_Data WHERE Co_Code = ? AND Code_Ac = ?",
         {d, d, d, coCode, code});
     AccountBalance b;

@@ -49,9 +49,9 @@ struct AccountRecord {
     int Gr_Type = 0;
     int Gr_Detail = 2;
     QString Tr_Name;
-    QString mainName;               // name of Mcode's account
-    int brokerageBasis = -1;        // CmbBrkg for a broker: 0 "PKG", 1 "AMT", -1 none
-    data::Money Op_Bal;             // "0.00" without a row
+    QString mainName;         // name of Mcode's account
+    int brokerageBasis = -1;  // CmbBrkg for a broker: 0 "PKG", 1 "AMT", -1 none
+    data::Money Op_Bal;       // "0.00" without a row
     OpeningSign Op_Sign = OpeningSign::None;
     std::vector<PendingBill> bills;
 };
@@ -61,9 +61,9 @@ struct AccountEntry {
     // The boxes: Code_Ac is the proposed code on Add; ST_No is the S.T. number box; Dep_Prc
     // the depreciation box; Mcode the main code (Sub); Limit the credit limit (Main).
     Account account;
-    int brokerageBasis = -1;   // CmbBrkg: 0 "On Kg" -> "PKG", 1 "On Amount" -> "AMT", -1 -> ""
-    data::Money brokerage;     // Txt_Br
-    data::Money Op_Bal;        // Txt_Op_Bal
+    int brokerageBasis = -1;  // CmbBrkg: 0 "On Kg" -> "PKG", 1 "On Amount" -> "AMT", -1 -> ""
+    data::Money brokerage;    // Txt_Br
+    data::Money Op_Bal;       // Txt_Op_Bal
     OpeningSign Op_Sign = OpeningSign::Credit;  // Cmbsign
     std::vector<PendingBill> bills;             // the grid MSF1 (rows with Vch_No 0 are skipped)
 };
@@ -139,8 +139,8 @@ Outcome checkAccountDeletable(qint64 code);
 // Save, everything in one transaction: the account row, the company's opening balance
 // (Acct_Opbl), its ledger opening row (full form, Liabilities and Assets groups only) and
 // the opening pending bills (full form, party types). See accounts.cpp for the rules.
-Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode, const AccountEntry& entry,
-                    AccountForm form = AccountForm::Full);
+Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
+                    const AccountEntry& entry, AccountForm form = AccountForm::Full);
 
 // Delete in one transaction: the opening pending bills, the ledger opening row (full form),
 // the opening balances and the account. Codes 1 to 8 are Protected; an account that

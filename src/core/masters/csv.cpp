@@ -79,8 +79,9 @@ Document parse(const QString& input) {
 
 QString field(const QString& text, bool isNull) {
     if (isNull) return QString();
-    const bool quote = text.isEmpty() || text.contains(',') || text.contains('"') || text.contains('\n') ||
-                       text.contains('\r') || text.front().isSpace() || text.back().isSpace();
+    const bool quote = text.isEmpty() || text.contains(',') || text.contains('"') ||
+                       text.contains('\n') || text.contains('\r') || text.front().isSpace() ||
+                       text.back().isSpace();
     if (!quote) return text;
     QString out = text;
     out.replace("\"", "\"\"");

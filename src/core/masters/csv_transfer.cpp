@@ -18,10 +18,12 @@ enum class Kind { Integer, Amount, Text };
 struct Column {
     QString name;
     Kind kind = Kind::Text;
-    int maxLength = 0;      // texts
-    bool required = false;  // a value must be given
+    int maxLength = 0;       // texts
+    bool required = false;   // a value must be given
     bool upperName = false;  // a name: stored trimmed and upper case
-    QString sql() const { return name.compare("Limit", Qt::CaseInsensitive) == 0 ? "\"limit\"" : name; }
+    QString sql() const {
+        return name.compare("Limit", Qt::CaseInsensitive) == 0 ? "\"limit\"" : name;
+    }
 };
 
 struct Table {
@@ -31,38 +33,68 @@ struct Table {
     QStringList unique;           // further columns unique in the table (case-insensitive)
 };
 
-Column integer(const char* name, bool required = false) { return {name, Kind::Integer, 0, required, false}; }
+Column integer(const char* name, bool required = false) {
+    return {name, Kind::Integer, 0, required, false};
+}
 Column amount(const char* name) { return {name, Kind::Amount, 0, false, false}; }
-Column textColumn(const char* name, int max, bool required = false) { return {name, Kind::Text, max, required, false}; }
-Column nameColumn(const char* name, int max, bool required = false) { return {name, Kind::Text, max, required, true}; }
+Column textColumn(const char* name, int max, bool required = false) {
+    return {name, Kind::Text, max, required, false};
+}
+Column nameColumn(const char* name, int max, bool required = false) {
+    return {name, Kind::Text, max, required, true};
+}
 
 const std::vector<Table>& tables() {
     static const std::vector<Table> all = {
         {"accounts",
          "Acct_Mast",
-         {integer("Code_Ac", true),  nameColumn("Ac_Name", 50, true), integer("Gr_Code", true),
-          textColumn("Status", 1),   integer("Mcode"),                amount("Limit"),
-          integer("Ac_Type", true),  textColumn("Ledger", 30),        textColumn("Cont_Prsn", 50),
-          integer("Duedays"),        textColumn("ST_No", 40),         textColumn("CST_No", 40),
-          textColumn("PAN_No", 30),  integer("Pending_Bill"),         textColumn("Add1", 35),
-          textColumn("Add2", 35),    textColumn("Add3", 35),          nameColumn("City", 20),
-          integer("Pin"),            textColumn("Phone", 40),         textColumn("PhoneR", 40),
-          textColumn("Fax", 40),     textColumn("Mail", 35),          textColumn("Mobile", 30),
-          amount("Dep_Prc"),         textColumn("Prnt", 1),           textColumn("Show_Out", 1)},
+         {integer("Code_Ac", true),
+          nameColumn("Ac_Name", 50, true),
+          integer("Gr_Code", true),
+          textColumn("Status", 1),
+          integer("Mcode"),
+          amount("Limit"),
+          integer("Ac_Type", true),
+          textColumn("Ledger", 30),
+          textColumn("Cont_Prsn", 50),
+          integer("Duedays"),
+          textColumn("ST_No", 40),
+          textColumn("CST_No", 40),
+          textColumn("PAN_No", 30),
+          integer("Pending_Bill"),
+          textColumn("Add1", 35),
+          textColumn("Add2", 35),
+          textColumn("Add3", 35),
+          nameColumn("City", 20),
+          integer("Pin"),
+          textColumn("Phone", 40),
+          textColumn("PhoneR", 40),
+          textColumn("Fax", 40),
+          textColumn("Mail", 35),
+          textColumn("Mobile", 30),
+          amount("Dep_Prc"),
+          textColumn("Prnt", 1),
+          textColumn("Show_Out", 1)},
          {}},
-        {"types", "Acct_Type", {integer("Tr_Code", true), nameColumn("Tr_Name", 50, true)}, {"Tr_Name"}},
+        {"types",
+         "Acct_Type",
+         {integer("Tr_Code", true), nameColumn("Tr_Name", 50, true)},
+         {"Tr_Name"}},
         {"groups",
          "Bsgr_Mast",
-         {integer("Gr_Code", true), nameColumn("Gr_Name", 50, true), integer("Gr_Type", true), integer("Gr_Under"),
-          integer("Schedule"), textColumn("Schedule_No", 1), integer("Gr_Detail")},
+         {integer("Gr_Code", true), nameColumn("Gr_Name", 50, true), integer("Gr_Type", true),
+          integer("Gr_Under"), integer("Schedule"), textColumn("Schedule_No", 1),
+          integer("Gr_Detail")},
          {"Gr_Name"}},
         {"gardens",
          "Gard_Mast",
-         {integer("Code_Gard", true), nameColumn("Gard_Code", 4, true), nameColumn("Gard_Name", 50, true)},
+         {integer("Code_Gard", true), nameColumn("Gard_Code", 4, true),
+          nameColumn("Gard_Name", 50, true)},
          {"Gard_Code", "Gard_Name"}},
         {"grades",
          "Grad_Mast",
-         {integer("Code_Grad", true), nameColumn("Grad_Code", 8, true), nameColumn("Grad_Name", 50)},
+         {integer("Code_Grad", true), nameColumn("Grad_Code", 8, true),
+          nameColumn("Grad_Name", 50)},
          {"Grad_Code"}},
     };
     return all;
@@ -97,7 +129,8 @@ QVariant storedValue(const Column& c, const QVariant& v) {
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isValid() != b.isValid()) return false;
     if (!a.isValid()) return true;
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
     return a.toLongLong() == b.toLongLong();
 }
 
@@ -109,7 +142,8 @@ std::map<qint64, Row> databaseRows(data::Database& db, const Table& t) {
     std::map<qint64, Row> out;
     for (const auto& r : db.rows("SELECT " + names.join(", ") + " FROM " + t.table)) {
         Row row;
-        for (size_t i = 0; i < t.columns.size(); ++i) row.push_back(storedValue(t.columns[i], r.value(int(i))));
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            row.push_back(storedValue(t.columns[i], r.value(int(i))));
         out[row[0].toLongLong()] = row;
     }
     return out;
@@ -148,10 +182,14 @@ CsvExport exportCsv(data::Database& db, const QString& what) {
         for (size_t i = 0; i < t->columns.size(); ++i) {
             const QVariant& v = row[i];
             const Column& c = t->columns[i];
-            if (!v.isValid()) fields << csv::field(QString(), true);
-            else if (c.kind == Kind::Amount) fields << decimalText(data::Money::fromRaw(v.toLongLong()));
-            else if (c.kind == Kind::Integer) fields << QString::number(v.toLongLong());
-            else fields << csv::field(v.toString());
+            if (!v.isValid())
+                fields << csv::field(QString(), true);
+            else if (c.kind == Kind::Amount)
+                fields << decimalText(data::Money::fromRaw(v.toLongLong()));
+            else if (c.kind == Kind::Integer)
+                fields << QString::number(v.toLongLong());
+            else
+                fields << csv::field(v.toString());
         }
         out.text += csv::line(fields);
         ++out.rows;
@@ -162,7 +200,9 @@ CsvExport exportCsv(data::Database& db, const QString& what) {
 
 CsvImport importCsv(data::Database& db, const QString& what, const QString& text) {
     CsvImport result;
-    auto problem = [&](int line, const QString& reason) { result.problems.push_back({line, reason}); };
+    auto problem = [&](int line, const QString& reason) {
+        result.problems.push_back({line, reason});
+    };
     const Table* t = findTable(what);
     if (!t) {
         problem(0, "unknown table " + what + "; use one of " + csvTables().join(", "));
@@ -186,11 +226,13 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
     for (const csv::Field& f : header.fields) {
         const int at = columnIndex(*t, f.text.trimmed());
         if (at < 0) {
-            problem(header.line, "wrong header: unknown column \"" + f.text + "\"; the columns of " + what + " are " +
+            problem(header.line, "wrong header: unknown column \"" + f.text +
+                                     "\"; the columns of " + what + " are " +
                                      csvColumns(what).join(","));
             headerOk = false;
         } else if (present[size_t(at)]) {
-            problem(header.line, "wrong header: column " + t->columns[size_t(at)].name + " is named twice");
+            problem(header.line,
+                    "wrong header: column " + t->columns[size_t(at)].name + " is named twice");
             headerOk = false;
         } else {
             present[size_t(at)] = true;
@@ -199,7 +241,8 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
     }
     for (size_t i = 0; i < t->columns.size(); ++i)
         if (t->columns[i].required && !present[i]) {
-            problem(header.line, "wrong header: the required column " + t->columns[i].name + " is missing");
+            problem(header.line,
+                    "wrong header: the required column " + t->columns[i].name + " is missing");
             headerOk = false;
         }
     if (!headerOk) return result;
@@ -209,7 +252,8 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
     for (const QString& u : t->unique) {
         const int at = columnIndex(*t, u);
         for (const auto& [code, row] : existing)
-            if (row[size_t(at)].isValid()) existingUnique[u][row[size_t(at)].toString().trimmed().toUpper()] = code;
+            if (row[size_t(at)].isValid())
+                existingUnique[u][row[size_t(at)].toString().trimmed().toUpper()] = code;
     }
     QSet<qint64> groupCodes, typeCodes;
     if (what == "accounts") {
@@ -237,7 +281,9 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
         const size_t before = result.problems.size();
         auto bad = [&](const QString& reason) { problem(rec.line, reason); };
         if (rec.fields.size() != header.fields.size()) {
-            bad(QString("expected %1 fields, found %2").arg(header.fields.size()).arg(rec.fields.size()));
+            bad(QString("expected %1 fields, found %2")
+                    .arg(header.fields.size())
+                    .arg(rec.fields.size()));
             continue;
         }
         Row row(t->columns.size());
@@ -282,7 +328,8 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
         for (size_t i = 0; i < t->columns.size(); ++i) {
             const Column& c = t->columns[i];
             if (!c.required || unreadable[i]) continue;
-            if (!row[i].isValid() || (c.kind == Kind::Text && row[i].toString().trimmed().isEmpty()))
+            if (!row[i].isValid() ||
+                (c.kind == Kind::Text && row[i].toString().trimmed().isEmpty()))
                 bad(c.name + " is empty");
         }
         if (result.problems.size() != before) continue;
@@ -314,7 +361,8 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
         } else if (what == "groups") {
             // As the group master stores it: no parent group is the group itself.
             QVariant& parent = row[size_t(columnIndex(*t, "Gr_Under"))];
-            if (!parent.isValid() || parent.toLongLong() == 0) parent = QVariant::fromValue<qlonglong>(code);
+            if (!parent.isValid() || parent.toLongLong() == 0)
+                parent = QVariant::fromValue<qlonglong>(code);
             inRange("Gr_Type", 1, 6);
             inRange("Schedule", 0, 1);
             inRange("Gr_Detail", 0, 2);
@@ -331,14 +379,20 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
         // Codes and unique names: once in the file, and new to the database unless the
         // database holds the very same row.
         if (const auto seen = codeLines.find(code); seen != codeLines.end())
-            bad(QString("duplicate %1 %2 (also on line %3)").arg(codeName).arg(code).arg(seen->second));
+            bad(QString("duplicate %1 %2 (also on line %3)")
+                    .arg(codeName)
+                    .arg(code)
+                    .arg(seen->second));
         else
             codeLines[code] = rec.line;
         bool same = false;
         if (const auto it = existing.find(code); it != existing.end()) {
             same = true;
             for (size_t i = 0; i < row.size(); ++i) same = same && sameValue(row[i], it->second[i]);
-            if (!same) bad(QString("%1 %2 already exists in the database with other values").arg(codeName).arg(code));
+            if (!same)
+                bad(QString("%1 %2 already exists in the database with other values")
+                        .arg(codeName)
+                        .arg(code));
         }
         for (const QString& u : t->unique) {
             const QVariant v = value(u);
@@ -346,7 +400,9 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
             const QString key = v.toString().trimmed().toUpper();
             auto& lines = uniqueLines[u];
             if (const auto seen = lines.find(key); seen != lines.end())
-                bad(QString("duplicate %1 \"%2\" (also on line %3)").arg(u, v.toString()).arg(seen->second));
+                bad(QString("duplicate %1 \"%2\" (also on line %3)")
+                        .arg(u, v.toString())
+                        .arg(seen->second));
             else
                 lines[key] = rec.line;
             const auto& taken = existingUnique[u];
@@ -356,8 +412,10 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
                         .arg(other->second));
         }
         if (result.problems.size() != before) continue;
-        if (same) ++result.unchanged;
-        else toInsert.push_back({rec.line, row});
+        if (same)
+            ++result.unchanged;
+        else
+            toInsert.push_back({rec.line, row});
     }
     if (!result.problems.empty()) {
         result.unchanged = 0;
@@ -369,7 +427,8 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
         names << c.sql();
         marks << "?";
     }
-    const QString sql = "INSERT INTO " + t->table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+    const QString sql =
+        "INSERT INTO " + t->table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
     int line = 0;
     try {
         data::UnitOfWork work(db);

@@ -17,7 +17,7 @@ QStringList csvColumns(const QString& what);
 
 struct CsvExport {
     bool ok = false;
-    QString text;   // header and one line per row, by code
+    QString text;  // header and one line per row, by code
     int rows = 0;
     QString error;  // unknown table
 };

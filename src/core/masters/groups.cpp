@@ -33,7 +33,8 @@ bool codeTaken(data::Database& db, qint64 code) {
 }  // namespace
 
 const QStringList& groupTypeNames() {
-    static const QStringList names = {"Liabilities", "Assets", "Sales", "Purchase", "Income", "Expense"};
+    static const QStringList names = {"Liabilities", "Assets", "Sales",
+                                      "Purchase",    "Income", "Expense"};
     return names;
 }
 
@@ -49,20 +50,23 @@ bool isFixedGroup(qint64 code) {
 
 std::vector<Group> listGroups(data::Database& db) {
     std::vector<Group> out;
-    for (const auto& r : db.rows(QString("SELECT %1 FROM Bsgr_Mast WHERE Gr_Code <> ? ORDER BY Gr_Code").arg(kColumns),
-                                 {data::reserved::kDummyGroup}))
+    for (const auto& r : db.rows(
+             QString("SELECT %1 FROM Bsgr_Mast WHERE Gr_Code <> ? ORDER BY Gr_Code").arg(kColumns),
+             {data::reserved::kDummyGroup}))
         out.push_back(fromRecord(r));
     return out;
 }
 
 std::optional<Group> findGroup(data::Database& db, qint64 code) {
-    const auto rows = db.rows(QString("SELECT %1 FROM Bsgr_Mast WHERE Gr_Code = ?").arg(kColumns), {code});
+    const auto rows =
+        db.rows(QString("SELECT %1 FROM Bsgr_Mast WHERE Gr_Code = ?").arg(kColumns), {code});
     if (rows.empty()) return std::nullopt;
     return fromRecord(rows.front());
 }
 
 qint64 proposeGroupCode(data::Database& db) {
-    return data::Max_code(db, "SELECT MAX(Gr_Code) FROM Bsgr_Mast WHERE Gr_Code <> ?", {data::reserved::kDummyGroup});
+    return data::Max_code(db, "SELECT MAX(Gr_Code) FROM Bsgr_Mast WHERE Gr_Code <> ?",
+                          {data::reserved::kDummyGroup});
 }
 
 Outcome checkGroupChangeable(qint64 code) {
@@ -76,8 +80,10 @@ Outcome checkGroupDeletable(qint64 code) {
 }
 
 Outcome checkGroupName(data::Database& db, qint64 code, const QString& name) {
-    if (name.trimmed().isEmpty()) return Outcome::refuse(Status::Invalid, group_texts::kNameBlank, "txt_Gr_Name");
-    if (nameTaken(db, code, name)) return Outcome::refuse(Status::Invalid, texts::kDuplicateEntry, "txt_Gr_Name");
+    if (name.trimmed().isEmpty())
+        return Outcome::refuse(Status::Invalid, group_texts::kNameBlank, "txt_Gr_Name");
+    if (nameTaken(db, code, name))
+        return Outcome::refuse(Status::Invalid, texts::kDuplicateEntry, "txt_Gr_Name");
     return Outcome::success(code);
 }
 
@@ -88,7 +94,8 @@ Outcome checkScheduleNo(const QString& scheduleNo) {
 }
 
 Outcome saveGroup(data::Database& db, Mode mode, const Group& group) {
-    if (group.Gr_Code == 0) return Outcome::refuse(Status::Invalid, texts::kCodeIsEmpty, "Txt_Gr_Code");
+    if (group.Gr_Code == 0)
+        return Outcome::refuse(Status::Invalid, texts::kCodeIsEmpty, "Txt_Gr_Code");
     const QString name = upperTrimmed(group.Gr_Name);
     if (name.isEmpty()) return Outcome::refuse(Status::Invalid, texts::kNameIsEmpty, "txt_Gr_Name");
     if (mode == Mode::Change && isFixedGroup(group.Gr_Code))
@@ -112,14 +119,17 @@ Outcome saveGroup(data::Database& db, Mode mode, const Group& group) {
             code = insertUnderFreeCode(
                 db, group.Gr_Code, [&](qint64 c) { return codeTaken(db, c); },
                 [&](qint64 c) {
-                    db.exec("INSERT INTO Bsgr_Mast (Gr_Code, Gr_Name, Gr_Type, Gr_Under, Schedule, Schedule_No, "
-                            "Gr_Detail) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                            {c, name, group.Gr_Type, under(c), schedule, scheduleNo, group.Gr_Detail});
+                    db.exec(
+                        "INSERT INTO Bsgr_Mast (Gr_Code, Gr_Name, Gr_Type, Gr_Under, Schedule, "
+                        "Schedule_No, "
+                        "Gr_Detail) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {c, name, group.Gr_Type, under(c), schedule, scheduleNo, group.Gr_Detail});
                 });
             if (code != group.Gr_Code) notice = renumberNotice(group_texts::kRenumberSubject, code);
         } else {
             const int n = db.execAffected(
-                "UPDATE Bsgr_Mast SET Gr_Name = ?, Gr_Type = ?, Gr_Under = ?, Schedule = ?, Schedule_No = ?, "
+                "UPDATE Bsgr_Mast SET Gr_Name = ?, Gr_Type = ?, Gr_Under = ?, Schedule = ?, "
+                "Schedule_No = ?, "
                 "Gr_Detail = ? WHERE Gr_Code = ?",
                 {name, group.Gr_Type, under(code), schedule, scheduleNo, group.Gr_Detail, code});
             if (n == 0) return Outcome::refuse(Status::NotFound, group_texts::kNotFound);

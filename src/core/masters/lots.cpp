@@ -32,15 +32,16 @@ const QStringList& lotCategoryNames() {
     return names;
 }
 
-QString lotCodeLabel(const QString& gardenShortName, const QString& gradeCode, const QString& invoice,
-                     data::Money perChest) {
+QString lotCodeLabel(const QString& gardenShortName, const QString& gradeCode,
+                     const QString& invoice, data::Money perChest) {
     return gardenShortName.trimmed() + "-" + gradeCode.trimmed() + "-" + invoice.trimmed() + "-" +
            perChest.toString(1);
 }
 
 std::vector<qint64> lotCodes(data::Database& db, int coCode) {
     std::vector<qint64> out;
-    for (const auto& r : db.rows("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? ORDER BY Code_It", {coCode}))
+    for (const auto& r :
+         db.rows("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? ORDER BY Code_It", {coCode}))
         out.push_back(data::toInt(r.value(0)));
     return out;
 }
@@ -100,8 +101,10 @@ Outcome checkLot(data::Database& db, const LotEntry& e) {
     const QString invoice = e.Invoice.trimmed();
     if (invoice.isEmpty() || invoice == "0")
         return Outcome::refuse(Status::Invalid, lot_texts::kInvoiceEmpty, "TxtInvoiceNo");
-    if (e.Per_Chest.isZero()) return Outcome::refuse(Status::Invalid, lot_texts::kPerChestEmpty, "TxtPChest");
-    if (e.PVch_No == 0) return Outcome::refuse(Status::Invalid, lot_texts::kVoucherNoEmpty, "TxtPVNo");
+    if (e.Per_Chest.isZero())
+        return Outcome::refuse(Status::Invalid, lot_texts::kPerChestEmpty, "TxtPChest");
+    if (e.PVch_No == 0)
+        return Outcome::refuse(Status::Invalid, lot_texts::kVoucherNoEmpty, "TxtPVNo");
     if (!e.PVch_Date.isValid())
         return Outcome::refuse(Status::Invalid, lot_texts::kVoucherDateEmpty, "DVch_Date");
     if (e.Category < 0 || e.Category > 3)
@@ -113,7 +116,8 @@ Outcome checkLot(data::Database& db, const LotEntry& e) {
     return Outcome::success(e.Code_It);
 }
 
-Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode, const LotEntry& e) {
+Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode,
+                const LotEntry& e) {
     try {
         data::UnitOfWork work(db);
         Outcome checked = checkLot(db, e);
@@ -124,11 +128,21 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
         const QString label = lotCodeLabel(garden.Gard_Code, grade.Grad_Code, e.Invoice, perChest);
 
         // Columns written on every save; the opening figures only when given.
-        QStringList columns = {"It_Code", "Code_Gard", "Code_Grad", "Invoice", "Per_Chest", "PCo_Year",
-                               "PVch_No", "PVch_Date", "Rate", "Category", "Sl_Code", "Pr_Code"};
-        QVariantList values = {label, garden.Code_Gard, grade.Code_Grad, e.Invoice.trimmed(),
-                               perChest.toVariant(), coYear, e.PVch_No, data::dateValue(e.PVch_Date),
-                               e.Rate.toVariant(), e.Category, e.Sl_Code, e.Pr_Code};
+        QStringList columns = {"It_Code",   "Code_Gard", "Code_Grad", "Invoice",
+                               "Per_Chest", "PCo_Year",  "PVch_No",   "PVch_Date",
+                               "Rate",      "Category",  "Sl_Code",   "Pr_Code"};
+        QVariantList values = {label,
+                               garden.Code_Gard,
+                               grade.Code_Grad,
+                               e.Invoice.trimmed(),
+                               perChest.toVariant(),
+                               coYear,
+                               e.PVch_No,
+                               data::dateValue(e.PVch_Date),
+                               e.Rate.toVariant(),
+                               e.Category,
+                               e.Sl_Code,
+                               e.Pr_Code};
         auto add = [&](const char* column, const QVariant& value) {
             columns << column;
             values << value;
@@ -158,7 +172,8 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
             for (const QString& c : columns) sets << c + " = ?";
             QVariantList params = values;
             params << coCode << code;
-            if (db.execAffected("UPDATE Item_Mast SET " + sets.join(", ") + " WHERE Co_Code = ? AND Code_It = ?",
+            if (db.execAffected("UPDATE Item_Mast SET " + sets.join(", ") +
+                                    " WHERE Co_Code = ? AND Code_It = ?",
                                 params) == 0)
                 return Outcome::refuse(Status::NotFound, lot_texts::kNotFound);
         }
@@ -172,7 +187,8 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
 Outcome deleteLot(data::Database& db, int coCode, qint64 codeIt) {
     try {
         data::UnitOfWork work(db);
-        if (db.execAffected("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?", {coCode, codeIt}) == 0)
+        if (db.execAffected("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                            {coCode, codeIt}) == 0)
             return Outcome::refuse(Status::NotFound, texts::kNotOnProperRecordDelete);
         work.commit();
         return Outcome::success(codeIt);
@@ -202,8 +218,8 @@ LotStock lotStock(data::Database& db, int coCode, qint64 codeIt) {
         "CAST(SUM(CASE WHEN Sign = -1 THEN Short_Qty ELSE 0 END) AS BIGINT) AS Outward_Short "
         "FROM Stok_Data WHERE Co_Code = ? AND Code_It = ?",
         {coCode, codeIt});
-    const QVariant perChest = db.scalar("SELECT Per_Chest FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                                        {coCode, codeIt});
+    const QVariant perChest = db.scalar(
+        "SELECT Per_Chest FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?", {coCode, codeIt});
     if (rows.empty()) return computeLotStock(0, 0, {}, {}, data::Money::fromVariant(perChest));
     const QSqlRecord& r = rows.front();
     return computeLotStock(data::toInt(r.value("Inward")), data::toInt(r.value("Outward")),

@@ -41,21 +41,21 @@ struct Lot {
 
 // What FrmItem's boxes hold on Save. An opening figure left empty is not written.
 struct LotEntry {
-    qint64 Code_It = 0;        // proposed (Add) or shown (Change)
-    QString gardenShortName;   // TxtGCode
-    QString gradeCode;         // TxtGRCode
-    QString Invoice;           // TxtInvoiceNo
-    data::Money Per_Chest;     // TxtPChest
-    qint64 PVch_No = 0;        // TxtPVNo
-    QDate PVch_Date;           // DVch_Date
-    data::Money Rate;          // TxtMRate
-    std::optional<qint64> Op_Chest;         // TxtOSChest
-    std::optional<data::Money> OP_Short;    // TxtOShort
-    std::optional<data::Money> Op_Stock;    // TxtOSKg
-    std::optional<data::Money> Op_Val;      // TxtOValue
-    int Category = -1;         // CmbCategory list index, -1 none chosen
-    qint64 Sl_Code = 0;        // TxtSACode
-    qint64 Pr_Code = 0;        // TxtPACode
+    qint64 Code_It = 0;                   // proposed (Add) or shown (Change)
+    QString gardenShortName;              // TxtGCode
+    QString gradeCode;                    // TxtGRCode
+    QString Invoice;                      // TxtInvoiceNo
+    data::Money Per_Chest;                // TxtPChest
+    qint64 PVch_No = 0;                   // TxtPVNo
+    QDate PVch_Date;                      // DVch_Date
+    data::Money Rate;                     // TxtMRate
+    std::optional<qint64> Op_Chest;       // TxtOSChest
+    std::optional<data::Money> OP_Short;  // TxtOShort
+    std::optional<data::Money> Op_Stock;  // TxtOSKg
+    std::optional<data::Money> Op_Val;    // TxtOValue
+    int Category = -1;                    // CmbCategory list index, -1 none chosen
+    qint64 Sl_Code = 0;                   // TxtSACode
+    qint64 Pr_Code = 0;                   // TxtPACode
 };
 
 namespace lot_texts {
@@ -83,8 +83,8 @@ inline const QString kDeleteRefusedTitle = QStringLiteral("Grade Master");
 const QStringList& lotCategoryNames();
 
 // It_Code: garden short name + "-" + grade code + "-" + invoice + "-" + per chest ("#####0.0").
-QString lotCodeLabel(const QString& gardenShortName, const QString& gradeCode, const QString& invoice,
-                     data::Money perChest);
+QString lotCodeLabel(const QString& gardenShortName, const QString& gradeCode,
+                     const QString& invoice, data::Money perChest);
 
 // Codes of the company's lots in browsing order, and one lot with its names.
 std::vector<qint64> lotCodes(data::Database& db, int coCode);
@@ -98,7 +98,8 @@ Outcome checkLot(data::Database& db, const LotEntry& entry);
 // the company has it, with the notice "Your Item Code is Entered By Other User" CR "Now
 // Your Code is Changed as " + code; Flag 0) or Change ("Your Item Code Is Not Found" when
 // gone). PCo_Year is the current year.
-Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode, const LotEntry& entry);
+Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode,
+                const LotEntry& entry);
 
 // Delete; a lot that vouchers use: "You can not Delete this Record..........".
 Outcome deleteLot(data::Database& db, int coCode, qint64 codeIt);

@@ -22,7 +22,8 @@ QString renumberNotice(const QString& subject, qint64 code) {
            QString::number(code);
 }
 
-qint64 insertUnderFreeCode(data::Database& db, qint64 proposed, const std::function<bool(qint64)>& taken,
+qint64 insertUnderFreeCode(data::Database& db, qint64 proposed,
+                           const std::function<bool(qint64)>& taken,
                            const std::function<void(qint64)>& insert) {
     qint64 code = proposed < 1 ? 1 : proposed;
     for (;;) {
@@ -43,20 +44,23 @@ qint64 insertUnderFreeCode(data::Database& db, qint64 proposed, const std::funct
     }
 }
 
-Outcome saveFailure(const data::DbError& e, const QString& cannotChange, const QString& referenced) {
+Outcome saveFailure(const data::DbError& e, const QString& cannotChange,
+                    const QString& referenced) {
     switch (e.kind()) {
-    case data::DbError::Kind::ForeignKey:
-        return Outcome::refuse(Status::Referenced, referenced);
-    case data::DbError::Kind::Unique:
-    case data::DbError::Kind::NotNull:
-        return Outcome::refuse(Status::Failed, cannotChange);
-    default:
-        return Outcome::refuse(Status::Failed, "You Can't Change Data Error No. : " + e.nativeCode());
+        case data::DbError::Kind::ForeignKey:
+            return Outcome::refuse(Status::Referenced, referenced);
+        case data::DbError::Kind::Unique:
+        case data::DbError::Kind::NotNull:
+            return Outcome::refuse(Status::Failed, cannotChange);
+        default:
+            return Outcome::refuse(Status::Failed,
+                                   "You Can't Change Data Error No. : " + e.nativeCode());
     }
 }
 
 Outcome deleteFailure(const data::DbError& e, const QString& refused) {
-    if (e.kind() == data::DbError::Kind::ForeignKey) return Outcome::refuse(Status::Referenced, refused);
+    if (e.kind() == data::DbError::Kind::ForeignKey)
+        return Outcome::refuse(Status::Referenced, refused);
     return Outcome::refuse(Status::Failed, e.nativeCode() + " " + e.message());
 }
 

@@ -38,8 +38,10 @@ struct Outcome {
 
 // Texts shared by several masters.
 namespace texts {
-inline const QString kNotOnProperRecordChange = QStringLiteral("Not On Proper Record\nChange Not Possible");
-inline const QString kNotOnProperRecordDelete = QStringLiteral("Not On Proper Record\nDelete Not Possible");
+inline const QString kNotOnProperRecordChange =
+    QStringLiteral("Not On Proper Record\nChange Not Possible");
+inline const QString kNotOnProperRecordDelete =
+    QStringLiteral("Not On Proper Record\nDelete Not Possible");
 inline const QString kCannotChangeRecord = QStringLiteral("You Can Not Change This Record");
 inline const QString kCannotDeleteRecord = QStringLiteral("You Can Not Delete This Record");
 inline const QString kReferencedSomeWhere =
@@ -57,7 +59,8 @@ QString renumberNotice(const QString& subject, qint64 code);
 // one while `taken` says it exists, and also when the insert meets a unique-key clash
 // (another workstation took the code between the look-up and the insert). Runs inside
 // the caller's transaction; returns the code used.
-qint64 insertUnderFreeCode(data::Database& db, qint64 proposed, const std::function<bool(qint64)>& taken,
+qint64 insertUnderFreeCode(data::Database& db, qint64 proposed,
+                           const std::function<bool(qint64)>& taken,
                            const std::function<void(qint64)>& insert);
 
 // Database refusals of a save: a foreign-key refusal gives `referenced`, a unique or

@@ -30,27 +30,29 @@ ParameterSaveResult saveParameters(data::Database& db, const std::vector<Paramet
         data::UnitOfWork work(db);
         for (const ParameterChoice& row : rows) {
             if (!db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {row.newAccount})) continue;
-            if (db.execAffected("UPDATE Parm_Parm SET Code_Ac = ? WHERE Code = ?", {row.newAccount, row.Code}) == 0)
+            if (db.execAffected("UPDATE Parm_Parm SET Code_Ac = ? WHERE Code = ?",
+                                {row.newAccount, row.Code}) == 0)
                 continue;
             ++result.parametersStored;
             if (row.newAccount == row.oldAccount) continue;
             switch (row.Code) {
-            case 10:
-                result.lotsMoved += db.execAffected(
-                    "UPDATE Item_Mast SET Sl_Code = ? WHERE Sl_Code = ? AND Category = 0",
-                    {row.newAccount, row.oldAccount});
-                break;
-            case 11:
-                result.lotsMoved += db.execAffected("UPDATE Item_Mast SET Pr_Code = ? WHERE Pr_Code = ?",
-                                                    {row.newAccount, row.oldAccount});
-                break;
-            case 12:
-                result.lotsMoved += db.execAffected(
-                    "UPDATE Item_Mast SET Sl_Code = ? WHERE Sl_Code = ? AND Category <> 0",
-                    {row.newAccount, row.oldAccount});
-                break;
-            default:
-                break;
+                case 10:
+                    result.lotsMoved += db.execAffected(
+                        "UPDATE Item_Mast SET Sl_Code = ? WHERE Sl_Code = ? AND Category = 0",
+                        {row.newAccount, row.oldAccount});
+                    break;
+                case 11:
+                    result.lotsMoved +=
+                        db.execAffected("UPDATE Item_Mast SET Pr_Code = ? WHERE Pr_Code = ?",
+                                        {row.newAccount, row.oldAccount});
+                    break;
+                case 12:
+                    result.lotsMoved += db.execAffected(
+                        "UPDATE Item_Mast SET Sl_Code = ? WHERE Sl_Code = ? AND Category <> 0",
+                        {row.newAccount, row.oldAccount});
+                    break;
+                default:
+                    break;
             }
         }
         work.commit();

@@ -12,8 +12,8 @@ namespace quill::masters {
 struct Parameter {
     qint64 Code = 0;
     QString Description;
-    qint64 Code_Ac = 0;   // the account stored when the rows were loaded
-    QString Ac_Name;      // its name; empty when the account does not exist
+    qint64 Code_Ac = 0;  // the account stored when the rows were loaded
+    QString Ac_Name;     // its name; empty when the account does not exist
     bool accountExists = false;
 };
 

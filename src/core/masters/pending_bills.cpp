@@ -21,12 +21,14 @@ data::Money pendingBillsBalance(data::Money openingBalance, const std::vector<Pe
     return openingBalance - pendingBillsTotal(bills);
 }
 
-Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money openingBalance, const QDate& opDate) {
+Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money openingBalance,
+                          const QDate& opDate) {
     for (int row = 0; row < int(bills.size()); ++row) {
         const PendingBill& b = bills[size_t(row)];
         if (b.Vch_No == 0) return fault(bill_texts::kVchNoEmpty, row, bill_columns::kVchNo);
         if (!b.Vch_Date.isValid()) return fault(bill_texts::kDateEmpty, row, bill_columns::kDate);
-        if (b.Vch_Date >= opDate) return fault(bill_texts::kDateNotProper, row, bill_columns::kDate);
+        if (b.Vch_Date >= opDate)
+            return fault(bill_texts::kDateNotProper, row, bill_columns::kDate);
         if (b.Amount.isZero()) return fault(bill_texts::kAmountEmpty, row, bill_columns::kAmount);
     }
     if (pendingBillsTotal(bills).roundHalfEven(2) != openingBalance.roundHalfEven(2))

@@ -11,11 +11,11 @@ namespace quill::masters {
 
 // One opening pending bill of a party (Acct_Odetl), a row of the grid MSF1.
 struct PendingBill {
-    qint64 Vch_No = 0;     // col 0 "Vch. No"
-    QDate Vch_Date;        // col 1 "Date"
-    data::Money Amount;    // col 2 "Amount"
-    int Due_Days = 0;      // col 3 "Days"
-    qint64 Br_Code = 0;    // col 4 "Br.Code", a broker account or 0
+    qint64 Vch_No = 0;   // col 0 "Vch. No"
+    QDate Vch_Date;      // col 1 "Date"
+    data::Money Amount;  // col 2 "Amount"
+    int Due_Days = 0;    // col 3 "Days"
+    qint64 Br_Code = 0;  // col 4 "Br.Code", a broker account or 0
 };
 
 namespace bill_columns {
@@ -33,8 +33,8 @@ inline const QString kDateNotProper = QStringLiteral("Enter Proper Date");
 inline const QString kAmountEmpty = QStringLiteral("Amount Cannot Be Empty");
 inline const QString kTotalNotEqual = QStringLiteral(" TotalAmount And Opening Balance Not Equal");
 inline const QString kConfirmDeleteRow = QStringLiteral("Do You Want To Delete Record");
-inline const QString kHint =
-    QStringLiteral("Enter your previouse Bill No., Bill Date and Pending Amount of perticular bill");
+inline const QString kHint = QStringLiteral(
+    "Enter your previouse Bill No., Bill Date and Pending Amount of perticular bill");
 }  // namespace bill_texts
 
 // "Total" under the grid, and "Balance" = opening balance - total.
@@ -44,6 +44,7 @@ data::Money pendingBillsBalance(data::Money openingBalance, const std::vector<Pe
 // The checks of "&Ok": every row in order, the first fault with its text, row (0-based data
 // row) and column: no voucher number, no date, a date not before the year's opening date,
 // no amount; then the total must equal the opening balance (row -1, column Amount).
-Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money openingBalance, const QDate& opDate);
+Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money openingBalance,
+                          const QDate& opDate);
 
 }  // namespace quill::masters
