@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/login_info.h"
+#include "data/database.h"
+#include "vouchers/purchase.h"
+#include "vouchers/sales_bill.h"
+
+namespace quill::vouchers {
+
+// Where generated vouchers go. The default saves each through the core (savePurchase,
+// saveSalesBill), exactly as the windows do; a benchmark may store background volume faster.
+class VoucherSink {
+public:
+    virtual ~VoucherSink() = default;
+    // Each returns the voucher as stored (serial, lot codes of the lines).
+    virtual PurchaseVoucher addPurchase(data::Database& db, const app::LoginInfo& login,
+                                        const PurchaseVoucher& v) = 0;
+    virtual SalesBill addSales(data::Database& db, const app::LoginInfo& login, const SalesBill& bill) = 0;
+    // After the last voucher of a company.
+    virtual void companyDone(data::Database&, const app::LoginInfo&) {}
+};
+
+// A synthetic trading house for demonstrations, tests and benchmarks: companies with one year
+// each, purchase and sales parties, brokers, gardens, grades, and purchases and sales bills saved
+// through the same core calls as the windows. The same seed gives the same books.
+struct GeneratorOptions {
+    int companies = 1;
+    int vouchersPerCompany = 200;  // purchases and sales bills together
+    quint64 seed = 1;
+    int openingYear = 2024;        // the year opens on 1 April of it
+    int maxLines = 6;              // lines per voucher: 1 .. maxLines
+    int salesPercent = 55;         // share of sales bills once there is stock to sell
+    VoucherSink* sink = nullptr;   // none: the core saves
+    // Called after every voucher with (done, total).
+    std::function<void(qint64, qint64)> progress;
+};
+
+struct GeneratedCompany {
+    int Co_Code = 0;
+    QString Co_Year;
+    QDate Op_Date;
+    QDate Cl_Date;
+    int purchases = 0;
+    int sales = 0;
+    int lots = 0;
+};
+
+struct GeneratorSummary {
+    std::vector<GeneratedCompany> companies;
+    int purchaseParties = 0;
+    int salesParties = 0;
+    int brokers = 0;
+    int gardens = 0;
+    int grades = 0;
+};
+
+// Adds the companies after the highest existing company code, and the parties, gardens and
+// grades they trade with (gardens and grades already present are reused). Every voucher is
+// saved in a transaction of its own. Throws std::runtime_error when a voucher is refused (a
+// fault of the generator) and data::DbError when the database fails.
+GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions& options);
+
+// The year text of a year opening in `openingYear`: 2024 -> "24-25".
+QString companyYear(int openingYear);
+
+}  // namespace quill::vouchers

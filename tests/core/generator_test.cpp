@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "data/money.h"
+#include "support/test_database.h"
+#include "vouchers/generator.h"
+
+using namespace quill;
+
+namespace {
+
+class Generator : public test::EngineTest {};
+
+QStringList dump(data::Database& db) {
+    QStringList out;
+    const char* tables[][2] = {{"Comp_Mast", "Co_Code"},
+                               {"Purchase", "Co_Code, Vch_No"},
+                               {"Purchase_Detl", "Co_Code, Vch_No, sr_no"},
+                               {"Item_Mast", "Co_Code, Code_It"},
+                               {"Sales", "Co_Code, Bill_No"},
+                               {"Sales_Detl", "Co_Code, Bill_No, sr_no"},
+                               {"Ledr_Data", "Co_Code, Type, Vch_No, Sign, Key, Code_Ac, Amt"}};
+    for (const auto& t : tables)
+        for (const QSqlRecord& r : db.rows(QString("SELECT * FROM %1 ORDER BY %2").arg(t[0], t[1]))) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << (r.value(i).isNull() ? "NULL" : r.value(i).toString().left(10));
+            out << QString(t[0]) + ":" + values.join('|');
+        }
+    return out;
+}
+
+TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
+    vouchers::GeneratorOptions options;
+    options.companies = 2;
+    options.vouchersPerCompany = 40;
+    options.seed = 42;
+    qint64 lastProgress = 0;
+    options.progress = [&](qint64 done, qint64 total) {
+        EXPECT_EQ(done, lastProgress + 1);
+        EXPECT_EQ(total, 80);
+        lastProgress = done;
+    };
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    EXPECT_EQ(lastProgress, 80);
+    ASSERT_EQ(summary.companies.size(), 2u);
+    for (const auto& c : summary.companies) {
+        EXPECT_EQ(c.Co_Year, "24-25");
+        EXPECT_EQ(c.purchases + c.sales, 40);
+        EXPECT_GT(c.sales, 5);
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Purchase WHERE Co_Code = ?", {c.Co_Code})),
+                  c.purchases);
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Sales WHERE Co_Code = ?", {c.Co_Code})), c.sales);
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ?", {c.Co_Code})), c.lots);
+        // Debits equal credits, no lot is oversold, every date lies in the year.
+        EXPECT_TRUE(data::Money::fromVariant(db().scalar(
+                        "SELECT COALESCE(SUM(Sign * Amt), 0) FROM Ledr_Data WHERE Co_Code = ?", {c.Co_Code}))
+                        .isZero());
+        EXPECT_EQ(data::toInt(db().scalar(
+                      "SELECT COUNT(*) FROM Pending_Item WHERE Co_Code = ? AND Tot_Sal_Qty > Tot_Qty", {c.Co_Code})),
+                  0);
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Co_Code = ? AND "
+                                          "(Vch_Date < ? OR Vch_Date > ?)",
+                                          {c.Co_Code, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)})),
+                  0);
+    }
+    EXPECT_EQ(summary.purchaseParties, 25);
+    EXPECT_EQ(summary.gardens, 40);
+    EXPECT_EQ(summary.grades, 14);
+
+    test::TestDatabase again(GetParam());
+    ASSERT_TRUE(again.available());
+    options.progress = nullptr;
+    vouchers::generateTradingHouse(again.db(), options);
+    EXPECT_EQ(dump(again.db()), dump(db()));
+
+    // Another seed gives other books; a second run adds companies after the existing ones and
+    // reuses the gardens and grades.
+    test::TestDatabase other(GetParam());
+    options.seed = 43;
+    vouchers::generateTradingHouse(other.db(), options);
+    EXPECT_NE(dump(other.db()), dump(db()));
+    options.companies = 1;
+    const auto more = vouchers::generateTradingHouse(db(), options);
+    ASSERT_EQ(more.companies.size(), 1u);
+    EXPECT_EQ(more.companies[0].Co_Code, 3);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Gard_Mast")), 40);
+}
+
+}  // namespace
+
+QUILL_ON_BOTH_ENGINES(Generator);
