@@ -405,3 +405,21 @@ TEST_F(CompanyWindows, YearDialogOpensTheLookupForAnUnknownCode) {
     EXPECT_EQ(session().login().Co_Code, 1);
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+TEST_F(CompanyWindows, WizardPlaysFunctionKeyTexts) {
+    db().exec("UPDATE Function SET FDes = ? WHERE Fno = 3", {"tea{ENTER}"});
+    db().exec("UPDATE Function SET FDes = ? WHERE Fno = 14", {"Kolkata"});
+    ui::MessageRecorder messages;
+    FrmComp w(session(), app::CompanyMode::Add);
+    activate(w);
+    auto* name = child<QLineEdit>(w, "Co_Name");
+    QTest::keyClick(name, Qt::Key_F3);  // typed through the name box's own rules
+    EXPECT_EQ(name->text(), "TEA");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Op_Date");
+    w.next();
+    auto* city = child<QLineEdit>(w, "Co_City");
+    city->setFocus();
+    QTest::keyClick(city, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(city->text(), "Kolkata");
+    EXPECT_TRUE(messages.texts().isEmpty());
+}

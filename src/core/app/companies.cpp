@@ -1,5 +1,6 @@
 #include "app/companies.h"
 
+#include "app/lookup_lists.h"
 #include "data/numbering.h"
 #include "data/schema.h"
 
@@ -109,10 +110,6 @@ void updateCompany(Database& db, const Company& c) {
     db.exec("UPDATE Comp_Mast SET " + sets.join(", ") + " WHERE Co_Code = ? AND Co_Year = ?",
             values);
 }
-
-const char* kListColumns =
-    "Co_Name AS coname, Co_Code, Co_Year, Co_Name, Co_Add1, Co_Add2, Co_Add3, Co_City, "
-    "Co_Pin, Op_Date, Cl_Date";
 
 }  // namespace
 
@@ -243,15 +240,8 @@ bool companyExists(Database& db, int coCode) {
 }
 
 std::vector<CompanyListRow> companyList(Database& db, const LoginInfo& login, const QString& coYear) {
-    QString sql = QStringLiteral("SELECT ") + kListColumns + " FROM Comp_Mast WHERE Co_Year = ?";
-    QVariantList params = {coYear.trimmed()};
-    if (!login.isAdministrator()) {
-        sql += " AND Co_Code IN (SELECT Co_Code FROM COMP_RIGHTS WHERE uid = ?)";
-        params << login.Uid;
-    }
-    sql += " ORDER BY Co_Name";
     std::vector<CompanyListRow> out;
-    for (const QSqlRecord& r : db.rows(sql, params)) {
+    for (const QSqlRecord& r : helpListRows(db, login, "COMPANY", 0, coYear)) {
         CompanyListRow row;
         row.coname = data::text(r.value("coname"));
         row.co_code = int(data::toInt(r.value("Co_Code")));
