@@ -121,10 +121,10 @@ TEST_P(AppMenuMast, SeedsOneRowPerEntryOnce) {
         const char* id;
         const char* name;
     };
-    for (const Case& c : {Case{"M1", "Masters"}, Case{"M101", "Ledger "},
-                          Case{"M105", "Grade  Master"}, Case{"m4", "Sp. Report"},
-                          Case{"M40602", "Profit  Loss "}, Case{"M501", "Create User"},
-                          Case{"M5", "Security"}, Case{"M705", "Help"}}) {
+    for (const Case& c :
+         {Case{"M1", "Masters"}, Case{"M101", "Ledger "}, Case{"M105", "Grade  Master"},
+          Case{"m4", "Sp. Report"}, Case{"M40602", "Profit  Loss "}, Case{"M501", "Create User"},
+          Case{"M5", "Security"}, Case{"M705", "Help"}}) {
         const auto rows = db().rows(
             "SELECT Menu_Name, Tag, Seq, No, Obj, Seq_No FROM MenuMast WHERE Menuid = ?", {c.id});
         ASSERT_EQ(rows.size(), 1u) << c.id;

@@ -30,10 +30,11 @@ void grant(data::Database& db, int uid, const QStringList& ids, int coid = 1) {
 }
 
 void addCompany(data::Database& db, int code, const QString& name, const QString& year) {
-    db.exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Fifo) "
-            "VALUES (?, ?, ?, ?, ?, 'Y')",
-            {code, year, name, data::dateValue(QDate(2003, 4, 1)),
-             data::dateValue(QDate(2004, 3, 31))});
+    db.exec(
+        "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Fifo) "
+        "VALUES (?, ?, ?, ?, ?, 'Y')",
+        {code, year, name, data::dateValue(QDate(2003, 4, 1)),
+         data::dateValue(QDate(2004, 3, 31))});
 }
 
 }  // namespace
@@ -46,8 +47,7 @@ TEST_P(AppRights, UserWithoutRowsGetsOnlySecurityWithoutAdministration) {
     const auto on = app::enabledMenuEntries(db(), userLogin(2, "A CLERK"));
     for (const auto& e : app::menuCatalogue()) {
         if (e.isSeparator()) continue;
-        const bool expected =
-            e.name.startsWith("M5") && e.name != "M501" && e.name != "M507";
+        const bool expected = e.name.startsWith("M5") && e.name != "M501" && e.name != "M507";
         EXPECT_EQ(on.contains(e.name), expected) << e.name.toStdString();
     }
     EXPECT_FALSE(on.contains("M8"));
@@ -55,13 +55,14 @@ TEST_P(AppRights, UserWithoutRowsGetsOnlySecurityWithoutAdministration) {
 
 TEST_P(AppRights, UserWithRowsGetsExactlyTheGrantedEntries) {
     addUser(db(), 2, "CLERK", "A CLERK");
-    grant(db(), 2, {"M1", "M101", "M104", "M2", "M210", "M3", "M313", "M31302", "m4", "M612",
-                    "M501", "M507"});
+    grant(
+        db(), 2,
+        {"M1", "M101", "M104", "M2", "M210", "M3", "M313", "M31302", "m4", "M612", "M501", "M507"});
     grant(db(), 3, {"M102"});  // another user's right
     const auto on = app::enabledMenuEntries(db(), userLogin(2, "A CLERK"));
-    const QStringList expectedOn = {"M1",   "M101", "M104", "M2",   "M210", "M3",  "M313",
-                                    "M31302", "m4", "M612", "M5",  "M502", "M503", "M504",
-                                    "M505", "M506", "M8"};
+    const QStringList expectedOn = {"M1",   "M101",   "M104", "M2",   "M210", "M3",
+                                    "M313", "M31302", "m4",   "M612", "M5",   "M502",
+                                    "M503", "M504",   "M505", "M506", "M8"};
     for (const auto& e : app::menuCatalogue()) {
         if (e.isSeparator()) {
             EXPECT_TRUE(on.contains(e.name)) << e.name.toStdString();

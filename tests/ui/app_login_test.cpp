@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/app_test_support.h"
 #include "ui/app/frm_login.h"
+#include "ui/app_test_support.h"
 #include "ui/data/messages.h"
 
 using namespace quill;
@@ -15,7 +15,7 @@ using quill::ui::frmLogin;
 namespace {
 
 class AppLogin : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         f.addUser(1, "ADMIN", "ADMINISTRATOR");
         f.addUser(2, "CLERK", "A CLERK", "secret");

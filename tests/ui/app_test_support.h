@@ -15,14 +15,14 @@ namespace quill::test {
 
 // Replaces a registered window for the length of a test and puts the old one back.
 class FormOverride {
-public:
+  public:
     FormOverride(const QString& name, ui::FormFactory factory)
         : m_name(name), m_saved(ui::findForm(name)) {
         ui::registerForm(name, std::move(factory));
     }
     ~FormOverride() { ui::registerForm(m_name, m_saved); }
 
-private:
+  private:
     QString m_name;
     ui::FormFactory m_saved;
 };
@@ -44,10 +44,11 @@ struct SessionFixture {
                       {id, uid});
     }
     void addCompany(int code, const QString& name, const QString& year) {
-        db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Fifo) "
-                  "VALUES (?, ?, ?, ?, ?, 'Y')",
-                  {code, year, name, data::dateValue(QDate(2003, 4, 1)),
-                   data::dateValue(QDate(2004, 3, 31))});
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date, Fifo) "
+            "VALUES (?, ?, ?, ?, ?, 'Y')",
+            {code, year, name, data::dateValue(QDate(2003, 4, 1)),
+             data::dateValue(QDate(2004, 3, 31))});
     }
 };
 

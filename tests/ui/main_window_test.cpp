@@ -26,15 +26,15 @@ namespace {
 // A year dialog as the menu opens it: modeless, says when a company was chosen.
 class FakeYearDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     using QDialog::QDialog;
-signals:
+  signals:
     void companyChosen();
     void programMustEnd();
 };
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void signInAs(int uid, const QString& name) {
         f.session.login().Uid = uid;
         f.session.login().Usr_Name = name;
@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, CaptionAndStatusPanels) {
     auto* bar = w->statusPanels();
     EXPECT_EQ(bar->panel(1)->text(), "User : ADMINISTRATOR");
     EXPECT_EQ(bar->panel(2)->text(), "Login Date : 09-02-2004");
-    EXPECT_TRUE(bar->panel(3)->text().startsWith("Login Time : 03:07 ")) << bar->panel(3)->text().toStdString();
+    EXPECT_TRUE(bar->panel(3)->text().startsWith("Login Time : 03:07 "))
+        << bar->panel(3)->text().toStdString();
     EXPECT_NE(w->findChild<QWidget*>("Panel8"), nullptr);
     EXPECT_NE(w->findChild<QWidget*>("Panel9"), nullptr);
 }
@@ -177,22 +178,23 @@ TEST_F(MainWindowTest, UnregisteredWindowIsNotAvailableYet) {
     ASSERT_EQ(recorder.messages().size(), 3);
     EXPECT_EQ(recorder.messages()[0].title, "Quillmere");
     EXPECT_EQ(recorder.messages()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(recorder.texts(), QStringList({"Ledger is not available yet.",
-                                             "Profit & Loss is not available yet.",
-                                             "Ledger Reposting is not available yet."}));
+    EXPECT_EQ(recorder.texts(),
+              QStringList({"Ledger is not available yet.", "Profit & Loss is not available yet.",
+                           "Ledger Reposting is not available yet."}));
     EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, RegisteredWindowOpensMaximisedWithItsModeAndCaption) {
     signInAs(1, "ADMINISTRATOR");
     QList<FormRequest> requests;
-    test::FormOverride shortForm("Frmshort", [&](app::Session& s, const FormRequest& r, QWidget* p) {
-        EXPECT_EQ(&s, &f.session);
-        requests << r;
-        auto* w = new QWidget(p);
-        w->setWindowTitle("Utility");
-        return w;
-    });
+    test::FormOverride shortForm("Frmshort",
+                                 [&](app::Session& s, const FormRequest& r, QWidget* p) {
+                                     EXPECT_EQ(&s, &f.session);
+                                     requests << r;
+                                     auto* w = new QWidget(p);
+                                     w->setWindowTitle("Utility");
+                                     return w;
+                                 });
     auto w = makeWindow();
     w->show();
     w->findChild<QAction*>("M601")->trigger();

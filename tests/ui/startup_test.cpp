@@ -1,3 +1,5 @@
+#include "ui/app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,7 +16,6 @@
 #include "ui/app/frm_login.h"
 #include "ui/app/frm_splash.h"
 #include "ui/app/mdi_main.h"
-#include "ui/app/startup.h"
 #include "ui/app_test_support.h"
 #include "ui/data/messages.h"
 
@@ -44,9 +45,10 @@ ui::FormFactory companyForm(bool create) {
         auto* d = new QDialog(p);
         test::whenModal([create, &s](QWidget* modal) {
             if (create)
-                s.db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) "
-                            "VALUES (1, '03-04', 'ASSAM TRADERS', ?, ?)",
-                            {data::dateValue(QDate(2003, 4, 1)), data::dateValue(QDate(2004, 3, 31))});
+                s.db().exec(
+                    "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) "
+                    "VALUES (1, '03-04', 'ASSAM TRADERS', ?, ?)",
+                    {data::dateValue(QDate(2003, 4, 1)), data::dateValue(QDate(2004, 3, 31))});
             static_cast<QDialog*>(modal)->done(create ? QDialog::Accepted : QDialog::Rejected);
         });
         return d;
@@ -77,7 +79,8 @@ TEST(StartupTest, FirstRunCreatesTheAdministratorAndSaysSo) {
     EXPECT_TRUE(s.createAdministrator());
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].title, "Quillmere");
-    EXPECT_EQ(recorder.messages()[0].text, "Program For Running First Time\nYour user name is Admin");
+    EXPECT_EQ(recorder.messages()[0].text,
+              "Program For Running First Time\nYour user name is Admin");
     EXPECT_EQ(recorder.messages()[0].icon, QMessageBox::Information);
     EXPECT_FALSE(s.createAdministrator());
     EXPECT_EQ(recorder.messages().size(), 1);
@@ -156,7 +159,8 @@ TEST(StartupTest, FullStartWithANewCompany) {
     ASSERT_TRUE(s.chooseYear());
     EXPECT_EQ(s.mainWindow()->windowTitle(), "ASSAM TRADERS(03-04)");
     s.finish();
-    EXPECT_EQ(recorder.texts(), QStringList({"Program For Running First Time\nYour user name is Admin"}));
+    EXPECT_EQ(recorder.texts(),
+              QStringList({"Program For Running First Time\nYour user name is Admin"}));
 }
 
 TEST(StartupTest, NoCompanyEndsTheProgram) {

@@ -19,9 +19,9 @@ enum class MenuAction {
 
 // One entry of the main window's menu bar.
 struct MenuEntry {
-    QString name;              // M1, M101, ..., m4 (stored as is in MenuMast and Menu_Rights)
-    QString caption;           // with "&" access keys, spaces kept
-    QString parent;            // empty for a top-level menu
+    QString name;     // M1, M101, ..., m4 (stored as is in MenuMast and Menu_Rights)
+    QString caption;  // with "&" access keys, spaces kept
+    QString parent;   // empty for a top-level menu
     MenuAction action = MenuAction::None;
     QString formName;          // window opened (OpenForm) or command run (YearEnd, LedgerReposting)
     QString mode;              // Report_Code, Util_Mode, Comp_Mode, Vch_Sign+Vch_Book, Chg_Pwd

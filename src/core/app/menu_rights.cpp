@@ -10,9 +10,10 @@ int seedMenuMast(data::Database& db) {
     int written = 0;
     for (const MenuEntry& e : menuCatalogue()) {
         if (e.caption == "-" || e.name.startsWith("M8")) continue;
-        db.exec("INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {e.name, e.menuListName(), "bv", "wer", 1, "we", 1});
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {e.name, e.menuListName(), "bv", "wer", 1, "we", 1});
         ++written;
     }
     work.commit();
@@ -38,11 +39,16 @@ QSet<QString> enabledMenuEntries(data::Database& db, const LoginInfo& login) {
     const QSet<QString> granted = grantedMenuIds(db, login.Uid);
     for (const MenuEntry& e : menuCatalogue()) {
         bool on;
-        if (e.caption == "-") on = true;
-        else if (e.name.startsWith("M5")) on = true;
-        else if (granted.isEmpty()) on = false;
-        else if (e.name.startsWith("M8")) on = true;
-        else on = granted.contains(e.name);
+        if (e.caption == "-")
+            on = true;
+        else if (e.name.startsWith("M5"))
+            on = true;
+        else if (granted.isEmpty())
+            on = false;
+        else if (e.name.startsWith("M8"))
+            on = true;
+        else
+            on = granted.contains(e.name);
         if (isAdministratorOnlyEntry(e.name)) on = false;
         if (on) enabled.insert(e.name);
     }

@@ -22,9 +22,9 @@ bool hasUsers(data::Database& db) { return db.exists("SELECT uid FROM usermast")
 bool ensureAdministrator(data::Database& db) {
     data::UnitOfWork work(db);
     if (hasUsers(db)) return false;
-    db.exec("INSERT INTO usermast (uid, usr, USR_NAME, pwd, State) VALUES (?, ?, ?, ?, ?)",
-            {LoginInfo::kAdministratorUid, "ADMIN", LoginInfo::kAdministratorName, QString(""),
-             "Y"});
+    db.exec(
+        "INSERT INTO usermast (uid, usr, USR_NAME, pwd, State) VALUES (?, ?, ?, ?, ?)",
+        {LoginInfo::kAdministratorUid, "ADMIN", LoginInfo::kAdministratorName, QString(""), "Y"});
     work.commit();
     return true;
 }

@@ -10,9 +10,9 @@ namespace quill::app {
 // A row of usermast.
 struct UserRecord {
     int uid = 0;
-    QString usr;       // the user id typed at sign-in
-    QString usrName;   // USR_NAME, the full name
-    QString pwd;       // Argon2id hash; empty for an empty password
+    QString usr;      // the user id typed at sign-in
+    QString usrName;  // USR_NAME, the full name
+    QString pwd;      // Argon2id hash; empty for an empty password
     QString state;
 };
 
@@ -38,7 +38,7 @@ bool grantFirstCompany(data::Database& db, int uid);
 // One sign-in dialog's attempts: an unknown user does not count; the third refused
 // password ends the program.
 class SignIn {
-public:
+  public:
     enum class Result { UnknownUser, Accepted, Refused, TooManyRefusals };
     static constexpr int kMaxRefusals = 3;
 
@@ -48,7 +48,7 @@ public:
     // The user of the last accepted attempt.
     const std::optional<UserRecord>& user() const { return m_user; }
 
-private:
+  private:
     data::Database& m_db;
     int m_refusals = 0;
     std::optional<UserRecord> m_user;

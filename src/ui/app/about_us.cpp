@@ -39,7 +39,8 @@ AboutUS::AboutUS(const app::Session& session, QWidget* parent) : QDialog(parent)
         for (const QString& line : {login.Co_Add1, login.Co_Add2})
             if (!line.isEmpty()) company += "\n" + line;
     }
-    if (!login.Usr_Name.isEmpty()) company += (company.isEmpty() ? "" : "\n") + ("User : " + login.Usr_Name);
+    if (!login.Usr_Name.isEmpty())
+        company += (company.isEmpty() ? "" : "\n") + ("User : " + login.Usr_Name);
     auto* companyLabel = new QLabel(company, this);
     companyLabel->setObjectName("lblCompany");
     companyLabel->setWordWrap(true);

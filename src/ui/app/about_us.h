@@ -13,7 +13,7 @@ namespace quill::ui {
 class AboutUS : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit AboutUS(const app::Session& session, QWidget* parent = nullptr);
 };
 

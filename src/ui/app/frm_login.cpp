@@ -26,7 +26,7 @@ constexpr int kMaxLength = 50;
 int twips(int t) { return (t + 7) / 15; }
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { restore(); }
     void restore() {
@@ -34,7 +34,7 @@ public:
         m_on = false;
     }
 
-private:
+  private:
     bool m_on = true;
 };
 
@@ -43,7 +43,9 @@ bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 }  // namespace
 
 frmLogin::frmLogin(app::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_session(session), m_signIn(session.db()) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_session(session),
+      m_signIn(session.db()) {
     setObjectName("frmLogin");
     setWindowTitle("User Authentication");
     setModal(true);

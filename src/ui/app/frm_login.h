@@ -19,7 +19,7 @@ namespace quill::ui {
 class frmLogin : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     enum class Outcome { Pending, SignedIn, Cancelled, TooManyRefusals };
 
     explicit frmLogin(app::Session& session, QWidget* parent = nullptr);
@@ -31,13 +31,13 @@ public:
     // Places the dialog over the splash window (or centres it without one).
     void placeOver(const QWidget* splash);
 
-public slots:
+  public slots:
     void reject() override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void onOk();
     void checkUserBox();
     bool userBoxKey(QKeyEvent* event);

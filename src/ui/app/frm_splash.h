@@ -12,16 +12,16 @@ namespace quill::ui {
 class FrmSplash : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit FrmSplash(const data::DataFolder& folder, QWidget* parent = nullptr);
 
     bool hasPicture() const { return !m_picture.isNull(); }
     void centreOnScreen();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void paintTitlePanel(QPainter& p);
 
     QImage m_picture;

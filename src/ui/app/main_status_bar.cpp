@@ -130,10 +130,14 @@ bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
         // Each key press reaches its QWindow first; count the toggles once there.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            if (key->key() == Qt::Key_CapsLock) m_caps = !m_caps;
-            else if (key->key() == Qt::Key_NumLock) m_num = !m_num;
-            else if (key->key() == Qt::Key_Insert) m_insert = !m_insert;
-            else return false;
+            if (key->key() == Qt::Key_CapsLock)
+                m_caps = !m_caps;
+            else if (key->key() == Qt::Key_NumLock)
+                m_num = !m_num;
+            else if (key->key() == Qt::Key_Insert)
+                m_insert = !m_insert;
+            else
+                return false;
             refresh();
         }
     }
@@ -150,8 +154,9 @@ bool startCalculator(QString* error) {
         return false;
     }
     if (error)
-        *error = "No calculator program was found. Install one of gnome-calculator, kcalc, "
-                 "galculator or xcalc.";
+        *error =
+            "No calculator program was found. Install one of gnome-calculator, kcalc, "
+            "galculator or xcalc.";
     return false;
 }
 

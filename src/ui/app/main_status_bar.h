@@ -13,7 +13,7 @@ namespace quill::ui {
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 
-public:
+  public:
     explicit MainStatusBar(QWidget* parent = nullptr);
 
     QLabel* panel(int number) const;  // 1 to 7
@@ -26,14 +26,14 @@ public:
     bool numLock() const { return m_num; }
     bool insertMode() const { return m_insert; }
 
-signals:
+  signals:
     void calculatorClicked();
     void aboutClicked();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLabel* addPanel(const QString& name, int minimumWidth, int stretch = 0);
     void readLockLeds();
 

@@ -30,7 +30,7 @@ const char* kFormNameProperty = "quillFormName";
 const char* kFormModeProperty = "quillFormMode";
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { restore(); }
     void restore() {
@@ -38,7 +38,7 @@ public:
         m_on = false;
     }
 
-private:
+  private:
     bool m_on = true;
 };
 
@@ -304,8 +304,9 @@ void MDIMain::exitProgram() {
 
 void MDIMain::closeEvent(QCloseEvent* event) {
     const bool ask = !m_exiting && QApplication::activeModalWidget() == nullptr;
-    if (ask && !Messages::question(this, windowTitle(), "Do You really want to exit the Application?",
-                                   QMessageBox::Yes)) {
+    if (ask &&
+        !Messages::question(this, windowTitle(), "Do You really want to exit the Application?",
+                            QMessageBox::Yes)) {
         event->ignore();
         return;
     }

@@ -13,7 +13,7 @@ class QMenu;
 namespace quill::app {
 class Session;
 struct MenuEntry;
-}
+}  // namespace quill::app
 
 namespace quill::ui {
 
@@ -26,7 +26,7 @@ class MainStatusBar;
 class MDIMain : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit MDIMain(app::Session& session, QWidget* parent = nullptr);
     ~MDIMain() override;
 
@@ -57,26 +57,25 @@ public:
     QString menuGroup() const { return m_menuGroup; }
     // Purchase and consignment windows open at the moment.
     int stockVouchersOpen() const { return m_stockVouchersOpen; }
-public slots:
+  public slots:
     // Ends the program without asking (the Exit menu).
     void exitProgram();
     void showAbout();
     void startCalculator();
 
-public:
-
-signals:
+  public:
+  signals:
     // The window has closed for good: the program ends.
     void programEndRequested();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
-private slots:
+  private slots:
     void onCompanyChosen();
 
-private:
+  private:
     void buildMenus();
     void addEntry(const app::MenuEntry& entry);
     void openEntryForm(const app::MenuEntry& entry);

@@ -26,8 +26,7 @@ const QString kProgramTitle = QStringLiteral("Quillmere");
 StartUp::StartUp(const QStringList& arguments)
     : m_arguments(arguments), m_folder(data::DataFolder::resolve()) {}
 
-StartUp::StartUp(data::Database& db, const data::DataFolder& folder)
-    : m_folder(folder), m_db(&db) {
+StartUp::StartUp(data::Database& db, const data::DataFolder& folder) : m_folder(folder), m_db(&db) {
     m_session = std::make_unique<app::Session>(db, folder);
     m_session->login().Report_Date = QDate::currentDate();
 }

@@ -22,7 +22,7 @@ class MDIMain;
 // The program's start, one step at a time: each step returns false when the program has to
 // end (after telling the user why). run() does them all and then runs the event loop.
 class StartUp {
-public:
+  public:
     // The real program: options from the command line (--data-dir, --database).
     explicit StartUp(const QStringList& arguments);
     // An already open database (tests).
@@ -57,7 +57,7 @@ public:
     FrmSplash* splash() const { return m_splash.get(); }
     int exitCode() const { return m_exitCode; }
 
-private:
+  private:
     QStringList m_arguments;
     data::DataFolder m_folder;
     std::unique_ptr<data::Database> m_ownDb;

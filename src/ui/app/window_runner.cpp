@@ -9,14 +9,14 @@ namespace quill::ui {
 namespace {
 // Ends the loop when the watched window is closed or hidden.
 class CloseWatcher : public QObject {
-public:
+  public:
     CloseWatcher(QWidget* w, QEventLoop& loop) : m_loop(loop) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Close) m_loop.quit();
         return false;
     }
 
-private:
+  private:
     QEventLoop& m_loop;
 };
 }  // namespace
