@@ -37,7 +37,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         printUsage(err);
         return options.rest.isEmpty() ? 2 : 0;
     }
-    const QString name = options.rest.first();
+    QString name = options.rest.first();
+    int argsFrom = 1;
+    // A command may be registered with its first word of arguments ("import vouchers"); that
+    // registration wins over the plain name.
+    if (options.rest.size() > 1 && commands().count(name + " " + options.rest[1])) {
+        name += " " + options.rest[1];
+        argsFrom = 2;
+    }
     auto it = commands().find(name);
     if (it == commands().end()) {
         err << "Unknown command: " << name << "\n";
@@ -60,7 +67,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
             return 1;
         }
         if (name != "init") data::ensureSchema(db);
-        CommandContext ctx{db, folder, options.rest.mid(1), out, err};
+        CommandContext ctx{db, folder, options.rest.mid(argsFrom), out, err};
         const int rc = it->second.run(ctx);
         out.flush();
         err.flush();

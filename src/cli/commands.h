@@ -27,7 +27,9 @@ struct CommandInfo {
     Command run;
 };
 
-// Registry filled by each command's file (see registerCommand).
+// Registry filled by each command's file (see registerCommand). A name of two words
+// ("import vouchers") is a sub-command: it takes the call whose first two words match, and the
+// one-word command of the same first word keeps every other call.
 std::map<QString, CommandInfo>& commands();
 bool registerCommand(const QString& name, const QString& usage, Command run);
 

@@ -1,0 +1,40 @@
+#include <QFile>
+
+#include "cli/commands.h"
+#include "vouchers/voucher_import.h"
+
+namespace quill::cli {
+
+namespace {
+
+int importVouchersCommand(CommandContext& ctx) {
+    if (ctx.args.size() != 1) {
+        ctx.err << "usage: quillmere-cli import vouchers FILE.json\n";
+        return 2;
+    }
+    const QString path = ctx.args[0];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx.err << "Cannot read " << path << ": " << file.errorString() << "\n";
+        return 1;
+    }
+    const vouchers::ImportOutcome result = vouchers::importVouchers(ctx.db, file.readAll());
+    if (!result.ok) {
+        ctx.err << path << ": " << result.error << "\n"
+                << "Nothing was imported from " << path << "\n";
+        return 1;
+    }
+    for (const QString& line : result.report) ctx.out << line << "\n";
+    ctx.out << "Imported " << result.purchases << (result.purchases == 1 ? " purchase" : " purchases")
+            << " and " << result.sales << (result.sales == 1 ? " sales bill" : " sales bills") << " from "
+            << path << "\n";
+    return 0;
+}
+
+const bool registered = registerCommand(
+    "import vouchers", "import vouchers FILE.json   post purchases and sales bills (one transaction)",
+    importVouchersCommand);
+
+}  // namespace
+
+}  // namespace quill::cli

@@ -1,0 +1,349 @@
+#include "vouchers/voucher_import.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include "app/companies.h"
+#include "app/login_info.h"
+#include "vouchers/purchase_store.h"
+#include "vouchers/sales_pending.h"
+#include "vouchers/sales_store.h"
+#include "vouchers/sales_totals.h"
+
+namespace quill::vouchers {
+
+namespace {
+
+struct Refusal {
+    QString message;
+};
+
+[[noreturn]] void refuse(const QString& message) { throw Refusal{message}; }
+
+// Reads the members of one JSON object, refusing unknown members and badly typed values.
+class Fields {
+public:
+    Fields(const QJsonValue& value, const QString& where, const QStringList& allowed) : m_where(where) {
+        if (!value.isObject()) refuse(where + " must be an object");
+        m_o = value.toObject();
+        for (const QString& key : m_o.keys())
+            if (!allowed.contains(key)) refuse(where + ": unknown member \"" + key + "\"");
+    }
+
+    bool has(const QString& key) const { return m_o.contains(key) && !m_o.value(key).isNull(); }
+    QJsonValue value(const QString& key) const { return m_o.value(key); }
+
+    QString text(const QString& key, int maxLength, bool required = false) const {
+        if (!has(key)) {
+            if (required) missing(key);
+            return QString();
+        }
+        const QJsonValue v = m_o.value(key);
+        if (!v.isString()) refuse(name(key) + " must be text");
+        const QString s = v.toString().trimmed();
+        if (required && s.isEmpty()) missing(key);
+        if (s.size() > maxLength)
+            refuse(name(key) + " is longer than " + QString::number(maxLength) + " characters");
+        return s;
+    }
+
+    QDate date(const QString& key, bool required = false) const {
+        if (!has(key)) {
+            if (required) missing(key);
+            return QDate();
+        }
+        const QJsonValue v = m_o.value(key);
+        const QDate d = v.isString() ? QDate::fromString(v.toString().trimmed(), Qt::ISODate) : QDate();
+        if (!d.isValid()) refuse(name(key) + " must be a date written YYYY-MM-DD");
+        return d;
+    }
+
+    qint64 integer(const QString& key, bool required = false, qint64 fallback = 0) const {
+        if (!has(key)) {
+            if (required) missing(key);
+            return fallback;
+        }
+        const QJsonValue v = m_o.value(key);
+        const double d = v.toDouble(-1.5);
+        if (!v.isDouble() || d != double(qint64(d)) || d < 0 || d > 1e12)
+            refuse(name(key) + " must be a whole number");
+        return qint64(d);
+    }
+
+    // Amounts, rates, percentages and weights are decimal text ("12.50"), never JSON numbers.
+    Money amount(const QString& key, int decimals, bool required = false, bool signedValue = false) const {
+        if (!has(key)) {
+            if (required) missing(key);
+            return Money();
+        }
+        const QJsonValue v = m_o.value(key);
+        if (!v.isString()) refuse(name(key) + " must be decimal text such as \"12.50\"");
+        const QString s = v.toString().trimmed();
+        const auto m = Money::parse(s);
+        const int dot = s.indexOf('.');
+        if (!m || (dot >= 0 && s.size() - dot - 1 > decimals))
+            refuse(name(key) + " must be a number with at most " + QString::number(decimals) +
+                   " decimals, not \"" + s + "\"");
+        if (!signedValue && m->isNegative()) refuse(name(key) + " cannot be negative");
+        return *m;
+    }
+
+    QJsonArray array(const QString& key, bool required = false) const {
+        if (!has(key)) {
+            if (required) missing(key);
+            return {};
+        }
+        if (!m_o.value(key).isArray()) refuse(name(key) + " must be a list");
+        return m_o.value(key).toArray();
+    }
+
+    // A list entry given by its caption (case-insensitive) or its index.
+    int choice(const QString& key, const QStringList& captions, int fallback) const {
+        if (!has(key)) return fallback;
+        const QJsonValue v = m_o.value(key);
+        if (v.isString())
+            for (int i = 0; i < captions.size(); ++i)
+                if (captions[i].compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0) return i;
+        if (v.isDouble() && v.toDouble() == double(int(v.toDouble())) && v.toInt() >= 0 &&
+            v.toInt() < captions.size())
+            return v.toInt();
+        refuse(name(key) + " must be one of \"" + captions.join("\", \"") + "\"");
+    }
+
+private:
+    QString name(const QString& key) const { return m_where + ": \"" + key + "\""; }
+    [[noreturn]] void missing(const QString& key) const { refuse(name(key) + " is missing"); }
+
+    QJsonObject m_o;
+    QString m_where;
+};
+
+int partyDueDays(data::Database& db, qint64 code) {
+    return int(data::toInt(db.scalar("SELECT Duedays FROM Acct_Mast WHERE Code_Ac = ?", {code})));
+}
+
+qint64 parameterAccount(data::Database& db, int code) {
+    return data::toInt(db.scalar("SELECT Code_Ac FROM Parm_Parm WHERE Code = ?", {code}));
+}
+
+QString lineSuffix(int line) { return line >= 0 ? QString(" (line %1)").arg(line + 1) : QString(); }
+
+class Importer {
+public:
+    Importer(data::Database& db, const app::LoginInfo& login, ImportOutcome& out)
+        : m_db(db), m_login(login), m_out(out) {}
+
+    void purchase(const Fields& f) {
+        PurchaseVoucher v;
+        v.Vch = f.text("number", 8);
+        if (v.Vch.isEmpty()) v.Vch = nextPurchaseNumber(m_db, m_login.Co_Code, m_login.Co_Year);
+        v.Vch_Date = f.date("date", true);
+        v.Code_Ac = f.integer("party", true);
+        v.Pr_Code = f.integer("purchase_account", false, purchaseLotAccounts(m_db).Pr_Code);
+        v.Pbill_No = f.text("party_bill_no", 15);
+        v.Chl_No = f.text("challan_no", 15);
+        v.Chl_Date = f.date("challan_date");
+        v.Lr_No = f.text("lr_no", 20);
+        v.Lr_Date = f.date("lr_date");
+        v.Transport = f.text("transport", 35);
+        v.Category = f.choice("category", purchaseCategoryNames(), 0);
+        v.Duedays = int(f.integer("due_days", false, partyDueDays(m_db, v.Code_Ac)));
+        const QJsonArray lines = f.array("lines", true);
+        for (int i = 0; i < lines.size(); ++i) {
+            const Fields l(lines[i], QString("line %1").arg(i + 1),
+                           {"garden", "grade", "invoice", "pkg", "kg", "short", "rate"});
+            PurchaseLine line;
+            line.Gard_Code = l.text("garden", 4, true);
+            line.Grad_Code = l.text("grade", 8);
+            line.Invoice = l.text("invoice", 10);
+            line.Pkg = int(l.integer("pkg"));
+            line.Kg = l.amount("kg", 1);
+            line.Short = l.amount("short", 1);
+            line.Rate = l.amount("rate", 2);
+            v.lines.push_back(line);
+        }
+        // Charges: an amount given is taken as it stands; without one, a description with "%"
+        // computes it as the window does on leaving the description.
+        const QJsonArray charges = f.array("charges");
+        if (charges.size() > kPurchaseChargeCount) refuse("at most 5 charges");
+        const Money net = purchaseTotals(v).netAmount;
+        for (int i = 0; i < charges.size(); ++i) {
+            const Fields c(charges[i], QString("charge %1").arg(i + 1), {"description", "amount"});
+            v.Oth_Desc[i] = c.text("description", 30);
+            v.Oth_Amt[i] = c.has("amount")
+                               ? c.amount("amount", 2, false, true)
+                               : chargeOnLeave(i, v.Oth_Desc[i], Money(), net, v.Oth_Amt, true);
+        }
+        v.Round_Off = f.has("round_off") ? f.amount("round_off", 2, false, true)
+                                         : proposeRoundOff(purchaseTotals(v).total);
+
+        const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add);
+        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->field >= PurchaseField::Garden ? r.error->line : -1));
+        if (r.serialMoved()) m_out.report << "  " + r.serialMovedMessage().replace("\r", "; ");
+        m_out.report << QString("purchase %1 of %2: serial %3, %4 lines, total %5")
+                            .arg(r.saved.Vch, r.saved.Vch_Date.toString("dd-MM-yyyy"))
+                            .arg(r.saved.Vch_No)
+                            .arg(r.saved.lines.size())
+                            .arg(r.saved.Tot_Amt.toString(2));
+        ++m_out.purchases;
+    }
+
+    void sales(const Fields& f) {
+        SalesBill b;
+        QString proposed;
+        b.Vch = f.text("number", 8);
+        if (b.Vch.isEmpty()) b.Vch = proposed = nextSalesVch(m_db, m_login.Co_Code, m_login.Co_Year);
+        b.Bill_Date = f.date("date", true);
+        b.Code_Ac = f.integer("party", true);
+        b.Category = f.choice("category", salesCategoryNames(), int(SalesCategory::Resale));
+        b.Sl_Code = f.integer("sales_account", false,
+                              parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12));
+        b.Chl_No = f.text("challan_no", 15);
+        b.Chl_Date = f.date("challan_date");
+        b.Lr_No = f.text("lr_no", 20);
+        b.Lr_Date = f.date("lr_date");
+        b.Transport = f.text("transport", 35);
+        b.Duedays = int(f.integer("due_days", false, partyDueDays(m_db, b.Code_Ac)));
+        b.Disc_Prc = f.amount("discount_percent", 2);
+        b.Del_Per = f.amount("delivery_per_chest", 2);
+        b.Oth_Chg1 = f.amount("other_charges", 2);
+        b.ST_Prc = f.amount("sales_tax_percent", 2);
+        b.CST_Prc = f.amount("cst_percent", 2);
+        b.Sur_Prc = f.amount("surcharge_percent", 2);
+        b.Oth_Chg2 = f.amount("add_less", 2, false, true);
+        const SalesBill typed = b;
+        applyCategoryRules(b);
+        const QString category = salesCategoryNames().value(b.Category);
+        if (b.ST_Prc != typed.ST_Prc) refuse("\"sales_tax_percent\" is not used on a " + category + " bill");
+        if (b.Sur_Prc != typed.Sur_Prc) refuse("\"surcharge_percent\" is not used on a " + category + " bill");
+        if (b.CST_Prc != typed.CST_Prc) refuse("\"cst_percent\" is not used on a " + category + " bill");
+
+        b.BK_Code = f.integer("broker");
+        if (b.BK_Code != 0) {
+            const auto broker = m_db.rows("SELECT Dep_Prc, ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.BK_Code});
+            const Money rate = broker.empty() ? Money() : Money::fromVariant(broker.front().value(0));
+            const QString basis = broker.empty() ? QString() : data::text(broker.front().value(1));
+            b.Bk_Prc = f.has("brokerage_rate") ? f.amount("brokerage_rate", 2) : rate;
+            b.Brkg_Amt = f.has("brokerage_basis") ? f.text("brokerage_basis", 3).toUpper() : basis.trimmed().toUpper();
+            if (b.Brkg_Amt != "PKG" && b.Brkg_Amt != "AMT")
+                refuse("\"brokerage_basis\" must be \"PKG\" or \"AMT\"");
+            b.Bk_Date = f.has("brokerage_date") ? f.date("brokerage_date") : b.Bill_Date;
+        } else if (f.has("brokerage_rate") || f.has("brokerage_basis") || f.has("brokerage_date")) {
+            refuse("brokerage is given without a \"broker\"");
+        }
+
+        const QJsonArray lines = f.array("lines", true);
+        for (int i = 0; i < lines.size(); ++i) {
+            const Fields l(lines[i], QString("line %1").arg(i + 1), {"lot", "lot_code", "pkg", "short", "rate"});
+            const BillInHand inHand{lotsTaken(b.lines), {}};
+            std::optional<PendingLot> lot;
+            if (l.has("lot_code")) {
+                const qint64 code = l.integer("lot_code");
+                for (const PendingLot& p : pendingLots(m_db, m_login.Co_Code, b.category(), inHand))
+                    if (p.Code_It == code) lot = p;
+                if (!lot) refuse(QString("line %1: lot %2 has no chests pending for a %3 bill").arg(i + 1).arg(code).arg(category));
+            } else {
+                const QString itCode = l.text("lot", 40, true);
+                lot = findPendingLot(m_db, m_login.Co_Code, b.category(), itCode, inHand);
+                if (!lot) refuse(QString("line %1: lot %2 has no chests pending for a %3 bill").arg(i + 1).arg(itCode, category));
+            }
+            SalesLine line = lot->toLine();
+            line.Pkg = int(l.integer("pkg"));
+            if (l.has("short")) line.Short = l.amount("short", 1, false, true);
+            line.Rate = l.amount("rate", 2);
+            b.lines.push_back(line);
+        }
+
+        const SalesSaveResult r = saveSalesBill(m_db, m_login, b, SalesMode::Add, proposed);
+        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
+        for (QString notice : r.notices) m_out.report << "  " + notice.replace("\r", "; ");
+        m_out.report << QString("sales bill %1 of %2: bill no. %3, %4 lines, total %5")
+                            .arg(r.saved.Vch, r.saved.Bill_Date.toString("dd-MM-yyyy"))
+                            .arg(r.saved.Bill_No)
+                            .arg(r.saved.lines.size())
+                            .arg(r.saved.Tot_Amt.toString(2));
+        ++m_out.sales;
+    }
+
+private:
+    data::Database& m_db;
+    const app::LoginInfo& m_login;
+    ImportOutcome& m_out;
+};
+
+}  // namespace
+
+ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
+    ImportOutcome out;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        out.failedIndex = 0;
+        out.error = QString("the file is not valid JSON: %1 at character %2")
+                        .arg(parseError.errorString())
+                        .arg(parseError.offset);
+        return out;
+    }
+    int index = 0;
+    QString which = "the file";
+    try {
+        if (!doc.isObject()) refuse("the file must hold one object");
+        const Fields top(doc.object(), "the file", {"company", "year", "vouchers"});
+        app::LoginInfo login;
+        login.Uid = app::LoginInfo::kAdministratorUid;
+        login.Usr_Name = app::LoginInfo::kAdministratorName;
+        const int company = int(top.integer("company", true));
+        const QString year = top.text("year", 5, true);
+        if (!app::chooseCompanyYear(db, login, company, year))
+            refuse(QString("company %1 has no year %2").arg(company).arg(year));
+        const QJsonArray vouchers = top.array("vouchers", true);
+
+        data::UnitOfWork work(db);
+        Importer importer(db, login, out);
+        for (const QJsonValue& value : vouchers) {
+            ++index;
+            const QJsonObject o = value.toObject();
+            const QString kind = o.value("kind").toString();
+            const QString number = o.value("number").toString().trimmed();
+            which = QString("voucher %1 (%2 %3)")
+                        .arg(index)
+                        .arg(kind.isEmpty() ? "no kind" : kind, number.isEmpty() ? "new" : number);
+            if (kind == "purchase") {
+                importer.purchase(Fields(value, which,
+                                         {"kind", "number", "date", "party", "purchase_account",
+                                          "party_bill_no", "challan_no", "challan_date", "lr_no",
+                                          "lr_date", "transport", "category", "due_days", "charges",
+                                          "round_off", "lines"}));
+            } else if (kind == "sales") {
+                importer.sales(Fields(value, which,
+                                      {"kind", "number", "date", "party", "sales_account", "category",
+                                       "challan_no", "challan_date", "lr_no", "lr_date", "transport",
+                                       "due_days", "discount_percent", "delivery_per_chest",
+                                       "other_charges", "sales_tax_percent", "cst_percent",
+                                       "surcharge_percent", "add_less", "broker", "brokerage_rate",
+                                       "brokerage_basis", "brokerage_date", "lines"}));
+            } else {
+                refuse("\"kind\" must be \"purchase\" or \"sales\"");
+            }
+        }
+        if (vouchers.isEmpty()) refuse("the file holds no vouchers");
+        work.commit();
+        out.ok = true;
+        return out;
+    } catch (const Refusal& r) {
+        out.error = r.message.startsWith(which) ? r.message
+                    : index > 0              ? which + ": " + r.message
+                                             : r.message;
+    } catch (const data::DbError& e) {
+        out.error = (index > 0 ? which + ": " : QString()) + "the database refused: " + e.message();
+    }
+    out.failedIndex = index;
+    out.purchases = 0;
+    out.sales = 0;
+    out.report.clear();
+    return out;
+}
+
+}  // namespace quill::vouchers
