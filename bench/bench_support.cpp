@@ -1,0 +1,196 @@
+#include "bench_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/companies.h"
+#include "data/schema.h"
+#include "vouchers/generator.h"
+#include "vouchers/purchase_store.h"
+#include "vouchers/sales_postings.h"
+#include "vouchers/sales_totals.h"
+
+namespace quill::bench {
+
+namespace {
+
+constexpr int kCommitEvery = 5000;
+
+// Background volume: purchases through the real save (inside a long transaction, so each one
+// is a savepoint), sales bills written straight (header, lines, postings), because the real
+// sales save reads the pending stock of each lot and would take hours on this volume. The
+// benchmarks themselves measure the real saves.
+class BulkSink : public vouchers::VoucherSink {
+public:
+    explicit BulkSink(data::Database& db) : m_db(db) {
+        m_parameters = vouchers::readSalesParameters(db);
+        m_db.begin();
+    }
+    ~BulkSink() override {
+        if (m_db.transactionDepth() > 0) m_db.rollback();
+    }
+
+    vouchers::PurchaseVoucher addPurchase(data::Database& db, const app::LoginInfo& login,
+                                          const vouchers::PurchaseVoucher& v) override {
+        const auto r = vouchers::savePurchase(db, login, v, vouchers::PurchaseMode::Add);
+        if (!r.ok()) throw std::runtime_error(r.error->message.toStdString());
+        tick();
+        return r.saved;
+    }
+
+    vouchers::SalesBill addSales(data::Database& db, const app::LoginInfo& login,
+                                 const vouchers::SalesBill& in) override {
+        vouchers::SalesBill b = in;
+        b.Co_Code = login.Co_Code;
+        b.Co_Year = login.Co_Year;
+        const vouchers::SalesTotals totals = vouchers::computeSalesTotals(b);
+        vouchers::applyTotals(b, totals);
+        if (!vouchers::brokerIsPosted(b)) {
+            b.Bk_Amt = {};
+            b.Bk_Date = {};
+        }
+        db.exec(
+            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code, Chl_No, "
+            "Chl_Date, Transport, Category, Lr_No, Lr_Date, Duedays, Net_Amt, Disc_Prc, Disc_Amt, "
+            "Del_Per, Del_Amt, Oth_Chg1, ST_Prc, ST_Amt, CST_Prc, CST_Amt, Sur_Prc, Sur_Amt, "
+            "Oth_Chg2, Round_Off, BK_Code, Bk_Prc, Bk_Amt, Bk_Date, Brkg_Amt, Tot_Amt) VALUES (?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {b.Co_Code, b.Co_Year, b.Bill_No, b.Vch, data::dateValue(b.Bill_Date), b.Code_Ac, b.Sl_Code,
+             b.Chl_No, data::dateValue(b.Chl_Date), b.Transport, b.Category, b.Lr_No,
+             data::dateValue(b.Lr_Date), b.Duedays, b.Net_Amt.toVariant(), b.Disc_Prc.toVariant(),
+             b.Disc_Amt.toVariant(), b.Del_Per.toVariant(), b.Del_Amt.toVariant(), b.Oth_Chg1.toVariant(),
+             b.ST_Prc.toVariant(), b.ST_Amt.toVariant(), b.CST_Prc.toVariant(), b.CST_Amt.toVariant(),
+             b.Sur_Prc.toVariant(), b.Sur_Amt.toVariant(), b.Oth_Chg2.toVariant(), b.Round_Off.toVariant(),
+             b.BK_Code, b.Bk_Prc.toVariant(), b.Bk_Amt.toVariant(), data::dateValue(b.Bk_Date),
+             b.Brkg_Amt, b.Tot_Amt.toVariant()});
+        std::vector<data::Money> amounts;
+        for (size_t i = 0; i < b.lines.size(); ++i) {
+            const vouchers::SalesLine& l = b.lines[i];
+            amounts.push_back(totals.lines[i].amount);
+            db.exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
+                    "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {b.Co_Code, b.Co_Year, b.Bill_No, int(i + 1), l.Code_It, l.Pkg, l.Short.toVariant(),
+                     l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
+        }
+        vouchers::writeSalesPostings(db, login, b, amounts, m_parameters);
+        tick();
+        return b;
+    }
+
+    void companyDone(data::Database&, const app::LoginInfo&) override {
+        m_db.commit();
+        m_db.begin();
+    }
+
+    void finish() { m_db.commit(); }
+
+private:
+    void tick() {
+        if (++m_count % kCommitEvery != 0) return;
+        m_db.commit();
+        m_db.begin();
+    }
+
+    data::Database& m_db;
+    vouchers::SalesParameterAccounts m_parameters;
+    qint64 m_count = 0;
+};
+
+QString benchFolder() {
+    const QString dir = qEnvironmentVariable("QUILL_BENCH_DIR", "/tmp/quill-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void build(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    data::Database db(data::ConnectionSpec::parse(path));
+    data::ensureSchema(db);
+    QElapsedTimer clock;
+    clock.start();
+    auto progress = [&](qint64 done, qint64 total) {
+        if (done % 5000 == 0 || done == total)
+            std::fprintf(stderr, "  building the benchmark books: %lld of %lld vouchers (%.0f s)\r",
+                         static_cast<long long>(done), static_cast<long long>(total), clock.elapsed() / 1000.0);
+    };
+    {
+        BulkSink sink(db);
+        vouchers::GeneratorOptions background;
+        background.vouchersPerCompany = backgroundVouchers();
+        background.seed = 2024;
+        background.sink = &sink;
+        background.progress = progress;
+        vouchers::generateTradingHouse(db, background);
+
+        vouchers::GeneratorOptions stock;  // company 2: lots in stock, nothing sold
+        stock.vouchersPerCompany = kPendingLots / 4;
+        stock.maxLines = 7;
+        stock.salesPercent = 0;
+        stock.seed = 2025;
+        stock.sink = &sink;
+        stock.progress = progress;
+        vouchers::generateTradingHouse(db, stock);
+        sink.finish();
+    }
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.exec("ANALYZE");
+    std::fprintf(stderr, "\n  built %s in %.0f s\n", qPrintable(path), clock.elapsed() / 1000.0);
+}
+
+}  // namespace
+
+void ensureApp() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quill_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+int backgroundVouchers() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("QUILL_BENCH_VOUCHERS", &ok);
+    return ok && n > 0 ? n : kBackgroundVouchers;
+}
+
+QString baseDatabase() {
+    ensureApp();
+    static const QString path = [] {
+        const QString file = benchFolder() + QString("/base-%1.db").arg(backgroundVouchers());
+        if (!QFileInfo::exists(file)) {
+            const QString building = file + ".building";
+            build(building);
+            QFile::remove(building + "-wal");
+            QFile::remove(building + "-shm");
+            if (!QFile::rename(building, file)) throw std::runtime_error("cannot store " + file.toStdString());
+        }
+        return file;
+    }();
+    return path;
+}
+
+BenchDatabase::BenchDatabase() {
+    const QString base = baseDatabase();
+    const QString copy = m_dir.filePath("Quill.db");
+    if (!QFile::copy(base, copy)) throw std::runtime_error("cannot copy the benchmark database");
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_db = std::make_unique<data::Database>(data::ConnectionSpec::parse(copy));
+}
+
+app::LoginInfo BenchDatabase::login(int coCode) {
+    app::LoginInfo login;
+    login.Uid = app::LoginInfo::kAdministratorUid;
+    login.Usr_Name = app::LoginInfo::kAdministratorName;
+    if (!app::chooseCompanyYear(*m_db, login, coCode, vouchers::companyYear(2024)))
+        throw std::runtime_error("the benchmark company is missing");
+    return login;
+}
+
+}  // namespace quill::bench

@@ -1,0 +1,150 @@
+// Saves of large vouchers on books of bench::kBackgroundVouchers vouchers, and the pending-lot
+// look-up of the sales bill over bench::kPendingLots lots. SQLite, through the real core calls.
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "bench_support.h"
+#include "vouchers/purchase_store.h"
+#include "vouchers/sales_pending.h"
+#include "vouchers/sales_store.h"
+#include "vouchers/sales_totals.h"
+
+using namespace quill;
+using data::Money;
+
+namespace {
+
+constexpr int kLines = 50;
+
+bench::BenchDatabase& shared() {
+    static bench::BenchDatabase books;
+    return books;
+}
+
+qint64 firstAccountOfType(data::Database& db, int type) {
+    return data::toInt(db.scalar("SELECT MIN(Code_Ac) FROM Acct_Mast WHERE Ac_Type = ?", {type}));
+}
+
+vouchers::PurchaseVoucher fiftyLinePurchase(data::Database& db) {
+    vouchers::PurchaseVoucher v;
+    v.Vch_Date = QDate(2024, 12, 15);
+    v.Code_Ac = firstAccountOfType(db, 3);
+    v.Pr_Code = 16;
+    v.Pbill_No = "BENCH";
+    v.Duedays = 30;
+    const auto gardens = db.rows("SELECT Code_Gard, Gard_Code FROM Gard_Mast ORDER BY Code_Gard");
+    const auto grades = db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast ORDER BY Code_Grad");
+    for (int i = 0; i < kLines; ++i) {
+        vouchers::PurchaseLine l;
+        const QSqlRecord& g = gardens[size_t(i) % gardens.size()];
+        const QSqlRecord& r = grades[size_t(i) % grades.size()];
+        l.Code_Gard = data::toInt(g.value(0));
+        l.Gard_Code = data::text(g.value(1));
+        l.Code_Grad = data::toInt(r.value(0));
+        l.Grad_Code = data::text(r.value(1));
+        l.Invoice = QString("B%1").arg(i + 1);
+        l.Pkg = 10 + i % 40;
+        l.Kg = Money::fromRaw((200 + i * 5) * 1000LL);
+        l.Short = Money::fromRaw((i % 4) * 5000LL);
+        l.Rate = Money::fromRaw((15000 + i * 123) * 100LL);
+        v.lines.push_back(l);
+    }
+    v.Oth_Desc = {"4%", "10%", "", "", ""};
+    vouchers::applyChargeRules(v, true);
+    v.Round_Off = vouchers::proposeRoundOff(vouchers::purchaseTotals(v).total);
+    return v;
+}
+
+void BM_SavePurchase50Lines(benchmark::State& state) {
+    data::Database& db = shared().db();
+    const app::LoginInfo login = shared().login(1);
+    vouchers::PurchaseVoucher v = fiftyLinePurchase(db);
+    int n = 0;
+    for (auto _ : state) {
+        v.Vch = QString("BP%1").arg(++n);
+        v.Vch_No = 0;
+        const auto r = vouchers::savePurchase(db, login, v, vouchers::PurchaseMode::Add);
+        state.PauseTiming();
+        if (!r.ok()) state.SkipWithError(r.error->message.toStdString().c_str());
+        else if (vouchers::deletePurchase(db, login, r.saved.Vch_No)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
+    }
+    state.counters["vouchers"] = double(data::toInt(
+        db.scalar("SELECT (SELECT COUNT(*) FROM Purchase) + (SELECT COUNT(*) FROM Sales)")));
+}
+
+void BM_SaveSalesBill50Lines(benchmark::State& state) {
+    data::Database& db = shared().db();
+    const app::LoginInfo login = shared().login(1);
+    vouchers::SalesBill bill;
+    bill.Bill_Date = QDate(2025, 3, 20);
+    bill.Code_Ac = firstAccountOfType(db, 2);
+    bill.Sl_Code = 17;
+    bill.Category = int(vouchers::SalesCategory::Resale);
+    bill.Chl_No = "BENCH";
+    bill.Chl_Date = bill.Bill_Date;
+    bill.Disc_Prc = Money::fromInt(1);
+    bill.BK_Code = firstAccountOfType(db, 1);
+    bill.Brkg_Amt = "PKG";
+    bill.Bk_Prc = Money::val("0.50");
+    bill.Bk_Date = bill.Bill_Date;
+    for (const vouchers::PendingLot& lot : vouchers::pendingLots(db, login.Co_Code, vouchers::SalesCategory::Resale)) {
+        vouchers::SalesLine l = lot.toLine();
+        l.Pkg = 1;
+        l.Short = {};
+        l.Rate = Money::fromInt(200);
+        bill.lines.push_back(l);
+        if (int(bill.lines.size()) == kLines) break;
+    }
+    if (int(bill.lines.size()) < kLines) {
+        state.SkipWithError("not enough lots in stock");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        bill.Vch = QString("BS%1").arg(++n);
+        bill.Bill_No = 0;
+        const auto r = vouchers::saveSalesBill(db, login, bill, vouchers::SalesMode::Add);
+        state.PauseTiming();
+        if (!r.ok()) state.SkipWithError(r.error->message.toStdString().c_str());
+        else if (vouchers::deleteSalesBill(db, login, r.saved.Bill_No)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_PendingLots(benchmark::State& state) {
+    data::Database& db = shared().db();
+    size_t lots = 0;
+    for (auto _ : state) {
+        const auto list = vouchers::pendingLots(db, 2, vouchers::SalesCategory::Resale);
+        lots = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["lots"] = double(lots);
+}
+
+void BM_FindPendingLot(benchmark::State& state) {
+    data::Database& db = shared().db();
+    const QString itCode = data::text(
+        db.scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 2 ORDER BY Code_It DESC LIMIT 1"));
+    for (auto _ : state) {
+        const auto lot = vouchers::findPendingLot(db, 2, vouchers::SalesCategory::Resale, itCode);
+        if (!lot) state.SkipWithError("lot not found");
+        benchmark::DoNotOptimize(lot);
+    }
+}
+
+void BM_NextPurchaseNumber(benchmark::State& state) {
+    data::Database& db = shared().db();
+    for (auto _ : state) benchmark::DoNotOptimize(vouchers::nextPurchaseNumber(db, 1, "24-25"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SavePurchase50Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveSalesBill50Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PendingLots)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindPendingLot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NextPurchaseNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
