@@ -395,7 +395,19 @@ TEST_P(PurchaseSave, ChangeOfAMissingVoucherOrToATakenNumberIsRefused) {
     const auto list = vouchers::listPurchases(db(), 1, "04-05");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Vch, "0001");
+    EXPECT_EQ(list[0].Ac_Name, "HILL ESTATES");
+    EXPECT_EQ(list[0].Vch_Date, QDate(2004, 5, 10));
+    EXPECT_EQ(list[0].Tot_Amt.toString(2), "402.00");
     EXPECT_EQ(list[1].Vch_No, 2);
+}
+
+TEST(PurchaseDates, ANewVoucherStartsTodayOrOnTheLastDayOfTheYear) {
+    const app::LoginInfo login = test::purchaseLogin();
+    EXPECT_EQ(vouchers::defaultPurchaseDate(login, QDate(2004, 9, 1)), QDate(2004, 9, 1));
+    EXPECT_EQ(vouchers::defaultPurchaseDate(login, QDate(2004, 4, 1)), QDate(2004, 4, 1));
+    EXPECT_EQ(vouchers::defaultPurchaseDate(login, QDate(2005, 3, 31)), QDate(2005, 3, 31));
+    EXPECT_EQ(vouchers::defaultPurchaseDate(login, QDate(2005, 4, 1)), QDate(2005, 3, 31));
+    EXPECT_EQ(vouchers::defaultPurchaseDate(login, QDate(2004, 3, 31)), QDate(2005, 3, 31));
 }
 
 TEST_P(PurchaseSave, TakenSerialMovesToTheNextFreeOne) {

@@ -434,6 +434,10 @@ QString PurchaseSaveResult::serialMovedMessage() const {
            "It's Replace By " + QString::number(saved.Vch_No);
 }
 
+QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today) {
+    return today >= login.Op_Date && today <= login.Cl_Date ? today : login.Cl_Date;
+}
+
 qint64 nextPurchaseSerial(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_code(db, "SELECT MAX(Vch_No) FROM Purchase WHERE Co_Code = ? AND Co_Year = ?",
                           {Co_Code, Co_Year});
@@ -552,10 +556,21 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
 
 std::vector<PurchaseListEntry> listPurchases(Database& db, int Co_Code, const QString& Co_Year) {
     std::vector<PurchaseListEntry> out;
-    for (const QSqlRecord& r : db.rows("SELECT Vch_No, Vch FROM Purchase WHERE Co_Code = ? AND "
-                                       "Co_Year = ? ORDER BY Vch, Vch_No",
-                                       {Co_Code, Co_Year}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1))});
+    for (const QSqlRecord& r :
+         db.rows("SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Code_Ac, a.Ac_Name, a.City, p.Tot_Amt "
+                 "FROM Purchase p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
+                 "WHERE p.Co_Code = ? AND p.Co_Year = ? ORDER BY p.Vch, p.Vch_No",
+                 {Co_Code, Co_Year})) {
+        PurchaseListEntry e;
+        e.Vch_No = data::toInt(r.value("Vch_No"));
+        e.Vch = data::text(r.value("Vch"));
+        e.Vch_Date = data::toDate(r.value("Vch_Date"));
+        e.Code_Ac = data::toInt(r.value("Code_Ac"));
+        e.Ac_Name = data::text(r.value("Ac_Name"));
+        e.City = data::text(r.value("City"));
+        e.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
+        out.push_back(e);
+    }
     return out;
 }
 

@@ -52,6 +52,9 @@ struct PurchaseSaveResult {
     QString serialMovedMessage() const;
 };
 
+// The date a new voucher starts with: today when it lies within the year, else the year's last day.
+QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today);
+
 // Next internal serial and next shown number of the company and year.
 qint64 nextPurchaseSerial(data::Database& db, int Co_Code, const QString& Co_Year);
 QString nextPurchaseNumber(data::Database& db, int Co_Code, const QString& Co_Year);
@@ -77,8 +80,13 @@ std::optional<PurchaseVoucher> loadPurchase(data::Database& db, int Co_Code,
 struct PurchaseListEntry {
     qint64 Vch_No = 0;
     QString Vch;
+    QDate Vch_Date;
+    qint64 Code_Ac = 0;
+    QString Ac_Name;
+    QString City;
+    Money Tot_Amt;
 };
-// The vouchers of the year in browsing order (by shown number).
+// The vouchers of the year in browsing order (by shown number), with the find list's columns.
 std::vector<PurchaseListEntry> listPurchases(data::Database& db, int Co_Code, const QString& Co_Year);
 
 // True when another voucher of the year (not `exceptVch_No`) has the shown number.
