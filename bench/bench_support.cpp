@@ -26,7 +26,7 @@ constexpr int kCommitEvery = 5000;
 // sales save reads the pending stock of each lot and would take hours on this volume. The
 // benchmarks themselves measure the real saves.
 class BulkSink : public vouchers::VoucherSink {
-public:
+  public:
     explicit BulkSink(data::Database& db) : m_db(db) {
         m_parameters = vouchers::readSalesParameters(db);
         m_db.begin();
@@ -55,27 +55,57 @@ public:
             b.Bk_Date = {};
         }
         db.exec(
-            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code, Chl_No, "
+            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code, "
+            "Chl_No, "
             "Chl_Date, Transport, Category, Lr_No, Lr_Date, Duedays, Net_Amt, Disc_Prc, Disc_Amt, "
             "Del_Per, Del_Amt, Oth_Chg1, ST_Prc, ST_Amt, CST_Prc, CST_Amt, Sur_Prc, Sur_Amt, "
-            "Oth_Chg2, Round_Off, BK_Code, Bk_Prc, Bk_Amt, Bk_Date, Brkg_Amt, Tot_Amt) VALUES (?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {b.Co_Code, b.Co_Year, b.Bill_No, b.Vch, data::dateValue(b.Bill_Date), b.Code_Ac, b.Sl_Code,
-             b.Chl_No, data::dateValue(b.Chl_Date), b.Transport, b.Category, b.Lr_No,
-             data::dateValue(b.Lr_Date), b.Duedays, b.Net_Amt.toVariant(), b.Disc_Prc.toVariant(),
-             b.Disc_Amt.toVariant(), b.Del_Per.toVariant(), b.Del_Amt.toVariant(), b.Oth_Chg1.toVariant(),
-             b.ST_Prc.toVariant(), b.ST_Amt.toVariant(), b.CST_Prc.toVariant(), b.CST_Amt.toVariant(),
-             b.Sur_Prc.toVariant(), b.Sur_Amt.toVariant(), b.Oth_Chg2.toVariant(), b.Round_Off.toVariant(),
-             b.BK_Code, b.Bk_Prc.toVariant(), b.Bk_Amt.toVariant(), data::dateValue(b.Bk_Date),
-             b.Brkg_Amt, b.Tot_Amt.toVariant()});
+            "Oth_Chg2, Round_Off, BK_Code, Bk_Prc, Bk_Amt, Bk_Date, Brkg_Amt, Tot_Amt) VALUES (?, "
+            "?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)",
+            {b.Co_Code,
+             b.Co_Year,
+             b.Bill_No,
+             b.Vch,
+             data::dateValue(b.Bill_Date),
+             b.Code_Ac,
+             b.Sl_Code,
+             b.Chl_No,
+             data::dateValue(b.Chl_Date),
+             b.Transport,
+             b.Category,
+             b.Lr_No,
+             data::dateValue(b.Lr_Date),
+             b.Duedays,
+             b.Net_Amt.toVariant(),
+             b.Disc_Prc.toVariant(),
+             b.Disc_Amt.toVariant(),
+             b.Del_Per.toVariant(),
+             b.Del_Amt.toVariant(),
+             b.Oth_Chg1.toVariant(),
+             b.ST_Prc.toVariant(),
+             b.ST_Amt.toVariant(),
+             b.CST_Prc.toVariant(),
+             b.CST_Amt.toVariant(),
+             b.Sur_Prc.toVariant(),
+             b.Sur_Amt.toVariant(),
+             b.Oth_Chg2.toVariant(),
+             b.Round_Off.toVariant(),
+             b.BK_Code,
+             b.Bk_Prc.toVariant(),
+             b.Bk_Amt.toVariant(),
+             data::dateValue(b.Bk_Date),
+             b.Brkg_Amt,
+             b.Tot_Amt.toVariant()});
         std::vector<data::Money> amounts;
         for (size_t i = 0; i < b.lines.size(); ++i) {
             const vouchers::SalesLine& l = b.lines[i];
             amounts.push_back(totals.lines[i].amount);
-            db.exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
-                    "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {b.Co_Code, b.Co_Year, b.Bill_No, int(i + 1), l.Code_It, l.Pkg, l.Short.toVariant(),
-                     l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
+            db.exec(
+                "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
+                "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {b.Co_Code, b.Co_Year, b.Bill_No, int(i + 1), l.Code_It, l.Pkg, l.Short.toVariant(),
+                 l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
         }
         vouchers::writeSalesPostings(db, login, b, amounts, m_parameters);
         tick();
@@ -89,7 +119,7 @@ public:
 
     void finish() { m_db.commit(); }
 
-private:
+  private:
     void tick() {
         if (++m_count % kCommitEvery != 0) return;
         m_db.commit();
@@ -118,7 +148,8 @@ void build(const QString& path) {
     auto progress = [&](qint64 done, qint64 total) {
         if (done % 5000 == 0 || done == total)
             std::fprintf(stderr, "  building the benchmark books: %lld of %lld vouchers (%.0f s)\r",
-                         static_cast<long long>(done), static_cast<long long>(total), clock.elapsed() / 1000.0);
+                         static_cast<long long>(done), static_cast<long long>(total),
+                         clock.elapsed() / 1000.0);
     };
     {
         BulkSink sink(db);
@@ -169,7 +200,8 @@ QString baseDatabase() {
             build(building);
             QFile::remove(building + "-wal");
             QFile::remove(building + "-shm");
-            if (!QFile::rename(building, file)) throw std::runtime_error("cannot store " + file.toStdString());
+            if (!QFile::rename(building, file))
+                throw std::runtime_error("cannot store " + file.toStdString());
         }
         return file;
     }();

@@ -24,12 +24,12 @@ int backgroundVouchers();
 
 // A private copy of the base database for one benchmark, removed afterwards.
 class BenchDatabase {
-public:
+  public:
     BenchDatabase();
     data::Database& db() { return *m_db; }
     app::LoginInfo login(int coCode);
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::unique_ptr<data::Database> m_db;
 };

@@ -67,8 +67,10 @@ void BM_SavePurchase50Lines(benchmark::State& state) {
         v.Vch_No = 0;
         const auto r = vouchers::savePurchase(db, login, v, vouchers::PurchaseMode::Add);
         state.PauseTiming();
-        if (!r.ok()) state.SkipWithError(r.error->message.toStdString().c_str());
-        else if (vouchers::deletePurchase(db, login, r.saved.Vch_No)) state.SkipWithError("delete failed");
+        if (!r.ok())
+            state.SkipWithError(r.error->message.toStdString().c_str());
+        else if (vouchers::deletePurchase(db, login, r.saved.Vch_No))
+            state.SkipWithError("delete failed");
         state.ResumeTiming();
     }
     state.counters["vouchers"] = double(data::toInt(
@@ -90,7 +92,8 @@ void BM_SaveSalesBill50Lines(benchmark::State& state) {
     bill.Brkg_Amt = "PKG";
     bill.Bk_Prc = Money::val("0.50");
     bill.Bk_Date = bill.Bill_Date;
-    for (const vouchers::PendingLot& lot : vouchers::pendingLots(db, login.Co_Code, vouchers::SalesCategory::Resale)) {
+    for (const vouchers::PendingLot& lot :
+         vouchers::pendingLots(db, login.Co_Code, vouchers::SalesCategory::Resale)) {
         vouchers::SalesLine l = lot.toLine();
         l.Pkg = 1;
         l.Short = {};
@@ -108,8 +111,10 @@ void BM_SaveSalesBill50Lines(benchmark::State& state) {
         bill.Bill_No = 0;
         const auto r = vouchers::saveSalesBill(db, login, bill, vouchers::SalesMode::Add);
         state.PauseTiming();
-        if (!r.ok()) state.SkipWithError(r.error->message.toStdString().c_str());
-        else if (vouchers::deleteSalesBill(db, login, r.saved.Bill_No)) state.SkipWithError("delete failed");
+        if (!r.ok())
+            state.SkipWithError(r.error->message.toStdString().c_str());
+        else if (vouchers::deleteSalesBill(db, login, r.saved.Bill_No))
+            state.SkipWithError("delete failed");
         state.ResumeTiming();
     }
 }

@@ -1,7 +1,8 @@
+#include "vouchers/voucher_import.h"
+
 #include <QFile>
 
 #include "cli/commands.h"
-#include "vouchers/voucher_import.h"
 
 namespace quill::cli {
 
@@ -25,15 +26,16 @@ int importVouchersCommand(CommandContext& ctx) {
         return 1;
     }
     for (const QString& line : result.report) ctx.out << line << "\n";
-    ctx.out << "Imported " << result.purchases << (result.purchases == 1 ? " purchase" : " purchases")
-            << " and " << result.sales << (result.sales == 1 ? " sales bill" : " sales bills") << " from "
-            << path << "\n";
+    ctx.out << "Imported " << result.purchases
+            << (result.purchases == 1 ? " purchase" : " purchases") << " and " << result.sales
+            << (result.sales == 1 ? " sales bill" : " sales bills") << " from " << path << "\n";
     return 0;
 }
 
-const bool registered = registerCommand(
-    "import vouchers", "import vouchers FILE.json   post purchases and sales bills (one transaction)",
-    importVouchersCommand);
+const bool registered =
+    registerCommand("import vouchers",
+                    "import vouchers FILE.json   post purchases and sales bills (one transaction)",
+                    importVouchersCommand);
 
 }  // namespace
 

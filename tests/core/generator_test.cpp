@@ -1,8 +1,9 @@
+#include "vouchers/generator.h"
+
 #include <gtest/gtest.h>
 
 #include "data/money.h"
 #include "support/test_database.h"
-#include "vouchers/generator.h"
 
 using namespace quill;
 
@@ -20,7 +21,8 @@ QStringList dump(data::Database& db) {
                                {"Sales_Detl", "Co_Code, Bill_No, sr_no"},
                                {"Ledr_Data", "Co_Code, Type, Vch_No, Sign, Key, Code_Ac, Amt"}};
     for (const auto& t : tables)
-        for (const QSqlRecord& r : db.rows(QString("SELECT * FROM %1 ORDER BY %2").arg(t[0], t[1]))) {
+        for (const QSqlRecord& r :
+             db.rows(QString("SELECT * FROM %1 ORDER BY %2").arg(t[0], t[1]))) {
             QStringList values;
             for (int i = 0; i < r.count(); ++i)
                 values << (r.value(i).isNull() ? "NULL" : r.value(i).toString().left(10));
@@ -47,20 +49,30 @@ TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
         EXPECT_EQ(c.Co_Year, "24-25");
         EXPECT_EQ(c.purchases + c.sales, 40);
         EXPECT_GT(c.sales, 5);
-        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Purchase WHERE Co_Code = ?", {c.Co_Code})),
+        EXPECT_EQ(data::toInt(
+                      db().scalar("SELECT COUNT(*) FROM Purchase WHERE Co_Code = ?", {c.Co_Code})),
                   c.purchases);
-        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Sales WHERE Co_Code = ?", {c.Co_Code})), c.sales);
-        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ?", {c.Co_Code})), c.lots);
+        EXPECT_EQ(
+            data::toInt(db().scalar("SELECT COUNT(*) FROM Sales WHERE Co_Code = ?", {c.Co_Code})),
+            c.sales);
+        EXPECT_EQ(data::toInt(
+                      db().scalar("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ?", {c.Co_Code})),
+                  c.lots);
         // Debits equal credits, no lot is oversold, every date lies in the year.
-        EXPECT_TRUE(data::Money::fromVariant(db().scalar(
-                        "SELECT COALESCE(SUM(Sign * Amt), 0) FROM Ledr_Data WHERE Co_Code = ?", {c.Co_Code}))
-                        .isZero());
+        EXPECT_TRUE(
+            data::Money::fromVariant(
+                db().scalar("SELECT COALESCE(SUM(Sign * Amt), 0) FROM Ledr_Data WHERE Co_Code = ?",
+                            {c.Co_Code}))
+                .isZero());
+        EXPECT_EQ(
+            data::toInt(db().scalar(
+                "SELECT COUNT(*) FROM Pending_Item WHERE Co_Code = ? AND Tot_Sal_Qty > Tot_Qty",
+                {c.Co_Code})),
+            0);
         EXPECT_EQ(data::toInt(db().scalar(
-                      "SELECT COUNT(*) FROM Pending_Item WHERE Co_Code = ? AND Tot_Sal_Qty > Tot_Qty", {c.Co_Code})),
-                  0);
-        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Co_Code = ? AND "
-                                          "(Vch_Date < ? OR Vch_Date > ?)",
-                                          {c.Co_Code, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)})),
+                      "SELECT COUNT(*) FROM Ledr_Data WHERE Co_Code = ? AND "
+                      "(Vch_Date < ? OR Vch_Date > ?)",
+                      {c.Co_Code, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)})),
                   0);
     }
     EXPECT_EQ(summary.purchaseParties, 25);

@@ -12,7 +12,7 @@ using vouchers::PurchaseMode;
 namespace {
 
 class PurchaseConcurrency : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -41,9 +41,10 @@ TEST_P(PurchaseConcurrency, TwoConnectionsWithTheSameProposedSerial) {
     EXPECT_EQ(second.saved.Vch_No, 2);
     EXPECT_NE(first.saved.lines[0].Code_It, second.saved.lines[0].Code_It);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2);
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004'"))
-                  .toString(2),
-              "804.00");
+    EXPECT_EQ(
+        Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004'"))
+            .toString(2),
+        "804.00");
 }
 
 // Two threads, each with its own connection, save rounds of vouchers at the same moment.
@@ -72,7 +73,8 @@ void PurchaseConcurrency::race(qint64 serialGap) {
             v.Oth_Amt = {};
             v.Round_Off = {};
             if (serialGap != 0 && who == 1) v.Pr_Code = 301;  // its own monthly row
-            if (conn) v.Vch_No = vouchers::nextPurchaseSerial(*conn, 1, "04-05") + (who ? serialGap : 0);
+            if (conn)
+                v.Vch_No = vouchers::nextPurchaseSerial(*conn, 1, "04-05") + (who ? serialGap : 0);
             sync.arrive_and_wait();  // both hold the same proposal now
             if (conn) {
                 const auto r = vouchers::savePurchase(*conn, login, v, PurchaseMode::Add);

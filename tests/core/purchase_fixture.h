@@ -22,27 +22,35 @@ inline app::LoginInfo purchaseLogin() {
 }
 
 inline void seedPurchaseMasters(data::Database& db) {
-    db.exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, '04-05', "
-            "'TEST TRADERS', ?, ?)",
-            {data::dateValue(QDate(2004, 4, 1)), data::dateValue(QDate(2005, 3, 31))});
+    db.exec(
+        "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, '04-05', "
+        "'TEST TRADERS', ?, ?)",
+        {data::dateValue(QDate(2004, 4, 1)), data::dateValue(QDate(2005, 3, 31))});
     auto account = [&](int code, const char* name, int group, int type) {
-        db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, Duedays) "
-                "VALUES (?, ?, ?, '0', ?, ?, 30)",
-                {code, QString(name), group, code, type});
+        db.exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, Duedays) "
+            "VALUES (?, ?, ?, '0', ?, ?, 30)",
+            {code, QString(name), group, code, type});
     };
     account(101, "HILL ESTATES", 5, 3);
     account(102, "RIVER GARDENS", 5, 3);
     account(201, "CITY BLENDERS", 7, 2);
     account(301, "PURCHASE O.G.S", 11, 9);
-    db.exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
-    db.exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ GARDEN')");
-    db.exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE PEKOE')");
-    db.exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR CURL')");
+    db.exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
+    db.exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ GARDEN')");
+    db.exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE "
+        "PEKOE')");
+    db.exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR "
+        "CURL')");
 }
 
-inline vouchers::PurchaseLine purchaseLine(const char* garden, const char* grade, const char* invoice,
-                                           int pkg, const char* kg, const char* shortKg,
-                                           const char* rate) {
+inline vouchers::PurchaseLine purchaseLine(const char* garden, const char* grade,
+                                           const char* invoice, int pkg, const char* kg,
+                                           const char* shortKg, const char* rate) {
     vouchers::PurchaseLine l;
     l.Gard_Code = garden;
     l.Grad_Code = grade;
@@ -54,7 +62,8 @@ inline vouchers::PurchaseLine purchaseLine(const char* garden, const char* grade
     return l;
 }
 
-// 2 chests of 20.0 kg, 1.5 short, at 10.00: 385.00; 4% tax, 10% surcharge, round-off 0.06 -> 402.00.
+// 2 chests of 20.0 kg, 1.5 short, at 10.00: 385.00; 4% tax, 10% surcharge, round-off 0.06 ->
+// 402.00.
 inline vouchers::PurchaseVoucher samplePurchase(const QString& vch = "0001",
                                                 QDate date = QDate(2004, 5, 10)) {
     vouchers::PurchaseVoucher v;

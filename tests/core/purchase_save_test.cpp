@@ -17,7 +17,7 @@ namespace {
 Money m(const char* text) { return Money::val(text); }
 
 class PurchaseSave : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -43,9 +43,10 @@ protected:
     // The "PU" rows of the year: key -> (amount, date).
     std::map<QString, std::pair<Money, QDate>> totalRows() {
         std::map<QString, std::pair<Money, QDate>> out;
-        for (const auto& r : db().rows("SELECT Key, Amt, Vch_Date, Sign, Type, Vch_No FROM Ledr_Data "
-                                       "WHERE Co_Code = 1 AND Co_Year = '04-05' AND Key LIKE ?",
-                                       {"PU%"})) {
+        for (const auto& r :
+             db().rows("SELECT Key, Amt, Vch_Date, Sign, Type, Vch_No FROM Ledr_Data "
+                       "WHERE Co_Code = 1 AND Co_Year = '04-05' AND Key LIKE ?",
+                       {"PU%"})) {
             EXPECT_EQ(data::toInt(r.value("Sign")), -1);
             EXPECT_EQ(data::toInt(r.value("Type")), 3);
             EXPECT_EQ(data::toInt(r.value("Vch_No")), 0);
@@ -55,7 +56,8 @@ protected:
         return out;
     }
     qint64 everyRowOfTheVoucherTables() {
-        return count("SELECT COUNT(*) FROM Purchase") + count("SELECT COUNT(*) FROM Purchase_Detl") +
+        return count("SELECT COUNT(*) FROM Purchase") +
+               count("SELECT COUNT(*) FROM Purchase_Detl") +
                count("SELECT COUNT(*) FROM Item_Mast") + count("SELECT COUNT(*) FROM Ledr_Data");
     }
 
@@ -184,7 +186,8 @@ TEST_P(PurchaseSave, AddWritesHeaderLinesLotsAndPostings) {
 }
 
 TEST_P(PurchaseSave, ChecksRefuseWithTheirMessages) {
-    db().exec("INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch) VALUES (1, '04-05', 50, 'TAKEN')");
+    db().exec(
+        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch) VALUES (1, '04-05', 50, 'TAKEN')");
     struct Case {
         const char* what;
         std::function<void(PurchaseVoucher&)> spoil;
@@ -194,33 +197,40 @@ TEST_P(PurchaseSave, ChecksRefuseWithTheirMessages) {
     } cases[] = {
         {"no party", [](PurchaseVoucher& v) { v.Code_Ac = 0; }, "Account Code cannot Be Empty",
          PurchaseField::Party, -1},
-        {"sales party", [](PurchaseVoucher& v) { v.Code_Ac = 201; }, "Party Code Is Not A Purchase Party",
-         PurchaseField::Party, -1},
+        {"sales party", [](PurchaseVoucher& v) { v.Code_Ac = 201; },
+         "Party Code Is Not A Purchase Party", PurchaseField::Party, -1},
         {"unknown party", [](PurchaseVoucher& v) { v.Code_Ac = 999; },
          "Party Code Is Not A Purchase Party", PurchaseField::Party, -1},
         {"no purchase account", [](PurchaseVoucher& v) { v.Pr_Code = 0; },
          "Purchase Code cannot Be Empty", PurchaseField::PurchaseAccount, -1},
-        {"no lines", [](PurchaseVoucher& v) { v.lines.clear(); }, " Atleast one Item must be entered ",
-         PurchaseField::Lines, 0},
+        {"no lines", [](PurchaseVoucher& v) { v.lines.clear(); },
+         " Atleast one Item must be entered ", PurchaseField::Lines, 0},
         {"first line empty",
          [](PurchaseVoucher& v) { v.lines.insert(v.lines.begin(), vouchers::PurchaseLine{}); },
          " Atleast one Item must be entered ", PurchaseField::Lines, 0},
-        {"grade", [](PurchaseVoucher& v) { v.lines.push_back(test::purchaseLine("ABC", "", "9", 1, "1", "0", "1")); },
+        {"grade",
+         [](PurchaseVoucher& v) {
+             v.lines.push_back(test::purchaseLine("ABC", "", "9", 1, "1", "0", "1"));
+         },
          "Grade Code Be Empty", PurchaseField::Grade, 1},
         {"invoice", [](PurchaseVoucher& v) { v.lines[0].Invoice = "  "; }, "Invoice Be Empty",
          PurchaseField::Invoice, 0},
-        {"pkg", [](PurchaseVoucher& v) { v.lines[0].Pkg = 0; }, "Pkg Cannot Be Empty", PurchaseField::Pkg, 0},
-        {"kg", [](PurchaseVoucher& v) { v.lines[0].Kg = Money(); }, "Kg Cannot Be Empty", PurchaseField::Kg, 0},
+        {"pkg", [](PurchaseVoucher& v) { v.lines[0].Pkg = 0; }, "Pkg Cannot Be Empty",
+         PurchaseField::Pkg, 0},
+        {"kg", [](PurchaseVoucher& v) { v.lines[0].Kg = Money(); }, "Kg Cannot Be Empty",
+         PurchaseField::Kg, 0},
         {"rate", [](PurchaseVoucher& v) { v.lines[0].Rate = Money(); }, "Rate Cannot Be Empty",
          PurchaseField::Rate, 0},
-        {"unknown garden", [](PurchaseVoucher& v) { v.lines[0].Gard_Code = "QQQ"; }, "Garden QQQ Not Found",
-         PurchaseField::Garden, 0},
-        {"unknown grade", [](PurchaseVoucher& v) { v.lines[0].Grad_Code = "ZZ"; }, "Grade ZZ Not Found",
-         PurchaseField::Grade, 0},
+        {"unknown garden", [](PurchaseVoucher& v) { v.lines[0].Gard_Code = "QQQ"; },
+         "Garden QQQ Not Found", PurchaseField::Garden, 0},
+        {"unknown grade", [](PurchaseVoucher& v) { v.lines[0].Grad_Code = "ZZ"; },
+         "Grade ZZ Not Found", PurchaseField::Grade, 0},
         {"date before the year", [](PurchaseVoucher& v) { v.Vch_Date = QDate(2004, 3, 31); },
-         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005", PurchaseField::VoucherDate, -1},
+         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005",
+         PurchaseField::VoucherDate, -1},
         {"date after the year", [](PurchaseVoucher& v) { v.Vch_Date = QDate(2005, 4, 1); },
-         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005", PurchaseField::VoucherDate, -1},
+         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005",
+         PurchaseField::VoucherDate, -1},
         {"no number", [](PurchaseVoucher& v) { v.Vch = " "; }, "Voucher No. cannot Be Empty",
          PurchaseField::VoucherNumber, -1},
         {"duplicate number", [](PurchaseVoucher& v) { v.Vch = "TAKEN"; }, "Duplicate Entry",
@@ -251,7 +261,12 @@ TEST_P(PurchaseSave, EveryShapeBalances) {
         std::function<void(PurchaseVoucher&)> shape;
         const char* total;
     } cases[] = {
-        {"plain", [](PurchaseVoucher& v) { v.Oth_Amt = {}; v.Round_Off = {}; }, "385.00"},
+        {"plain",
+         [](PurchaseVoucher& v) {
+             v.Oth_Amt = {};
+             v.Round_Off = {};
+         },
+         "385.00"},
         {"charges and round-off", [](PurchaseVoucher&) {}, "402.00"},
         {"negative round-off",
          [](PurchaseVoucher& v) {
@@ -279,7 +294,8 @@ TEST_P(PurchaseSave, EveryShapeBalances) {
         EXPECT_EQ(saved.Tot_Amt.toString(2), c.total) << c.what;
         sum += saved.Tot_Amt;
         const Money credit = Money::fromVariant(
-            db().scalar("SELECT Amt FROM Ledr_Data WHERE Type = 3 AND Sign = 1 AND Vch_No = ?", {saved.Vch_No}));
+            db().scalar("SELECT Amt FROM Ledr_Data WHERE Type = 3 AND Sign = 1 AND Vch_No = ?",
+                        {saved.Vch_No}));
         EXPECT_EQ(credit, saved.Tot_Amt) << c.what;
         EXPECT_TRUE(test::ledgerBalance(db()).isZero()) << c.what;
     }
@@ -336,8 +352,8 @@ TEST_P(PurchaseSave, ChangeMovesTheTotalToTheNewMonthAndAccount) {
     EXPECT_EQ(totals["PU0301072004"].first.toString(2), "473.50");
     EXPECT_EQ(totals["PU0301072004"].second, QDate(2004, 7, 2));
     EXPECT_EQ(totals.size(), 3u);
-    const QSqlRecord party = row("SELECT * FROM Ledr_Data WHERE Type = 3 AND Sign = 1 AND Vch_No = ?",
-                                 {first.Vch_No});
+    const QSqlRecord party =
+        row("SELECT * FROM Ledr_Data WHERE Type = 3 AND Sign = 1 AND Vch_No = ?", {first.Vch_No});
     EXPECT_EQ(data::toInt(party.value("Code_Ac")), 102);
     EXPECT_EQ(data::toInt(party.value("P_Code")), 301);
     EXPECT_EQ(data::text(party.value("Bill_No")), "NEW-1");
@@ -349,12 +365,14 @@ TEST_P(PurchaseSave, ChangeMovesTheTotalToTheNewMonthAndAccount) {
     EXPECT_EQ(r.saved.lines[0].Code_It, first.lines[0].Code_It);
     EXPECT_EQ(r.saved.lines[1].Code_It, third.lines[0].Code_It + 1);
     // extra cost 0 -> effective rate = line rate
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Eff_Rate FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?",
-                                             {first.lines[0].Code_It}))
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar("SELECT Eff_Rate FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?",
+                              {first.lines[0].Code_It}))
                   .toString(2),
               "11.00");
-    EXPECT_EQ(data::toDate(db().scalar("SELECT PVch_Date FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?",
-                                       {first.lines[0].Code_It})),
+    EXPECT_EQ(data::toDate(
+                  db().scalar("SELECT PVch_Date FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?",
+                              {first.lines[0].Code_It})),
               QDate(2004, 7, 2));
 
     // Changing the only voucher of a month away removes that month's row; a removed line's
@@ -371,7 +389,8 @@ TEST_P(PurchaseSave, ChangeMovesTheTotalToTheNewMonthAndAccount) {
     EXPECT_EQ(totals.count("PU0016062004"), 0u);
     EXPECT_EQ(totals["PU0016052004"].first.toString(2), "702.00");
     EXPECT_EQ(totals["PU0016052004"].second, QDate(2004, 5, 31));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?", {thirdLot}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?", {thirdLot}),
+              0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase_Detl WHERE Vch_No = ?", {third.Vch_No}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 3 AND Sign = 1"), 3);
     EXPECT_TRUE(test::ledgerBalance(db()).isZero());
@@ -425,12 +444,15 @@ TEST_P(PurchaseSave, TakenSerialMovesToTheNextFreeOne) {
 
 TEST_P(PurchaseSave, DeleteIsRefusedWhileASaleUsesALot) {
     const PurchaseVoucher v = addOk(test::samplePurchase());
-    db().exec("INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) "
-              "VALUES (1, '04-05', 1, 'S1', ?, 201)",
-              {data::dateValue(QDate(2004, 6, 1))});
-    db().exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, Short_Qty, Rate) "
-              "VALUES (1, '04-05', 1, 1, ?, 1, 0, 150000)",
-              {v.lines[0].Code_It});
+    db().exec(
+        "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) "
+        "VALUES (1, '04-05', 1, 'S1', ?, 201)",
+        {data::dateValue(QDate(2004, 6, 1))});
+    db().exec(
+        "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, Short_Qty, "
+        "Rate) "
+        "VALUES (1, '04-05', 1, 1, ?, 1, 0, 150000)",
+        {v.lines[0].Code_It});
     const auto snapshot = [&] {
         QStringList out;
         for (const char* t : {"Purchase", "Purchase_Detl", "Item_Mast", "Ledr_Data"})
@@ -461,18 +483,22 @@ TEST_P(PurchaseSave, AFailingSaveLeavesNothingBehind) {
     const qint64 rowsBefore = everyRowOfTheVoucherTables();
     const auto totalsBefore = totalRows();
     if (db().dialect() == data::Dialect::SQLite) {
-        db().exec("CREATE TRIGGER refuse_lines BEFORE INSERT ON Purchase_Detl "
-                  "BEGIN SELECT RAISE(ABORT, 'lines refused'); END");
+        db().exec(
+            "CREATE TRIGGER refuse_lines BEFORE INSERT ON Purchase_Detl "
+            "BEGIN SELECT RAISE(ABORT, 'lines refused'); END");
     } else {
-        db().exec("CREATE FUNCTION refuse_lines() RETURNS trigger AS $$ BEGIN "
-                  "RAISE EXCEPTION 'lines refused'; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_lines BEFORE INSERT ON Purchase_Detl "
-                  "FOR EACH ROW EXECUTE FUNCTION refuse_lines()");
+        db().exec(
+            "CREATE FUNCTION refuse_lines() RETURNS trigger AS $$ BEGIN "
+            "RAISE EXCEPTION 'lines refused'; END $$ LANGUAGE plpgsql");
+        db().exec(
+            "CREATE TRIGGER refuse_lines BEFORE INSERT ON Purchase_Detl "
+            "FOR EACH ROW EXECUTE FUNCTION refuse_lines()");
     }
     auto r = add(test::samplePurchase("0002", QDate(2004, 8, 1)));
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error->database);
-    EXPECT_TRUE(r.error->message.startsWith("Writing the voucher lines failed: ")) << r.error->message.toStdString();
+    EXPECT_TRUE(r.error->message.startsWith("Writing the voucher lines failed: "))
+        << r.error->message.toStdString();
     EXPECT_TRUE(r.error->message.contains("lines refused")) << r.error->message.toStdString();
     EXPECT_EQ(everyRowOfTheVoucherTables(), rowsBefore);
     EXPECT_EQ(totalRows(), totalsBefore);

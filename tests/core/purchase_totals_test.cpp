@@ -32,8 +32,8 @@ TEST(PurchaseTotals, LineTotals) {
     } cases[] = {
         {2, "20.0", "1.5", "10.00", "40.0", "38.5", "385.00"},
         {3, "10.0", "1.0", "12.00", "30.0", "29.0", "348.00"},
-        {1, "0.5", "0", "0.05", "0.5", "0.5", "0.02"},   // 0.025 -> even
-        {1, "1.5", "0", "0.05", "1.5", "1.5", "0.08"},   // 0.075 -> even
+        {1, "0.5", "0", "0.05", "0.5", "0.5", "0.02"},  // 0.025 -> even
+        {1, "1.5", "0", "0.05", "1.5", "1.5", "0.08"},  // 0.075 -> even
         {20, "25.4", "0", "123.45", "508.0", "508.0", "62712.60"},
         {1, "30.0", "30.0", "99.00", "30.0", "0.0", "0.00"},
     };
@@ -71,8 +71,8 @@ TEST(PurchaseTotals, ChargePercent) {
         const char* text;
         const char* pct;  // nullptr: no percentage
     } cases[] = {
-        {"4%", "4"},          {"Sales Tax 4 %", "4"}, {"VAT 12.5%", "12.5"}, {"Freight", nullptr},
-        {"%", "0"},           {"", nullptr},          {"10% on 4%", "10"},   {"Cess .5%", "0.5"},
+        {"4%", "4"}, {"Sales Tax 4 %", "4"}, {"VAT 12.5%", "12.5"}, {"Freight", nullptr},
+        {"%", "0"},  {"", nullptr},          {"10% on 4%", "10"},   {"Cess .5%", "0.5"},
     };
     for (const Case& c : cases) {
         const auto p = vouchers::chargePercent(c.text);
@@ -97,7 +97,8 @@ TEST(PurchaseTotals, ChargesFollowTheirDescriptions) {
     EXPECT_EQ(v.Oth_Amt[3].toString(2), "5.00");   // no "%": kept as typed
     EXPECT_EQ(v.Oth_Amt[4].toString(2), "4.15");   // 1% of 414.98 (4.1498)
 
-    // Without "%" the first two charges are cleared; in Change the further charges keep their amounts.
+    // Without "%" the first two charges are cleared; in Change the further charges keep their
+    // amounts.
     PurchaseVoucher c = v;
     c.Oth_Desc = {"Sales Tax", "Surcharge", "3%", "Hamali", "1%"};
     c.Oth_Amt = {m("9.00"), m("9.00"), m("7.77"), m("5.00"), m("1.11")};
@@ -114,16 +115,18 @@ TEST(PurchaseTotals, ChargesFollowTheirDescriptions) {
 
     // Halves of a cent go to the even digit: 4% of 0.625 ... 15.625 -> 15.62.
     std::array<Money, 5> none{};
-    EXPECT_EQ(vouchers::chargeOnLeave(0, "4%", Money(), m("390.625"), none, true).toString(2), "15.62");
-    EXPECT_EQ(vouchers::chargeOnLeave(0, "4%", Money(), m("390.875"), none, true).toString(2), "15.64");
+    EXPECT_EQ(vouchers::chargeOnLeave(0, "4%", Money(), m("390.625"), none, true).toString(2),
+              "15.62");
+    EXPECT_EQ(vouchers::chargeOnLeave(0, "4%", Money(), m("390.875"), none, true).toString(2),
+              "15.64");
 }
 
 TEST(PurchaseTotals, RoundOffProposal) {
     struct Case {
         const char *total, *roundOff;
     } cases[] = {
-        {"401.94", "0.06"},  {"402.37", "-0.37"}, {"402.50", "-0.50"}, {"403.50", "0.50"},
-        {"402.00", "0.00"},  {"401.945", "0.06"}, {"0.49", "-0.49"},   {"-12.30", "0.30"},
+        {"401.94", "0.06"}, {"402.37", "-0.37"}, {"402.50", "-0.50"}, {"403.50", "0.50"},
+        {"402.00", "0.00"}, {"401.945", "0.06"}, {"0.49", "-0.49"},   {"-12.30", "0.30"},
     };
     for (const Case& c : cases) {
         const Money r = vouchers::proposeRoundOff(m(c.total));
@@ -153,9 +156,10 @@ TEST(PurchaseTotals, EffectiveRate) {
         {"5.00", "10.00", "0.00", "0.00", "0.0", "5.00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.roundOff), m(c.netKg))
-                      .toString(2),
-                  c.eff)
+        EXPECT_EQ(
+            vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.roundOff), m(c.netKg))
+                .toString(2),
+            c.eff)
             << c.total << " " << c.net;
 }
 

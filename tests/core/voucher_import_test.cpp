@@ -1,7 +1,8 @@
+#include "vouchers/voucher_import.h"
+
 #include <gtest/gtest.h>
 
 #include "purchase_fixture.h"
-#include "vouchers/voucher_import.h"
 
 using namespace quill;
 using data::Money;
@@ -9,13 +10,15 @@ using data::Money;
 namespace {
 
 class VoucherImport : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
         test::seedPurchaseMasters(db());
-        db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, ST_No, Dep_Prc) "
-                  "VALUES (401, 'EAST BROKERS', 15, '0', 401, 1, 'PKG', 5000)");
+        db().exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, ST_No, "
+            "Dep_Prc) "
+            "VALUES (401, 'EAST BROKERS', 15, '0', 401, 1, 'PKG', 5000)");
     }
     qint64 count(const char* table) {
         return test::countRows(db(), QString("SELECT COUNT(*) FROM %1").arg(table));
@@ -75,18 +78,21 @@ TEST_P(VoucherImport, PostsEveryVoucherThroughTheSaves) {
     EXPECT_EQ(p2->Tot_Amt.toString(2), "612.00");
 
     // The sales bills took chests out of the lots bought in the same file.
-    EXPECT_EQ(test::countRows(db(), "SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = 1 "
-                                    "AND Code_It = 1"),
+    EXPECT_EQ(test::countRows(db(),
+                              "SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = 1 "
+                              "AND Code_It = 1"),
               0);
-    EXPECT_EQ(test::countRows(db(), "SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = 1 "
-                                    "AND Code_It = 2"),
+    EXPECT_EQ(test::countRows(db(),
+                              "SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = 1 "
+                              "AND Code_It = 2"),
               0);
-    const auto bills = db().rows("SELECT Vch, BK_Code, Brkg_Amt, Sl_Code FROM Sales ORDER BY Bill_No");
+    const auto bills =
+        db().rows("SELECT Vch, BK_Code, Brkg_Amt, Sl_Code FROM Sales ORDER BY Bill_No");
     ASSERT_EQ(bills.size(), 2u);
     EXPECT_EQ(data::text(bills[0].value("Vch")), "S1");
     EXPECT_EQ(data::toInt(bills[0].value("BK_Code")), 401);
     EXPECT_EQ(data::text(bills[0].value("Brkg_Amt")), "PKG");  // the broker's basis
-    EXPECT_EQ(data::toInt(bills[0].value("Sl_Code")), 17);      // parameter 12
+    EXPECT_EQ(data::toInt(bills[0].value("Sl_Code")), 17);     // parameter 12
     EXPECT_EQ(data::text(bills[1].value("Vch")), "S2");
     EXPECT_TRUE(test::ledgerBalance(db()).isZero());
 }
@@ -115,7 +121,8 @@ TEST_P(VoucherImport, FormatFaultsAreNamed) {
         {"[1]", "the file must hold one object", 0},
         {R"({"company": 1, "year": "05-06", "vouchers": []})", "company 1 has no year 05-06", 0},
         {R"({"company": 1, "year": "04-05", "vouchers": []})", "the file holds no vouchers", 0},
-        {R"({"company": 1, "year": "04-05", "vouchers": [], "extra": 1})", "the file: unknown member \"extra\"", 0},
+        {R"({"company": 1, "year": "04-05", "vouchers": [], "extra": 1})",
+         "the file: unknown member \"extra\"", 0},
         {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "journal"}]})",
          "voucher 1 (journal new): \"kind\" must be \"purchase\" or \"sales\"", 1},
         {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "purchase", "party": 101, "lines": []}]})",
@@ -156,7 +163,8 @@ TEST_P(VoucherImport, FormatFaultsAreNamed) {
     for (const Case& c : cases) {
         const auto r = vouchers::importVouchers(db(), c.json);
         EXPECT_FALSE(r.ok) << c.error;
-        EXPECT_TRUE(r.error.startsWith(c.error)) << r.error.toStdString() << "\n  expected: " << c.error;
+        EXPECT_TRUE(r.error.startsWith(c.error))
+            << r.error.toStdString() << "\n  expected: " << c.error;
         EXPECT_EQ(r.failedIndex, c.index) << c.error;
     }
     EXPECT_EQ(everything(), 0);

@@ -1,6 +1,5 @@
 #include "vouchers/generator.h"
 
-
 #include "app/login_info.h"
 #include "data/numbering.h"
 #include "data/seed.h"
@@ -25,7 +24,9 @@ int Random::between(int lo, int hi) {
 
 bool Random::chance(int percent) { return between(1, 100) <= percent; }
 
-Money Random::amount(int loCents, int hiCents) { return Money::fromRaw(qint64(between(loCents, hiCents)) * 100); }
+Money Random::amount(int loCents, int hiCents) {
+    return Money::fromRaw(qint64(between(loCents, hiCents)) * 100);
+}
 
 }  // namespace gen
 
@@ -33,23 +34,30 @@ namespace {
 
 using gen::Random;
 
-const char* const kSyllables[] = {"AM", "BA", "BOR", "CHA", "DI", "DUM", "GA", "HAL", "JO", "KA",
-                                  "LA", "MAN", "NA", "PA", "RAN", "SA", "TA", "TOK", "U", "ZU"};
-const char* const kFirstNames[] = {"ANAND", "BHARAT", "CHANDRA", "DEV", "GOPAL", "HARI", "JAY",
-                                   "KRISHNA", "LAXMI", "MOHAN", "NARAYAN", "PRAKASH", "RAM",
-                                   "SHANKAR", "VIJAY", "YOGESH"};
-const char* const kTradeWords[] = {"TRADERS", "BLENDERS", "AND SONS", "ENTERPRISES", "AGENCIES",
-                                   "PACKERS", "STORES", "EXPORTS"};
+const char* const kSyllables[] = {"AM", "BA",  "BOR", "CHA", "DI",  "DUM", "GA", "HAL", "JO", "KA",
+                                  "LA", "MAN", "NA",  "PA",  "RAN", "SA",  "TA", "TOK", "U",  "ZU"};
+const char* const kFirstNames[] = {"ANAND", "BHARAT",  "CHANDRA", "DEV",   "GOPAL",   "HARI",
+                                   "JAY",   "KRISHNA", "LAXMI",   "MOHAN", "NARAYAN", "PRAKASH",
+                                   "RAM",   "SHANKAR", "VIJAY",   "YOGESH"};
+const char* const kTradeWords[] = {"TRADERS",  "BLENDERS", "AND SONS", "ENTERPRISES",
+                                   "AGENCIES", "PACKERS",  "STORES",   "EXPORTS"};
 const char* const kCities[] = {"KOLKATA", "GUWAHATI", "SILIGURI", "JORHAT", "DIBRUGARH",
-                               "COCHIN", "COONOOR", "AMRITSAR", "KANPUR", "AHMEDABAD"};
+                               "COCHIN",  "COONOOR",  "AMRITSAR", "KANPUR", "AHMEDABAD"};
 const char* const kGrades[][2] = {
-    {"BOP", "BROKEN ORANGE PEKOE"}, {"BOPSM", "BROKEN ORANGE PEKOE SMALL"},
-    {"BP", "BROKEN PEKOE"},         {"OF", "ORANGE FANNINGS"},
-    {"PF", "PEKOE FANNINGS"},       {"PD", "PEKOE DUST"},
-    {"DUST", "DUST"},               {"CD", "CHURAMANI DUST"},
-    {"RD", "RED DUST"},             {"FOP", "FLOWERY ORANGE PEKOE"},
-    {"GFOP", "GOLDEN FLOWERY ORANGE PEKOE"}, {"TGFOP", "TIPPY GOLDEN FLOWERY OP"},
-    {"OP", "ORANGE PEKOE"},         {"BOPF", "BROKEN ORANGE PEKOE FANNINGS"},
+    {"BOP", "BROKEN ORANGE PEKOE"},
+    {"BOPSM", "BROKEN ORANGE PEKOE SMALL"},
+    {"BP", "BROKEN PEKOE"},
+    {"OF", "ORANGE FANNINGS"},
+    {"PF", "PEKOE FANNINGS"},
+    {"PD", "PEKOE DUST"},
+    {"DUST", "DUST"},
+    {"CD", "CHURAMANI DUST"},
+    {"RD", "RED DUST"},
+    {"FOP", "FLOWERY ORANGE PEKOE"},
+    {"GFOP", "GOLDEN FLOWERY ORANGE PEKOE"},
+    {"TGFOP", "TIPPY GOLDEN FLOWERY OP"},
+    {"OP", "ORANGE PEKOE"},
+    {"BOPF", "BROKEN ORANGE PEKOE FANNINGS"},
 };
 
 template <typename T, size_t N>
@@ -59,9 +67,11 @@ const T& pickFrom(Random& r, const T (&items)[N]) {
 
 qint64 insertAccount(data::Database& db, qint64 code, const QString& name, int group, int type,
                      int dueDays, const QString& city, const QString& stNo, Money depPrc) {
-    db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, \"limit\", Ac_Type, "
-            "Duedays, ST_No, Pending_Bill, City, Dep_Prc) VALUES (?, ?, ?, '0', ?, 0, ?, ?, ?, 0, ?, ?)",
-            {code, name, group, code, type, dueDays, stNo, city, depPrc.toVariant()});
+    db.exec(
+        "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, \"limit\", Ac_Type, "
+        "Duedays, ST_No, Pending_Bill, City, Dep_Prc) VALUES (?, ?, ?, '0', ?, 0, ?, ?, ?, 0, ?, "
+        "?)",
+        {code, name, group, code, type, dueDays, stNo, city, depPrc.toVariant()});
     return code;
 }
 
@@ -74,27 +84,32 @@ gen::Masters createMasters(data::Database& db, Random& r, GeneratorSummary& summ
     };
     for (int i = 1; i <= 25; ++i) {
         const int due = 15 * r.between(1, 4);
-        m.suppliers.push_back({insertAccount(db, code++, partyName(i), 5, data::reserved::kTypePurchaseParty,
-                                             due, pickFrom(r, kCities), "", Money()),
-                               due});
+        m.suppliers.push_back(
+            {insertAccount(db, code++, partyName(i), 5, data::reserved::kTypePurchaseParty, due,
+                           pickFrom(r, kCities), "", Money()),
+             due});
     }
     for (int i = 1; i <= 60; ++i) {
         const int due = 15 * r.between(0, 4);
-        m.buyers.push_back({insertAccount(db, code++, partyName(i), 7, data::reserved::kTypeSalesParty,
-                                          due, pickFrom(r, kCities), "", Money()),
-                            due});
+        m.buyers.push_back(
+            {insertAccount(db, code++, partyName(i), 7, data::reserved::kTypeSalesParty, due,
+                           pickFrom(r, kCities), "", Money()),
+             due});
     }
     for (int i = 1; i <= 8; ++i) {
         const bool perKg = r.chance(60);
-        m.brokers.push_back({insertAccount(db, code++, QString("%1 BROKERS %2").arg(pickFrom(r, kFirstNames)).arg(i),
-                                           15, data::reserved::kTypeBroker, 0, "KOLKATA",
-                                           perKg ? "PKG" : "AMT",
-                                           perKg ? Money::val("0.50") : Money::val("1.00")),
-                             0});
+        m.brokers.push_back(
+            {insertAccount(db, code++,
+                           QString("%1 BROKERS %2").arg(pickFrom(r, kFirstNames)).arg(i), 15,
+                           data::reserved::kTypeBroker, 0, "KOLKATA", perKg ? "PKG" : "AMT",
+                           perKg ? Money::val("0.50") : Money::val("1.00")),
+             0});
     }
 
-    for (const auto& g : db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast ORDER BY Code_Gard"))
-        m.gardens.push_back({data::toInt(g.value(0)), data::text(g.value(1)), data::text(g.value(2))});
+    for (const auto& g :
+         db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast ORDER BY Code_Gard"))
+        m.gardens.push_back(
+            {data::toInt(g.value(0)), data::text(g.value(1)), data::text(g.value(2))});
     if (m.gardens.empty()) {
         for (int i = 1; i <= 40; ++i) {
             QString name;
@@ -106,8 +121,10 @@ gen::Masters createMasters(data::Database& db, Random& r, GeneratorSummary& summ
             m.gardens.push_back({i, shortName, name});
         }
     }
-    for (const auto& g : db.rows("SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast ORDER BY Code_Grad"))
-        m.grades.push_back({data::toInt(g.value(0)), data::text(g.value(1)), data::text(g.value(2))});
+    for (const auto& g :
+         db.rows("SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast ORDER BY Code_Grad"))
+        m.grades.push_back(
+            {data::toInt(g.value(0)), data::text(g.value(1)), data::text(g.value(2))});
     if (m.grades.empty()) {
         int i = 0;
         for (const auto& g : kGrades) {
@@ -135,10 +152,11 @@ app::LoginInfo createCompany(data::Database& db, int openingYear, int n) {
     login.Cl_Date = QDate(openingYear + 1, 3, 31);
     login.Uid = app::LoginInfo::kAdministratorUid;
     login.Usr_Name = app::LoginInfo::kAdministratorName;
-    db.exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Co_Add1, Co_City, Fifo, Op_Date, "
-            "Cl_Date, Flag) VALUES (?, ?, ?, ?, ?, 'Y', ?, ?, 1)",
-            {login.Co_Code, login.Co_Year, login.Co_Name, QString("%1 TEA GODOWN ROAD").arg(n),
-             QString("KOLKATA"), data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
+    db.exec(
+        "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Co_Add1, Co_City, Fifo, Op_Date, "
+        "Cl_Date, Flag) VALUES (?, ?, ?, ?, ?, 'Y', ?, ?, 1)",
+        {login.Co_Code, login.Co_Year, login.Co_Name, QString("%1 TEA GODOWN ROAD").arg(n),
+         QString("KOLKATA"), data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
     return login;
 }
 
@@ -221,7 +239,8 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
         int invoiceCounter = 0;
         const int days = int(login.Op_Date.daysTo(login.Cl_Date)) + 1;
         for (int i = 0; i < o.vouchersPerCompany; ++i) {
-            const QDate date = login.Op_Date.addDays(qint64(i) * days / std::max(1, o.vouchersPerCompany));
+            const QDate date =
+                login.Op_Date.addDays(qint64(i) * days / std::max(1, o.vouchersPerCompany));
             // Buy while the godown is nearly empty, else sell about as often as asked.
             const bool sell = stock.pendingLots() >= 8 && r.chance(o.salesPercent);
             if (sell) {
@@ -232,7 +251,8 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
                 for (const SalesLine& l : saved.lines) stock.take(l.Code_It, l.Pkg);
                 ++company.sales;
             } else {
-                const PurchaseVoucher v = makePurchase(r, masters, o, date, ++purchaseSerial, invoiceCounter);
+                const PurchaseVoucher v =
+                    makePurchase(r, masters, o, date, ++purchaseSerial, invoiceCounter);
                 const PurchaseVoucher saved = sink.addPurchase(db, login, v);
                 purchaseSerial = saved.Vch_No;
                 stock.add(saved, masters);

@@ -15,12 +15,13 @@ namespace quill::vouchers {
 // Where generated vouchers go. The default saves each through the core (savePurchase,
 // saveSalesBill), exactly as the windows do; a benchmark may store background volume faster.
 class VoucherSink {
-public:
+  public:
     virtual ~VoucherSink() = default;
     // Each returns the voucher as stored (serial, lot codes of the lines).
     virtual PurchaseVoucher addPurchase(data::Database& db, const app::LoginInfo& login,
                                         const PurchaseVoucher& v) = 0;
-    virtual SalesBill addSales(data::Database& db, const app::LoginInfo& login, const SalesBill& bill) = 0;
+    virtual SalesBill addSales(data::Database& db, const app::LoginInfo& login,
+                               const SalesBill& bill) = 0;
     // After the last voucher of a company.
     virtual void companyDone(data::Database&, const app::LoginInfo&) {}
 };
@@ -32,10 +33,10 @@ struct GeneratorOptions {
     int companies = 1;
     int vouchersPerCompany = 200;  // purchases and sales bills together
     quint64 seed = 1;
-    int openingYear = 2024;        // the year opens on 1 April of it
-    int maxLines = 6;              // lines per voucher: 1 .. maxLines
-    int salesPercent = 55;         // share of sales bills once there is stock to sell
-    VoucherSink* sink = nullptr;   // none: the core saves
+    int openingYear = 2024;       // the year opens on 1 April of it
+    int maxLines = 6;             // lines per voucher: 1 .. maxLines
+    int salesPercent = 55;        // share of sales bills once there is stock to sell
+    VoucherSink* sink = nullptr;  // none: the core saves
     // Called after every voucher with (done, total).
     std::function<void(qint64, qint64)> progress;
 };

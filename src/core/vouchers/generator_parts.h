@@ -17,14 +17,14 @@ namespace quill::vouchers::gen {
 
 // splitmix64: small, fast and the same sequence on every platform and library.
 class Random {
-public:
+  public:
     explicit Random(quint64 seed) : m_state(seed) {}
     quint64 next();
     int between(int lo, int hi);  // inclusive
     bool chance(int percent);
     Money amount(int loCents, int hiCents);  // whole paise between the bounds
 
-private:
+  private:
     quint64 m_state;
 };
 
@@ -63,14 +63,14 @@ struct OpenLot {
 
 // The company's unsold lots.
 class Stock {
-public:
+  public:
     void add(const PurchaseVoucher& saved, const Masters& masters);
     int pendingLots() const { return int(m_order.size()); }
     OpenLot& at(int index) { return m_lots.at(m_order.at(index)); }
     // Takes chests out of a lot; a lot sold out leaves the stock.
     void take(qint64 Code_It, int chests);
 
-private:
+  private:
     std::map<qint64, OpenLot> m_lots;
     std::vector<qint64> m_order;  // lots with chests, in the order they came in
 };
@@ -81,10 +81,11 @@ SalesBill makeSalesBill(Random& r, Stock& stock, const Masters& masters, const Q
 
 // The sink that saves through the core, refusals thrown as std::runtime_error.
 class CoreSink : public VoucherSink {
-public:
+  public:
     PurchaseVoucher addPurchase(data::Database& db, const app::LoginInfo& login,
                                 const PurchaseVoucher& v) override;
-    SalesBill addSales(data::Database& db, const app::LoginInfo& login, const SalesBill& bill) override;
+    SalesBill addSales(data::Database& db, const app::LoginInfo& login,
+                       const SalesBill& bill) override;
 };
 
 }  // namespace quill::vouchers::gen

@@ -53,7 +53,9 @@ SalesBill makeSalesBill(Random& r, Stock& stock, const Masters& masters, const Q
     bill.Duedays = buyer.dueDays;
     bill.Sl_Code = 17;  // SALES
     const int kind = r.between(1, 10);
-    bill.Category = int(kind <= 7 ? SalesCategory::Resale : kind <= 9 ? SalesCategory::OGS : SalesCategory::Other);
+    bill.Category = int(kind <= 7   ? SalesCategory::Resale
+                        : kind <= 9 ? SalesCategory::OGS
+                                    : SalesCategory::Other);
     if (bill.category() == SalesCategory::OGS) {
         bill.ST_Prc = Money::fromInt(4);
         bill.Sur_Prc = Money::fromInt(10);
@@ -80,7 +82,8 @@ SalesBill makeSalesBill(Random& r, Stock& stock, const Masters& masters, const Q
     std::set<qint64> used;
     for (int tries = 0; int(bill.lines.size()) < wanted && tries < 4 * wanted; ++tries) {
         const int span = stock.pendingLots();
-        const int index = r.chance(70) ? r.between(0, std::min(span, 40) - 1) : r.between(0, span - 1);
+        const int index =
+            r.chance(70) ? r.between(0, std::min(span, 40) - 1) : r.between(0, span - 1);
         const OpenLot& lot = stock.at(index);
         if (!used.insert(lot.Code_It).second) continue;
         SalesLine l;
@@ -107,15 +110,18 @@ PurchaseVoucher CoreSink::addPurchase(data::Database& db, const app::LoginInfo& 
     const PurchaseSaveResult saved = savePurchase(db, login, v, PurchaseMode::Add);
     if (!saved.ok())
         throw std::runtime_error(
-            ("The generated purchase " + v.Vch + " was refused: " + saved.error->message).toStdString());
+            ("The generated purchase " + v.Vch + " was refused: " + saved.error->message)
+                .toStdString());
     return saved.saved;
 }
 
-SalesBill CoreSink::addSales(data::Database& db, const app::LoginInfo& login, const SalesBill& bill) {
+SalesBill CoreSink::addSales(data::Database& db, const app::LoginInfo& login,
+                             const SalesBill& bill) {
     const SalesSaveResult saved = saveSalesBill(db, login, bill, SalesMode::Add);
     if (!saved.ok())
         throw std::runtime_error(
-            ("The generated sales bill " + bill.Vch + " was refused: " + saved.error->message).toStdString());
+            ("The generated sales bill " + bill.Vch + " was refused: " + saved.error->message)
+                .toStdString());
     return saved.saved;
 }
 

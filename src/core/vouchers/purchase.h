@@ -75,7 +75,8 @@ struct PurchaseLineTotals {
 PurchaseLineTotals purchaseLineTotals(const PurchaseLine& line);
 
 struct PurchaseTotals {
-    std::vector<PurchaseLineTotals> lines;  // one per voucher line (zero for lines without a garden)
+    std::vector<PurchaseLineTotals>
+        lines;  // one per voucher line (zero for lines without a garden)
     qint64 pkg = 0;
     Money totalKg;
     Money shortKg;
@@ -93,7 +94,8 @@ std::optional<Money> chargePercent(const QString& description);
 
 // Base of charge `index` (0-based): Sales Tax on the net amount, Surcharge on the Sales Tax
 // amount, the others on the net amount plus the charges before them.
-Money chargeBase(int index, Money netAmount, const std::array<Money, kPurchaseChargeCount>& amounts);
+Money chargeBase(int index, Money netAmount,
+                 const std::array<Money, kPurchaseChargeCount>& amounts);
 
 // The amount of charge `index` after its description was left. With "%" in the description the
 // amount is that percentage of its base (two decimals, halves to even); without it the first two

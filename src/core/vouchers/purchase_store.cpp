@@ -29,7 +29,9 @@ struct Refusal {
     throw Refusal{PurchaseError{message, field, line, false}};
 }
 
-QVariant codeOrNull(qint64 code) { return code == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(code); }
+QVariant codeOrNull(qint64 code) {
+    return code == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(code);
+}
 
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
     ledger::MonthlyTotal t;
@@ -50,7 +52,7 @@ struct Garden {
 
 // Garden and grade of each line, read once from the masters.
 class MasterCache {
-public:
+  public:
     explicit MasterCache(Database& db) : m_db(db) {}
 
     std::optional<Garden> garden(qint64 code, const QString& shortName) {
@@ -64,14 +66,14 @@ public:
                     "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?");
     }
 
-private:
+  private:
     std::optional<Garden> find(std::map<QString, std::optional<Garden>>& cache, qint64 code,
                                const QString& text, const char* byCode, const char* byText) {
         const QString key = code != 0 ? QString::number(code) : "#" + text.trimmed().toUpper();
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
-        const auto rows = code != 0 ? m_db.rows(byCode, {code})
-                                    : m_db.rows(byText, {text.trimmed().toUpper()});
+        const auto rows =
+            code != 0 ? m_db.rows(byCode, {code}) : m_db.rows(byText, {text.trimmed().toUpper()});
         std::optional<Garden> found;
         if (!rows.empty())
             found = Garden{data::toInt(rows.front().value(0)), data::text(rows.front().value(1))};
@@ -91,7 +93,8 @@ void checkWidth(const QString& value, int width, const QString& caption, Purchas
 
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", PurchaseField::VoucherNumber);
+    if (v.Vch.trimmed().isEmpty())
+        refuse("Voucher No. cannot Be Empty", PurchaseField::VoucherNumber);
     checkWidth(v.Vch.trimmed(), 8, "Voucher No.", PurchaseField::VoucherNumber);
     if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
         refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
@@ -131,7 +134,7 @@ struct Step {
 };
 
 class PurchaseWriter {
-public:
+  public:
     PurchaseWriter(Database& db, const app::LoginInfo& login, PurchaseMode mode, Step& step)
         : m_db(db), m_login(login), m_mode(mode), m_step(step), m_masters(db) {}
 
@@ -206,18 +209,20 @@ public:
         return result;
     }
 
-private:
+  private:
     void resolveLines(PurchaseVoucher& v) {
         for (int i = 0; i < int(v.lines.size()); ++i) {
             PurchaseLine& l = v.lines[i];
             l.Invoice = l.Invoice.trimmed();
             if (!l.hasGarden()) continue;
             const auto garden = m_masters.garden(l.Code_Gard, l.Gard_Code);
-            if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", PurchaseField::Garden, i);
+            if (!garden)
+                refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", PurchaseField::Garden, i);
             l.Code_Gard = garden->code;
             l.Gard_Code = garden->shortName;
             const auto grade = m_masters.grade(l.Code_Grad, l.Grad_Code);
-            if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", PurchaseField::Grade, i);
+            if (!grade)
+                refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", PurchaseField::Grade, i);
             l.Code_Grad = grade->code;
             l.Grad_Code = grade->shortName;
         }
@@ -253,10 +258,12 @@ private:
             "Transport, Category, Lr_No, Lr_Date, Duedays, Net_Amt, Oth_Desc1, Oth_Desc2, "
             "Oth_Desc3, Oth_Desc4, Oth_Desc5, Oth_Amt1, Oth_Amt2, Oth_Amt3, Oth_Amt4, Oth_Amt5, "
             "Round_Off, Tot_Amt, Co_Code, Co_Year, Vch_No) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?)";
         for (int attempt = 0;; ++attempt) {
-            while (m_db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                               {v.Co_Code, v.Co_Year, v.Vch_No}))
+            while (m_db.exists(
+                "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                {v.Co_Code, v.Co_Year, v.Vch_No}))
                 ++v.Vch_No;
             try {
                 UnitOfWork savepoint(m_db);
@@ -277,7 +284,8 @@ private:
         try {
             UnitOfWork savepoint(m_db);
             m_db.exec(
-                "UPDATE Purchase SET Vch = ?, Vch_Date = ?, Pbill_No = ?, Code_Ac = ?, Pr_Code = ?, "
+                "UPDATE Purchase SET Vch = ?, Vch_Date = ?, Pbill_No = ?, Code_Ac = ?, Pr_Code = "
+                "?, "
                 "Chl_No = ?, Chl_Date = ?, Transport = ?, Category = ?, Lr_No = ?, Lr_Date = ?, "
                 "Duedays = ?, Net_Amt = ?, Oth_Desc1 = ?, Oth_Desc2 = ?, Oth_Desc3 = ?, "
                 "Oth_Desc4 = ?, Oth_Desc5 = ?, Oth_Amt1 = ?, Oth_Amt2 = ?, Oth_Amt3 = ?, "
@@ -286,7 +294,8 @@ private:
                 headerValues(v) << v.Co_Code << v.Co_Year << v.Vch_No);
             savepoint.commit();
         } catch (const DbError& e) {
-            if (e.kind() == DbError::Kind::Unique) refuse("Duplicate Entry", PurchaseField::VoucherNumber);
+            if (e.kind() == DbError::Kind::Unique)
+                refuse("Duplicate Entry", PurchaseField::VoucherNumber);
             throw;
         }
     }
@@ -330,7 +339,8 @@ private:
             PurchaseLine& l = v.lines[i];
             if (!l.hasGarden()) continue;
             m_step.what = QString("Writing the lot of line %1").arg(i + 1);
-            const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, v.Round_Off, totals.netKg);
+            const Money rate =
+                effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, v.Round_Off, totals.netKg);
             const QVariantList values = {lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg),
                                          l.Code_Gard,
                                          l.Code_Grad,
@@ -460,12 +470,14 @@ PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const
         return result;
     } catch (const DbError& e) {
         PurchaseSaveResult result;
-        result.error = PurchaseError{step.what + " failed: " + e.message(), PurchaseField::None, -1, true};
+        result.error =
+            PurchaseError{step.what + " failed: " + e.message(), PurchaseField::None, -1, true};
         return result;
     }
 }
 
-std::optional<PurchaseError> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
+std::optional<PurchaseError> deletePurchase(Database& db, const app::LoginInfo& login,
+                                            qint64 Vch_No) {
     QString step = "Reading the voucher";
     try {
         UnitOfWork work(db);
@@ -498,8 +510,9 @@ std::optional<PurchaseError> deletePurchase(Database& db, const app::LoginInfo& 
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
                                             qint64 Vch_No) {
-    const auto headers = db.rows("SELECT * FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                                 {Co_Code, Co_Year, Vch_No});
+    const auto headers =
+        db.rows("SELECT * FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                {Co_Code, Co_Year, Vch_No});
     if (headers.empty()) return std::nullopt;
     const QSqlRecord& h = headers.front();
     PurchaseVoucher v;
@@ -588,9 +601,12 @@ bool isPurchaseParty(Database& db, qint64 Code_Ac) {
 
 PurchaseLotAccounts purchaseLotAccounts(Database& db) {
     PurchaseLotAccounts a;
-    for (const QSqlRecord& r : db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (11, 12)")) {
-        if (data::toInt(r.value(0)) == 11) a.Pr_Code = data::toInt(r.value(1));
-        else a.Sl_Code = data::toInt(r.value(1));
+    for (const QSqlRecord& r :
+         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (11, 12)")) {
+        if (data::toInt(r.value(0)) == 11)
+            a.Pr_Code = data::toInt(r.value(1));
+        else
+            a.Sl_Code = data::toInt(r.value(1));
     }
     return a;
 }

@@ -15,18 +15,18 @@ enum class PurchaseMode { Add, Change };
 // The box or grid cell a refused save points at.
 enum class PurchaseField {
     None,
-    VoucherNumber,  // txt_Vch
-    VoucherDate,    // dtp_Vch_Date
-    PartyBillNo,    // TxtPbill_No
-    Party,          // Num_Ac_Code
-    PurchaseAccount,  // Num_Pr_Code
-    Category,       // cmb_Category
-    Challan,        // txt_Chl_No
-    LorryReceipt,   // txt_Lr_No
-    Transport,      // txt_Transport
+    VoucherNumber,      // txt_Vch
+    VoucherDate,        // dtp_Vch_Date
+    PartyBillNo,        // TxtPbill_No
+    Party,              // Num_Ac_Code
+    PurchaseAccount,    // Num_Pr_Code
+    Category,           // cmb_Category
+    Challan,            // txt_Chl_No
+    LorryReceipt,       // txt_Lr_No
+    Transport,          // txt_Transport
     ChargeDescription,  // txt_Oth_Desc1..5 (line = charge index 0..4)
-    Lines,          // the grid as a whole
-    Garden,         // grid cells of line `line`
+    Lines,              // the grid as a whole
+    Garden,             // grid cells of line `line`
     Grade,
     Invoice,
     Pkg,
@@ -74,8 +74,8 @@ std::optional<PurchaseError> deletePurchase(data::Database& db, const app::Login
                                             qint64 Vch_No);
 
 // The stored voucher with its lines (lot, garden and grade data filled in), or none.
-std::optional<PurchaseVoucher> loadPurchase(data::Database& db, int Co_Code,
-                                            const QString& Co_Year, qint64 Vch_No);
+std::optional<PurchaseVoucher> loadPurchase(data::Database& db, int Co_Code, const QString& Co_Year,
+                                            qint64 Vch_No);
 
 struct PurchaseListEntry {
     qint64 Vch_No = 0;
@@ -87,7 +87,8 @@ struct PurchaseListEntry {
     Money Tot_Amt;
 };
 // The vouchers of the year in browsing order (by shown number), with the find list's columns.
-std::vector<PurchaseListEntry> listPurchases(data::Database& db, int Co_Code, const QString& Co_Year);
+std::vector<PurchaseListEntry> listPurchases(data::Database& db, int Co_Code,
+                                             const QString& Co_Year);
 
 // True when another voucher of the year (not `exceptVch_No`) has the shown number.
 bool purchaseNumberTaken(data::Database& db, int Co_Code, const QString& Co_Year,

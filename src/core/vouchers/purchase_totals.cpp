@@ -77,7 +77,8 @@ std::optional<Money> chargePercent(const QString& description) {
     return Money::val(description.mid(start, end - start));
 }
 
-Money chargeBase(int index, Money netAmount, const std::array<Money, kPurchaseChargeCount>& amounts) {
+Money chargeBase(int index, Money netAmount,
+                 const std::array<Money, kPurchaseChargeCount>& amounts) {
     if (index == 1) return amounts[0];  // Surcharge: on the Sales Tax
     Money base = netAmount;
     for (int i = 0; i < index && i < kPurchaseChargeCount; ++i) base += amounts[i];
@@ -88,7 +89,8 @@ Money chargeOnLeave(int index, const QString& description, Money typed, Money ne
                     const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode) {
     const bool computed = index < 2 || addMode;
     const std::optional<Money> pct = chargePercent(description);
-    if (pct && computed) return chargeBase(index, netAmount, amounts).percent(*pct).roundHalfEven(2);
+    if (pct && computed)
+        return chargeBase(index, netAmount, amounts).percent(*pct).roundHalfEven(2);
     if (!pct && index < 2) return Money();
     return typed;
 }
@@ -100,10 +102,12 @@ void applyChargeRules(PurchaseVoucher& v, bool addMode) {
 }
 
 Money proposeRoundOff(Money totalBeforeRoundOff) {
-    return (totalBeforeRoundOff.roundHalfEven(0) - totalBeforeRoundOff.roundHalfEven(2)).roundHalfEven(2);
+    return (totalBeforeRoundOff.roundHalfEven(0) - totalBeforeRoundOff.roundHalfEven(2))
+        .roundHalfEven(2);
 }
 
-Money effectiveRate(Money lineRate, Money total, Money netAmount, Money roundOff, Money totalNetKg) {
+Money effectiveRate(Money lineRate, Money total, Money netAmount, Money roundOff,
+                    Money totalNetKg) {
     const Money extraCost = total - netAmount + roundOff;
     return lineRate + quotientToCents(extraCost, totalNetKg);
 }

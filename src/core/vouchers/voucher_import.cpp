@@ -24,8 +24,9 @@ struct Refusal {
 
 // Reads the members of one JSON object, refusing unknown members and badly typed values.
 class Fields {
-public:
-    Fields(const QJsonValue& value, const QString& where, const QStringList& allowed) : m_where(where) {
+  public:
+    Fields(const QJsonValue& value, const QString& where, const QStringList& allowed)
+        : m_where(where) {
         if (!value.isObject()) refuse(where + " must be an object");
         m_o = value.toObject();
         for (const QString& key : m_o.keys())
@@ -55,7 +56,8 @@ public:
             return QDate();
         }
         const QJsonValue v = m_o.value(key);
-        const QDate d = v.isString() ? QDate::fromString(v.toString().trimmed(), Qt::ISODate) : QDate();
+        const QDate d =
+            v.isString() ? QDate::fromString(v.toString().trimmed(), Qt::ISODate) : QDate();
         if (!d.isValid()) refuse(name(key) + " must be a date written YYYY-MM-DD");
         return d;
     }
@@ -73,7 +75,8 @@ public:
     }
 
     // Amounts, rates, percentages and weights are decimal text ("12.50"), never JSON numbers.
-    Money amount(const QString& key, int decimals, bool required = false, bool signedValue = false) const {
+    Money amount(const QString& key, int decimals, bool required = false,
+                 bool signedValue = false) const {
         if (!has(key)) {
             if (required) missing(key);
             return Money();
@@ -112,7 +115,7 @@ public:
         refuse(name(key) + " must be one of \"" + captions.join("\", \"") + "\"");
     }
 
-private:
+  private:
     QString name(const QString& key) const { return m_where + ": \"" + key + "\""; }
     [[noreturn]] void missing(const QString& key) const { refuse(name(key) + " is missing"); }
 
@@ -131,7 +134,7 @@ qint64 parameterAccount(data::Database& db, int code) {
 QString lineSuffix(int line) { return line >= 0 ? QString(" (line %1)").arg(line + 1) : QString(); }
 
 class Importer {
-public:
+  public:
     Importer(data::Database& db, const app::LoginInfo& login, ImportOutcome& out)
         : m_db(db), m_login(login), m_out(out) {}
 
@@ -180,7 +183,9 @@ public:
                                          : proposeRoundOff(purchaseTotals(v).total);
 
         const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add);
-        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->field >= PurchaseField::Garden ? r.error->line : -1));
+        if (!r.ok())
+            refuse(r.error->message +
+                   lineSuffix(r.error->field >= PurchaseField::Garden ? r.error->line : -1));
         if (r.serialMoved()) m_out.report << "  " + r.serialMovedMessage().replace("\r", "; ");
         m_out.report << QString("purchase %1 of %2: serial %3, %4 lines, total %5")
                             .arg(r.saved.Vch, r.saved.Vch_Date.toString("dd-MM-yyyy"))
@@ -194,12 +199,14 @@ public:
         SalesBill b;
         QString proposed;
         b.Vch = f.text("number", 8);
-        if (b.Vch.isEmpty()) b.Vch = proposed = nextSalesVch(m_db, m_login.Co_Code, m_login.Co_Year);
+        if (b.Vch.isEmpty())
+            b.Vch = proposed = nextSalesVch(m_db, m_login.Co_Code, m_login.Co_Year);
         b.Bill_Date = f.date("date", true);
         b.Code_Ac = f.integer("party", true);
         b.Category = f.choice("category", salesCategoryNames(), int(SalesCategory::Resale));
-        b.Sl_Code = f.integer("sales_account", false,
-                              parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12));
+        b.Sl_Code =
+            f.integer("sales_account", false,
+                      parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12));
         b.Chl_No = f.text("challan_no", 15);
         b.Chl_Date = f.date("challan_date");
         b.Lr_No = f.text("lr_no", 20);
@@ -216,17 +223,23 @@ public:
         const SalesBill typed = b;
         applyCategoryRules(b);
         const QString category = salesCategoryNames().value(b.Category);
-        if (b.ST_Prc != typed.ST_Prc) refuse("\"sales_tax_percent\" is not used on a " + category + " bill");
-        if (b.Sur_Prc != typed.Sur_Prc) refuse("\"surcharge_percent\" is not used on a " + category + " bill");
-        if (b.CST_Prc != typed.CST_Prc) refuse("\"cst_percent\" is not used on a " + category + " bill");
+        if (b.ST_Prc != typed.ST_Prc)
+            refuse("\"sales_tax_percent\" is not used on a " + category + " bill");
+        if (b.Sur_Prc != typed.Sur_Prc)
+            refuse("\"surcharge_percent\" is not used on a " + category + " bill");
+        if (b.CST_Prc != typed.CST_Prc)
+            refuse("\"cst_percent\" is not used on a " + category + " bill");
 
         b.BK_Code = f.integer("broker");
         if (b.BK_Code != 0) {
-            const auto broker = m_db.rows("SELECT Dep_Prc, ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.BK_Code});
-            const Money rate = broker.empty() ? Money() : Money::fromVariant(broker.front().value(0));
+            const auto broker =
+                m_db.rows("SELECT Dep_Prc, ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.BK_Code});
+            const Money rate =
+                broker.empty() ? Money() : Money::fromVariant(broker.front().value(0));
             const QString basis = broker.empty() ? QString() : data::text(broker.front().value(1));
             b.Bk_Prc = f.has("brokerage_rate") ? f.amount("brokerage_rate", 2) : rate;
-            b.Brkg_Amt = f.has("brokerage_basis") ? f.text("brokerage_basis", 3).toUpper() : basis.trimmed().toUpper();
+            b.Brkg_Amt = f.has("brokerage_basis") ? f.text("brokerage_basis", 3).toUpper()
+                                                  : basis.trimmed().toUpper();
             if (b.Brkg_Amt != "PKG" && b.Brkg_Amt != "AMT")
                 refuse("\"brokerage_basis\" must be \"PKG\" or \"AMT\"");
             b.Bk_Date = f.has("brokerage_date") ? f.date("brokerage_date") : b.Bill_Date;
@@ -236,18 +249,26 @@ public:
 
         const QJsonArray lines = f.array("lines", true);
         for (int i = 0; i < lines.size(); ++i) {
-            const Fields l(lines[i], QString("line %1").arg(i + 1), {"lot", "lot_code", "pkg", "short", "rate"});
+            const Fields l(lines[i], QString("line %1").arg(i + 1),
+                           {"lot", "lot_code", "pkg", "short", "rate"});
             const BillInHand inHand{lotsTaken(b.lines), {}};
             std::optional<PendingLot> lot;
             if (l.has("lot_code")) {
                 const qint64 code = l.integer("lot_code");
                 for (const PendingLot& p : pendingLots(m_db, m_login.Co_Code, b.category(), inHand))
                     if (p.Code_It == code) lot = p;
-                if (!lot) refuse(QString("line %1: lot %2 has no chests pending for a %3 bill").arg(i + 1).arg(code).arg(category));
+                if (!lot)
+                    refuse(QString("line %1: lot %2 has no chests pending for a %3 bill")
+                               .arg(i + 1)
+                               .arg(code)
+                               .arg(category));
             } else {
                 const QString itCode = l.text("lot", 40, true);
                 lot = findPendingLot(m_db, m_login.Co_Code, b.category(), itCode, inHand);
-                if (!lot) refuse(QString("line %1: lot %2 has no chests pending for a %3 bill").arg(i + 1).arg(itCode, category));
+                if (!lot)
+                    refuse(QString("line %1: lot %2 has no chests pending for a %3 bill")
+                               .arg(i + 1)
+                               .arg(itCode, category));
             }
             SalesLine line = lot->toLine();
             line.Pkg = int(l.integer("pkg"));
@@ -267,7 +288,7 @@ public:
         ++m_out.sales;
     }
 
-private:
+  private:
     data::Database& m_db;
     const app::LoginInfo& m_login;
     ImportOutcome& m_out;
@@ -311,19 +332,37 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
                         .arg(index)
                         .arg(kind.isEmpty() ? "no kind" : kind, number.isEmpty() ? "new" : number);
             if (kind == "purchase") {
-                importer.purchase(Fields(value, which,
-                                         {"kind", "number", "date", "party", "purchase_account",
-                                          "party_bill_no", "challan_no", "challan_date", "lr_no",
-                                          "lr_date", "transport", "category", "due_days", "charges",
-                                          "round_off", "lines"}));
+                importer.purchase(
+                    Fields(value, which,
+                           {"kind", "number", "date", "party", "purchase_account", "party_bill_no",
+                            "challan_no", "challan_date", "lr_no", "lr_date", "transport",
+                            "category", "due_days", "charges", "round_off", "lines"}));
             } else if (kind == "sales") {
                 importer.sales(Fields(value, which,
-                                      {"kind", "number", "date", "party", "sales_account", "category",
-                                       "challan_no", "challan_date", "lr_no", "lr_date", "transport",
-                                       "due_days", "discount_percent", "delivery_per_chest",
-                                       "other_charges", "sales_tax_percent", "cst_percent",
-                                       "surcharge_percent", "add_less", "broker", "brokerage_rate",
-                                       "brokerage_basis", "brokerage_date", "lines"}));
+                                      {"kind",
+                                       "number",
+                                       "date",
+                                       "party",
+                                       "sales_account",
+                                       "category",
+                                       "challan_no",
+                                       "challan_date",
+                                       "lr_no",
+                                       "lr_date",
+                                       "transport",
+                                       "due_days",
+                                       "discount_percent",
+                                       "delivery_per_chest",
+                                       "other_charges",
+                                       "sales_tax_percent",
+                                       "cst_percent",
+                                       "surcharge_percent",
+                                       "add_less",
+                                       "broker",
+                                       "brokerage_rate",
+                                       "brokerage_basis",
+                                       "brokerage_date",
+                                       "lines"}));
             } else {
                 refuse("\"kind\" must be \"purchase\" or \"sales\"");
             }
@@ -334,8 +373,8 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         return out;
     } catch (const Refusal& r) {
         out.error = r.message.startsWith(which) ? r.message
-                    : index > 0              ? which + ": " + r.message
-                                             : r.message;
+                    : index > 0                 ? which + ": " + r.message
+                                                : r.message;
     } catch (const data::DbError& e) {
         out.error = (index > 0 ? which + ": " : QString()) + "the database refused: " + e.message();
     }

@@ -14,11 +14,11 @@ namespace quill::vouchers {
 // stored or none is.
 struct ImportOutcome {
     bool ok = false;
-    QString error;           // why the file was refused: "voucher 3 (purchase 0012): ..."
-    int failedIndex = -1;    // 1-based index of the voucher that caused it; 0 for the file itself
+    QString error;         // why the file was refused: "voucher 3 (purchase 0012): ..."
+    int failedIndex = -1;  // 1-based index of the voucher that caused it; 0 for the file itself
     int purchases = 0;
     int sales = 0;
-    QStringList report;      // one line per voucher stored, plus numbering notices
+    QStringList report;  // one line per voucher stored, plus numbering notices
 };
 
 ImportOutcome importVouchers(data::Database& db, const QByteArray& json);
