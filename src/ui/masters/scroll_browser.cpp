@@ -1,0 +1,86 @@
+#include "ui/masters/scroll_browser.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "ui/data/record_form.h"  // positionText
+
+namespace quill::ui {
+
+ScrollBrowser::ScrollBrowser(const Controls& controls, QObject* parent)
+    : QObject(parent), m_c(controls) {
+    if (m_c.scrollBar) {
+        m_c.scrollBar->setSingleStep(1);
+        m_c.scrollBar->setPageStep(1);
+        connect(m_c.scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+            if (!m_moving) moveToPosition(value);
+        });
+    }
+    if (m_c.first) connect(m_c.first, &QPushButton::clicked, this, &ScrollBrowser::first);
+    if (m_c.previous) connect(m_c.previous, &QPushButton::clicked, this, &ScrollBrowser::previous);
+    if (m_c.next) connect(m_c.next, &QPushButton::clicked, this, &ScrollBrowser::next);
+    if (m_c.last) connect(m_c.last, &QPushButton::clicked, this, &ScrollBrowser::last);
+}
+
+void ScrollBrowser::setCodes(std::vector<qint64> codes, qint64 code) {
+    m_codes = std::move(codes);
+    const auto it = std::find(m_codes.begin(), m_codes.end(), code);
+    const int index = it != m_codes.end() ? int(it - m_codes.begin()) : count() - 1;
+    apply(index);
+}
+
+bool ScrollBrowser::moveToCode(qint64 code) {
+    const auto it = std::find(m_codes.begin(), m_codes.end(), code);
+    if (it == m_codes.end()) return false;
+    apply(int(it - m_codes.begin()));
+    return true;
+}
+
+void ScrollBrowser::moveToPosition(int position) {
+    if (m_codes.empty()) return;
+    apply(std::clamp(position, 1, count()) - 1);
+}
+
+void ScrollBrowser::first() { moveToPosition(1); }
+void ScrollBrowser::previous() { moveToPosition(position() - 1); }
+void ScrollBrowser::next() { moveToPosition(position() + 1); }
+void ScrollBrowser::last() { moveToPosition(count()); }
+
+void ScrollBrowser::apply(int index) {
+    m_index = m_codes.empty() ? -1 : std::clamp(index, 0, count() - 1);
+    m_moving = true;
+    if (m_c.scrollBar) {
+        m_c.scrollBar->setRange(m_codes.empty() ? 0 : 1, std::max(count(), 0));
+        m_c.scrollBar->setValue(position());
+    }
+    m_moving = false;
+    if (m_c.position)
+        m_c.position->setText(hasCurrent() ? positionText(position(), count()) : QString());
+    updateButtons();
+    emit currentChanged(currentCode());
+}
+
+void ScrollBrowser::showNewPosition() {
+    if (m_c.position) m_c.position->setText(newPositionText(count()));
+}
+
+void ScrollBrowser::setActive(bool on) {
+    m_active = on;
+    if (on) updateButtons();
+}
+
+void ScrollBrowser::updateButtons() {
+    if (!m_active) return;
+    const bool any = hasCurrent();
+    const bool atStart = !any || m_index == 0;
+    const bool atEnd = !any || m_index == count() - 1;
+    if (m_c.first) m_c.first->setEnabled(!atStart);
+    if (m_c.previous) m_c.previous->setEnabled(!atStart);
+    if (m_c.next) m_c.next->setEnabled(!atEnd);
+    if (m_c.last) m_c.last->setEnabled(!atEnd);
+    if (m_c.scrollBar) m_c.scrollBar->setEnabled(count() > 1);
+}
+
+}  // namespace quill::ui
