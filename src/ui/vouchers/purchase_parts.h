@@ -1,0 +1,97 @@
+#pragma once
+
+// The boxes of the purchase window, built apart from its behaviour: the header group, the
+// charges group, the grid's column table and the totals row under the grid.
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "ui/data/grid_editor.h"
+#include "vouchers/purchase.h"
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace quill::ui {
+
+// Grid columns of the purchase lines.
+namespace purchase_col {
+constexpr int Code_It = 0;
+constexpr int Code_Gard = 1;
+constexpr int Code_Grad = 2;
+constexpr int Garden = 3;
+constexpr int Grade = 4;
+constexpr int Invoice = 5;
+constexpr int Pkg = 6;
+constexpr int Kg = 7;
+constexpr int TotalKg = 8;
+constexpr int Short = 9;
+constexpr int Net = 10;
+constexpr int Rate = 11;
+constexpr int Amount = 12;
+constexpr int Count = 13;
+}  // namespace purchase_col
+
+struct PurchaseHeaderBoxes {
+    QGroupBox* box = nullptr;
+    QLineEdit* txt_Vchno = nullptr;  // hidden: the internal serial
+    QLineEdit* txt_Vch = nullptr;
+    QDateEdit* dtp_Vch_Date = nullptr;
+    QLineEdit* TxtPbill_No = nullptr;
+    QLineEdit* Num_Ac_Code = nullptr;
+    QLabel* Lbl_AcName = nullptr;
+    QLineEdit* txt_Chl_No = nullptr;
+    QDateEdit* dtp_Chl_Date = nullptr;
+    QLineEdit* txt_Lr_No = nullptr;
+    QDateEdit* dtp_Lr_Date = nullptr;
+    QLineEdit* Num_Pr_Code = nullptr;
+    QLabel* Lbl_PrName = nullptr;
+    QComboBox* cmb_Category = nullptr;
+    QLineEdit* Num_Duedays = nullptr;
+    QDateEdit* dtp_Rec_Date = nullptr;  // due date, shown only
+    QLineEdit* txt_Transport = nullptr;
+};
+PurchaseHeaderBoxes buildPurchaseHeader(QWidget* parent);
+
+struct PurchaseChargeBoxes {
+    QGroupBox* box = nullptr;
+    std::array<QLineEdit*, vouchers::kPurchaseChargeCount> desc{};    // txt_Oth_Desc1..5
+    std::array<QLineEdit*, vouchers::kPurchaseChargeCount> amount{};  // TxtOth_Amt1..5
+    QLineEdit* TxtRound = nullptr;
+    QLabel* Lbl_TotAmt = nullptr;  // beside "Total Amount"
+};
+PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent);
+
+// The checks the window hands to the garden and grade columns.
+std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade);
+
+// Width the grid needs to show every visible column without a horizontal scroll bar.
+int purchaseGridWidth(const QTableWidget* table);
+
+// A row of labels kept right under chosen columns of a grid (the totals under the lines).
+class ColumnLabelsBar : public QWidget {
+    Q_OBJECT
+public:
+    ColumnLabelsBar(QTableWidget* table, QWidget* parent = nullptr);
+    // A label under `column`, right-aligned unless told otherwise.
+    QLabel* addLabel(int column, const QString& objectName,
+                     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+    void relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTableWidget* m_table;
+    QList<QPair<int, QLabel*>> m_labels;
+};
+
+}  // namespace quill::ui
