@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,20 @@
 namespace quill::test {
 
 class MastersWindowTest : public ::testing::Test {
+public:
+    // Lets queued focus moves and checks run.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    // Saves a picture of a window when QUILL_FORMS_PICTURES names a folder.
+    static void picture(QWidget& w, const QString& file) {
+        const QString dir = qEnvironmentVariable("QUILL_FORMS_PICTURES");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(file)));
+    }
+
 protected:
     MastersWindowTest()
         : m_database(data::Dialect::SQLite), m_folder(m_database.folder()),
@@ -68,19 +83,6 @@ protected:
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-
-    // Lets queued focus moves and checks run.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
-
-    // Saves a picture of a window when QUILL_FORMS_PICTURES names a folder.
-    static void picture(QWidget& w, const QString& file) {
-        const QString dir = qEnvironmentVariable("QUILL_FORMS_PICTURES");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(file)));
     }
 
 private:

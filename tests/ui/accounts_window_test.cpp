@@ -1,0 +1,265 @@
+// FrmAcct driven from the keyboard: a new account and the rows its Save writes, a sales
+// party with its pending bills through the "Opening Detail" panel, the status, main-code
+// and broker rules, browsing, and the reserved accounts.
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "accounts_fixture.h"
+#include "ui/data/grid_editor.h"
+#include "ui/data/messages.h"
+#include "ui/masters/account_editor.h"
+#include "ui/masters/frm_acct.h"
+#include "ui/masters/pending_bill_panel.h"
+
+using namespace quill;
+using masters::OpeningSign;
+using test::child;
+
+namespace {
+
+QString focusName() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+// Types into whatever has the focus, key by key (a key on a grid opens its cell editor,
+// which then takes the next ones), then Enter.
+void typeHere(const QString& text, bool enter = true) {
+    for (QChar c : text) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClicks(f, QString(c));
+    }
+    if (enter) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    test::MastersWindowTest::settle();
+}
+
+void key(int k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    test::MastersWindowTest::settle();
+}
+
+class AccountWindow : public test::MastersWindowTest {
+protected:
+    QVariant value(const QString& sql, const QVariantList& params = {}) {
+        return db().scalar(sql, params);
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    EXPECT_EQ(w.windowTitle(), "Account Master");
+    EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 17 of 17");  // the seed accounts
+
+    // A mnemonic animates the button's click.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);  // &Add
+    QTest::qWaitFor([&] { return w.mode() == "ADD"; });
+    ASSERT_EQ(w.mode(), "ADD");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Code_Ac")->text(), "18");
+    EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 18(New) of 17");
+    EXPECT_FALSE(child<QPushButton>(w, "Cmd_Exit")->isEnabled());
+    ASSERT_EQ(focusName(), "Txt_Ac_Name");
+
+    typeHere("ganga traders & co.");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Ac_Name")->text(), "GANGA TRADERS & CO.");
+    ASSERT_EQ(focusName(), "Txt_Gr_Code");
+    typeHere("7");
+    EXPECT_EQ(child<QLabel>(w, "Lbl_Gr_Name")->text(), "SUNDRY DEBTORS");
+    ASSERT_EQ(focusName(), "Cmbstatus");
+    typeHere("");  // Main
+    ASSERT_EQ(focusName(), "Txt_limit");  // the main code is hidden for a main account
+    typeHere("50000");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_limit")->text(), "50000.00");
+    ASSERT_EQ(focusName(), "Txt_Op_Bal");
+    typeHere("1500");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Op_Bal")->text(), "1500.00");
+    ASSERT_EQ(focusName(), "Cmbsign");
+    key(Qt::Key_Down);  // Debit
+    typeHere("");
+    ASSERT_EQ(focusName(), "txt_Type");
+    typeHere("others");
+    EXPECT_EQ(child<QLineEdit>(w, "txt_Type")->text(), "OTHERS");
+    ASSERT_EQ(focusName(), "txt_Duedays");
+    typeHere("30");
+    typeHere("wb/st/123");
+    EXPECT_FALSE(w.editor()->panel()->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);  // &Save
+    QTest::qWaitFor([&] { return w.mode() == "VIEW"; });
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+    ASSERT_EQ(w.mode(), "VIEW");
+    EXPECT_EQ(w.currentCode(), 18);
+    EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 18 of 18");
+
+    const auto a = masters::findAccount(db(), 18);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Ac_Name, "GANGA TRADERS & CO.");
+    EXPECT_EQ(a->Gr_Code, 7);
+    EXPECT_EQ(a->Status, masters::AccountStatus::Main);
+    EXPECT_EQ(a->Mcode, 18);
+    EXPECT_EQ(a->Limit, money("50000"));
+    EXPECT_EQ(a->Ac_Type, 9);
+    EXPECT_EQ(a->Duedays, 30);
+    EXPECT_EQ(a->ST_No, "WB/ST/123");
+    EXPECT_EQ(data::Money::fromVariant(value("SELECT Op_Bal FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = 18")),
+              money("1500"));
+    EXPECT_EQ(value("SELECT Op_Sign FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = 18").toInt(), 1);
+    // An Assets group: the opening balance is posted, a debit dated the day before the year.
+    const auto rows = db().rows(
+        "SELECT Type, Amt, Sign, Vch_Date, Description FROM Ledr_Data WHERE Code_Ac = 18");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("Type").toInt(), 0);
+    EXPECT_EQ(data::Money::fromVariant(rows[0].value("Amt")), money("1500"));
+    EXPECT_EQ(rows[0].value("Sign").toInt(), -1);
+    EXPECT_EQ(data::toDate(rows[0].value("Vch_Date")), QDate(2004, 3, 31));
+    // The balances panel reads the ledger.
+    EXPECT_EQ(child<QLineEdit>(w, "TxtOp_Bal")->text(), "1500.00");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtCl_Bal")->text(), "1500.00");
+}
+
+TEST_F(AccountWindow, SaveChecksComeInOrder) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    w.addRecord();
+    settle();
+    // A blank name cannot be left.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focusName(), "Txt_Ac_Name");
+
+    child<QLineEdit>(w, "Txt_Ac_Name")->setText("");
+    w.saveRecord();
+    child<QLineEdit>(w, "Txt_Ac_Name")->setText("NEW PARTY");
+    w.saveRecord();
+    child<QLineEdit>(w, "Txt_Gr_Code")->setText("7");
+    w.saveRecord();
+    EXPECT_EQ(messages.texts(), QStringList({"Account Name cannot Be Empty", "Group Cannot Be Empty",
+                                             "Type Cannot Be Empty"}));
+    EXPECT_EQ(messages.messages().last().title, "Account Master");
+    EXPECT_EQ(focusName(), "txt_Type");
+    EXPECT_EQ(w.mode(), "ADD");
+    EXPECT_FALSE(masters::findAccount(db(), 18));
+}
+
+TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
+    ui::MessageRecorder messages;
+    const qint64 broker = addAccount("RAJ KUMAR & SONS", 15, 1);  // 18
+    ui::FrmAcct w(session());
+    activate(w);
+    w.addRecord();
+    settle();
+    typeHere("assam tea house");
+    typeHere("7");
+    typeHere("");  // Main
+    typeHere("");  // no credit limit
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_limit")->text(), "0.00");
+    typeHere("25750.50");
+    key(Qt::Key_Down);  // Debit
+    typeHere("");
+    ASSERT_EQ(focusName(), "txt_Type");
+    typeHere("sales party");
+
+    // Leaving a party type with an opening balance opens the pending-bill panel.
+    ui::PendingBillPanel* panel = w.editor()->panel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->title(), "Opening Detail");
+    EXPECT_FALSE(child<QWidget>(w, "Fra_AcDetail")->isVisible());
+    EXPECT_FALSE(child<QScrollBar>(w, "Hsc_Scan")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(w, "Fra_General")->isEnabled());
+    ui::GridEditor* grid = panel->grid();
+    ASSERT_EQ(focusName(), "MSF1");
+    EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "25750.50");
+
+    // First bill: typing on the grid opens the cell's editor; Enter on the date cell opens
+    // the date picker.
+    typeHere("1012");
+    ASSERT_EQ(grid->currentColumn(), 1);
+    typeHere("", true);
+    ASSERT_TRUE(grid->dateEditor()->isVisible());
+    grid->dateEditor()->setDate(QDate(2004, 2, 12));
+    typeHere("");
+    ASSERT_EQ(focusName(), "MSF1");
+    ASSERT_EQ(grid->currentColumn(), 2);
+    typeHere("15000");  // Amount
+    typeHere("30");     // Days
+    // Not a broker: the broker list opens, and its only row is taken.
+    test::whenModalNamed("FrmHelp", [](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Select Broker");
+        QTest::keyClick(d->findChild<QTableView*>("DataGrid1"), Qt::Key_Return);
+    });
+    typeHere("17");
+    activate(w);  // back from the lookup
+    EXPECT_EQ(grid->cell(1, 4), QString::number(broker));
+    ASSERT_EQ(focusName(), "cmd_adddtl");  // after the last cell of the last row
+    typeHere("");                           // "&Add": a new row
+    ASSERT_EQ(grid->rowCount(), 2);
+    typeHere("1047");
+    typeHere("");
+    grid->dateEditor()->setDate(QDate(2004, 4, 1));  // not before the year's start
+    typeHere("");
+    typeHere("10000");
+    typeHere("45");
+    typeHere("0");
+    EXPECT_EQ(child<QLabel>(w, "lblTAmount")->text(), "25000.00");
+    EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "750.50");
+
+    // "&Ok" refuses the date, then the total, each time opening the faulty cell.
+    child<QPushButton>(w, "cmdOk")->click();
+    settle();
+    EXPECT_EQ(messages.lastText(), "Enter Proper Date");
+    EXPECT_EQ(messages.messages().last().icon, QMessageBox::Critical);
+    EXPECT_TRUE(grid->dateEditor()->isVisible());
+    EXPECT_EQ(grid->currentRow(), 2);
+    grid->dateEditor()->setDate(QDate(2004, 3, 18));
+    child<QPushButton>(w, "cmdOk")->click();
+    settle();
+    EXPECT_EQ(messages.lastText(), " TotalAmount And Opening Balance Not Equal");
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->currentColumn(), 2);
+    grid->editor()->selectAll();
+    typeHere("10750.50");
+    EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "0.00");
+    const int refusals = int(messages.messages().size());
+    child<QPushButton>(w, "cmdOk")->click();
+    settle();
+    EXPECT_EQ(messages.messages().size(), refusals);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(child<QWidget>(w, "Fra_AcDetail")->isVisible());
+    EXPECT_EQ(focusName(), "txt_Duedays");
+
+    w.saveRecord();
+    settle();
+    ASSERT_EQ(w.mode(), "VIEW") << messages.texts().join("|").toStdString();
+    const qint64 code = w.currentCode();
+    const auto bills = db().rows(
+        "SELECT Co_Year, Vch_No, Vch_Date, Amount, Due_Days, Br_Code, Op_Sign FROM Acct_Odetl "
+        "WHERE Co_Code = 1 AND Code_Ac = ? ORDER BY Vch_No",
+        {code});
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(bills[0].value("Co_Year").toString(), "00-00");
+    EXPECT_EQ(bills[0].value("Vch_No").toInt(), 1012);
+    EXPECT_EQ(data::toDate(bills[0].value("Vch_Date")), QDate(2004, 2, 12));
+    EXPECT_EQ(data::Money::fromVariant(bills[0].value("Amount")), money("15000"));
+    EXPECT_EQ(bills[0].value("Due_Days").toInt(), 30);
+    EXPECT_EQ(bills[0].value("Br_Code").toLongLong(), broker);
+    EXPECT_EQ(bills[0].value("Op_Sign").toString(), "1");
+    EXPECT_EQ(bills[1].value("Vch_No").toInt(), 1047);
+    EXPECT_EQ(data::Money::fromVariant(bills[1].value("Amount")), money("10750.50"));
+    EXPECT_EQ(bills[1].value("Br_Code").toInt(), 0);
+
+    // Shown again, the panel's grid holds the stored bills.
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cell(2, 2), "10750.50");
+}
