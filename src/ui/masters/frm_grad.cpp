@@ -1,0 +1,294 @@
+#include "ui/masters/frm_grad.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/session.h"
+#include "masters/grades.h"
+#include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
+#include "ui/app/window_runner.h"
+#include "ui/data/messages.h"
+
+namespace quill::ui {
+
+using masters::Mode;
+using masters::Status;
+namespace texts = masters::texts;
+namespace grade_texts = masters::grade_texts;
+
+namespace {
+
+constexpr int kWidth = 11370;
+constexpr int kHeight = 6240;
+constexpr int kHeightWithHelp = 7275;
+
+QLineEdit* gradeBox(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z ()\\-]*")), e));
+    return e;
+}
+
+}  // namespace
+
+FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
+    : CodeMasterForm(session, grade_texts::kCaption, QStringLiteral("Grade"),
+                     CodeSearch::TextPrefix, 800, 2800, parent) {
+    setObjectName(QStringLiteral("FrmGrad"));
+    m_code = gradeBox(entryBox(), "Txt_Grad_Code", masters::kGradeCodeMax);
+    m_code->setFixedWidth(twipsToPixels(1400));
+    addField(QStringLiteral("Grade Code"), m_code);
+    m_name = gradeBox(entryBox(), "Txt_Grad_Name", masters::kGradeNameMax);
+    m_name->setMinimumWidth(twipsToPixels(3600));
+    addField(QStringLiteral("Grade Name"), m_name);
+
+    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
+                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
+    m_help = new QPushButton(QStringLiteral("&Help >>"), this);
+    m_help->setObjectName(QStringLiteral("Cmd_Help"));
+    m_help->setAutoDefault(false);
+    m_help->setMinimumWidth(twipsToPixels(1100));
+    // The help button sits under the others, on the right.
+    auto* helpRow = new QHBoxLayout;
+    helpRow->addStretch(1);
+    helpRow->addWidget(m_help);
+    formLayout()->addLayout(helpRow);
+
+    m_helpPanel = new QFrame(this);
+    m_helpPanel->setObjectName(QStringLiteral("Fra_Help"));
+    m_helpPanel->setFrameShape(QFrame::StyledPanel);
+    auto* helpText = new QLabel(
+        QStringLiteral(
+            "Grade code (up to 8) and grade name take letters, space, \"(\", \")\" and \"-\"; "
+            "letters are put in capitals.\nType in the list to find a grade by the column you "
+            "are on; Enter on a grade changes it."),
+        m_helpPanel);
+    helpText->setWordWrap(true);
+    auto* helpLayout = new QVBoxLayout(m_helpPanel);
+    helpLayout->setContentsMargins(10, 6, 10, 6);
+    helpLayout->addWidget(helpText);
+    m_helpPanel->setFixedHeight(twipsToPixels(kHeightWithHelp - kHeight) - formLayout()->spacing());
+    m_helpPanel->hide();
+    formLayout()->addWidget(m_helpPanel);
+
+    setMenuOnClose(QStringLiteral("M1"));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+
+    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmGrad::add);
+    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmGrad::change);
+    connect(button(StandardButton::Save), &QPushButton::clicked, this, &FrmGrad::save);
+    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmGrad::cancel);
+    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmGrad::remove);
+    connect(m_help, &QPushButton::clicked, this, &FrmGrad::toggleHelp);
+    connect(list(), &CodeList::currentRowChanged, this, [this] {
+        if (isViewMode()) showCurrent();
+    });
+    connect(list(), &CodeList::changeRequested, this, [this] {
+        if (isViewMode()) change();
+    });
+    checkOnLeave(m_code, [this] { return checkCode(); });
+    checkOnLeave(m_name, [this] { return checkName(); });
+
+    reloadList(0);
+    showCurrent();
+    enterViewMode();
+}
+
+std::vector<CodeRow> FrmGrad::loadRows() {
+    std::vector<CodeRow> rows;
+    for (const masters::Grade& g : masters::listGrades(db()))
+        rows.push_back({g.Code_Grad, g.Grad_Code, g.Grad_Name});
+    return rows;
+}
+
+void FrmGrad::showCurrent() {
+    const std::optional<CodeRow> row = list()->current();
+    m_gradeKey = row ? row->key : 0;
+    m_code->setText(row ? row->code : QString());
+    m_name->setText(row ? row->name : QString());
+}
+
+void FrmGrad::modeEntered() { m_help->setEnabled(true); }
+
+bool FrmGrad::helpShown() const { return m_helpPanel->isVisibleTo(this); }
+
+void FrmGrad::toggleHelp() {
+    const bool show = !helpShown();
+    m_help->setText(show ? QStringLiteral("&Help <<") : QStringLiteral("&Help >>"));
+    m_helpPanel->setVisible(show);
+    setFixedHeight(twipsToPixels(show ? kHeightWithHelp : kHeight));
+}
+
+void FrmGrad::focusBox(QLineEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+bool FrmGrad::checkCode() {
+    const masters::Outcome o =
+        masters::checkGradeCode(db(), mode() == kAdd ? 0 : m_gradeKey, m_code->text());
+    if (o.ok()) return true;
+    inform(o.message);
+    return false;
+}
+
+bool FrmGrad::checkName() {
+    const masters::Outcome o = masters::checkGradeName(m_name->text());
+    if (o.ok()) return true;
+    inform(o.message);
+    return false;
+}
+
+void FrmGrad::add() {
+    try {
+        m_proposed = masters::proposeGradeCode(db());
+    } catch (const data::DbError& e) {
+        warn(e.message());
+        return;
+    }
+    m_code->clear();
+    m_name->clear();
+    enterEntryMode(kAdd);
+    if (isQuickAdd()) {
+        m_code->setText(m_newGradeText);
+        m_gradeDone = true;
+        focusBox(m_name);
+        return;
+    }
+    focusBox(m_code);
+}
+
+void FrmGrad::change() {
+    if (!list()->current()) {
+        inform(texts::kNotOnProperRecordChange);
+        return;
+    }
+    enterEntryMode(kChange);
+    focusBox(m_code);
+}
+
+void FrmGrad::showLastInView() {
+    reloadList(0, true);
+    list()->selectLast();
+    showCurrent();
+    enterViewMode();
+}
+
+void FrmGrad::save() {
+    if (leaveJustRefused() || !isEntryMode()) return;
+    const Mode mode = this->mode() == kAdd ? Mode::Add : Mode::Change;
+    const masters::Grade entered{mode == Mode::Add ? m_proposed : m_gradeKey, m_code->text(),
+                                 m_name->text()};
+    masters::Outcome o;
+    {
+        WaitCursorScope wait;
+        o = masters::saveGrade(db(), mode, entered);
+    }
+    switch (o.status) {
+        case Status::Ok:
+            if (!o.notice.isEmpty()) warn(o.notice);
+            if (isQuickAdd()) {
+                m_created = NewGrade{o.code, masters::upperTrimmed(entered.Grad_Code),
+                                     masters::upperTrimmed(entered.Grad_Name)};
+                exitForm();
+                return;
+            }
+            showLastInView();
+            button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+            return;
+        case Status::Invalid:
+            showOutcome(o);
+            focusQuietly(o.message == texts::kNameIsEmpty ? m_name : m_code);
+            return;
+        case Status::NotFound:
+            showOutcome(o);
+            showLastInView();
+            return;
+        default:
+            showOutcome(o);
+            reloadList(m_gradeKey);
+            showCurrent();
+            enterViewMode();
+            return;
+    }
+}
+
+void FrmGrad::cancel() {
+    if (isQuickAdd()) {
+        exitForm();
+        return;
+    }
+    reloadList(m_gradeKey);
+    showCurrent();
+    enterViewMode();
+    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmGrad::remove() {
+    const std::optional<CodeRow> row = list()->current();
+    if (!row) {
+        inform(texts::kNotOnProperRecordDelete);
+        return;
+    }
+    if (!Messages::question(this, caption(), grade_texts::kConfirmDelete)) return;
+    const int position = list()->currentRow();
+    const masters::Outcome o = masters::deleteGrade(db(), row->key);
+    if (!o.ok()) {
+        showOutcome(o);
+        reloadList(row->key);
+        showCurrent();
+        return;
+    }
+    reloadList(0);
+    list()->setCurrentRow(position);  // the row that followed, or the last one
+    showCurrent();
+}
+
+bool FrmGrad::previewKey(QWidget* receiver, QKeyEvent* event) {
+    if (receiver != m_code && receiver != m_name) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString text = event->text();
+    for (QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() == 127) continue;  // Backspace, Enter and the like
+        if (!masters::isGradeCharacter(c)) return true;
+    }
+    return false;
+}
+
+bool FrmGrad::dropsMenuOnClose() const {
+    return CodeMasterForm::dropsMenuOnClose() && stockVouchersOpen() == 0;
+}
+
+std::optional<NewGrade> FrmGrad::quickAdd(QWidget* parent, app::Session& session,
+                                          const QString& typedCode) {
+    auto* w = new FrmGrad(session, parent);
+    w->setQuickAdd(true);
+    QString code;
+    for (QChar c : masters::upperTrimmed(typedCode))
+        if (masters::isGradeCharacter(c)) code += c;
+    w->m_newGradeText = code.left(masters::kGradeCodeMax);
+    w->add();
+    execWindow(w);
+    const std::optional<NewGrade> created = w->m_created;
+    delete w;
+    return created;
+}
+
+namespace {
+const bool registered =
+    registerForm(QStringLiteral("FrmGrad"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmGrad(session, parent);
+                 });
+}  // namespace
+
+}  // namespace quill::ui
