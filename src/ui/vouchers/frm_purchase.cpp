@@ -71,6 +71,11 @@ FrmPurchase::~FrmPurchase() = default;
 // ---- building ----
 
 void FrmPurchase::buildWindow() {
+    // A shown voucher is read in disabled boxes: keep their text dark enough to read.
+    setStyleSheet(styleSheet() +
+                  QStringLiteral(" QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled"
+                                 " { color: rgb(64, 64, 64); }"));
+
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 8, 10, 8);
     main->setSpacing(8);
