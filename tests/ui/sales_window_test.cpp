@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -649,4 +650,103 @@ TEST_F(SalesWindow, PercentagesAboveTheLimitAndTheBrokerBox) {
     enter();
     EXPECT_EQ(date->text(), "01-03-2005");
     EXPECT_EQ(focusName(), "Cmd_Save");
+}
+
+// A bill with a broker and charges typed on a small but real set of books; its picture goes
+// to docs/screenshots when QUILL_SCREENSHOT_DIR names that folder.
+TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
+    db().exec("UPDATE Acct_Mast SET Ac_Name = 'DOOARS TEA SUPPLY CO.', City = 'JALPAIGURI' WHERE Code_Ac = 101");
+    db().exec("UPDATE Acct_Mast SET Ac_Name = 'BRAHMAPUTRA BLENDERS PVT. LTD.', City = 'GUWAHATI' WHERE Code_Ac = ?",
+              {kParty});
+    db().exec("UPDATE Acct_Mast SET Ac_Name = 'EASTERN PRODUCE BROKERS', ST_No = 'PKG', Dep_Prc = ? WHERE Code_Ac = ?",
+              {Money::val("0.35").toVariant(), kBroker});
+    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA ESTATE')");
+    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA ESTATE')");
+    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA ESTATE')");
+    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN ORANGE PEKOE SMALL')");
+    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE FANNINGS')");
+    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
+    vouchers::PurchaseVoucher p;
+    p.Vch = "0002";
+    p.Vch_Date = QDate(2004, 7, 12);
+    p.Pbill_No = "DTS/0412";
+    p.Code_Ac = 101;
+    p.Pr_Code = 16;
+    p.Category = 1;
+    p.Duedays = 21;
+    auto line = [](const char* garden, const char* grade, const char* invoice, int pkg, const char* kg,
+                   const char* rate) {
+        vouchers::PurchaseLine pl;
+        pl.Gard_Code = garden;
+        pl.Grad_Code = grade;
+        pl.Invoice = invoice;
+        pl.Pkg = pkg;
+        pl.Kg = Money::val(kg);
+        pl.Rate = Money::val(rate);
+        return pl;
+    };
+    p.lines = {line("HLM", "BOPSM", "1107", 24, "34.5", "118.50"), line("MNGL", "OF", "846", 18, "35.0", "104.25"),
+               line("RNGA", "PD", "2291", 12, "40.0", "96.80")};
+    ASSERT_TRUE(vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add).ok());
+
+    open();
+    w->resize(1250, 700);
+    altKey(Qt::Key_A);
+    ASSERT_EQ(focusName(), "txt_Vch");
+    enter();
+    enter();
+    type(QString::number(kParty));
+    enter();
+    press(Qt::Key_Down);  // "O.G.S"
+    enter();
+    type("CH-2231");
+    enter();
+    enter();
+    type("WB-73-4410");
+    enter();
+    enter();
+    enter();
+    type("north bengal roadways");
+    enter();
+    type(QString::number(kSalesAccount));
+    enter();
+    keyLine("HLM-BOPSM-1107-34.5", "10", "1.5", "132.50");
+    enter();
+    keyLine("MNGL-OF-846-35.0", "8", "", "121.75");
+    enter();
+    keyLine("RNGA-PD-2291-40.0", "6", "0.8", "109.00");
+    press(Qt::Key_Tab);
+    type("1.5");
+    enter();
+    type("12");
+    enter();
+    type("250");
+    enter();
+    type("4");
+    enter();
+    enter();  // surcharge 10 %
+    enter();  // add/less
+    type(QString::number(kBroker));
+    enter();
+    enter();
+    enter();
+    type("31-03-2005");
+    enter();
+    ASSERT_EQ(focusName(), "Cmd_Save");
+    EXPECT_EQ(text("Lbl_Tot_Pkg"), "24");
+    EXPECT_EQ(text("Lbl_Tot_Amt"), text("Lbl_Tot_Amt").section('.', 0, 0) + ".00");
+    w->grid()->table()->setFocus();
+    w->grid()->setCurrentCell(2, FrmSales::ColRate);
+    QTest::qWait(50);
+    const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath("sales.png")));
+    }
+    click("Cmd_Save");
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    if (!dir.isEmpty() && qEnvironmentVariableIsSet("QUILL_SCREENSHOT_VIEW"))
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath("sales-view.png")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Sales_Detl"), 3);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }

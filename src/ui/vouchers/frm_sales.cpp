@@ -69,10 +69,9 @@ FrmSales::FrmSales(app::Session& session, QWidget* parent) : RecordForm(&session
     setTabOrder();
 
     // A bill being browsed stays readable in its disabled boxes.
-    QPalette pal = palette();
-    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        pal.setColor(QPalette::Disabled, role, QColor(48, 48, 48));
-    setPalette(pal);
+    setStyleSheet(styleSheet() +
+                  " QLineEdit:disabled, QComboBox:disabled, QAbstractSpinBox:disabled,"
+                  " QTableWidget:disabled { color: rgb(40, 40, 40); }");
 
     m_category->addItems(vouchers::salesCategoryNames());
     m_brkgBasis->addItems({"PKG", "AMT"});

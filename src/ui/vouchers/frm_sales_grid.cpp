@@ -70,7 +70,9 @@ void FrmSales::setUpGrid() {
     c[ColAmount] = {.heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2};
     c[ColPending] = {.heading = "Pending", .width = 0, .hidden = true, .kind = K::Integer};
     m_grid->setColumns(c);
+    // The names take the room the window gives.
     m_grid->table()->horizontalHeader()->setSectionResizeMode(ColGarden, QHeaderView::Stretch);
+    m_grid->table()->horizontalHeader()->setSectionResizeMode(ColGrade, QHeaderView::Stretch);
     m_grid->setTotals([this] { computeTotals(); });
 
     if (auto* sr = m_grid->findChild<QLabel*>("Label_SrNo")) sr->setText("Sr.No :");
