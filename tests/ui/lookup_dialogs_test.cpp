@@ -184,6 +184,9 @@ TEST_F(LookupDialogs, ClosingBalanceFollowsTheCurrentRow) {
 }
 
 TEST_F(LookupDialogs, F2AsksForTheQuickAdd) {
+    // The account master registers its quick-add at start-up; put it back afterwards.
+    const ui::AccountQuickAdd registered = ui::accountQuickAdd();
+    ui::setAccountQuickAdd({});
     ui::FrmHelp none(session(), "ACCOUNT");
     activate(none);
     QTest::keyClick(none.findChild<QTableView*>("DataGrid1"), Qt::Key_F2);
@@ -197,7 +200,7 @@ TEST_F(LookupDialogs, F2AsksForTheQuickAdd) {
     QTest::keyClick(d.findChild<QTableView*>("DataGrid1"), Qt::Key_F2);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.quickAddRequested());
-    ui::setAccountQuickAdd({});
+    ui::setAccountQuickAdd(registered);
 }
 
 TEST_F(LookupDialogs, CompanyListDeletesForTheAdministratorOnly) {

@@ -297,6 +297,8 @@ void AccountDialog::keyPressEvent(QKeyEvent* event) {
 
 void AccountDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A record being entered starts at its name.
+    if (m_form->isEntryMode()) m_form->editor()->focusBox("Txt_Ac_Name");
     // Centred, 120 twips left of the centre and 900 twips above it.
     QRect area;
     if (QWidget* p = parentWidget())
