@@ -263,3 +263,243 @@ TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->cell(2, 2), "10750.50");
 }
+
+TEST_F(AccountWindow, SubAccountTakesItsMainAccountsTypeAndContacts) {
+    ui::MessageRecorder messages;
+    const qint64 main = addAccount("ASSAM TEA HOUSE", 7, 2);
+    db().exec("UPDATE Acct_Mast SET Cont_Prsn = 'S. K. BARUA', Add1 = '14 BRABOURNE ROAD', "
+              "Phone = '033 2210 4455' WHERE Code_Ac = ?",
+              {main});
+    ui::FrmAcct w(session());
+    activate(w);
+    w.addRecord();
+    settle();
+    typeHere("assam tea house (siliguri)");
+    typeHere("7");
+    ASSERT_EQ(focusName(), "Cmbstatus");
+    EXPECT_FALSE(child<QLineEdit>(w, "Txt_Mcode")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(w, "Txt_limit")->isVisible());
+    // Choosing "Sub" shows the main code and hides the credit limit.
+    child<QComboBox>(w, "Cmbstatus")->setCurrentIndex(1);
+    emit child<QComboBox>(w, "Cmbstatus")->activated(1);
+    EXPECT_TRUE(child<QLineEdit>(w, "Txt_Mcode")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(w, "Txt_limit")->isVisible());
+    typeHere("");
+    ASSERT_EQ(focusName(), "Txt_Mcode");
+    typeHere(QString::number(main));
+    EXPECT_EQ(child<QLabel>(w, "Lbl_Mname")->text(), "ASSAM TEA HOUSE");
+    EXPECT_EQ(child<QLineEdit>(w, "txt_Type")->text(), "SALES PARTY");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Cont_Person")->text(), "S. K. BARUA");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Add1")->text(), "14 BRABOURNE ROAD");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Phone")->text(), "033 2210 4455");
+    w.saveRecord();
+    settle();
+    ASSERT_EQ(w.mode(), "VIEW") << messages.texts().join("|").toStdString();
+    const auto sub = masters::findAccount(db(), w.currentCode());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->Status, masters::AccountStatus::Sub);
+    EXPECT_EQ(sub->Mcode, main);
+    EXPECT_EQ(sub->Ac_Type, 2);
+    EXPECT_EQ(sub->Cont_Prsn, "S. K. BARUA");
+
+    // An unknown main code opens the account list; choosing nothing keeps the focus there.
+    w.addRecord();
+    settle();
+    typeHere("BRANCH");
+    typeHere("7");
+    child<QComboBox>(w, "Cmbstatus")->setCurrentIndex(1);
+    emit child<QComboBox>(w, "Cmbstatus")->activated(1);
+    typeHere("");
+    test::whenModalNamed("FrmHelp", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    typeHere("999");
+    activate(w);
+    settle();
+    EXPECT_EQ(focusName(), "Txt_Mcode");
+}
+
+TEST_F(AccountWindow, BrokerTakesBrokerageInPlaceOfDueDays) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    w.addRecord();
+    settle();
+    typeHere("raj kumar & sons");
+    typeHere("15");
+    typeHere("");
+    typeHere("");
+    typeHere("");
+    typeHere("");
+    ASSERT_EQ(focusName(), "txt_Type");
+    EXPECT_TRUE(child<QLineEdit>(w, "txt_Duedays")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(w, "Txt_Br")->isVisible());
+    typeHere("broker");
+    EXPECT_FALSE(child<QLineEdit>(w, "txt_Duedays")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(w, "Txt_ST_No")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(w, "Txt_Br")->isVisible());
+    EXPECT_TRUE(child<QComboBox>(w, "CmbBrkg")->isVisible());
+    ASSERT_EQ(focusName(), "Txt_Br");
+    typeHere("120");
+    EXPECT_EQ(messages.lastText(), "Invalid Entry");
+    EXPECT_EQ(messages.messages().last().title, "Account Master");
+    EXPECT_EQ(focusName(), "Txt_Br");
+    child<QLineEdit>(w, "Txt_Br")->clear();
+    typeHere("1.5");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Br")->text(), "1.50");
+    ASSERT_EQ(focusName(), "CmbBrkg");
+    key(Qt::Key_Down);  // On Amount
+    w.saveRecord();
+    settle();
+    ASSERT_EQ(w.mode(), "VIEW") << messages.texts().join("|").toStdString();
+    const auto broker = masters::findAccount(db(), w.currentCode());
+    ASSERT_TRUE(broker);
+    EXPECT_EQ(broker->ST_No, "AMT");
+    EXPECT_EQ(broker->Dep_Prc, money("1.5"));
+    EXPECT_EQ(broker->Ac_Type, 1);
+    // Shown again: the basis and the brokerage.
+    EXPECT_EQ(child<QComboBox>(w, "CmbBrkg")->currentText(), "On Amount");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Br")->text(), "1.50");
+}
+
+TEST_F(AccountWindow, GroupDetailDecidesTheFrames) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    struct Case {
+        const char* group;
+        bool detail, contact, description;
+    } cases[] = {{"8", false, false, true},    // FIXED ASSETS: Depriciation
+                 {"7", true, true, false},     // SUNDRY DEBTORS: Details
+                 {"10", false, false, false}};  // SALES ACCOUNTS: Others
+    w.addRecord();
+    settle();
+    typeHere("FURNITURE");
+    for (const Case& c : cases) {
+        child<QLineEdit>(w, "Txt_Gr_Code")->setFocus();
+        child<QLineEdit>(w, "Txt_Gr_Code")->setText(c.group);
+        typeHere("");
+        EXPECT_EQ(child<QWidget>(w, "Fra_AcDetail")->isVisible(), c.detail) << c.group;
+        EXPECT_EQ(child<QWidget>(w, "Fra_Contact")->isVisible(), c.contact) << c.group;
+        EXPECT_EQ(child<QWidget>(w, "Fra_Desc")->isVisible(), c.description) << c.group;
+    }
+    // An unknown group opens the group list; its choice fills the box and the name.
+    child<QLineEdit>(w, "Txt_Gr_Code")->setFocus();
+    child<QLineEdit>(w, "Txt_Gr_Code")->setText("77");
+    test::whenModalNamed("FrmHelp", [](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Select Group Code");
+        QTest::keyClick(d->findChild<QTableView*>("DataGrid1"), Qt::Key_Return);
+    });
+    typeHere("");
+    activate(w);
+    EXPECT_NE(child<QLineEdit>(w, "Txt_Gr_Code")->text(), "77");
+    EXPECT_FALSE(child<QLabel>(w, "Lbl_Gr_Name")->text().isEmpty());
+}
+
+TEST_F(AccountWindow, BrowsingByKeysScrollBarAndButtons) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    QScrollBar* scroll = child<QScrollBar>(w, "Hsc_Scan");
+    EXPECT_EQ(scroll->minimum(), 1);
+    EXPECT_EQ(scroll->maximum(), 17);
+    EXPECT_EQ(scroll->value(), 17);
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Ac_Name")->text(), "SALES");
+    EXPECT_FALSE(child<QPushButton>(w, "Cmd_Last")->isEnabled());
+    child<QPushButton>(w, "Cmd_Add")->setFocus();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(w.currentCode(), 16);
+    EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 16 of 17");
+    key(Qt::Key_Home);
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Ac_Name")->text(), "CASH");
+    EXPECT_FALSE(child<QPushButton>(w, "Cmd_First")->isEnabled());
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(w.currentCode(), 2);
+    key(Qt::Key_End);
+    EXPECT_EQ(w.currentCode(), 17);
+    scroll->setValue(5);
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Ac_Name")->text(), "PROFIT AND LOSS A/C");
+    child<QPushButton>(w, "Cmd_Last")->click();
+    EXPECT_EQ(w.currentCode(), 17);
+    child<QPushButton>(w, "Cmd_First")->click();
+    EXPECT_EQ(w.currentCode(), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(AccountWindow, ChangeKeepsTheCodeAndCancelRestores) {
+    ui::MessageRecorder messages;
+    const qint64 code = addAccount("ASSAM TEA HOUSE", 7, 2);
+    ui::FrmAcct w(session());
+    activate(w);
+    for (qint64 c : {qint64(5), code}) {
+        ASSERT_TRUE(w.showAccount(c));
+        w.changeRecord();
+        EXPECT_EQ(w.mode(), "CHANGE");
+        EXPECT_FALSE(child<QLineEdit>(w, "Txt_Code_Ac")->isEnabled()) << c;
+        w.cancelRecord();
+    }
+    w.changeRecord();
+    typeHere("ASSAM TEA CORPORATION");
+    w.cancelRecord();
+    EXPECT_EQ(w.mode(), "VIEW");
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Ac_Name")->text(), "ASSAM TEA HOUSE");
+    w.changeRecord();
+    child<QLineEdit>(w, "Txt_Ac_Name")->setText("ASSAM TEA CORPORATION");
+    w.saveRecord();
+    EXPECT_EQ(masters::findAccount(db(), code)->Ac_Name, "ASSAM TEA CORPORATION");
+    EXPECT_EQ(w.currentCode(), code);
+}
+
+TEST_F(AccountWindow, ReservedAccountsAreNotDeleted) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    for (qint64 code : {1, 5, 8}) {
+        messages.clear();
+        ASSERT_TRUE(w.showAccount(code));
+        child<QPushButton>(w, "Cmd_Delete")->click();
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.lastText(), "You Can Not Delete This Record");
+        EXPECT_EQ(messages.messages().last().title, "Account Type");
+        EXPECT_TRUE(masters::findAccount(db(), code)) << code;
+    }
+    // A parameter account that the parameters still name: the database refuses, and the
+    // window says so in its own words.
+    messages.clear();
+    ASSERT_TRUE(w.showAccount(9));
+    child<QPushButton>(w, "Cmd_Delete")->click();
+    EXPECT_EQ(messages.texts(), QStringList({"Do You Want To Delete This Account",
+                                             "You can not Delete This Record.........."}));
+    EXPECT_TRUE(masters::findAccount(db(), 9));
+    EXPECT_EQ(w.currentCode(), 9);
+
+    // A free account goes, with its opening balance, and the next one is shown.
+    const qint64 a = addAccount("FIRST PARTY", 7, 2, "100", OpeningSign::Debit);
+    const qint64 b = addAccount("SECOND PARTY", 7, 2);
+    ASSERT_TRUE(w.showAccount(a));
+    messages.setAnswer(QMessageBox::No);
+    child<QPushButton>(w, "Cmd_Delete")->click();
+    EXPECT_TRUE(masters::findAccount(db(), a));
+    messages.setAnswer(QMessageBox::Yes);
+    child<QPushButton>(w, "Cmd_Delete")->click();
+    EXPECT_FALSE(masters::findAccount(db(), a));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Ledr_Data WHERE Code_Ac = ?", {a}));
+    EXPECT_EQ(w.currentCode(), b);
+}
+
+TEST_F(AccountWindow, YearWithoutOpeningBalances) {
+    ui::MessageRecorder messages;
+    db().exec("UPDATE Comp_Mast SET Flag = 1");
+    const qint64 party = addAccount("ASSAM TEA HOUSE", 7, 2);
+    ui::FrmAcct w(session());
+    activate(w);
+    EXPECT_FALSE(child<QLineEdit>(w, "Txt_Op_Bal")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(w, "Cmbsign")->isVisible());
+    ASSERT_TRUE(w.showAccount(party));
+    w.changeRecord();
+    child<QLineEdit>(w, "Txt_Op_Bal")->setText("500.00");  // not shown, so never taken
+    child<QLineEdit>(w, "txt_Type")->setFocus();
+    typeHere("");
+    EXPECT_FALSE(w.editor()->panel()->isVisible());
+    w.saveRecord();
+    EXPECT_EQ(w.mode(), "VIEW");
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Acct_Opbl WHERE Code_Ac = ?", {party}));
+}
