@@ -18,6 +18,7 @@
 #include "data/money.h"
 #include "support/test_database.h"
 #include "ui/data/grid_editor.h"
+#include "ui/app/form_registry.h"
 #include "ui/data/messages.h"
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/purchase_store.h"
@@ -154,6 +155,13 @@ struct SalesWindow : ::testing::Test {
         if (auto* e = w->findChild<QLineEdit*>(name)) return e->text();
         if (auto* l = w->findChild<QLabel*>(name)) return l->text();
         return QString();
+    }
+    // The window takes the keyboard back once a dialog is gone (the offscreen platform does
+    // not hand it back by itself).
+    void reactivate() {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::qWait(20);
     }
     void altKey(int key) {
         QWidget* f = QApplication::focusWidget();
@@ -749,4 +757,156 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
         ASSERT_TRUE(w->grab().save(QDir(dir).filePath("sales-view.png")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Sales_Detl"), 3);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+TEST_F(SalesWindow, TheTransactionMenuEntryOpensTheWindow) {
+    const ui::FormFactory factory = ui::findForm("FrmSales");
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> opened(factory(session, ui::FormRequest{"FrmSales", {}, {}}, nullptr));
+    ASSERT_NE(qobject_cast<FrmSales*>(opened.get()), nullptr);
+    EXPECT_EQ(opened->windowTitle(), "Sales");
+    EXPECT_EQ(opened->findChild<QLabel*>("Lbl_Record")->text(), "No Record Exist");
+}
+
+TEST_F(SalesWindow, FindShowsTheChosenBill) {
+    storedBill("0001", {{lotCode(kLot1), 2, "10.00"}});
+    const qint64 second = storedBill("0002", {{lotCode(kLot2), 1, "11.00"}});
+    storedBill("0003", {{lotCode(kLot2), 1, "12.00"}});
+    open();
+    QStringList headings;
+    QString firstDate;
+    whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        for (int c = 0; c < 5; ++c) headings << list->model()->headerData(c, Qt::Horizontal).toString();
+        firstDate = list->model()->index(0, 3).data().toString();
+        QTest::keyClicks(list, "0002");
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    click("Cmd_Find");
+    EXPECT_EQ(headings, (QStringList{"Inv No", "Ac Name", "City", "Inv Date", "Amount"}));
+    EXPECT_EQ(firstDate, "01-06-2004");
+    EXPECT_EQ(w->shownBillNo(), second);
+    EXPECT_EQ(text("Lbl_Record"), "Record 2 of 3");
+    // First and Last browse to the ends.
+    click("Cmd_First");
+    EXPECT_EQ(text("txt_Vch"), "0001");
+    click("Cmd_Last");
+    EXPECT_EQ(text("txt_Vch"), "0003");
+}
+
+TEST_F(SalesWindow, ATakenBillNumberIsRefused) {
+    storedBill("0001", {{lotCode(kLot1), 2, "10.00"}});
+    open();
+    altKey(Qt::Key_A);
+    EXPECT_EQ(text("txt_Vch"), "0002");
+    EXPECT_EQ(text("Lbl_Record"), "Record 2(New) of 1");
+    find<QLineEdit>("txt_Vch")->selectAll();
+    type("0001");
+    enter();
+    EXPECT_EQ(messages.texts(), QStringList{"Duplicate Entry"});
+    EXPECT_EQ(focusName(), "txt_Vch");
+    // A bill date outside the year keeps the focus as well.
+    find<QLineEdit>("txt_Vch")->selectAll();
+    type("0002");
+    enter();
+    ASSERT_EQ(focusName(), "dtp_Bill_Date");
+    find<QDateEdit>("dtp_Bill_Date")->setDate(QDate(2005, 4, 2));
+    enter();
+    EXPECT_EQ(focusName(), "dtp_Bill_Date");
+    // Cancel after Add shows the last bill again.
+    click("Cmd_Cancel");
+    EXPECT_EQ(w->mode(), "VIEW");
+    EXPECT_EQ(text("txt_Vch"), "0001");
+}
+
+TEST_F(SalesWindow, AnUnknownPartyLeftByTabOpensTheLookup) {
+    open();
+    altKey(Qt::Key_A);
+    auto* party = find<QLineEdit>("Num_Ac_Code");
+    party->setFocus();
+    type("999");
+    // Nothing chosen: the focus comes back to the party.
+    QString title;
+    whenModal([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    });
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    reactivate();
+    EXPECT_EQ(title, "Select Sales Party");
+    EXPECT_EQ(focusName(), "Num_Ac_Code");
+    // The sales party chosen from the list fills the code, the name and the due days.
+    whenModal([](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    enter();
+    reactivate();
+    EXPECT_EQ(party->text(), QString::number(kParty));
+    EXPECT_EQ(text("Lbl_Ac_Name"), "CITY BLENDERS");
+    EXPECT_EQ(text("Num_Duedays"), "45");
+    EXPECT_EQ(focusName(), "cmb_Category");
+}
+
+TEST_F(SalesWindow, F1PicksTheBroker) {
+    open();
+    altKey(Qt::Key_A);
+    find<QLineEdit>("Txt_Broker")->setFocus();
+    QString title;
+    whenModal([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    press(Qt::Key_F1);
+    reactivate();
+    EXPECT_EQ(title, "Select Broker");
+    EXPECT_EQ(text("Txt_Broker"), QString::number(kBroker));
+    EXPECT_EQ(text("Lbl_Broker_Name"), "PRIME BROKERS");
+    EXPECT_EQ(text("Txt_Brokerage"), "0.50");
+    EXPECT_EQ(find<QComboBox>("CmbBrkg")->currentText(), "PKG");
+    EXPECT_EQ(focusName(), "Txt_Brokerage");
+}
+
+TEST_F(SalesWindow, ABillOfAConsignmentClosedByAnAccountSaleStays) {
+    db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type) "
+              "VALUES (501, 'VALLEY ESTATE', 16, '0', 501, 4)");
+    db().exec("INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+              "VALUES (1, '04-05', 1, 'C1', ?, 501)",
+              {data::dateValue(QDate(2004, 4, 2))});
+    db().exec("INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, '04-05', 1, 'C1', '')");
+    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+              "Per_Chest, PCo_Year, PVch_No, Flag, Category, Sl_Code, Pr_Code) "
+              "VALUES (1, 90, 'VAL-CTC-CN9-30.0', 2, 2, 'CN9', ?, '04-05', 1, 1, 0, 15, 16)",
+              {Money::val("30").toVariant()});
+    db().exec("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
+              "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 'C1', 90, 5, 0)");
+    vouchers::SalesBill b;
+    b.Vch = "0001";
+    b.Bill_Date = QDate(2004, 6, 1);
+    b.Code_Ac = kParty;
+    b.Sl_Code = 15;
+    b.Category = 0;
+    b.ST_Prc = Money::val("4");
+    vouchers::SalesLine l;
+    l.Code_It = 90;
+    l.Pkg = 2;
+    l.Rate = Money::val("20");
+    l.Grad_Name = "-";
+    l.Invoice = "-";
+    l.Per_Chest = Money::val("30");
+    b.lines = {l};
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), session.login(), b, vouchers::SalesMode::Add).ok());
+    db().exec("UPDATE Con_Status SET Ac_No = 'AS/1'");
+    open();
+    const QStringList before = snapshot();
+    click("Cmd_Delete");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Do You Want To Delete This Record", "You Can`t Delete This Record"}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("txt_Vch"), "0001");
 }

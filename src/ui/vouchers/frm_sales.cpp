@@ -484,6 +484,7 @@ void FrmSales::focusError(const SalesError& error) {
 // ---- buttons ----------------------------------------------------------------------------
 
 void FrmSales::addBill() {
+    ++m_action;
     const app::LoginInfo& login = session()->login();
     qint64 billNo = 0;
     QString vch;
@@ -523,6 +524,7 @@ void FrmSales::addBill() {
 }
 
 void FrmSales::changeBill() {
+    ++m_action;
     if (!m_shown) {
         Messages::information(this, caption(), "Not On Proper Record");
         return;
@@ -554,6 +556,7 @@ void FrmSales::changeBill() {
 }
 
 void FrmSales::saveBill() {
+    ++m_action;
     if (!isEntryMode()) return;
     if (!m_grid->closeEditor()) return;
     const app::LoginInfo& login = session()->login();
@@ -603,6 +606,7 @@ void FrmSales::saveBill() {
 }
 
 void FrmSales::cancelBill() {
+    ++m_action;
     if (!isEntryMode()) return;
     const bool wasAdd = mode() == kAdd;
     const qint64 billNo = shownBillNo();

@@ -210,6 +210,7 @@ private:
     bool m_loaded = false;   // set once the window is built; field checks run only then
     bool m_filling = false;  // the window itself is filling the boxes
     bool m_checking = false;
+    int m_action = 0;  // counts the button actions, so that a late field check can tell
     QPointer<QWidget> m_checkedByEnter;  // its focus-out check already ran
     QHash<QWidget*, FieldCheck> m_checks;
 };

@@ -148,8 +148,10 @@ void FrmSales::fieldLeft(QWidget* box) {
     QWidget* to = QApplication::focusWidget();
     if (isCancelOrExit(to) || (to && !isAncestorOf(to))) return;
     QPointer<QWidget> guard(box);
-    QTimer::singleShot(0, this, [this, guard] {
-        if (!guard || !isEntryMode() || m_checking || !guard->isEnabled()) return;
+    const int action = m_action;
+    QTimer::singleShot(0, this, [this, guard, action] {
+        // A button pressed meanwhile (Save checks everything itself) ends the wait.
+        if (!guard || action != m_action || !isEntryMode() || m_checking || !guard->isEnabled()) return;
         QWidget* now = QApplication::focusWidget();
         if (isCancelOrExit(now) || now == guard) return;
         if (runFieldCheck(guard, false)) return;
