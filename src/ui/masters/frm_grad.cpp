@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/session.h"
@@ -126,6 +128,9 @@ void FrmGrad::toggleHelp() {
     m_help->setText(show ? QStringLiteral("&Help <<") : QStringLiteral("&Help >>"));
     m_helpPanel->setVisible(show);
     setFixedHeight(twipsToPixels(show ? kHeightWithHelp : kHeight));
+    // In the main window the frame follows the window's new height.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isMaximized())
+        frame->resize(frame->minimumSizeHint());
 }
 
 void FrmGrad::focusBox(QLineEdit* box) {
@@ -262,6 +267,24 @@ bool FrmGrad::previewKey(QWidget* receiver, QKeyEvent* event) {
         if (!masters::isGradeCharacter(c)) return true;
     }
     return false;
+}
+
+void FrmGrad::showEvent(QShowEvent* event) {
+    CodeMasterForm::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || m_placed) return;
+    m_placed = true;
+    // A window of fixed size: not maximised like the others, but placed a little left of
+    // the middle of the main window and above it.
+    QTimer::singleShot(0, frame, [frame] {
+        frame->showNormal();
+        frame->resize(frame->minimumSizeHint());
+        const QWidget* area = frame->parentWidget();
+        if (!area) return;
+        const int x = (area->width() - frame->width()) / 2 - twipsToPixels(20);
+        const int y = (area->height() - frame->height()) / 2 - twipsToPixels(900);
+        frame->move(qMax(0, x), qMax(0, y));
+    });
 }
 
 bool FrmGrad::dropsMenuOnClose() const {

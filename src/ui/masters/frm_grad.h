@@ -55,6 +55,7 @@ class FrmGrad : public CodeMasterForm {
     void modeEntered() override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
     bool dropsMenuOnClose() const override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     bool checkCode();
@@ -70,6 +71,7 @@ class FrmGrad : public CodeMasterForm {
     qint64 m_proposed = 0;   // Code_Grad proposed by Add
     QString m_newGradeText;  // the quick-add's typed code
     bool m_gradeDone = false;
+    bool m_placed = false;
     std::optional<NewGrade> m_created;
 };
 

@@ -72,8 +72,9 @@ FrmParame::FrmParame(app::Session& session, const QString& utilMode, QWidget* pa
     m_grid->setColumnHidden(ColCode, true);
     m_grid->setColumnHidden(ColCodeAc, true);
     m_grid->setColumnWidth(ColDescription, twipsToPixels(2500));
-    m_grid->setColumnWidth(ColAcCode, twipsToPixels(800));
-    m_grid->setColumnWidth(ColAcName, twipsToPixels(3500));
+    m_grid->setColumnWidth(ColAcCode, twipsToPixels(900));
+    m_grid->setColumnWidth(ColAcName, twipsToPixels(2400));
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setSectionsClickable(false);
     m_grid->horizontalHeader()->setHighlightSections(false);
@@ -148,6 +149,22 @@ void FrmParame::load() {
     }
     if (m_grid->rowCount() > 0) m_grid->setCurrentCell(0, ColAcCode);
     m_moving = false;
+    fitDescriptions();
+}
+
+void FrmParame::fitDescriptions() {
+    // Descriptions are data: the column widens to show them whole, as far as the account
+    // names keep room for theirs.
+    const QFontMetrics fm(m_grid->font());
+    int widest = twipsToPixels(2500);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        widest = qMax(widest, fm.horizontalAdvance(m_grid->item(r, ColDescription)->text()) + 12);
+    const int room = twipsToPixels(kWidth) - 24 - 2 * m_grid->frameWidth() -
+                     m_grid->columnWidth(ColAcCode) -
+                     m_grid->verticalScrollBar()->sizeHint().width() - twipsToPixels(2400);
+    m_grid->setColumnWidth(ColDescription, qMin(widest, room));
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        m_grid->item(r, ColDescription)->setToolTip(m_grid->item(r, ColDescription)->text());
 }
 
 void FrmParame::showEvent(QShowEvent* event) {

@@ -46,6 +46,7 @@ class FrmParame : public QDialog {
 
   private:
     void load();
+    void fitDescriptions();
     // Validates the box: the account is looked up, else chosen in the account lookup.
     // False keeps the box open ("There is no Account", or nothing chosen).
     bool validateEditor();
