@@ -110,35 +110,51 @@ TEST_F(AccountPictures, ItemMasterWithItsStock) {
     ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "AMB", "AMBOOTIA TEA ESTATE"}).ok());
     ASSERT_TRUE(
         masters::saveGrade(db(), masters::Mode::Add, {0, "BOP", "BROKEN ORANGE PEKOE"}).ok());
-    masters::LotEntry e;
-    e.Code_It = 1;
-    e.gardenShortName = "AMB";
-    e.gradeCode = "BOP";
-    e.Invoice = "1234";
-    e.Per_Chest = money("50");
-    e.PVch_No = 1;
-    e.PVch_Date = QDate(2004, 5, 10);
-    e.Rate = money("85.50");
-    e.Category = 1;
-    e.Sl_Code = 17;
-    e.Pr_Code = 16;
-    ASSERT_TRUE(masters::saveLot(db(), 1, "04-05", masters::Mode::Add, e).ok());
+    ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "MKB", "MAKAIBARI"}).ok());
+    ASSERT_TRUE(masters::saveGrade(db(), masters::Mode::Add, {0, "FOP", "FLOWERY ORANGE PEKOE"}).ok());
+    // Two older lots, then the one shown: 10 chests of 50.0 kg bought with 3.5 kg short,
+    // 4 of them sold with 1.0 kg short.
+    auto lot = [&](const char* garden, const char* grade, const char* invoice, const char* perChest) {
+        masters::LotEntry e;
+        e.gardenShortName = garden;
+        e.gradeCode = grade;
+        e.Invoice = invoice;
+        e.Per_Chest = money(perChest);
+        e.PVch_No = 1;
+        e.PVch_Date = QDate(2004, 5, 10);
+        e.Rate = money("85.50");
+        e.Category = 1;
+        e.Sl_Code = 17;
+        e.Pr_Code = 16;
+        const masters::Outcome o = masters::saveLot(db(), 1, "04-05", masters::Mode::Add, e);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        return o.code;
+    };
+    lot("MKB", "FOP", "0871", "32.5");
+    lot("AMB", "FOP", "1198", "45.0");
+    const qint64 shown = lot("AMB", "BOP", "1234", "50");
+    db().exec("UPDATE Item_Mast SET Eff_Rate = ? WHERE Code_It = ?",
+              {money("87.25").toVariant(), shown});
     db().exec(
         "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code) "
         "VALUES (1, '04-05', 1, '0001', '2004-05-10', 16, 16)");
     db().exec(
         "INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
-        "Short_Qty, Rate) VALUES (1, '04-05', 1, 1, 1, 10, ?, ?)",
-        {money("3.5").toVariant(), money("85.5").toVariant()});
+        "Short_Qty, Rate) VALUES (1, '04-05', 1, 1, ?, 10, ?, ?)",
+        {shown, money("3.5").toVariant(), money("85.5").toVariant()});
     db().exec(
         "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code) "
         "VALUES (1, '04-05', 1, '1', '2004-06-01', 17, 17)");
     db().exec(
         "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
-        "Short_Qty, Rate) VALUES (1, '04-05', 1, 1, 1, 4, ?, 0)",
-        {money("1.0").toVariant()});
+        "Short_Qty, Rate) VALUES (1, '04-05', 1, 1, ?, 4, ?, 0)",
+        {shown, money("1.0").toVariant()});
     ui::FrmItem w(session());
     activate(w);
+    EXPECT_EQ(w.currentCode(), shown);
+    EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 3 of 3");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtERate")->text(), "87.25");
     EXPECT_EQ(child<QLabel>(w, "lblClKg")->text(), "297.5");
+    EXPECT_EQ(child<QLabel>(w, "lblClChest")->text(), "6");
     test::MastersWindowTest::picture(w, "item-master.png");
 }
