@@ -18,6 +18,7 @@
 #include "app/session.h"
 #include "app_test_support.h"
 #include "support/test_database.h"
+#include "ui/app/form_registry.h"
 #include "ui/data/grid_editor.h"
 #include "ui/data/messages.h"
 #include "ui/vouchers/frm_purchase.h"
@@ -28,16 +29,27 @@ using data::Money;
 
 namespace {
 
-struct PurchaseWindow : ::testing::Test {
-    test::TestDatabase database{data::Dialect::SQLite};
-    app::Session session{database.db(), data::DataFolder(database.folder())};
+class PurchaseWindowBase {
+protected:
+    std::unique_ptr<test::TestDatabase> database;
+    std::unique_ptr<app::Session> sessionPtr;
     ui::MessageRecorder messages;
     std::unique_ptr<ui::FrmPurchase> w;
 
-    data::Database& db() { return database.db(); }
+    data::Database& db() { return database->db(); }
+    app::Session& session() { return *sessionPtr; }
 
-    void SetUp() override {
-        app::LoginInfo& login = session.login();
+    // False when the engine is not at hand (the test is then skipped).
+    bool prepare(data::Dialect dialect) {
+        database = std::make_unique<test::TestDatabase>(dialect);
+        if (!database->available()) return false;
+        sessionPtr = std::make_unique<app::Session>(database->db(), data::DataFolder(database->folder()));
+        seed();
+        return true;
+    }
+
+    void seed() {
+        app::LoginInfo& login = session().login();
         login.Co_Code = 1;
         login.Co_Name = "TEST TRADERS";
         login.Co_Year = "04-05";
@@ -63,7 +75,7 @@ struct PurchaseWindow : ::testing::Test {
     }
 
     void open() {
-        w = std::make_unique<ui::FrmPurchase>(session);
+        w = std::make_unique<ui::FrmPurchase>(session());
         w->setToday(QDate(2004, 5, 10));
         w->resize(1200, 760);
         w->show();
@@ -139,7 +151,7 @@ struct PurchaseWindow : ::testing::Test {
         v.Chl_Date = date;
         v.Lr_Date = date;
         v.lines = std::move(lines);
-        const auto result = vouchers::savePurchase(db(), session.login(), v, vouchers::PurchaseMode::Add);
+        const auto result = vouchers::savePurchase(db(), session().login(), v, vouchers::PurchaseMode::Add);
         EXPECT_TRUE(result.ok()) << (result.error ? result.error->message.toStdString() : "");
         return result.saved.Vch_No;
     }
@@ -157,7 +169,21 @@ struct PurchaseWindow : ::testing::Test {
     }
 };
 
+// Most cases run on the embedded engine.
+struct PurchaseWindow : PurchaseWindowBase, ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(prepare(data::Dialect::SQLite)); }
+};
+
+// The whole round of entering, saving, browsing and finding runs on both engines.
+struct PurchaseWindowEngines : PurchaseWindowBase, ::testing::TestWithParam<data::Dialect> {
+    void SetUp() override {
+        if (!prepare(GetParam())) GTEST_SKIP() << database->skipReason().toStdString();
+    }
+};
+
 }  // namespace
+
+QUILL_ON_BOTH_ENGINES(PurchaseWindowEngines);
 
 TEST_F(PurchaseWindow, OpensEmptyWithEveryBox) {
     open();
@@ -196,7 +222,7 @@ TEST_F(PurchaseWindow, OpensEmptyWithEveryBox) {
 }
 
 // A whole voucher by keyboard: two lots, a 4% sales tax, the proposed round-off, Save.
-TEST_F(PurchaseWindow, VoucherEnteredByKeysIsSaved) {
+TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     open();
     alt(Qt::Key_A);
     ASSERT_EQ(w->mode(), "ADD");
@@ -461,7 +487,7 @@ TEST_F(PurchaseWindow, DeleteOfAVoucherWhoseLotWasSoldIsRefused) {
     EXPECT_EQ(text("txt_Vch"), "0001");
 }
 
-TEST_F(PurchaseWindow, BrowsingByKeysAndScrollBar) {
+TEST_P(PurchaseWindowEngines, BrowsingByKeysAndScrollBar) {
     for (int i = 1; i <= 3; ++i)
         storeVoucher(QString("000%1").arg(i), QDate(2004, 6, i), 101, {line("ABC", "BOP", "A", i, "20.0", "0", "10")});
     open();
@@ -580,4 +606,74 @@ TEST_F(PurchaseWindow, PictureOfAVoucherOfThreeLots) {
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(count("Item_Mast"), 4);
     EXPECT_EQ(money("SELECT Tot_Amt FROM Purchase WHERE Vch = '0002'"), Money::val("220132.00"));
+}
+
+// An unknown garden or grade answered Yes runs the master's quick-add: the new record
+// fills the cell and the line moves on.
+TEST_F(PurchaseWindow, UnknownGardenAndGradeAreAddedOnYes) {
+    open();
+    alt(Qt::Key_A);
+    get<QTableWidget>("MSF1")->setFocus();
+    test::whenModal([](QWidget* master) {
+        ASSERT_EQ(master->objectName(), "FrmGard");
+        auto* shortName = master->findChild<QLineEdit*>("Txt_Gard_Code");
+        auto* name = master->findChild<QLineEdit*>("Txt_Gard_Name");
+        ASSERT_TRUE(shortName && name);
+        EXPECT_EQ(shortName->text(), "NSE");
+        QTest::keyClicks(name, "NORTH STAR ESTATE");
+        master->findChild<QPushButton*>("Cmd_Save")->click();
+    });
+    keys("nse\n");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
+    const qint64 garden = data::toInt(db().scalar("SELECT Code_Gard FROM Gard_Mast WHERE Gard_Code = 'NSE'"));
+    ASSERT_NE(garden, 0);
+    EXPECT_EQ(w->grid()->cell(1, 3), "NSE");
+    EXPECT_EQ(w->grid()->cell(1, 1), QString::number(garden));
+    EXPECT_EQ(w->grid()->currentColumn(), 4);
+    EXPECT_EQ(text("Lbl_GardName"), "NORTH STAR ESTATE");
+
+    test::whenModal([](QWidget* master) {
+        ASSERT_EQ(master->objectName(), "FrmGrad");
+        auto* name = master->findChild<QLineEdit*>("Txt_Grad_Name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(master->findChild<QLineEdit*>("Txt_Grad_Code")->text(), "GFBOP");
+        QTest::keyClicks(name, "GOLDEN FLOWERY BOP");
+        master->findChild<QPushButton*>("Cmd_Save")->click();
+    });
+    keys("gfbop\n");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const qint64 grade = data::toInt(db().scalar("SELECT Code_Grad FROM Grad_Mast WHERE Grad_Code = 'GFBOP'"));
+    ASSERT_NE(grade, 0);
+    EXPECT_EQ(w->grid()->cell(1, 4), "GFBOP");
+    EXPECT_EQ(w->grid()->cell(1, 2), QString::number(grade));
+    EXPECT_EQ(w->grid()->currentColumn(), 5);
+    EXPECT_EQ(text("Lbl_GradName"), "GOLDEN FLOWERY BOP");
+}
+
+// A user without the garden master's menu entry cannot add one from here: the cell keeps
+// the focus and nothing is written.
+TEST_F(PurchaseWindow, QuickAddNeedsTheMasterMenuRight) {
+    session().login().Uid = 2;
+    session().login().Usr_Name = "CLERK";
+    db().exec("INSERT INTO Menu_Rights (Menuid, uid, coid, all_rht) VALUES ('M202', 2, 1, 'Y')");
+    open();
+    alt(Qt::Key_A);
+    get<QTableWidget>("MSF1")->setFocus();
+    keys("nse\n");
+    EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
+    EXPECT_EQ(count("Gard_Mast"), 2);
+    EXPECT_TRUE(w->grid()->isEditing());
+    EXPECT_EQ(focusName(), "Txt_Flex");
+    EXPECT_EQ(w->grid()->currentColumn(), 3);
+}
+
+TEST_F(PurchaseWindow, TheTransactionMenuOpensIt) {
+    const ui::FormFactory factory = ui::findForm("FrmPurchase");
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> opened(factory(session(), {"FrmPurchase", QString(), QString()}, nullptr));
+    auto* purchase = qobject_cast<ui::FrmPurchase*>(opened.get());
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(purchase->windowTitle(), "Purchase");
+    EXPECT_EQ(purchase->mode(), "VIEW");
 }

@@ -213,7 +213,10 @@ bool FrmPurchase::checkGarden(int row, QString& text) {
     }
     if (!garden) {
         if (Messages::question(this, caption(), kNotFoundAddNew)) {
-            if (mayOpenMenuEntry(QStringLiteral("M104"))) garden = quickAddGarden(this, m_session, typed);
+            if (mayOpenMenuEntry(QStringLiteral("M104"))) {
+                garden = quickAddGarden(this, m_session, typed);
+                window()->activateWindow();  // back from the master's window
+            }
         } else {
             const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"));
             if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
@@ -242,7 +245,10 @@ bool FrmPurchase::checkGrade(int row, QString& text) {
     }
     if (!grade) {
         if (Messages::question(this, caption(), kNotFoundAddNew)) {
-            if (mayOpenMenuEntry(QStringLiteral("M105"))) grade = quickAddGrade(this, m_session, typed);
+            if (mayOpenMenuEntry(QStringLiteral("M105"))) {
+                grade = quickAddGrade(this, m_session, typed);
+                window()->activateWindow();
+            }
         } else {
             const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"));
             if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
