@@ -30,7 +30,7 @@ using data::Money;
 namespace {
 
 class PurchaseWindowBase {
-protected:
+  protected:
     std::unique_ptr<test::TestDatabase> database;
     std::unique_ptr<app::Session> sessionPtr;
     ui::MessageRecorder messages;
@@ -43,7 +43,8 @@ protected:
     bool prepare(data::Dialect dialect) {
         database = std::make_unique<test::TestDatabase>(dialect);
         if (!database->available()) return false;
-        sessionPtr = std::make_unique<app::Session>(database->db(), data::DataFolder(database->folder()));
+        sessionPtr =
+            std::make_unique<app::Session>(database->db(), data::DataFolder(database->folder()));
         seed();
         return true;
     }
@@ -57,21 +58,33 @@ protected:
         login.Cl_Date = QDate(2005, 3, 31);
         login.Uid = 1;
         login.Usr_Name = "ADMINISTRATOR";
-        db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, '04-05', "
-                  "'TEST TRADERS', ?, ?)",
-                  {data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, "
+            "'04-05', "
+            "'TEST TRADERS', ?, ?)",
+            {data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
         auto account = [&](int code, const char* name, int group, int type, const char* city) {
-            db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, Duedays, City) "
-                      "VALUES (?, ?, ?, '0', ?, ?, 30, ?)",
-                      {code, QString(name), group, code, type, QString(city)});
+            db().exec(
+                "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, "
+                "Duedays, City) "
+                "VALUES (?, ?, ?, '0', ?, ?, 30, ?)",
+                {code, QString(name), group, code, type, QString(city)});
         };
         account(101, "HILL ESTATES", 5, 3, "SILIGURI");
         account(102, "RIVER GARDENS", 5, 3, "JORHAT");
         account(201, "CITY BLENDERS", 7, 2, "KOLKATA");
-        db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
-        db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ GARDEN')");
-        db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE PEKOE')");
-        db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR CURL')");
+        db().exec(
+            "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC "
+            "ESTATE')");
+        db().exec(
+            "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ "
+            "GARDEN')");
+        db().exec(
+            "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN "
+            "ORANGE PEKOE')");
+        db().exec(
+            "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR "
+            "CURL')");
     }
 
     void open() {
@@ -131,7 +144,8 @@ protected:
         for (const char* table : {"Purchase", "Purchase_Detl", "Item_Mast", "Ledr_Data"}) {
             for (const QSqlRecord& r : db().rows(QString("SELECT * FROM %1").arg(table))) {
                 QStringList values;
-                for (int i = 0; i < r.count(); ++i) values << r.fieldName(i) + "=" + r.value(i).toString();
+                for (int i = 0; i < r.count(); ++i)
+                    values << r.fieldName(i) + "=" + r.value(i).toString();
                 out << QString(table) + ": " + values.join(", ");
             }
         }
@@ -140,7 +154,8 @@ protected:
     }
 
     // A stored voucher written through the core, as another session would have.
-    qint64 storeVoucher(const QString& vch, QDate date, qint64 party, std::vector<vouchers::PurchaseLine> lines) {
+    qint64 storeVoucher(const QString& vch, QDate date, qint64 party,
+                        std::vector<vouchers::PurchaseLine> lines) {
         vouchers::PurchaseVoucher v;
         v.Vch = vch;
         v.Vch_Date = date;
@@ -151,12 +166,14 @@ protected:
         v.Chl_Date = date;
         v.Lr_Date = date;
         v.lines = std::move(lines);
-        const auto result = vouchers::savePurchase(db(), session().login(), v, vouchers::PurchaseMode::Add);
+        const auto result =
+            vouchers::savePurchase(db(), session().login(), v, vouchers::PurchaseMode::Add);
         EXPECT_TRUE(result.ok()) << (result.error ? result.error->message.toStdString() : "");
         return result.saved.Vch_No;
     }
-    static vouchers::PurchaseLine line(const char* garden, const char* grade, const char* invoice, int pkg,
-                                       const char* kg, const char* shortKg, const char* rate) {
+    static vouchers::PurchaseLine line(const char* garden, const char* grade, const char* invoice,
+                                       int pkg, const char* kg, const char* shortKg,
+                                       const char* rate) {
         vouchers::PurchaseLine l;
         l.Gard_Code = garden;
         l.Grad_Code = grade;
@@ -190,8 +207,8 @@ TEST_F(PurchaseWindow, OpensEmptyWithEveryBox) {
     EXPECT_EQ(w->windowTitle(), "Purchase");
     EXPECT_EQ(w->mode(), "VIEW");
     const QList<QPair<QString, int>> boxes = {
-        {"txt_Vch", 8},      {"TxtPbill_No", 15},   {"Num_Ac_Code", 6},    {"txt_Chl_No", 15},
-        {"txt_Lr_No", 20},   {"Num_Pr_Code", 6},    {"Num_Duedays", 3},    {"txt_Transport", 35},
+        {"txt_Vch", 8},        {"TxtPbill_No", 15},   {"Num_Ac_Code", 6},  {"txt_Chl_No", 15},
+        {"txt_Lr_No", 20},     {"Num_Pr_Code", 6},    {"Num_Duedays", 3},  {"txt_Transport", 35},
         {"txt_Oth_Desc1", 30}, {"txt_Oth_Desc5", 30}, {"TxtOth_Amt1", 13}, {"TxtOth_Amt5", 13},
         {"TxtRound", 13}};
     for (const auto& [name, length] : boxes) {
@@ -201,7 +218,8 @@ TEST_F(PurchaseWindow, OpensEmptyWithEveryBox) {
         EXPECT_FALSE(box->isEnabled()) << name.toStdString();
     }
     EXPECT_FALSE(get<QLineEdit>("txt_Vchno")->isVisible());
-    for (const char* date : {"dtp_Vch_Date", "dtp_Chl_Date", "dtp_Lr_Date", "dtp_Rec_Date"}) get<QDateEdit>(date);
+    for (const char* date : {"dtp_Vch_Date", "dtp_Chl_Date", "dtp_Lr_Date", "dtp_Rec_Date"})
+        get<QDateEdit>(date);
     auto* category = get<QComboBox>("cmb_Category");
     ASSERT_EQ(category->count(), 3);
     EXPECT_EQ(category->itemText(1), "O.G.S");
@@ -218,7 +236,8 @@ TEST_F(PurchaseWindow, OpensEmptyWithEveryBox) {
     get<QPushButton>("Cmd_Change")->click();
     get<QPushButton>("Cmd_Delete")->click();
     get<QPushButton>("Cmd_Find")->click();
-    EXPECT_EQ(messages.texts(), (QStringList{"Not On Proper Record", "Not On Proper Record", "No Record Found"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Not On Proper Record", "Not On Proper Record", "No Record Found"}));
 }
 
 // A whole voucher by keyboard: two lots, a 4% sales tax, the proposed round-off, Save.
@@ -255,8 +274,8 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     keys("bop\ninv1\n2\n20\n1.5\n10\n");
     EXPECT_EQ(focusName(), "cmd_adddtl");
     ui::GridEditor* g = w->grid();
-    EXPECT_EQ(g->rows().value(0), (QStringList{"", "1", "1", "ABC", "BOP", "INV1", "2", "20.0", "40.0", "1.5",
-                                                "38.5", "10.00", "385.00"}));
+    EXPECT_EQ(g->rows().value(0), (QStringList{"", "1", "1", "ABC", "BOP", "INV1", "2", "20.0",
+                                               "40.0", "1.5", "38.5", "10.00", "385.00"}));
     // Line 2 after the detail "&Add"; no shortage (Enter opens the cell, Enter leaves it).
     keys("\n");
     EXPECT_EQ(g->rowCount(), 2);
@@ -307,7 +326,8 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     EXPECT_EQ(Money::fromVariant(h.value("Round_Off")), Money::val("0.40"));
     EXPECT_EQ(Money::fromVariant(h.value("Tot_Amt")), Money::val("3617.00"));
 
-    const auto details = db().rows("SELECT sr_no, Code_It, Chest_Qty, Short_Qty, Rate FROM Purchase_Detl ORDER BY sr_no");
+    const auto details = db().rows(
+        "SELECT sr_no, Code_It, Chest_Qty, Short_Qty, Rate FROM Purchase_Detl ORDER BY sr_no");
     ASSERT_EQ(details.size(), 2u);
     EXPECT_EQ(data::toInt(details[0].value("Chest_Qty")), 2);
     EXPECT_EQ(Money::fromVariant(details[0].value("Short_Qty")), Money::val("1.5"));
@@ -326,10 +346,13 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     EXPECT_EQ(data::toInt(lots[1].value("Sl_Code")), 17);
 
     // The party's credit and the purchase account's monthly debit.
-    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Code_Ac = 101 AND Sign = 1 AND Vch_No = 1 AND Type = 3"),
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Code_Ac = 101 AND Sign = 1 AND Vch_No = 1 AND "
+                    "Type = 3"),
               Money::val("3617.00"));
-    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004' AND Sign = -1 AND Code_Ac = 16"),
-              Money::val("3617.00"));
+    EXPECT_EQ(
+        money(
+            "SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004' AND Sign = -1 AND Code_Ac = 16"),
+        Money::val("3617.00"));
     EXPECT_EQ(count("Ledr_Data"), 2);
 
     // The saved voucher is shown as stored.
@@ -383,7 +406,8 @@ TEST_F(PurchaseWindow, SaveWithoutAPartyIsRefusedAndWritesNothing) {
     EXPECT_EQ(messages.messages().value(0).title, "Purchase");
     EXPECT_EQ(w->mode(), "ADD");
     EXPECT_EQ(focusName(), "Num_Ac_Code");
-    for (const char* table : {"Purchase", "Purchase_Detl", "Item_Mast", "Ledr_Data"}) EXPECT_EQ(count(table), 0) << table;
+    for (const char* table : {"Purchase", "Purchase_Detl", "Item_Mast", "Ledr_Data"})
+        EXPECT_EQ(count(table), 0) << table;
 
     // A line without Kg: the cell is opened for it.
     messages.clear();
@@ -398,9 +422,11 @@ TEST_F(PurchaseWindow, SaveWithoutAPartyIsRefusedAndWritesNothing) {
 }
 
 TEST_F(PurchaseWindow, ChangeThenCancelLeavesEveryRow) {
-    storeVoucher("0001", QDate(2004, 6, 2), 101, {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
+    storeVoucher("0001", QDate(2004, 6, 2), 101,
+                 {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
     storeVoucher("0002", QDate(2004, 6, 20), 102,
-                 {line("XYZ", "CTC", "B7", 4, "30.0", "0", "95.50"), line("ABC", "CTC", "B8", 3, "20.0", "1", "70")});
+                 {line("XYZ", "CTC", "B7", 4, "30.0", "0", "95.50"),
+                  line("ABC", "CTC", "B8", 3, "20.0", "1", "70")});
     const QStringList before = snapshot();
     open();
     EXPECT_EQ(text("Lbl_ScanCode"), "Record 2 of 2");
@@ -435,7 +461,8 @@ TEST_F(PurchaseWindow, ChangeThenCancelLeavesEveryRow) {
 }
 
 TEST_F(PurchaseWindow, ChangeSavesTheNewValues) {
-    storeVoucher("0001", QDate(2004, 6, 2), 101, {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
+    storeVoucher("0001", QDate(2004, 6, 2), 101,
+                 {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
     open();
     alt(Qt::Key_G);
     w->grid()->table()->setFocus();
@@ -445,14 +472,17 @@ TEST_F(PurchaseWindow, ChangeSavesTheNewValues) {
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     // 12 x 25.0 - 0.5 = 299.5 kg at 80.00.
     EXPECT_EQ(money("SELECT Tot_Amt FROM Purchase WHERE Vch_No = 1"), Money::val("23960.00"));
-    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016062004'"), Money::val("23960.00"));
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016062004'"),
+              Money::val("23960.00"));
     EXPECT_EQ(data::toInt(db().scalar("SELECT Op_Chest FROM Item_Mast WHERE Code_It = 1")), 12);
     EXPECT_EQ(count("Item_Mast"), 1);
 }
 
 TEST_F(PurchaseWindow, DeleteAsksAndRemovesTheVoucher) {
-    storeVoucher("0001", QDate(2004, 6, 2), 101, {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
-    storeVoucher("0002", QDate(2004, 6, 20), 102, {line("XYZ", "CTC", "B7", 4, "30.0", "0", "95.50")});
+    storeVoucher("0001", QDate(2004, 6, 2), 101,
+                 {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
+    storeVoucher("0002", QDate(2004, 6, 20), 102,
+                 {line("XYZ", "CTC", "B7", 4, "30.0", "0", "95.50")});
     open();
     ASSERT_EQ(text("txt_Vch"), "0002");
 
@@ -469,27 +499,35 @@ TEST_F(PurchaseWindow, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(count("Purchase_Detl"), 1);
     EXPECT_EQ(count("Item_Mast"), 1);
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Code_Ac = 102")), 0);
-    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016062004'"), Money::val("19960.00"));
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016062004'"),
+              Money::val("19960.00"));
     EXPECT_EQ(text("txt_Vch"), "0001");
     EXPECT_EQ(text("Lbl_ScanCode"), "Record 1 of 1");
 }
 
 TEST_F(PurchaseWindow, DeleteOfAVoucherWhoseLotWasSoldIsRefused) {
-    storeVoucher("0001", QDate(2004, 6, 2), 101, {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
-    db().exec("INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) VALUES (1, '04-05', 1, 'S001', ?, 201)",
-              {data::dateValue(QDate(2004, 7, 1))});
-    db().exec("INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty) VALUES (1, '04-05', 1, 1, 1, 2)");
+    storeVoucher("0001", QDate(2004, 6, 2), 101,
+                 {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")});
+    db().exec(
+        "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) VALUES (1, "
+        "'04-05', 1, 'S001', ?, 201)",
+        {data::dateValue(QDate(2004, 7, 1))});
+    db().exec(
+        "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty) VALUES (1, "
+        "'04-05', 1, 1, 1, 2)");
     const QStringList before = snapshot();
     open();
     get<QPushButton>("Cmd_Delete")->click();
-    EXPECT_EQ(messages.texts(), (QStringList{"Do You Want To Delete This Record", "You Can`t Delete This Record"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Do You Want To Delete This Record", "You Can`t Delete This Record"}));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(text("txt_Vch"), "0001");
 }
 
 TEST_P(PurchaseWindowEngines, BrowsingByKeysAndScrollBar) {
     for (int i = 1; i <= 3; ++i)
-        storeVoucher(QString("000%1").arg(i), QDate(2004, 6, i), 101, {line("ABC", "BOP", "A", i, "20.0", "0", "10")});
+        storeVoucher(QString("000%1").arg(i), QDate(2004, 6, i), 101,
+                     {line("ABC", "BOP", "A", i, "20.0", "0", "10")});
     open();
     EXPECT_EQ(text("txt_Vch"), "0003");
     EXPECT_FALSE(get<QTableWidget>("MSF1")->isEnabled());  // until the user browses
@@ -545,7 +583,8 @@ TEST_F(PurchaseWindow, UnknownGardenOffersTheListOnNo) {
 }
 
 TEST_F(PurchaseWindow, DuplicateVoucherNumberKeepsTheFocus) {
-    storeVoucher("0007", QDate(2004, 6, 2), 101, {line("ABC", "BOP", "A1", 1, "25.0", "0", "80.00")});
+    storeVoucher("0007", QDate(2004, 6, 2), 101,
+                 {line("ABC", "BOP", "A1", 1, "25.0", "0", "80.00")});
     open();
     alt(Qt::Key_A);
     EXPECT_EQ(text("txt_Vch"), "0008");
@@ -559,7 +598,8 @@ TEST_F(PurchaseWindow, DuplicateVoucherNumberKeepsTheFocus) {
     get<QDateEdit>("dtp_Vch_Date")->setDate(QDate(2005, 4, 2));
     messages.clear();
     keys("\n");
-    EXPECT_EQ(messages.texts(), QStringList{"Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005"});
     EXPECT_EQ(focusName(), "dtp_Vch_Date");
     // Cancel after Add shows the last voucher again.
     alt(Qt::Key_C);
@@ -570,14 +610,28 @@ TEST_F(PurchaseWindow, DuplicateVoucherNumberKeepsTheFocus) {
 // A purchase of three lots typed on a small but real set of books; the picture of it goes
 // to docs/screenshots when QUILL_SCREENSHOT_DIR names that folder.
 TEST_F(PurchaseWindow, PictureOfAVoucherOfThreeLots) {
-    db().exec("UPDATE Acct_Mast SET Ac_Name = 'DOOARS TEA SUPPLY CO.', City = 'JALPAIGURI' WHERE Code_Ac = 101");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA ESTATE')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA ESTATE')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA ESTATE')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN ORANGE PEKOE SMALL')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE FANNINGS')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
-    storeVoucher("0001", QDate(2004, 5, 3), 102, {line("ABC", "CTC", "A-118", 20, "32.0", "2.5", "86.40")});
+    db().exec(
+        "UPDATE Acct_Mast SET Ac_Name = 'DOOARS TEA SUPPLY CO.', City = 'JALPAIGURI' WHERE Code_Ac "
+        "= 101");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN "
+        "ORANGE PEKOE SMALL')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE "
+        "FANNINGS')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
+    storeVoucher("0001", QDate(2004, 5, 3), 102,
+                 {line("ABC", "CTC", "A-118", 20, "32.0", "2.5", "86.40")});
     open();
     w->resize(1180, 700);
     alt(Qt::Key_A);
@@ -626,7 +680,8 @@ TEST_F(PurchaseWindow, UnknownGardenAndGradeAreAddedOnYes) {
     keys("nse\n");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
-    const qint64 garden = data::toInt(db().scalar("SELECT Code_Gard FROM Gard_Mast WHERE Gard_Code = 'NSE'"));
+    const qint64 garden =
+        data::toInt(db().scalar("SELECT Code_Gard FROM Gard_Mast WHERE Gard_Code = 'NSE'"));
     ASSERT_NE(garden, 0);
     EXPECT_EQ(w->grid()->cell(1, 3), "NSE");
     EXPECT_EQ(w->grid()->cell(1, 1), QString::number(garden));
@@ -643,7 +698,8 @@ TEST_F(PurchaseWindow, UnknownGardenAndGradeAreAddedOnYes) {
     });
     keys("gfbop\n");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    const qint64 grade = data::toInt(db().scalar("SELECT Code_Grad FROM Grad_Mast WHERE Grad_Code = 'GFBOP'"));
+    const qint64 grade =
+        data::toInt(db().scalar("SELECT Code_Grad FROM Grad_Mast WHERE Grad_Code = 'GFBOP'"));
     ASSERT_NE(grade, 0);
     EXPECT_EQ(w->grid()->cell(1, 4), "GFBOP");
     EXPECT_EQ(w->grid()->cell(1, 2), QString::number(grade));
@@ -671,7 +727,8 @@ TEST_F(PurchaseWindow, QuickAddNeedsTheMasterMenuRight) {
 TEST_F(PurchaseWindow, TheTransactionMenuOpensIt) {
     const ui::FormFactory factory = ui::findForm("FrmPurchase");
     ASSERT_TRUE(factory);
-    std::unique_ptr<QWidget> opened(factory(session(), {"FrmPurchase", QString(), QString()}, nullptr));
+    std::unique_ptr<QWidget> opened(
+        factory(session(), {"FrmPurchase", QString(), QString()}, nullptr));
     auto* purchase = qobject_cast<ui::FrmPurchase*>(opened.get());
     ASSERT_NE(purchase, nullptr);
     EXPECT_EQ(purchase->windowTitle(), "Purchase");

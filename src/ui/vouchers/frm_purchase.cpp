@@ -36,16 +36,16 @@ const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
 const QString kAccountMissing = QStringLiteral("### Not Found ###");
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-const bool registered = registerForm(
-    QStringLiteral("FrmPurchase"),
-    [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-        return new FrmPurchase(session, parent);
-    });
+const bool registered =
+    registerForm(QStringLiteral("FrmPurchase"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmPurchase(session, parent);
+                 });
 
 }  // namespace
 
@@ -72,9 +72,10 @@ FrmPurchase::~FrmPurchase() = default;
 
 void FrmPurchase::buildWindow() {
     // A shown voucher is read in disabled boxes: keep their text dark enough to read.
-    setStyleSheet(styleSheet() +
-                  QStringLiteral(" QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled"
-                                 " { color: rgb(64, 64, 64); }"));
+    setStyleSheet(
+        styleSheet() +
+        QStringLiteral(" QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled"
+                       " { color: rgb(64, 64, 64); }"));
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 8, 10, 8);
@@ -88,9 +89,9 @@ void FrmPurchase::buildWindow() {
     linesBox->setObjectName(QStringLiteral("Fra_Grid"));
     auto* linesLayout = new QVBoxLayout(linesBox);
     m_grid = new GridEditor(linesBox);
-    m_grid->setColumns(purchaseGridColumns(
-        [this](int row, QString& text) { return checkGarden(row, text); },
-        [this](int row, QString& text) { return checkGrade(row, text); }));
+    m_grid->setColumns(
+        purchaseGridColumns([this](int row, QString& text) { return checkGarden(row, text); },
+                            [this](int row, QString& text) { return checkGrade(row, text); }));
     m_grid->setTotals([this] { computeTotals(); });
     QTableWidget* table = m_grid->table();
     table->setFixedWidth(purchaseGridWidth(table));
@@ -98,7 +99,8 @@ void FrmPurchase::buildWindow() {
                             table->horizontalHeader()->sizeHint().height() + 4);
 
     m_totalsBar = new ColumnLabelsBar(table, m_grid);
-    m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))->setText(QStringLiteral("Total :"));
+    m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))
+        ->setText(QStringLiteral("Total :"));
     m_totPkg = m_totalsBar->addLabel(pc::Pkg, QStringLiteral("Lbl_TotPkg"));
     m_totKg = m_totalsBar->addLabel(pc::TotalKg, QStringLiteral("Lbl_TotKg"));
     m_totShort = m_totalsBar->addLabel(pc::Short, QStringLiteral("Lbl_TotShort"));
@@ -159,9 +161,9 @@ void FrmPurchase::buildWindow() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (StandardButton b : {StandardButton::Add, StandardButton::Change, StandardButton::Save,
-                             StandardButton::Cancel, StandardButton::Delete, StandardButton::Find,
-                             StandardButton::Exit}) {
+    for (StandardButton b :
+         {StandardButton::Add, StandardButton::Change, StandardButton::Save, StandardButton::Cancel,
+          StandardButton::Delete, StandardButton::Find, StandardButton::Exit}) {
         QPushButton* button = createButton(b);
         button->setMinimumWidth(twipsToPixels(1300));
         buttons->addWidget(button);
@@ -170,10 +172,12 @@ void FrmPurchase::buildWindow() {
     main->addLayout(buttons);
 
     connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmPurchase::addVoucher);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmPurchase::changeVoucher);
+    connect(button(StandardButton::Change), &QPushButton::clicked, this,
+            &FrmPurchase::changeVoucher);
     connect(button(StandardButton::Save), &QPushButton::clicked, this, [this] { saveVoucher(); });
     connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmPurchase::cancelEntry);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmPurchase::deleteVoucher);
+    connect(button(StandardButton::Delete), &QPushButton::clicked, this,
+            &FrmPurchase::deleteVoucher);
     connect(button(StandardButton::Find), &QPushButton::clicked, this, &FrmPurchase::findVoucher);
     connect(first, &QPushButton::clicked, this, [this] { navigate(Navigate::First); });
     connect(last, &QPushButton::clicked, this, [this] { navigate(Navigate::Last); });
@@ -183,7 +187,8 @@ void FrmPurchase::buildWindow() {
         // Browsing opens the lines for looking through.
         m_grid->table()->setEnabled(true);
     });
-    connect(m_grid, &GridEditor::currentCellChanged, this, [this](int row, int) { showLineNames(row); });
+    connect(m_grid, &GridEditor::currentCellChanged, this,
+            [this](int row, int) { showLineNames(row); });
     connect(m_h.cmb_Category, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (isEntryMode() && index >= 0) m_lastCategory = index;
     });
@@ -204,16 +209,18 @@ void FrmPurchase::buildChecks() {
 // the detail "&Add" button Tab goes on to the charges, and Enter from the round-off lands
 // on "&Save".
 void FrmPurchase::setTabOrderChain() {
-    QList<QWidget*> chain = {m_h.txt_Vch,      m_h.dtp_Vch_Date, m_h.TxtPbill_No, m_h.Num_Ac_Code,
-                             m_h.txt_Chl_No,   m_h.dtp_Chl_Date, m_h.txt_Lr_No,   m_h.dtp_Lr_Date,
-                             m_h.Num_Pr_Code,  m_h.cmb_Category, m_h.Num_Duedays, m_h.dtp_Rec_Date,
-                             m_h.txt_Transport, m_grid->table(), m_grid->addButton()};
+    QList<QWidget*> chain = {m_h.txt_Vch,       m_h.dtp_Vch_Date, m_h.TxtPbill_No,
+                             m_h.Num_Ac_Code,   m_h.txt_Chl_No,   m_h.dtp_Chl_Date,
+                             m_h.txt_Lr_No,     m_h.dtp_Lr_Date,  m_h.Num_Pr_Code,
+                             m_h.cmb_Category,  m_h.Num_Duedays,  m_h.dtp_Rec_Date,
+                             m_h.txt_Transport, m_grid->table(),  m_grid->addButton()};
     for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i)
         chain << m_c.desc[size_t(i)] << m_c.amount[size_t(i)];
     chain << m_c.TxtRound << button(StandardButton::Save) << button(StandardButton::Cancel)
           << m_grid->deleteButton() << button(StandardButton::Add) << button(StandardButton::Change)
-          << button(StandardButton::Delete) << button(StandardButton::Find) << button(StandardButton::Exit)
-          << button(StandardButton::First) << m_scan << button(StandardButton::Last);
+          << button(StandardButton::Delete) << button(StandardButton::Find)
+          << button(StandardButton::Exit) << button(StandardButton::First) << m_scan
+          << button(StandardButton::Last);
     for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
 }
 
@@ -241,7 +248,8 @@ void FrmPurchase::showAt(int index) {
     std::optional<vouchers::PurchaseVoucher> v;
     const app::LoginInfo& login = m_session.login();
     try {
-        v = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year, m_list[size_t(index)].Vch_No);
+        v = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year,
+                                   m_list[size_t(index)].Vch_No);
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
         return;
@@ -308,7 +316,8 @@ void FrmPurchase::showVoucher(const vouchers::PurchaseVoucher& v) {
     m_h.dtp_Lr_Date->setDate(v.Lr_Date.isValid() ? v.Lr_Date : v.Vch_Date);
     m_h.Num_Pr_Code->setText(v.Pr_Code ? QString::number(v.Pr_Code) : QString());
     m_h.Lbl_PrName->setText(accountName(v.Pr_Code));
-    m_h.cmb_Category->setCurrentIndex(v.Category >= 0 && v.Category < m_h.cmb_Category->count() ? v.Category : -1);
+    m_h.cmb_Category->setCurrentIndex(
+        v.Category >= 0 && v.Category < m_h.cmb_Category->count() ? v.Category : -1);
     m_h.Num_Duedays->setText(QString::number(v.Duedays));
     m_h.txt_Transport->setText(v.Transport);
     for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
@@ -320,9 +329,18 @@ void FrmPurchase::showVoucher(const vouchers::PurchaseVoucher& v) {
 
     QList<QStringList> rows;
     for (const vouchers::PurchaseLine& l : v.lines)
-        rows << QStringList{QString::number(l.Code_It), QString::number(l.Code_Gard), QString::number(l.Code_Grad),
-                            l.Gard_Code, l.Grad_Code, l.Invoice, QString::number(l.Pkg), l.Kg.toString(1),
-                            QStringLiteral("0"), l.Short.toString(1), QStringLiteral("0"), l.Rate.toString(2),
+        rows << QStringList{QString::number(l.Code_It),
+                            QString::number(l.Code_Gard),
+                            QString::number(l.Code_Grad),
+                            l.Gard_Code,
+                            l.Grad_Code,
+                            l.Invoice,
+                            QString::number(l.Pkg),
+                            l.Kg.toString(1),
+                            QStringLiteral("0"),
+                            l.Short.toString(1),
+                            QStringLiteral("0"),
+                            l.Rate.toString(2),
                             QStringLiteral("0")};
     if (rows.isEmpty())
         m_grid->removeAllRows();
@@ -361,10 +379,18 @@ bool FrmPurchase::navigate(Navigate where) {
     if (!isViewMode() || m_list.empty()) return false;
     int target = m_index;
     switch (where) {
-        case Navigate::First: target = 0; break;
-        case Navigate::Previous: target = qMax(0, m_index - 1); break;
-        case Navigate::Next: target = qMin(int(m_list.size()) - 1, m_index + 1); break;
-        case Navigate::Last: target = int(m_list.size()) - 1; break;
+        case Navigate::First:
+            target = 0;
+            break;
+        case Navigate::Previous:
+            target = qMax(0, m_index - 1);
+            break;
+        case Navigate::Next:
+            target = qMin(int(m_list.size()) - 1, m_index + 1);
+            break;
+        case Navigate::Last:
+            target = int(m_list.size()) - 1;
+            break;
     }
     m_scan->setValue(target + 1);  // shows it and opens the lines for looking through
     return true;
@@ -447,7 +473,8 @@ bool FrmPurchase::saveVoucher() {
     if (!runPendingChecks()) return false;
 
     const vouchers::PurchaseVoucher v = gather();
-    const vouchers::PurchaseMode how = mode() == kAdd ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change;
+    const vouchers::PurchaseMode how =
+        mode() == kAdd ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change;
     vouchers::PurchaseSaveResult result;
     {
         WaitCursor wait;
@@ -494,7 +521,8 @@ void FrmPurchase::deleteVoucher() {
         Messages::information(this, caption(), kNotOnRecord);
         return;
     }
-    if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record"))) return;
+    if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record")))
+        return;
     std::optional<vouchers::PurchaseError> error;
     {
         WaitCursor wait;
@@ -520,11 +548,12 @@ void FrmPurchase::findVoucher() {
     const QString shownDate = postgres ? QStringLiteral("to_char(a.Vch_Date, 'DD-MM-YYYY')")
                                        : QStringLiteral("strftime('%d-%m-%Y', a.Vch_Date)");
     FindRequest request;
-    request.Query_Text = QStringLiteral(
-                             "SELECT a.Tot_Amt AS Amount, a.Vch, b.City, a.Vch_No, %1 AS Vch_date, "
-                             "a.Vch_Date AS Vchdate, a.Code_Ac, b.Ac_Name FROM Purchase a, Acct_Mast b "
-                             "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Code_Ac = b.Code_Ac ORDER BY a.Vch")
-                             .arg(shownDate);
+    request.Query_Text =
+        QStringLiteral(
+            "SELECT a.Tot_Amt AS Amount, a.Vch, b.City, a.Vch_No, %1 AS Vch_date, "
+            "a.Vch_Date AS Vchdate, a.Code_Ac, b.Ac_Name FROM Purchase a, Acct_Mast b "
+            "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Code_Ac = b.Code_Ac ORDER BY a.Vch")
+            .arg(shownDate);
     request.params = {m_session.login().Co_Code, m_session.login().Co_Year};
     request.Col_Fld1 = QStringLiteral("Vch");
     request.Col_Fld2 = QStringLiteral("Ac_Name");
@@ -597,7 +626,8 @@ void FrmPurchase::computeTotals() {
     const vouchers::PurchaseVoucher v = gather();
     const vouchers::PurchaseTotals t = vouchers::purchaseTotals(v);
     for (int r = 1; r <= m_grid->rowCount(); ++r) {
-        const vouchers::PurchaseLineTotals lt = vouchers::purchaseLineTotals(v.lines[size_t(r - 1)]);
+        const vouchers::PurchaseLineTotals lt =
+            vouchers::purchaseLineTotals(v.lines[size_t(r - 1)]);
         m_grid->setMoney(r, pc::TotalKg, lt.totalKg);
         m_grid->setMoney(r, pc::Net, lt.net);
         m_grid->setMoney(r, pc::Amount, lt.amount);
@@ -613,8 +643,8 @@ void FrmPurchase::computeTotals() {
 void FrmPurchase::leaveChargeDescription(int index) {
     const vouchers::PurchaseVoucher v = gather();
     const Money net = vouchers::purchaseTotals(v).netAmount;
-    const Money amount = vouchers::chargeOnLeave(index, v.Oth_Desc[size_t(index)], v.Oth_Amt[size_t(index)], net,
-                                                 v.Oth_Amt, mode() == kAdd);
+    const Money amount = vouchers::chargeOnLeave(
+        index, v.Oth_Desc[size_t(index)], v.Oth_Amt[size_t(index)], net, v.Oth_Amt, mode() == kAdd);
     m_c.amount[size_t(index)]->setText(amount.toString(2));
     computeTotals();
 }

@@ -31,7 +31,7 @@ class GridEditor;
 class FrmPurchase : public RecordForm {
     Q_OBJECT
 
-public:
+  public:
     static inline const QString kCaption = QStringLiteral("Purchase");
 
     explicit FrmPurchase(app::Session& session, QWidget* parent = nullptr);
@@ -60,13 +60,13 @@ public:
 
     GridEditor* grid() const { return m_grid; }
 
-protected:
+  protected:
     bool navigate(Navigate where) override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // A header box checked when it is left (the design's Validate).
     struct FieldCheck {
         QWidget* widget = nullptr;
@@ -130,11 +130,11 @@ private:
     QScrollBar* m_scan = nullptr;
 
     std::vector<vouchers::PurchaseListEntry> m_list;
-    int m_index = -1;               // position of the shown voucher in m_list
-    qint64 m_changeSerial = 0;      // the voucher being changed
-    int m_lastCategory = 0;         // the category chosen on the previous voucher
-    bool m_loaded = false;          // field checks run only once the window shows a voucher
-    bool m_displaying = false;      // the scroll bar is being set by the program
+    int m_index = -1;           // position of the shown voucher in m_list
+    qint64 m_changeSerial = 0;  // the voucher being changed
+    int m_lastCategory = 0;     // the category chosen on the previous voucher
+    bool m_loaded = false;      // field checks run only once the window shows a voucher
+    bool m_displaying = false;  // the scroll bar is being set by the program
     QDate m_today;
     std::vector<FieldCheck> m_checks;
 };

@@ -30,7 +30,8 @@ namespace pc = purchase_col;
 
 namespace {
 
-const QString kNotFoundAddNew = QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
+const QString kNotFoundAddNew =
+    QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
@@ -110,7 +111,8 @@ bool FrmPurchase::eventFilter(QObject* watched, QEvent* event) {
                     if (w == m_c.amount[size_t(i)]) formatAmountBox(m_c.amount[size_t(i)]);
                 }
                 if (w == m_c.TxtRound) formatAmountBox(m_c.TxtRound);
-                if (FieldCheck* fc = fieldCheck(w); fc && fc->widget == w && fieldValue(w) != fc->validated) {
+                if (FieldCheck* fc = fieldCheck(w);
+                    fc && fc->widget == w && fieldValue(w) != fc->validated) {
                     QPointer<QWidget> guard(w);
                     QTimer::singleShot(0, this, [this, guard] { runDeferredCheck(guard); });
                 }
@@ -160,7 +162,8 @@ bool FrmPurchase::checkParty() {
         Messages::warning(this, caption(), e.message());
         return false;
     }
-    const HelpResult r = showHelp(this, m_session, QStringLiteral("FIXACCT"), data::reserved::kTypePurchaseParty);
+    const HelpResult r =
+        showHelp(this, m_session, QStringLiteral("FIXACCT"), data::reserved::kTypePurchaseParty);
     if (r.Help_Code == 0) return false;
     m_h.Num_Ac_Code->setText(QString::number(r.Help_Code));
     m_h.Lbl_AcName->setText(r.Help_Text);
@@ -282,16 +285,35 @@ void FrmPurchase::focusError(const vouchers::PurchaseError& error) {
         m_grid->editCell(row, column);
     };
     switch (error.field) {
-        case PurchaseField::None: break;
-        case PurchaseField::VoucherNumber: focusBox(m_h.txt_Vch); break;
-        case PurchaseField::VoucherDate: focusBox(m_h.dtp_Vch_Date); break;
-        case PurchaseField::PartyBillNo: focusBox(m_h.TxtPbill_No); break;
-        case PurchaseField::Party: focusBox(m_h.Num_Ac_Code); break;
-        case PurchaseField::PurchaseAccount: focusBox(m_h.Num_Pr_Code); break;
-        case PurchaseField::Category: focusBox(m_h.cmb_Category); break;
-        case PurchaseField::Challan: focusBox(m_h.txt_Chl_No); break;
-        case PurchaseField::LorryReceipt: focusBox(m_h.txt_Lr_No); break;
-        case PurchaseField::Transport: focusBox(m_h.txt_Transport); break;
+        case PurchaseField::None:
+            break;
+        case PurchaseField::VoucherNumber:
+            focusBox(m_h.txt_Vch);
+            break;
+        case PurchaseField::VoucherDate:
+            focusBox(m_h.dtp_Vch_Date);
+            break;
+        case PurchaseField::PartyBillNo:
+            focusBox(m_h.TxtPbill_No);
+            break;
+        case PurchaseField::Party:
+            focusBox(m_h.Num_Ac_Code);
+            break;
+        case PurchaseField::PurchaseAccount:
+            focusBox(m_h.Num_Pr_Code);
+            break;
+        case PurchaseField::Category:
+            focusBox(m_h.cmb_Category);
+            break;
+        case PurchaseField::Challan:
+            focusBox(m_h.txt_Chl_No);
+            break;
+        case PurchaseField::LorryReceipt:
+            focusBox(m_h.txt_Lr_No);
+            break;
+        case PurchaseField::Transport:
+            focusBox(m_h.txt_Transport);
+            break;
         case PurchaseField::ChargeDescription:
             focusBox(m_c.desc[size_t(qBound(0, error.line, vouchers::kPurchaseChargeCount - 1))]);
             break;
@@ -300,12 +322,24 @@ void FrmPurchase::focusError(const vouchers::PurchaseError& error) {
             m_grid->table()->setFocus(Qt::OtherFocusReason);
             m_grid->setCurrentCell(1, pc::Garden);
             break;
-        case PurchaseField::Garden: cell(pc::Garden); break;
-        case PurchaseField::Grade: cell(pc::Grade); break;
-        case PurchaseField::Invoice: cell(pc::Invoice); break;
-        case PurchaseField::Pkg: cell(pc::Pkg); break;
-        case PurchaseField::Kg: cell(pc::Kg); break;
-        case PurchaseField::Rate: cell(pc::Rate); break;
+        case PurchaseField::Garden:
+            cell(pc::Garden);
+            break;
+        case PurchaseField::Grade:
+            cell(pc::Grade);
+            break;
+        case PurchaseField::Invoice:
+            cell(pc::Invoice);
+            break;
+        case PurchaseField::Pkg:
+            cell(pc::Pkg);
+            break;
+        case PurchaseField::Kg:
+            cell(pc::Kg);
+            break;
+        case PurchaseField::Rate:
+            cell(pc::Rate);
+            break;
     }
 }
 

@@ -68,7 +68,8 @@ QWidget* codeWithName(QLineEdit* code, QLabel* name, QWidget* parent) {
 
 // Amounts: digits, one point and a leading "-".
 void amountBox(QLineEdit* e) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), e));
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), e));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -184,22 +185,56 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
     c[pc::Code_It] = {.heading = "Code_It", .width = 0, .hidden = true, .kind = K::Text};
     c[pc::Code_Gard] = {.heading = "Code_Grad", .width = 0, .hidden = true, .kind = K::Text};
     c[pc::Code_Grad] = {.heading = "Code_Grad", .width = 0, .hidden = true, .kind = K::Text};
-    c[pc::Garden] = {.heading = "Garden ", .width = 1100, .editable = true, .maxLength = 4,
-                     .upperCase = true, .required = true, .check = std::move(garden)};
-    c[pc::Grade] = {.heading = "Grade ", .width = 1000, .editable = true, .maxLength = 8,
-                    .upperCase = true, .required = true, .check = std::move(grade)};
-    c[pc::Invoice] = {.heading = "Invoice", .width = 1000, .editable = true, .maxLength = 10,
-                      .upperCase = true, .required = true};
-    c[pc::Pkg] = {.heading = "Pkg", .width = 500, .editable = true, .kind = K::Integer, .maxLength = 3,
+    c[pc::Garden] = {.heading = "Garden ",
+                     .width = 1100,
+                     .editable = true,
+                     .maxLength = 4,
+                     .upperCase = true,
+                     .required = true,
+                     .check = std::move(garden)};
+    c[pc::Grade] = {.heading = "Grade ",
+                    .width = 1000,
+                    .editable = true,
+                    .maxLength = 8,
+                    .upperCase = true,
+                    .required = true,
+                    .check = std::move(grade)};
+    c[pc::Invoice] = {.heading = "Invoice",
+                      .width = 1000,
+                      .editable = true,
+                      .maxLength = 10,
+                      .upperCase = true,
+                      .required = true};
+    c[pc::Pkg] = {.heading = "Pkg",
+                  .width = 500,
+                  .editable = true,
+                  .kind = K::Integer,
+                  .maxLength = 3,
                   .required = true};
-    c[pc::Kg] = {.heading = "Kg", .width = 600, .editable = true, .kind = K::Decimal, .maxLength = 4,
-                 .decimals = 1, .enterStep = 2, .required = true};
+    c[pc::Kg] = {.heading = "Kg",
+                 .width = 600,
+                 .editable = true,
+                 .kind = K::Decimal,
+                 .maxLength = 4,
+                 .decimals = 1,
+                 .enterStep = 2,
+                 .required = true};
     c[pc::TotalKg] = {.heading = "Total Kg", .width = 1000, .kind = K::Decimal, .decimals = 1};
-    c[pc::Short] = {.heading = "Short", .width = 900, .editable = true, .kind = K::Decimal, .maxLength = 5,
-                    .decimals = 1, .enterStep = 2};
+    c[pc::Short] = {.heading = "Short",
+                    .width = 900,
+                    .editable = true,
+                    .kind = K::Decimal,
+                    .maxLength = 5,
+                    .decimals = 1,
+                    .enterStep = 2};
     c[pc::Net] = {.heading = "Net", .width = 1000, .kind = K::Decimal, .decimals = 1};
-    c[pc::Rate] = {.heading = "Rate", .width = 1000, .editable = true, .kind = K::Decimal, .maxLength = 10,
-                   .decimals = 2, .required = true};
+    c[pc::Rate] = {.heading = "Rate",
+                   .width = 1000,
+                   .editable = true,
+                   .kind = K::Decimal,
+                   .maxLength = 10,
+                   .decimals = 2,
+                   .required = true};
     c[pc::Amount] = {.heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2};
     return c;
 }
@@ -213,11 +248,15 @@ int purchaseGridWidth(const QTableWidget* table) {
 
 // ---- ColumnLabelsBar ----
 
-ColumnLabelsBar::ColumnLabelsBar(QTableWidget* table, QWidget* parent) : QWidget(parent), m_table(table) {
+ColumnLabelsBar::ColumnLabelsBar(QTableWidget* table, QWidget* parent)
+    : QWidget(parent), m_table(table) {
     setFixedHeight(fontMetrics().height() + 8);
-    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &ColumnLabelsBar::relayout);
-    connect(table->horizontalHeader(), &QHeaderView::geometriesChanged, this, &ColumnLabelsBar::relayout);
-    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ColumnLabelsBar::relayout);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &ColumnLabelsBar::relayout);
+    connect(table->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            &ColumnLabelsBar::relayout);
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &ColumnLabelsBar::relayout);
 }
 
 QLabel* ColumnLabelsBar::addLabel(int column, const QString& objectName, Qt::Alignment alignment) {

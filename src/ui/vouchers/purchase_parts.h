@@ -78,18 +78,18 @@ int purchaseGridWidth(const QTableWidget* table);
 // A row of labels kept right under chosen columns of a grid (the totals under the lines).
 class ColumnLabelsBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     ColumnLabelsBar(QTableWidget* table, QWidget* parent = nullptr);
     // A label under `column`, right-aligned unless told otherwise.
     QLabel* addLabel(int column, const QString& objectName,
                      Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
     void relayout();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QTableWidget* m_table;
     QList<QPair<int, QLabel*>> m_labels;
 };

@@ -18,8 +18,10 @@ class Session;
 namespace quill::ui {
 
 // The garden added, or nothing when the user cancelled.
-std::optional<masters::Garden> quickAddGarden(QWidget* parent, app::Session& session, const QString& typedShortName);
+std::optional<masters::Garden> quickAddGarden(QWidget* parent, app::Session& session,
+                                              const QString& typedShortName);
 // The grade added, or nothing when the user cancelled.
-std::optional<masters::Grade> quickAddGrade(QWidget* parent, app::Session& session, const QString& typedCode);
+std::optional<masters::Grade> quickAddGrade(QWidget* parent, app::Session& session,
+                                            const QString& typedCode);
 
 }  // namespace quill::ui
