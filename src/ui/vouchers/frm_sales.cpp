@@ -20,6 +20,7 @@
 #include "ui/data/grid_editor.h"
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
+#include "ui/vouchers/sales_lists.h"
 #include "ui/vouchers/sales_totals_bar.h"
 
 namespace quill::ui {
@@ -651,23 +652,7 @@ void FrmSales::findBill() {
         return;
     }
     const app::LoginInfo& login = session()->login();
-    const QString date = session()->db().dialect() == data::Dialect::PostgreSQL
-                             ? QStringLiteral("to_char(a.Bill_Date, 'DD-MM-YYYY')")
-                             : QStringLiteral("strftime('%d-%m-%Y', a.Bill_Date)");
-    FindRequest request;
-    request.Query_Text = "SELECT a.Vch AS Inv_No, b.Ac_Name, b.City, " + date +
-                         " AS Inv_Date, a.Tot_Amt AS Amount, a.Bill_No, a.Code_Ac, "
-                         "a.Bill_Date AS Billdate FROM Sales a "
-                         "JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                         "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No";
-    request.params = {login.Co_Code, login.Co_Year};
-    request.Col_Fld1 = "Inv_No";
-    request.Col_Fld2 = "Ac_Name";
-    request.Col_Fld3 = "City";
-    request.Col_Fld4 = "Inv_Date";
-    request.Col_Fld5 = "Amount";
-    request.Col_Fld6 = "Billdate";
-    request.moneyFields = {"Amount"};
+    const FindRequest request = salesFindRequest(session()->db().dialect(), login.Co_Code, login.Co_Year);
     const FindResult found = showFind(this, *session(), request);
     if (!found.chosen()) return;
     const qint64 billNo = data::toInt(found.row.value("Bill_No"));

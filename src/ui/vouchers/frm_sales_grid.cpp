@@ -15,7 +15,7 @@
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
 #include "ui/vouchers/frm_sales.h"
-#include "ui/vouchers/sales_lot_query.h"
+#include "ui/vouchers/sales_lists.h"
 #include "ui/vouchers/sales_totals_bar.h"
 #include "vouchers/sales_totals.h"
 

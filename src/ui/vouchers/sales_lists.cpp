@@ -1,4 +1,4 @@
-#include "ui/vouchers/sales_lot_query.h"
+#include "ui/vouchers/sales_lists.h"
 
 #include <map>
 
@@ -50,6 +50,27 @@ SalesLotQuery salesLotQuery(int coCode, vouchers::SalesCategory category,
     q.params << coCode;
     q.params += adjustParams;
     return q;
+}
+
+FindRequest salesFindRequest(data::Dialect dialect, int coCode, const QString& coYear) {
+    const QString date = dialect == data::Dialect::PostgreSQL
+                             ? QStringLiteral("to_char(a.Bill_Date, 'DD-MM-YYYY')")
+                             : QStringLiteral("strftime('%d-%m-%Y', a.Bill_Date)");
+    FindRequest request;
+    request.Query_Text = "SELECT a.Vch AS Inv_No, b.Ac_Name, b.City, " + date +
+                         " AS Inv_Date, a.Tot_Amt AS Amount, a.Bill_No, a.Code_Ac, "
+                         "a.Bill_Date AS Billdate FROM Sales a "
+                         "JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+                         "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No";
+    request.params = {coCode, coYear};
+    request.Col_Fld1 = "Inv_No";
+    request.Col_Fld2 = "Ac_Name";
+    request.Col_Fld3 = "City";
+    request.Col_Fld4 = "Inv_Date";
+    request.Col_Fld5 = "Amount";
+    request.Col_Fld6 = "Billdate";
+    request.moneyFields = {"Amount"};
+    return request;
 }
 
 }  // namespace quill::ui
