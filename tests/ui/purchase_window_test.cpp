@@ -734,3 +734,35 @@ TEST_F(PurchaseWindow, TheTransactionMenuOpensIt) {
     EXPECT_EQ(purchase->windowTitle(), "Purchase");
     EXPECT_EQ(purchase->mode(), "VIEW");
 }
+
+// Another workstation took the proposed serial while this one typed: the voucher moves to
+// the next free serial and the user is told.
+TEST_F(PurchaseWindow, ATakenSerialMovesOnAndSaysSo) {
+    open();
+    alt(Qt::Key_A);
+    EXPECT_EQ(text("txt_Vchno"), "1");
+    storeVoucher("0100", QDate(2004, 5, 2), 102,
+                 {line("XYZ", "CTC", "B7", 4, "30.0", "0", "95.50")});
+    keys("\n\n\n101\n");
+    get<QTableWidget>("MSF1")->setFocus();
+    keys("abc\nbop\ninv1\n2\n20\n0\n10\n");
+    alt(Qt::Key_S);
+    EXPECT_EQ(messages.texts(), QStringList{"Voucher No 1 is already Entered \rIt's Replace By 2"});
+    ASSERT_EQ(w->mode(), "VIEW");
+    EXPECT_EQ(data::toInt(db().scalar("SELECT Vch_No FROM Purchase WHERE Vch = '0001'")), 2);
+    EXPECT_EQ(text("txt_Vch"), "0001");
+    EXPECT_EQ(text("Lbl_ScanCode"), "Record 1 of 2");  // browsing is by the shown number
+}
+
+TEST_F(PurchaseWindow, AVoucherWithoutLinesSaysSo) {
+    db().exec(
+        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code, Tot_Amt) "
+        "VALUES (1, '04-05', 1, '0001', ?, 101, 16, 0)",
+        {data::dateValue(QDate(2004, 5, 2))});
+    open();
+    EXPECT_EQ(messages.texts(), QStringList{"Record Not Found In Detail Table"});
+    EXPECT_EQ(text("Lbl_ScanCode"), "No Record Exist");
+    EXPECT_EQ(w->grid()->rowCount(), 0);
+    EXPECT_EQ(text("Lbl_AcName"), "HILL ESTATES");
+    EXPECT_EQ(text("Lbl_PrName"), "PURCHASE");
+}
