@@ -1,10 +1,11 @@
+#include "ui/vouchers/sales_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlRecord>
 
 #include "data/money.h"
 #include "support/test_database.h"
-#include "ui/vouchers/sales_lists.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
 
@@ -15,7 +16,7 @@ using ui::FindRequest;
 namespace {
 
 class SalesLists : public test::EngineTest {
-protected:
+  protected:
     app::LoginInfo login;
     qint64 lot1 = 0, lot2 = 0;
 
@@ -26,15 +27,22 @@ protected:
         login.Co_Year = "04-05";
         login.Op_Date = QDate(2004, 4, 1);
         login.Cl_Date = QDate(2005, 3, 31);
-        db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES "
-                  "(1, '04-05', 'TEST TRADERS', ?, ?)",
-                  {data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
-        db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, City) "
-                  "VALUES (101, 'HILL ESTATES', 5, '0', 101, 3, 'SILIGURI')");
-        db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, City) "
-                  "VALUES (201, 'CITY BLENDERS', 7, '0', 201, 2, 'KOLKATA')");
-        db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
-        db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE PEKOE')");
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES "
+            "(1, '04-05', 'TEST TRADERS', ?, ?)",
+            {data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)});
+        db().exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, City) "
+            "VALUES (101, 'HILL ESTATES', 5, '0', 101, 3, 'SILIGURI')");
+        db().exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, City) "
+            "VALUES (201, 'CITY BLENDERS', 7, '0', 201, 2, 'KOLKATA')");
+        db().exec(
+            "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC "
+            "ESTATE')");
+        db().exec(
+            "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN "
+            "ORANGE PEKOE')");
         vouchers::PurchaseVoucher p;
         p.Vch = "0001";
         p.Vch_Date = QDate(2004, 5, 10);
@@ -74,7 +82,8 @@ protected:
     }
 
     // It_Code -> Pend_Qty of the item lookup's rows.
-    QMap<QString, qint64> listed(vouchers::SalesCategory category, const vouchers::BillInHand& hand) {
+    QMap<QString, qint64> listed(vouchers::SalesCategory category,
+                                 const vouchers::BillInHand& hand) {
         const ui::SalesLotQuery q = ui::salesLotQuery(1, category, hand);
         QMap<QString, qint64> out;
         for (const QSqlRecord& r : db().rows(q.sql, q.params)) {
@@ -91,13 +100,16 @@ TEST_P(SalesLists, TheItemLookupCountsTheBillInHand) {
     using vouchers::SalesCategory;
     EXPECT_EQ(listed(SalesCategory::Resale, {}), (QMap<QString, qint64>{{c1, 6}, {c2, 8}}));
     // Lines on the bill being typed take their chests.
-    EXPECT_EQ(listed(SalesCategory::Other, {{{lot2, 3, {}}}, {}}), (QMap<QString, qint64>{{c1, 6}, {c2, 5}}));
+    EXPECT_EQ(listed(SalesCategory::Other, {{{lot2, 3, {}}}, {}}),
+              (QMap<QString, qint64>{{c1, 6}, {c2, 5}}));
     // A lot taken whole drops out; in Change the stored bill gives its chests back.
-    EXPECT_EQ(listed(SalesCategory::OGS, {{{lot2, 8, {}}}, {{lot1, 4, {}}}}), (QMap<QString, qint64>{{c1, 10}}));
+    EXPECT_EQ(listed(SalesCategory::OGS, {{{lot2, 8, {}}}, {{lot1, 4, {}}}}),
+              (QMap<QString, qint64>{{c1, 10}}));
     // Nothing is held on consignment.
     EXPECT_TRUE(listed(SalesCategory::Consignment, {}).isEmpty());
     // The lookup agrees with the lot the window takes.
-    const auto lot = vouchers::findPendingLot(db(), 1, SalesCategory::Resale, c2, {{{lot2, 3, {}}}, {}});
+    const auto lot =
+        vouchers::findPendingLot(db(), 1, SalesCategory::Resale, c2, {{{lot2, 3, {}}}, {}});
     ASSERT_TRUE(lot.has_value());
     EXPECT_EQ(lot->Pend_Qty, 5);
 }

@@ -17,8 +17,8 @@
 #include "app/session.h"
 #include "data/money.h"
 #include "support/test_database.h"
-#include "ui/data/grid_editor.h"
 #include "ui/app/form_registry.h"
+#include "ui/data/grid_editor.h"
 #include "ui/data/messages.h"
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/purchase_store.h"
@@ -80,23 +80,33 @@ struct SalesWindow : ::testing::Test {
         l.Cl_Date = QDate(2005, 3, 31);
         l.Uid = 1;
         l.Usr_Name = "ADMINISTRATOR";
-        db().exec("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES "
-                  "(1, '04-05', 'TEST TRADERS', ?, ?)",
-                  {data::dateValue(l.Op_Date), data::dateValue(l.Cl_Date)});
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES "
+            "(1, '04-05', 'TEST TRADERS', ?, ?)",
+            {data::dateValue(l.Op_Date), data::dateValue(l.Cl_Date)});
         auto account = [&](int code, const char* name, int group, int type, const char* stNo,
                            const char* depPrc, int duedays) {
-            db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, "
-                      "Duedays, ST_No, Dep_Prc, City) VALUES (?, ?, ?, '0', ?, ?, ?, ?, ?, 'KOLKATA')",
-                      {code, QString(name), group, code, type, duedays, QString(stNo),
-                       Money::val(depPrc).toVariant()});
+            db().exec(
+                "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, "
+                "Duedays, ST_No, Dep_Prc, City) VALUES (?, ?, ?, '0', ?, ?, ?, ?, ?, 'KOLKATA')",
+                {code, QString(name), group, code, type, duedays, QString(stNo),
+                 Money::val(depPrc).toVariant()});
         };
         account(101, "HILL ESTATES", 5, 3, "", "0", 30);
         account(kParty, "CITY BLENDERS", 7, 2, "", "0", 45);
         account(kBroker, "PRIME BROKERS", 15, 1, "PKG", "0.50", 0);
-        db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
-        db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ GARDEN')");
-        db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE PEKOE')");
-        db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR CURL')");
+        db().exec(
+            "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC "
+            "ESTATE')");
+        db().exec(
+            "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'XYZ', 'XYZ "
+            "GARDEN')");
+        db().exec(
+            "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN "
+            "ORANGE PEKOE')");
+        db().exec(
+            "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR "
+            "CURL')");
 
         // The lots come in on a purchase (category "O.G.S": the house's own lots).
         vouchers::PurchaseVoucher p;
@@ -197,7 +207,8 @@ struct SalesWindow : ::testing::Test {
         return r.saved.Bill_No;
     }
     qint64 lotCode(const QString& itCode) {
-        return data::toInt(db().scalar("SELECT Code_It FROM Item_Mast WHERE It_Code = ?", {itCode}));
+        return data::toInt(
+            db().scalar("SELECT Code_It FROM Item_Mast WHERE It_Code = ?", {itCode}));
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return data::toInt(db().scalar(sql, params));
@@ -205,13 +216,15 @@ struct SalesWindow : ::testing::Test {
     // Every row of the tables a sales save writes, as text.
     QStringList snapshot() {
         QStringList out;
-        for (const char* q : {"SELECT * FROM Sales ORDER BY Bill_No",
-                              "SELECT * FROM Sales_Detl ORDER BY Bill_No, sr_no",
-                              "SELECT * FROM Ledr_Data ORDER BY Type, Vch_No, Code_Ac, Key, Sign, Amt",
-                              "SELECT * FROM Item_Mast ORDER BY Code_It"})
+        for (const char* q :
+             {"SELECT * FROM Sales ORDER BY Bill_No",
+              "SELECT * FROM Sales_Detl ORDER BY Bill_No, sr_no",
+              "SELECT * FROM Ledr_Data ORDER BY Type, Vch_No, Code_Ac, Key, Sign, Amt",
+              "SELECT * FROM Item_Mast ORDER BY Code_It"})
             for (const QSqlRecord& r : db().rows(q)) {
                 QStringList fields;
-                for (int i = 0; i < r.count(); ++i) fields << r.fieldName(i) + "=" + r.value(i).toString();
+                for (int i = 0; i < r.count(); ++i)
+                    fields << r.fieldName(i) + "=" + r.value(i).toString();
                 out << fields.join("|");
             }
         return out;
@@ -249,7 +262,8 @@ struct SalesWindow : ::testing::Test {
         ASSERT_EQ(focusName(), "MSF1");
     }
     // One line typed on the grid: item code, Pkg, Short, Rate.
-    void keyLine(const QString& itCode, const QString& pkg, const QString& shortKg, const QString& rate) {
+    void keyLine(const QString& itCode, const QString& pkg, const QString& shortKg,
+                 const QString& rate) {
         type(itCode);
         enter();
         type(pkg);
@@ -276,12 +290,13 @@ TEST_F(SalesWindow, OpensOnTheLastBillWithItsBoxes) {
     EXPECT_EQ(text("Lbl_Record"), "Record 2 of 2");
     EXPECT_FALSE(find<QLineEdit>("Txt_BillNo")->isVisible());
     const QList<std::pair<const char*, int>> lengths = {
-        {"txt_Vch", 8},         {"Num_Ac_Code", 6},   {"txt_Chl_No", 15},  {"dtp_Chl_Date", 10},
-        {"txt_Lr_No", 20},      {"dtp_Lr_Date", 10},  {"Num_Duedays", 3},  {"txt_Transport", 35},
-        {"Num_Sl_Code", 6},     {"Txt_Prc_Less", 5},  {"Txt_Deli", 6},     {"Txt_Oth_Chg", 6},
-        {"Txt_ST_Prc", 5},      {"Txt_CST_Prc", 6},   {"Txt_Sur_Chg", 6},  {"Txt_AddLess", 6},
-        {"Txt_Broker", 6},      {"Txt_Brokerage", 6}, {"dtp_Brdate", 10}};
-    for (const auto& [name, length] : lengths) EXPECT_EQ(find<QLineEdit>(name)->maxLength(), length) << name;
+        {"txt_Vch", 8},     {"Num_Ac_Code", 6},   {"txt_Chl_No", 15}, {"dtp_Chl_Date", 10},
+        {"txt_Lr_No", 20},  {"dtp_Lr_Date", 10},  {"Num_Duedays", 3}, {"txt_Transport", 35},
+        {"Num_Sl_Code", 6}, {"Txt_Prc_Less", 5},  {"Txt_Deli", 6},    {"Txt_Oth_Chg", 6},
+        {"Txt_ST_Prc", 5},  {"Txt_CST_Prc", 6},   {"Txt_Sur_Chg", 6}, {"Txt_AddLess", 6},
+        {"Txt_Broker", 6},  {"Txt_Brokerage", 6}, {"dtp_Brdate", 10}};
+    for (const auto& [name, length] : lengths)
+        EXPECT_EQ(find<QLineEdit>(name)->maxLength(), length) << name;
     auto* category = find<QComboBox>("cmb_Category");
     ASSERT_EQ(category->count(), 4);
     EXPECT_EQ(category->itemText(2), "O.G.S");
@@ -370,8 +385,8 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     EXPECT_EQ(data::text(s.value("Transport")), "ROAD");
     EXPECT_EQ(data::toInt(s.value("Duedays")), 45);
     const QList<std::pair<const char*, const char*>> amounts = {
-        {"Net_Amt", "1483.00"}, {"Disc_Prc", "2.00"},  {"Disc_Amt", "29.66"},  {"ST_Prc", "4.00"},
-        {"ST_Amt", "58.13"},    {"Sur_Prc", "10.00"},  {"Sur_Amt", "5.81"},    {"CST_Amt", "0.00"},
+        {"Net_Amt", "1483.00"}, {"Disc_Prc", "2.00"},   {"Disc_Amt", "29.66"}, {"ST_Prc", "4.00"},
+        {"ST_Amt", "58.13"},    {"Sur_Prc", "10.00"},   {"Sur_Amt", "5.81"},   {"CST_Amt", "0.00"},
         {"Round_Off", "-0.28"}, {"Tot_Amt", "1517.00"}, {"Bk_Prc", "0.50"},    {"Bk_Amt", "54.50"}};
     for (const auto& [column, value] : amounts)
         EXPECT_EQ(Money::fromVariant(s.value(column)).toString(2), value) << column;
@@ -379,7 +394,8 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     EXPECT_EQ(data::text(s.value("Brkg_Amt")), "PKG");
     EXPECT_EQ(data::toDate(s.value("Bk_Date")), QDate(2005, 3, 31));
 
-    const auto lines = db().rows("SELECT * FROM Sales_Detl WHERE Bill_No = ? ORDER BY sr_no", {billNo});
+    const auto lines =
+        db().rows("SELECT * FROM Sales_Detl WHERE Bill_No = ? ORDER BY sr_no", {billNo});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(data::toInt(lines[0].value("Code_It")), lotCode(kLot1));
     EXPECT_EQ(data::toInt(lines[0].value("Chest_Qty")), 3);
@@ -406,7 +422,8 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     EXPECT_EQ(data::toInt(broker[0].value("P_Code")), 14);
 
     // The goods value in the sales account's month, the charges in theirs.
-    const auto sl = db().rows("SELECT Amt, Sign, Code_Ac FROM Ledr_Data WHERE Key = 'SL0017032005'");
+    const auto sl =
+        db().rows("SELECT Amt, Sign, Code_Ac FROM Ledr_Data WHERE Key = 'SL0017032005'");
     ASSERT_EQ(sl.size(), 1u);
     EXPECT_EQ(Money::fromVariant(sl[0].value("Amt")).toString(2), "1483.00");
     EXPECT_EQ(data::toInt(sl[0].value("Sign")), 1);
@@ -414,9 +431,10 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     ASSERT_EQ(tax.size(), 1u);
     EXPECT_EQ(Money::fromVariant(tax[0].value("Amt")).toString(2), "58.13");
     // Debits equal credits.
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data "
-                                             "WHERE Type = 4")),
-              Money());
+    EXPECT_EQ(
+        Money::fromVariant(db().scalar("SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data "
+                                       "WHERE Type = 4")),
+        Money());
 
     // The saved bill is on screen as stored.
     EXPECT_EQ(text("Lbl_Tot_Amt"), "1517.00");
@@ -527,17 +545,21 @@ TEST_F(SalesWindow, ARefusedSaveWritesNothing) {
 
 TEST_F(SalesWindow, AConsignmentBillNeedsASalesTaxPercentage) {
     // A lot on consignment, so that the category can be chosen.
-    db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type) "
-              "VALUES (501, 'VALLEY ESTATE', 16, '0', 501, 4)");
-    db().exec("INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
-              "VALUES (1, '04-05', 1, 'C1', ?, 501)",
-              {data::dateValue(QDate(2004, 4, 2))});
-    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
-              "Per_Chest, PCo_Year, PVch_No, Flag, Category, Sl_Code, Pr_Code) "
-              "VALUES (1, 90, 'VAL-CTC-CN9-30.0', 2, 2, 'CN9', ?, '04-05', 1, 1, 0, 15, 16)",
-              {Money::val("30").toVariant()});
-    db().exec("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
-              "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 'C1', 90, 5, 0)");
+    db().exec(
+        "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type) "
+        "VALUES (501, 'VALLEY ESTATE', 16, '0', 501, 4)");
+    db().exec(
+        "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+        "VALUES (1, '04-05', 1, 'C1', ?, 501)",
+        {data::dateValue(QDate(2004, 4, 2))});
+    db().exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, Flag, Category, Sl_Code, Pr_Code) "
+        "VALUES (1, 90, 'VAL-CTC-CN9-30.0', 2, 2, 'CN9', ?, '04-05', 1, 1, 0, 15, 16)",
+        {Money::val("30").toVariant()});
+    db().exec(
+        "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
+        "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 'C1', 90, 5, 0)");
     open();
     altKey(Qt::Key_A);  // &Add
     auto* category = find<QComboBox>("cmb_Category");
@@ -663,17 +685,34 @@ TEST_F(SalesWindow, PercentagesAboveTheLimitAndTheBrokerBox) {
 // A bill with a broker and charges typed on a small but real set of books; its picture goes
 // to docs/screenshots when QUILL_SCREENSHOT_DIR names that folder.
 TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
-    db().exec("UPDATE Acct_Mast SET Ac_Name = 'DOOARS TEA SUPPLY CO.', City = 'JALPAIGURI' WHERE Code_Ac = 101");
-    db().exec("UPDATE Acct_Mast SET Ac_Name = 'BRAHMAPUTRA BLENDERS PVT. LTD.', City = 'GUWAHATI' WHERE Code_Ac = ?",
-              {kParty});
-    db().exec("UPDATE Acct_Mast SET Ac_Name = 'EASTERN PRODUCE BROKERS', ST_No = 'PKG', Dep_Prc = ? WHERE Code_Ac = ?",
-              {Money::val("0.35").toVariant(), kBroker});
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA ESTATE')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA ESTATE')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA ESTATE')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN ORANGE PEKOE SMALL')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE FANNINGS')");
-    db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
+    db().exec(
+        "UPDATE Acct_Mast SET Ac_Name = 'DOOARS TEA SUPPLY CO.', City = 'JALPAIGURI' WHERE Code_Ac "
+        "= 101");
+    db().exec(
+        "UPDATE Acct_Mast SET Ac_Name = 'BRAHMAPUTRA BLENDERS PVT. LTD.', City = 'GUWAHATI' WHERE "
+        "Code_Ac = ?",
+        {kParty});
+    db().exec(
+        "UPDATE Acct_Mast SET Ac_Name = 'EASTERN PRODUCE BROKERS', ST_No = 'PKG', Dep_Prc = ? "
+        "WHERE Code_Ac = ?",
+        {Money::val("0.35").toVariant(), kBroker});
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA "
+        "ESTATE')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN "
+        "ORANGE PEKOE SMALL')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE "
+        "FANNINGS')");
+    db().exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
     vouchers::PurchaseVoucher p;
     p.Vch = "0002";
     p.Vch_Date = QDate(2004, 7, 12);
@@ -682,8 +721,8 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
     p.Pr_Code = 16;
     p.Category = 1;
     p.Duedays = 21;
-    auto line = [](const char* garden, const char* grade, const char* invoice, int pkg, const char* kg,
-                   const char* rate) {
+    auto line = [](const char* garden, const char* grade, const char* invoice, int pkg,
+                   const char* kg, const char* rate) {
         vouchers::PurchaseLine pl;
         pl.Gard_Code = garden;
         pl.Grad_Code = grade;
@@ -693,7 +732,8 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
         pl.Rate = Money::val(rate);
         return pl;
     };
-    p.lines = {line("HLM", "BOPSM", "1107", 24, "34.5", "118.50"), line("MNGL", "OF", "846", 18, "35.0", "104.25"),
+    p.lines = {line("HLM", "BOPSM", "1107", 24, "34.5", "118.50"),
+               line("MNGL", "OF", "846", 18, "35.0", "104.25"),
                line("RNGA", "PD", "2291", 12, "40.0", "96.80")};
     ASSERT_TRUE(vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add).ok());
 
@@ -742,7 +782,14 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
     enter();
     ASSERT_EQ(focusName(), "Cmd_Save");
     EXPECT_EQ(text("Lbl_Tot_Pkg"), "24");
-    EXPECT_EQ(text("Lbl_Tot_Amt"), text("Lbl_Tot_Amt").section('.', 0, 0) + ".00");
+    EXPECT_EQ(text("Lbl_Net_Amt"), "105676.55");
+    EXPECT_EQ(text("Lbl_Disc_Amt"), "1585.15");
+    EXPECT_EQ(text("Lbl_Del_Amt"), "288.00");
+    EXPECT_EQ(text("Lbl_ST_Amt"), "4185.18");
+    EXPECT_EQ(text("Lbl_Sur_Amt"), "418.52");
+    EXPECT_EQ(text("Lbl_Round_Off"), "-0.10");
+    EXPECT_EQ(text("Lbl_Tot_Amt"), "109233.00");
+    EXPECT_EQ(text("Lbl_Bk_Amt"), "301.94");  // 862.7 kg at 0.35, half to even
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(2, FrmSales::ColRate);
     QTest::qWait(50);
@@ -753,8 +800,6 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
     }
     click("Cmd_Save");
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
-    if (!dir.isEmpty() && qEnvironmentVariableIsSet("QUILL_SCREENSHOT_VIEW"))
-        ASSERT_TRUE(w->grab().save(QDir(dir).filePath("sales-view.png")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Sales_Detl"), 3);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
@@ -778,7 +823,8 @@ TEST_F(SalesWindow, FindShowsTheChosenBill) {
     whenModal([&](QWidget* dialog) {
         auto* list = dialog->findChild<QTableView*>("DataGrid1");
         ASSERT_NE(list, nullptr);
-        for (int c = 0; c < 5; ++c) headings << list->model()->headerData(c, Qt::Horizontal).toString();
+        for (int c = 0; c < 5; ++c)
+            headings << list->model()->headerData(c, Qt::Horizontal).toString();
         firstDate = list->model()->index(0, 3).data().toString();
         QTest::keyClicks(list, "0002");
         QTest::keyClick(list, Qt::Key_Return);
@@ -833,7 +879,8 @@ TEST_F(SalesWindow, AnUnknownPartyLeftByTabOpensTheLookup) {
         QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
     });
     press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !title.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
     reactivate();
     EXPECT_EQ(title, "Select Sales Party");
     EXPECT_EQ(focusName(), "Num_Ac_Code");
@@ -873,18 +920,24 @@ TEST_F(SalesWindow, F1PicksTheBroker) {
 }
 
 TEST_F(SalesWindow, ABillOfAConsignmentClosedByAnAccountSaleStays) {
-    db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type) "
-              "VALUES (501, 'VALLEY ESTATE', 16, '0', 501, 4)");
-    db().exec("INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
-              "VALUES (1, '04-05', 1, 'C1', ?, 501)",
-              {data::dateValue(QDate(2004, 4, 2))});
-    db().exec("INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, '04-05', 1, 'C1', '')");
-    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
-              "Per_Chest, PCo_Year, PVch_No, Flag, Category, Sl_Code, Pr_Code) "
-              "VALUES (1, 90, 'VAL-CTC-CN9-30.0', 2, 2, 'CN9', ?, '04-05', 1, 1, 0, 15, 16)",
-              {Money::val("30").toVariant()});
-    db().exec("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
-              "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 'C1', 90, 5, 0)");
+    db().exec(
+        "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type) "
+        "VALUES (501, 'VALLEY ESTATE', 16, '0', 501, 4)");
+    db().exec(
+        "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+        "VALUES (1, '04-05', 1, 'C1', ?, 501)",
+        {data::dateValue(QDate(2004, 4, 2))});
+    db().exec(
+        "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, '04-05', 1, "
+        "'C1', '')");
+    db().exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, Flag, Category, Sl_Code, Pr_Code) "
+        "VALUES (1, 90, 'VAL-CTC-CN9-30.0', 2, 2, 'CN9', ?, '04-05', 1, 1, 0, 15, 16)",
+        {Money::val("30").toVariant()});
+    db().exec(
+        "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
+        "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 'C1', 90, 5, 0)");
     vouchers::SalesBill b;
     b.Vch = "0001";
     b.Bill_Date = QDate(2004, 6, 1);

@@ -51,7 +51,7 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretc
 }
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
@@ -276,7 +276,8 @@ QGroupBox* FrmSales::buildTotal() {
     big.setPointSizeF(big.pointSizeF() * 1.35);
     m_totAmt->setFont(big);
     m_totAmt->setMinimumWidth(QFontMetrics(big).horizontalAdvance("88888888.88") + 16);
-    m_totAmt->setStyleSheet("QLabel { background-color: white; color: rgb(0, 0, 128); padding: 2px 4px; }");
+    m_totAmt->setStyleSheet(
+        "QLabel { background-color: white; color: rgb(0, 0, 128); padding: 2px 4px; }");
 
     g->addWidget(fieldCaption("Goods Value", box), 0, 0);
     g->addWidget(m_goods, 0, 1);
@@ -351,16 +352,41 @@ void FrmSales::buildWindow() {
 }
 
 void FrmSales::setTabOrder() {
-    const QList<QWidget*> chain = {
-        m_vch,     m_billDate, m_acCode,   m_category, m_chlNo,   m_chlDate,   m_lrNo,
-        m_lrDate,  m_dueDays,  m_transport, m_slCode,  m_grid->table(), m_grid->addButton(),
-        m_prcLess, m_deli,     m_othChg,   m_stPrc,    m_cstPrc,  m_surChg,    m_addLess,
-        m_broker,  m_brokerage, m_brkgBasis, m_brDate,
-        button(StandardButton::Save),   button(StandardButton::Cancel),
-        m_grid->deleteButton(),         button(StandardButton::Add),
-        button(StandardButton::Change), button(StandardButton::Delete),
-        button(StandardButton::Find),   button(StandardButton::Exit),
-        button(StandardButton::First),  m_scan, button(StandardButton::Last)};
+    const QList<QWidget*> chain = {m_vch,
+                                   m_billDate,
+                                   m_acCode,
+                                   m_category,
+                                   m_chlNo,
+                                   m_chlDate,
+                                   m_lrNo,
+                                   m_lrDate,
+                                   m_dueDays,
+                                   m_transport,
+                                   m_slCode,
+                                   m_grid->table(),
+                                   m_grid->addButton(),
+                                   m_prcLess,
+                                   m_deli,
+                                   m_othChg,
+                                   m_stPrc,
+                                   m_cstPrc,
+                                   m_surChg,
+                                   m_addLess,
+                                   m_broker,
+                                   m_brokerage,
+                                   m_brkgBasis,
+                                   m_brDate,
+                                   button(StandardButton::Save),
+                                   button(StandardButton::Cancel),
+                                   m_grid->deleteButton(),
+                                   button(StandardButton::Add),
+                                   button(StandardButton::Change),
+                                   button(StandardButton::Delete),
+                                   button(StandardButton::Find),
+                                   button(StandardButton::Exit),
+                                   button(StandardButton::First),
+                                   m_scan,
+                                   button(StandardButton::Last)};
     for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -453,10 +479,18 @@ void FrmSales::scrollTo(int index) {
 bool FrmSales::navigate(Navigate where) {
     if (!isViewMode() || m_bills.empty()) return false;
     switch (where) {
-        case Navigate::First: scrollTo(0); break;
-        case Navigate::Previous: scrollTo(m_index - 1); break;
-        case Navigate::Next: scrollTo(m_index + 1); break;
-        case Navigate::Last: scrollTo(int(m_bills.size()) - 1); break;
+        case Navigate::First:
+            scrollTo(0);
+            break;
+        case Navigate::Previous:
+            scrollTo(m_index - 1);
+            break;
+        case Navigate::Next:
+            scrollTo(m_index + 1);
+            break;
+        case Navigate::Last:
+            scrollTo(int(m_bills.size()) - 1);
+            break;
     }
     return true;
 }
@@ -533,8 +567,8 @@ void FrmSales::changeBill() {
     const app::LoginInfo& login = session()->login();
     SalesBill bill = *m_shown;
     try {
-        m_storedLots = vouchers::storedBillLots(session()->db(), login.Co_Code, login.Co_Year,
-                                                bill.Bill_No);
+        m_storedLots =
+            vouchers::storedBillLots(session()->db(), login.Co_Code, login.Co_Year, bill.Bill_No);
         vouchers::setChangePending(session()->db(), bill);
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), dbErrorText(e));
@@ -565,12 +599,16 @@ void FrmSales::saveBill() {
 
     auto refuse = [this](const SalesError& e) {
         switch (e.kind) {
-            case SalesError::Kind::NoItem: Messages::critical(this, caption(), e.message); break;
+            case SalesError::Kind::NoItem:
+                Messages::critical(this, caption(), e.message);
+                break;
             case SalesError::Kind::NoSalesTax:
                 Messages::plain(this, caption(), e.message);
                 m_stPrc->clear();
                 break;
-            default: Messages::information(this, caption(), e.message); break;
+            default:
+                Messages::information(this, caption(), e.message);
+                break;
         }
         focusError(e);
     };
@@ -582,10 +620,9 @@ void FrmSales::saveBill() {
     vouchers::SalesSaveResult result;
     try {
         WaitCursor wait;
-        result = vouchers::saveSalesBill(session()->db(), login, bill,
-                                         mode() == kAdd ? vouchers::SalesMode::Add
-                                                        : vouchers::SalesMode::Change,
-                                         m_proposedVch);
+        result = vouchers::saveSalesBill(
+            session()->db(), login, bill,
+            mode() == kAdd ? vouchers::SalesMode::Add : vouchers::SalesMode::Change, m_proposedVch);
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), dbErrorText(e));
         return;
@@ -652,7 +689,8 @@ void FrmSales::findBill() {
         return;
     }
     const app::LoginInfo& login = session()->login();
-    const FindRequest request = salesFindRequest(session()->db().dialect(), login.Co_Code, login.Co_Year);
+    const FindRequest request =
+        salesFindRequest(session()->db().dialect(), login.Co_Code, login.Co_Year);
     const FindResult found = showFind(this, *session(), request);
     if (!found.chosen()) return;
     const qint64 billNo = data::toInt(found.row.value("Bill_No"));

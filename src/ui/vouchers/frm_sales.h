@@ -40,7 +40,7 @@ class SalesTotalsBar;
 class FrmSales : public RecordForm {
     Q_OBJECT
 
-public:
+  public:
     static inline const QString kCaption = QStringLiteral("Sales");
 
     // Grid columns.
@@ -72,12 +72,12 @@ public:
     vouchers::SalesBill gatherBill() const;
     GridEditor* grid() const { return m_grid; }
 
-protected:
+  protected:
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
     bool navigate(Navigate where) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // ---- frm_sales.cpp ----
     void buildWindow();
     QGroupBox* buildHeader();
@@ -199,12 +199,12 @@ private:
     std::optional<vouchers::SalesBill> m_shown;
 
     // Entry.
-    QString m_enteredVch;     // the number when Add or Change began
-    QString m_proposedVch;    // the number Add offered
+    QString m_enteredVch;   // the number when Add or Change began
+    QString m_proposedVch;  // the number Add offered
     qint64 m_appliedBroker = 0;
     qint64 m_appliedParty = 0;
     std::vector<vouchers::LotTaken> m_storedLots;  // Change: the stored bill's lines
-    int m_lastCategory = -1;  // remembered for the next Add
+    int m_lastCategory = -1;                       // remembered for the next Add
     bool m_chlDateTyped = false;
     bool m_lrDateTyped = false;
     bool m_loaded = false;   // set once the window is built; field checks run only then

@@ -69,7 +69,8 @@ bool isCancelOrExit(const QWidget* w) {
 
 void FrmSales::setUpFieldRules() {
     auto* decimal = new QRegularExpressionValidator(QRegularExpression("\\d*\\.?\\d*"), this);
-    auto* signedDecimal = new QRegularExpressionValidator(QRegularExpression("-?\\d*\\.?\\d*"), this);
+    auto* signedDecimal =
+        new QRegularExpressionValidator(QRegularExpression("-?\\d*\\.?\\d*"), this);
     auto* digits = new QRegularExpressionValidator(QRegularExpression("\\d*"), this);
     for (QLineEdit* b : {m_prcLess, m_deli, m_othChg, m_stPrc, m_cstPrc, m_surChg, m_brokerage})
         b->setValidator(decimal);
@@ -131,7 +132,8 @@ bool FrmSales::eventFilter(QObject* watched, QEvent* event) {
             w = w->parentWidget();
         if (w && m_checks.contains(w)) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) fieldLeft(w);
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                fieldLeft(w);
         }
     }
     return RecordForm::eventFilter(watched, event);
@@ -151,7 +153,8 @@ void FrmSales::fieldLeft(QWidget* box) {
     const int action = m_action;
     QTimer::singleShot(0, this, [this, guard, action] {
         // A button pressed meanwhile (Save checks everything itself) ends the wait.
-        if (!guard || action != m_action || !isEntryMode() || m_checking || !guard->isEnabled()) return;
+        if (!guard || action != m_action || !isEntryMode() || m_checking || !guard->isEnabled())
+            return;
         QWidget* now = QApplication::focusWidget();
         if (isCancelOrExit(now) || now == guard) return;
         if (runFieldCheck(guard, false)) return;
@@ -201,7 +204,8 @@ bool FrmSales::enterOnField(QWidget* box) {
 bool FrmSales::previewKey(QWidget* receiver, QKeyEvent* event) {
     if (!isEntryMode() || event->type() != QEvent::KeyPress) return false;
     QWidget* box = receiver;
-    if (box && !m_checks.contains(box) && box->parentWidget() && m_checks.contains(box->parentWidget()))
+    if (box && !m_checks.contains(box) && box->parentWidget() &&
+        m_checks.contains(box->parentWidget()))
         box = box->parentWidget();
     if (!box || !m_checks.contains(box)) return false;
     if (box == m_broker && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -233,7 +237,8 @@ QDate FrmSales::billDate() const { return m_billDate->date(); }
 bool FrmSales::checkBillDate() {
     const app::LoginInfo& login = session()->login();
     const QDate d = billDate();
-    if ((login.Op_Date.isValid() && d < login.Op_Date) || (login.Cl_Date.isValid() && d > login.Cl_Date))
+    if ((login.Op_Date.isValid() && d < login.Op_Date) ||
+        (login.Cl_Date.isValid() && d > login.Cl_Date))
         return false;
     copyBillDate();
     updateDueDate();
@@ -249,7 +254,8 @@ void FrmSales::copyBillDate() {
 
 void FrmSales::updateDueDate() {
     const int days = m_dueDays->text().toInt();
-    m_recDate->setText(billDate().isValid() ? billDate().addDays(days).toString(kDateFormat) : QString());
+    m_recDate->setText(billDate().isValid() ? billDate().addDays(days).toString(kDateFormat)
+                                            : QString());
 }
 
 void FrmSales::setParty(qint64 code, const QString& name, std::optional<int> duedays) {
@@ -283,8 +289,8 @@ bool FrmSales::checkCategory() {
     const int index = m_category->currentIndex();
     if (index < 0) return false;
     m_lastCategory = index;
-    if (mode() == kAdd &&
-        !vouchers::hasPendingLots(session()->db(), session()->login().Co_Code, SalesCategory(index))) {
+    if (mode() == kAdd && !vouchers::hasPendingLots(session()->db(), session()->login().Co_Code,
+                                                    SalesCategory(index))) {
         Messages::information(this, caption(), "No Record Found");
         return false;
     }
@@ -373,9 +379,15 @@ void FrmSales::applyBroker(qint64 code, bool takeRates) {
     if (takeRates) {
         m_brokerage->setText(account->Dep_Prc.toString(2));
         switch (vouchers::brokerageBasisFromText(account->ST_No.trimmed())) {
-            case vouchers::BrokerageBasis::PKG: m_brkgBasis->setCurrentIndex(0); break;
-            case vouchers::BrokerageBasis::AMT: m_brkgBasis->setCurrentIndex(1); break;
-            case vouchers::BrokerageBasis::None: m_brkgBasis->setCurrentIndex(-1); break;
+            case vouchers::BrokerageBasis::PKG:
+                m_brkgBasis->setCurrentIndex(0);
+                break;
+            case vouchers::BrokerageBasis::AMT:
+                m_brkgBasis->setCurrentIndex(1);
+                break;
+            case vouchers::BrokerageBasis::None:
+                m_brkgBasis->setCurrentIndex(-1);
+                break;
         }
     }
     setBrokerageEnabled(true);
@@ -423,7 +435,8 @@ void FrmSales::applyCategoryRules(bool emptyBoxes) {
     if (emptyBoxes && rules.salesTaxEmptied) {
         m_stPrc->clear();
         m_surChg->clear();
-    } else if (emptyBoxes && rules.salesTaxEnabled && mode() == kAdd && m_surChg->text().isEmpty()) {
+    } else if (emptyBoxes && rules.salesTaxEnabled && mode() == kAdd &&
+               m_surChg->text().isEmpty()) {
         m_surChg->setText("10.00");
     }
     if (emptyBoxes && rules.cstEmptied) m_cstPrc->clear();
@@ -438,7 +451,9 @@ void FrmSales::showBill(const SalesBill& bill) {
     m_filling = true;
     m_grid->setChecksEnabled(false);
     data::Database& db = session()->db();
-    auto dateText = [](const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); };
+    auto dateText = [](const QDate& d) {
+        return d.isValid() ? d.toString(kDateFormat) : QString();
+    };
     auto nameOf = [&db](qint64 code) -> std::optional<QString> {
         if (code <= 0) return std::nullopt;
         const auto account = masters::findAccount(db, code);
@@ -473,7 +488,9 @@ void FrmSales::showBill(const SalesBill& bill) {
         m_brokerName->setText(nameOf(bill.BK_Code).value_or(QString()));
         m_brokerage->setText(bill.Bk_Prc.toString(2));
         const bool withBasis = !bill.Bk_Amt.isZero();
-        m_brkgBasis->setCurrentIndex(!withBasis ? -1 : bill.basis() == vouchers::BrokerageBasis::AMT ? 1 : 0);
+        m_brkgBasis->setCurrentIndex(!withBasis                                      ? -1
+                                     : bill.basis() == vouchers::BrokerageBasis::AMT ? 1
+                                                                                     : 0);
         m_brDate->setText(dateText(bill.Bk_Date));
     } else {
         m_broker->setText("0");

@@ -173,7 +173,8 @@ void FrmSales::loadLines(const std::vector<SalesLine>& lines) {
 
 vouchers::BillInHand FrmSales::billInHand(int exceptRow) const {
     std::vector<SalesLine> lines = gatherLines();
-    if (exceptRow >= 1 && exceptRow <= int(lines.size())) lines.erase(lines.begin() + (exceptRow - 1));
+    if (exceptRow >= 1 && exceptRow <= int(lines.size()))
+        lines.erase(lines.begin() + (exceptRow - 1));
     vouchers::BillInHand hand;
     hand.onBill = vouchers::lotsTaken(lines);
     if (mode() == kChange) hand.storedBill = m_storedLots;

@@ -6,10 +6,14 @@ namespace quill::ui {
 
 QString salesLotTypeText(int itemCategory) {
     switch (itemCategory) {
-        case 0: return QStringLiteral("CON");
-        case 1: return QStringLiteral("R.D");
-        case 2: return QStringLiteral("O.G.S");
-        default: return QStringLiteral("OTHER");
+        case 0:
+            return QStringLiteral("CON");
+        case 1:
+            return QStringLiteral("R.D");
+        case 2:
+            return QStringLiteral("O.G.S");
+        default:
+            return QStringLiteral("OTHER");
     }
 }
 
@@ -32,20 +36,21 @@ SalesLotQuery salesLotQuery(int coCode, vouchers::SalesCategory category,
     const QString pending = "(p.Tot_Qty - p.Tot_Sal_Qty - " + adjust + ")";
 
     SalesLotQuery q;
-    q.sql = "SELECT i.It_Code, a.Gard_Name, b.Grad_Name, "
-            "CASE i.Category WHEN 0 THEN 'CON' WHEN 1 THEN 'R.D' WHEN 2 THEN 'O.G.S' "
-            "ELSE 'OTHER' END AS Type, "
-            "p.Tot_Qty, " +
-            pending +
-            " AS Pend_Qty, p.Code_It, i.Invoice "
-            "FROM Pending_Item p "
-            "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
-            "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
-            "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
-            "WHERE p.Co_Code = ?" +
-            (category == vouchers::SalesCategory::Consignment ? QString(" AND i.Category = 0")
-                                                              : QString(" AND i.Category <> 0")) +
-            " AND " + pending + " > 0 ORDER BY i.It_Code, p.Code_It";
+    q.sql =
+        "SELECT i.It_Code, a.Gard_Name, b.Grad_Name, "
+        "CASE i.Category WHEN 0 THEN 'CON' WHEN 1 THEN 'R.D' WHEN 2 THEN 'O.G.S' "
+        "ELSE 'OTHER' END AS Type, "
+        "p.Tot_Qty, " +
+        pending +
+        " AS Pend_Qty, p.Code_It, i.Invoice "
+        "FROM Pending_Item p "
+        "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
+        "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
+        "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
+        "WHERE p.Co_Code = ?" +
+        (category == vouchers::SalesCategory::Consignment ? QString(" AND i.Category = 0")
+                                                          : QString(" AND i.Category <> 0")) +
+        " AND " + pending + " > 0 ORDER BY i.It_Code, p.Code_It";
     q.params = adjustParams;
     q.params << coCode;
     q.params += adjustParams;

@@ -8,13 +8,17 @@
 
 namespace quill::ui {
 
-SalesTotalsBar::SalesTotalsBar(QTableWidget* table, QWidget* parent) : QWidget(parent), m_table(table) {
+SalesTotalsBar::SalesTotalsBar(QTableWidget* table, QWidget* parent)
+    : QWidget(parent), m_table(table) {
     setFixedHeight(fontMetrics().height() + 8);
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { relayout(); });
-    connect(m_table->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { relayout(); });
-    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { relayout(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { relayout(); });
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { relayout(); });
 }
 
 QLabel* SalesTotalsBar::addLabel(int column, const QString& objectName) {
@@ -47,7 +51,8 @@ int SalesTotalsBar::columnX(int column) const {
 void SalesTotalsBar::relayout() {
     const int h = height();
     for (const auto& [column, label] : m_labels) {
-        const bool shown = !m_table->isColumnHidden(column) && m_table->columnViewportPosition(column) >= 0;
+        const bool shown =
+            !m_table->isColumnHidden(column) && m_table->columnViewportPosition(column) >= 0;
         label->setVisible(shown);
         if (shown) label->setGeometry(columnX(column), 1, m_table->columnWidth(column), h - 2);
     }

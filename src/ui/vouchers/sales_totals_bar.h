@@ -12,7 +12,7 @@ namespace quill::ui {
 // A row of labels kept under the columns of a grid: each label takes the width and the
 // place of its column and follows the grid when columns are resized or scrolled.
 class SalesTotalsBar : public QWidget {
-public:
+  public:
     SalesTotalsBar(QTableWidget* table, QWidget* parent = nullptr);
 
     // A right-aligned label under `column`.
@@ -21,12 +21,12 @@ public:
     QLabel* addCaption(int column, const QString& text);
     void relayout();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     int columnX(int column) const;
 
     QTableWidget* m_table;
