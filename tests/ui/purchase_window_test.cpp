@@ -660,6 +660,12 @@ TEST_F(PurchaseWindow, PictureOfAVoucherOfThreeLots) {
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(count("Item_Mast"), 4);
     EXPECT_EQ(money("SELECT Tot_Amt FROM Purchase WHERE Vch = '0002'"), Money::val("220132.00"));
+    // The next voucher starts with the category of this one.
+    alt(Qt::Key_A);
+    EXPECT_EQ(get<QComboBox>("cmb_Category")->currentText(), "O.G.S");
+    EXPECT_EQ(text("txt_Vch"), "0003");
+    alt(Qt::Key_C);
+    EXPECT_EQ(text("txt_Vch"), "0002");
 }
 
 // An unknown garden or grade answered Yes runs the master's quick-add: the new record
