@@ -110,8 +110,9 @@ inline void typeInto(QWidget& window, const QString& name, const QString& text, 
     QApplication::processEvents();
 }
 
-// Runs `step` once a modal window whose class or objectName is `name` is up.
-inline void whenModalNamed(const QString& name, std::function<void(QWidget*)> step) {
+// Runs `step` once a modal window whose class or objectName is `name` is up. Delete the
+// returned timer to stop waiting.
+inline QTimer* whenModalNamed(const QString& name, std::function<void(QWidget*)> step) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, step, name] {
@@ -123,6 +124,7 @@ inline void whenModalNamed(const QString& name, std::function<void(QWidget*)> st
         }
     });
     timer->start();
+    return timer;
 }
 
 }  // namespace quill::test

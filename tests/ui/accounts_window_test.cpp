@@ -3,6 +3,7 @@
 // and broker rules, browsing, and the reserved accounts.
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -63,7 +64,7 @@ TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
 
     // A mnemonic animates the button's click.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);  // &Add
-    QTest::qWaitFor([&] { return w.mode() == "ADD"; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "ADD"; }));
     ASSERT_EQ(w.mode(), "ADD");
     EXPECT_EQ(child<QLineEdit>(w, "Txt_Code_Ac")->text(), "18");
     EXPECT_EQ(child<QLabel>(w, "lblRecord")->text(), "Record 18(New) of 17");
@@ -95,7 +96,7 @@ TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
     EXPECT_FALSE(w.editor()->panel()->isVisible());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);  // &Save
-    QTest::qWaitFor([&] { return w.mode() == "VIEW"; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "VIEW"; }));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
     ASSERT_EQ(w.mode(), "VIEW");
     EXPECT_EQ(w.currentCode(), 18);
@@ -315,6 +316,38 @@ TEST_F(AccountWindow, SubAccountTakesItsMainAccountsTypeAndContacts) {
     activate(w);
     settle();
     EXPECT_EQ(focusName(), "Txt_Mcode");
+    // Save right after does not ask again for the same code: it stays on the box.
+    child<QLineEdit>(w, "txt_Type")->setText("SALES PARTY");
+    int asked = 0;
+    QPointer<QTimer> watch = test::whenModalNamed("FrmHelp", [&asked](QWidget* d) {
+        ++asked;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    w.saveRecord();
+    settle();
+    delete watch;
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(w.mode(), "ADD");
+    EXPECT_EQ(focusName(), "Txt_Mcode");
+}
+
+TEST_F(AccountWindow, NoOpeningBalanceMeansNoSign) {
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    w.addRecord();
+    settle();
+    EXPECT_EQ(child<QComboBox>(w, "Cmbsign")->currentText(), "Credit");
+    typeHere("CASH AT OFFICE");
+    typeHere("1");
+    typeHere("");
+    typeHere("");
+    ASSERT_EQ(focusName(), "Txt_Op_Bal");
+    typeHere("");  // an empty balance reads 0.00 ...
+    EXPECT_EQ(child<QLineEdit>(w, "Txt_Op_Bal")->text(), "0.00");
+    ASSERT_EQ(focusName(), "Cmbsign");
+    EXPECT_EQ(child<QComboBox>(w, "Cmbsign")->currentIndex(), 2);  // ... and takes no sign
+    EXPECT_EQ(child<QComboBox>(w, "Cmbsign")->currentText(), "");
 }
 
 TEST_F(AccountWindow, BrokerTakesBrokerageInPlaceOfDueDays) {

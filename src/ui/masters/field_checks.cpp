@@ -19,12 +19,21 @@ void FieldChecks::add(QWidget* box, Check check, Action left) {
     box->installEventFilter(this);
 }
 
+namespace {
+QString textOf(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    return QString();
+}
+}  // namespace
+
 bool FieldChecks::run(QWidget* box) {
     const auto it = m_checks.constFind(box);
     if (it == m_checks.constEnd() || !it.value()) return true;
+    if (m_refused == box && textOf(box) == m_refusedText) return false;
     ++m_checking;
     const bool ok = it.value()();
     --m_checking;
+    if (ok && m_refused == box) m_refused = nullptr;
     return ok;
 }
 
@@ -65,7 +74,10 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
     QWidget* next = QApplication::focusWidget();
     if (next && next->window() != m_form->window()) return false;
     if (skipsChecks(next)) return false;
+    if (m_refused == box) m_refused = nullptr;  // a box left again is checked again
     if (!run(box)) {
+        m_refused = box;
+        m_refusedText = textOf(box);
         refocus(box);
         return false;
     }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -36,13 +37,17 @@ public:
     // runs the checks).
     void add(QWidget* box, Check check, Action left = {});
     // Runs the check of one box now (Enter handlers, Save). True when it passes or the box
-    // has none.
+    // has none. A box whose check refused on leaving and that still holds the same text is
+    // refused again without asking twice (Save pressed with the mouse right after).
     bool run(QWidget* box);
     // Runs the checks of every visible, enabled box in the order they were added; stops at
     // the first refusal with the focus on that box.
     bool runAll();
 
-    void setSuspended(bool on) { m_suspended = on; }
+    void setSuspended(bool on) {
+        m_suspended = on;
+        if (on) m_refused = nullptr;
+    }
     bool suspended() const { return m_suspended; }
     bool isChecking() const { return m_checking > 0; }
 
@@ -59,6 +64,8 @@ private:
     QHash<QWidget*, Action> m_left;
     bool m_suspended = false;
     int m_checking = 0;
+    QPointer<QWidget> m_refused;
+    QString m_refusedText;
 };
 
 }  // namespace quill::ui

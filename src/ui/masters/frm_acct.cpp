@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
 #include "ui/masters/account_editor.h"
@@ -154,6 +155,12 @@ void FrmAcct::panelToggled(bool open) {
     button(StandardButton::First)->setEnabled(!open && isViewMode());
     button(StandardButton::Last)->setEnabled(!open && isViewMode());
     if (!open && isViewMode()) m_browser->updateButtons();
+}
+
+void FrmAcct::exitForm() {
+    RecordForm::exitForm();
+    // Back to the Masters menu.
+    dropMainMenuOpen("M1");
 }
 
 bool FrmAcct::navigate(Navigate where) {

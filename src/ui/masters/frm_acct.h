@@ -42,6 +42,7 @@ public:
 
 protected:
     bool navigate(Navigate where) override;
+    void exitForm() override;
     bool event(QEvent* event) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
 #include "ui/masters/field_checks.h"
@@ -396,6 +397,7 @@ void FrmItem::toViewMode(qint64 code) {
     ViewMode();
     m_browser->setActive(true);
     box("TxtERate")->setEnabled(false);
+    setFunctionKeys(false);  // the function keys type into entry boxes only
     reloadCodes(code);
 }
 
@@ -404,8 +406,15 @@ void FrmItem::toEntryMode(const QString& mode) {
     setMode(mode);
     AddMode();
     m_browser->setActive(false);
+    setFunctionKeys(true);
     // The effective rate comes from the vouchers; it is never typed here.
     box("TxtERate")->setEnabled(false);
+}
+
+void FrmItem::exitForm() {
+    RecordForm::exitForm();
+    // Back to the Masters menu.
+    dropMainMenuOpen("M1");
 }
 
 bool FrmItem::navigate(Navigate where) {

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool navigate(Navigate where) override;
+    void exitForm() override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
 
 private:
