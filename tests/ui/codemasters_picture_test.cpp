@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app_test_support.h"
 #include "codemasters_support.h"
 #include "ui/masters/frm_bsgr.h"
 #include "ui/masters/frm_gard.h"
@@ -99,4 +100,17 @@ TEST_F(CodeMasterPictures, PurchaseParameters) {
     activate(sales);
     settle();
     save(sales, "sales_parameters.png");
+}
+
+TEST_F(CodeMasterPictures, GardenQuickAdd) {
+    QSize shown;
+    test::whenModal([&](QWidget* w) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        shown = w->size();
+        save(*w, "garden_quick_add.png");
+        w->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    EXPECT_FALSE(ui::FrmGard::quickAdd(nullptr, session(), "sj"));
+    EXPECT_GE(shown.width(), 600);
 }

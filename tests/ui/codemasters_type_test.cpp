@@ -1,9 +1,11 @@
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "codemasters_support.h"
 #include "masters/account_types.h"
+#include "ui/app/form_registry.h"
 #include "ui/masters/frm_type.h"
 
 using namespace quill;
@@ -209,4 +211,29 @@ TEST_F(TypeMasterWindow, TypingInTheListSearches) {
     EXPECT_EQ(test::CodeMasterWindowTest::listNames(list).first(), "BANK");
     EXPECT_EQ(list->current()->name, "CONSIGNOR");  // FIX SARAFI's row less one
     EXPECT_EQ(list->currentColumn(), 1);
+}
+
+TEST_F(TypeMasterWindow, TheMenuOpensTheWindowsByTheirNames) {
+    const struct {
+        const char* form;
+        const char* mode;
+        const char* caption;
+        bool dialog;
+    } forms[] = {
+        {"FrmType", "", "Type Master", false},
+        {"FrmBsgr", "", "Group Master", false},
+        {"FrmGard", "", "Garden Master", false},
+        {"FrmGrad", "", "Grade Master", false},
+        {"FrmParame", "SALE", "Sales Parameters", true},
+        {"FrmParame", "PURCHASE", "Purchase Parameter", true},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const ui::FormFactory factory = ui::findForm(f.form);
+        ASSERT_TRUE(factory);
+        std::unique_ptr<QWidget> w(factory(session(), {f.form, f.mode, QString()}, nullptr));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), f.caption);
+        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, f.dialog);
+    }
 }

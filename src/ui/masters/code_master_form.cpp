@@ -31,6 +31,8 @@ CodeMasterForm::CodeMasterForm(app::Session& session, const QString& caption,
     m_list = new CodeList(codeSearch, codeWidthTwips, nameWidthTwips, this);
     m_list->setMaximumWidth(m_list->view()->minimumWidth());
     m_list->setMinimumHeight(twipsToPixels(4200));
+    // The main window focuses a window it opens: the list takes it.
+    setFocusProxy(m_list->view());
 
     m_box = new QGroupBox(boxTitle, this);
     m_grid = new QGridLayout(m_box);

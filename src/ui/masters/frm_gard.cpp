@@ -202,6 +202,7 @@ std::optional<NewGarden> FrmGard::quickAdd(QWidget* parent, app::Session& sessio
     w->setQuickAdd(true);
     w->m_quickShortName = masters::upperTrimmed(typedShortName).left(masters::kGardenShortMax);
     w->add();
+    w->resize(w->sizeHint().expandedTo(QSize(twipsToPixels(13500), twipsToPixels(6300))));
     execWindow(w);
     const std::optional<NewGarden> created = w->m_created;
     delete w;
