@@ -3,12 +3,15 @@
 // tests also check that what the pictures show is what the data says.
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include "accounts_fixture.h"
 #include "ledger/posting.h"
+#include "ui/app/mdi_main.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "masters/lots.h"
@@ -157,4 +160,34 @@ TEST_F(AccountPictures, ItemMasterWithItsStock) {
     EXPECT_EQ(child<QLabel>(w, "lblClKg")->text(), "297.5");
     EXPECT_EQ(child<QLabel>(w, "lblClChest")->text(), "6");
     test::MastersWindowTest::picture(w, "item-master.png");
+}
+
+TEST_F(AccountPictures, MastersMenuOpensTheWindows) {
+    ui::MessageRecorder messages;
+    salesParty();
+    ui::MDIMain main(session());
+    main.applyMenuRights();
+    main.resize(1100, 760);
+    activate(main);
+    main.runEntry("M101");  // Masters > Ledger
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* acct = qobject_cast<ui::FrmAcct*>(sub->widget());
+    ASSERT_NE(acct, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(child<QLineEdit>(*acct, "Txt_Ac_Name")->text(), "ASSAM TEA HOUSE");
+    test::MastersWindowTest::picture(main, "main-account-master.png");
+
+    main.runEntry("M106");  // Masters > Item Master
+    sub = main.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* item = qobject_cast<ui::FrmItem*>(sub->widget());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->windowTitle(), "Item Master");
+    test::MastersWindowTest::picture(main, "main-item-master.png");
+
+    // Exit closes the window.
+    child<QPushButton>(*item, "Cmd_Exit")->click();
+    settle();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
