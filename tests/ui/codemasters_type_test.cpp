@@ -132,6 +132,12 @@ TEST_F(TypeMasterWindow, ChangeKeepsItsOwnNameAndRefusesAnother) {
     QTest::keyClick(name, Qt::Key_Return);  // its own name is accepted
     settle();
     EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(focusName(), "Cmd_Save");
+    // Up in the name box goes back to the control before it (the list is off: the last
+    // usable button).
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Up);
+    EXPECT_EQ(focusName(), "Cmd_Cancel");
     name->setFocus();
     name->setText("CASH");
     QTest::keyClick(name, Qt::Key_Return);
