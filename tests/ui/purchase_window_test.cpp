@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -19,6 +21,7 @@
 #include "app_test_support.h"
 #include "support/test_database.h"
 #include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
 #include "ui/data/grid_editor.h"
 #include "ui/data/messages.h"
 #include "ui/vouchers/frm_purchase.h"
@@ -771,4 +774,28 @@ TEST_F(PurchaseWindow, AVoucherWithoutLinesSaysSo) {
     EXPECT_EQ(w->grid()->rowCount(), 0);
     EXPECT_EQ(text("Lbl_AcName"), "HILL ESTATES");
     EXPECT_EQ(text("Lbl_PrName"), "PURCHASE");
+}
+
+// Transaction > Purchase opens the window as a maximised child of the main window, counted
+// among the open stock vouchers until it closes.
+TEST_F(PurchaseWindow, OpensFromTheTransactionMenu) {
+    ui::MDIMain main(session());
+    main.applyMenuRights();
+    main.resize(1280, 860);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.runEntry("M202");
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* purchase = qobject_cast<ui::FrmPurchase*>(sub->widget());
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(main.stockVouchersOpen(), 1);
+    // Opening it again brings the same window forward.
+    main.runEntry("M202");
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    purchase->findChild<QPushButton*>("Cmd_Exit")->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(main.stockVouchersOpen(), 0);
 }

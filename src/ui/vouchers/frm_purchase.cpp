@@ -292,6 +292,10 @@ void FrmPurchase::showEmpty() {
     m_h.Lbl_PrName->clear();
     m_gardName->clear();
     m_gradName->clear();
+    // No voucher: the dates show the day a new one would start with.
+    const QDate date = vouchers::defaultPurchaseDate(m_session.login(), m_today);
+    for (QDateEdit* d : {m_h.dtp_Vch_Date, m_h.dtp_Chl_Date, m_h.dtp_Lr_Date}) d->setDate(date);
+    updateDueDate();
     computeTotals();
     updateScanLabel();
     markChecksValid();
