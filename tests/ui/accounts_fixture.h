@@ -24,7 +24,7 @@
 namespace quill::test {
 
 class MastersWindowTest : public ::testing::Test {
-public:
+  public:
     // Lets queued focus moves and checks run.
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -38,9 +38,10 @@ public:
         EXPECT_TRUE(w.grab().save(QDir(dir).filePath(file)));
     }
 
-protected:
+  protected:
     MastersWindowTest()
-        : m_database(data::Dialect::SQLite), m_folder(m_database.folder()),
+        : m_database(data::Dialect::SQLite),
+          m_folder(m_database.folder()),
           m_session(m_database.db(), m_folder) {
         db().exec(
             "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Co_City, Op_Date, Cl_Date, Fifo, "
@@ -74,7 +75,8 @@ protected:
         e.Op_Bal = money(opening);
         e.Op_Sign = sign;
         e.bills = std::move(bills);
-        const masters::Outcome o = masters::saveAccount(db(), m_session.login(), masters::Mode::Add, e);
+        const masters::Outcome o =
+            masters::saveAccount(db(), m_session.login(), masters::Mode::Add, e);
         EXPECT_TRUE(o.ok()) << o.message.toStdString();
         return o.code;
     }
@@ -85,7 +87,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-private:
+  private:
     TestDatabase m_database;
     data::DataFolder m_folder;
     app::Session m_session;
@@ -117,7 +119,8 @@ inline QTimer* whenModalNamed(const QString& name, std::function<void(QWidget*)>
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, step, name] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && (w->objectName() == name || QString(w->metaObject()->className()).endsWith(name))) {
+        if (w &&
+            (w->objectName() == name || QString(w->metaObject()->className()).endsWith(name))) {
             timer->stop();
             timer->deleteLater();
             step(w);

@@ -3,18 +3,18 @@
 // tests also check that what the pictures show is what the data says.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include "accounts_fixture.h"
 #include "ledger/posting.h"
-#include "ui/app/mdi_main.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "masters/lots.h"
+#include "ui/app/mdi_main.h"
 #include "ui/data/grid_editor.h"
 #include "ui/data/messages.h"
 #include "ui/masters/account_editor.h"
@@ -30,7 +30,7 @@ using test::child;
 namespace {
 
 class AccountPictures : public test::MastersWindowTest {
-protected:
+  protected:
     // A broker and a sales party with two bills pending at the year's start, and a few
     // postings of the year.
     qint64 salesParty() {
@@ -110,14 +110,17 @@ TEST_F(AccountPictures, QuickAddDialog) {
 
 TEST_F(AccountPictures, ItemMasterWithItsStock) {
     ui::MessageRecorder messages;
-    ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "AMB", "AMBOOTIA TEA ESTATE"}).ok());
+    ASSERT_TRUE(
+        masters::saveGarden(db(), masters::Mode::Add, {0, "AMB", "AMBOOTIA TEA ESTATE"}).ok());
     ASSERT_TRUE(
         masters::saveGrade(db(), masters::Mode::Add, {0, "BOP", "BROKEN ORANGE PEKOE"}).ok());
     ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "MKB", "MAKAIBARI"}).ok());
-    ASSERT_TRUE(masters::saveGrade(db(), masters::Mode::Add, {0, "FOP", "FLOWERY ORANGE PEKOE"}).ok());
+    ASSERT_TRUE(
+        masters::saveGrade(db(), masters::Mode::Add, {0, "FOP", "FLOWERY ORANGE PEKOE"}).ok());
     // Two older lots, then the one shown: 10 chests of 50.0 kg bought with 3.5 kg short,
     // 4 of them sold with 1.0 kg short.
-    auto lot = [&](const char* garden, const char* grade, const char* invoice, const char* perChest) {
+    auto lot = [&](const char* garden, const char* grade, const char* invoice,
+                   const char* perChest) {
         masters::LotEntry e;
         e.gardenShortName = garden;
         e.gradeCode = grade;

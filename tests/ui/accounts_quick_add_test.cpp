@@ -17,7 +17,7 @@ using test::child;
 namespace {
 
 class AccountDialogTest : public test::MastersWindowTest {
-protected:
+  protected:
     void SetUp() override { ui::installAccountQuickAdd(); }
 
     // In the quick-add dialog: a new sales party.
@@ -100,7 +100,8 @@ TEST_F(AccountDialogTest, QuickAddDirectly) {
 TEST_F(AccountDialogTest, OutstandingListOpensOneAccountInChangeMode) {
     ui::MessageRecorder messages;
     const qint64 party = addAccount("ASSAM TEA HOUSE", 7, 2);
-    std::unique_ptr<QWidget> w(ui::createWindow(session(), {"FrmAccth", "EDIT:" + QString::number(party), {}}, nullptr));
+    std::unique_ptr<QWidget> w(
+        ui::createWindow(session(), {"FrmAccth", "EDIT:" + QString::number(party), {}}, nullptr));
     auto* dialog = qobject_cast<QDialog*>(w.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(740, 487));  // 11100 x 7300 twips
@@ -123,7 +124,8 @@ TEST_F(AccountDialogTest, OutstandingListOpensOneAccountInChangeMode) {
     EXPECT_EQ(a->City, "GUWAHATI");
 
     // A reserved account cannot be changed here.
-    std::unique_ptr<QWidget> reserved(ui::createWindow(session(), {"FrmAccth", "EDIT:3", {}}, nullptr));
+    std::unique_ptr<QWidget> reserved(
+        ui::createWindow(session(), {"FrmAccth", "EDIT:3", {}}, nullptr));
     auto* second = reserved->findChild<ui::FrmAccth*>();
     EXPECT_EQ(second->mode(), "VIEW");
     EXPECT_EQ(messages.lastText(), "You Can Not Change This Record");

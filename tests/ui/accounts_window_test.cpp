@@ -47,7 +47,7 @@ void key(int k) {
 }
 
 class AccountWindow : public test::MastersWindowTest {
-protected:
+  protected:
     QVariant value(const QString& sql, const QVariantList& params = {}) {
         return db().scalar(sql, params);
     }
@@ -77,7 +77,7 @@ TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
     typeHere("7");
     EXPECT_EQ(child<QLabel>(w, "Lbl_Gr_Name")->text(), "SUNDRY DEBTORS");
     ASSERT_EQ(focusName(), "Cmbstatus");
-    typeHere("");  // Main
+    typeHere("");                         // Main
     ASSERT_EQ(focusName(), "Txt_limit");  // the main code is hidden for a main account
     typeHere("50000");
     EXPECT_EQ(child<QLineEdit>(w, "Txt_limit")->text(), "50000.00");
@@ -112,7 +112,8 @@ TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
     EXPECT_EQ(a->Ac_Type, 9);
     EXPECT_EQ(a->Duedays, 30);
     EXPECT_EQ(a->ST_No, "WB/ST/123");
-    EXPECT_EQ(data::Money::fromVariant(value("SELECT Op_Bal FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = 18")),
+    EXPECT_EQ(data::Money::fromVariant(
+                  value("SELECT Op_Bal FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = 18")),
               money("1500"));
     EXPECT_EQ(value("SELECT Op_Sign FROM Acct_Opbl WHERE Co_Code = 1 AND Code_Ac = 18").toInt(), 1);
     // An Assets group: the opening balance is posted, a debit dated the day before the year.
@@ -145,8 +146,8 @@ TEST_F(AccountWindow, SaveChecksComeInOrder) {
     w.saveRecord();
     child<QLineEdit>(w, "Txt_Gr_Code")->setText("7");
     w.saveRecord();
-    EXPECT_EQ(messages.texts(), QStringList({"Account Name cannot Be Empty", "Group Cannot Be Empty",
-                                             "Type Cannot Be Empty"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Account Name cannot Be Empty",
+                                             "Group Cannot Be Empty", "Type Cannot Be Empty"}));
     EXPECT_EQ(messages.messages().last().title, "Account Master");
     EXPECT_EQ(focusName(), "txt_Type");
     EXPECT_EQ(w.mode(), "ADD");
@@ -203,7 +204,7 @@ TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
     activate(w);  // back from the lookup
     EXPECT_EQ(grid->cell(1, 4), QString::number(broker));
     ASSERT_EQ(focusName(), "cmd_adddtl");  // after the last cell of the last row
-    typeHere("");                           // "&Add": a new row
+    typeHere("");                          // "&Add": a new row
     ASSERT_EQ(grid->rowCount(), 2);
     typeHere("1047");
     typeHere("");
@@ -268,9 +269,10 @@ TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
 TEST_F(AccountWindow, SubAccountTakesItsMainAccountsTypeAndContacts) {
     ui::MessageRecorder messages;
     const qint64 main = addAccount("ASSAM TEA HOUSE", 7, 2);
-    db().exec("UPDATE Acct_Mast SET Cont_Prsn = 'S. K. BARUA', Add1 = '14 BRABOURNE ROAD', "
-              "Phone = '033 2210 4455' WHERE Code_Ac = ?",
-              {main});
+    db().exec(
+        "UPDATE Acct_Mast SET Cont_Prsn = 'S. K. BARUA', Add1 = '14 BRABOURNE ROAD', "
+        "Phone = '033 2210 4455' WHERE Code_Ac = ?",
+        {main});
     ui::FrmAcct w(session());
     activate(w);
     w.addRecord();
@@ -400,8 +402,8 @@ TEST_F(AccountWindow, GroupDetailDecidesTheFrames) {
     struct Case {
         const char* group;
         bool detail, contact, description;
-    } cases[] = {{"8", false, false, true},    // FIXED ASSETS: Depriciation
-                 {"7", true, true, false},     // SUNDRY DEBTORS: Details
+    } cases[] = {{"8", false, false, true},     // FIXED ASSETS: Depriciation
+                 {"7", true, true, false},      // SUNDRY DEBTORS: Details
                  {"10", false, false, false}};  // SALES ACCOUNTS: Others
     w.addRecord();
     settle();

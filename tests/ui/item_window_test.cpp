@@ -30,11 +30,13 @@ void typeHere(const QString& text, bool enter = true) {
 }
 
 class ItemWindow : public test::MastersWindowTest {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "AMB", "AMBOOTIA TEA ESTATE"}).ok());
+        ASSERT_TRUE(
+            masters::saveGarden(db(), masters::Mode::Add, {0, "AMB", "AMBOOTIA TEA ESTATE"}).ok());
         ASSERT_TRUE(masters::saveGarden(db(), masters::Mode::Add, {0, "MKB", "MAKAIBARI"}).ok());
-        ASSERT_TRUE(masters::saveGrade(db(), masters::Mode::Add, {0, "BOP", "BROKEN ORANGE PEKOE"}).ok());
+        ASSERT_TRUE(
+            masters::saveGrade(db(), masters::Mode::Add, {0, "BOP", "BROKEN ORANGE PEKOE"}).ok());
         ui::installAccountQuickAdd();
     }
 

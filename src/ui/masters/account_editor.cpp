@@ -84,7 +84,9 @@ QLabel* AccountEditor::nameLabel(const QString& name) {
 }
 
 QLineEdit* AccountEditor::box(const QString& objectName) const { return m_boxes.value(objectName); }
-QComboBox* AccountEditor::list(const QString& objectName) const { return m_lists.value(objectName); }
+QComboBox* AccountEditor::list(const QString& objectName) const {
+    return m_lists.value(objectName);
+}
 
 void AccountEditor::build() {
     // Created in tab order: Enter walks the boxes the way they are listed here.
@@ -359,8 +361,10 @@ void AccountEditor::installChecks() {
     m_checks->add(box("Txt_Mcode"), [this] { return checkMainCode(); });
     m_checks->add(box("Txt_limit"), [this] { return formatAmount(box("Txt_limit")); });
     m_checks->add(box("Txt_Op_Bal"), [this] { return formatAmount(box("Txt_Op_Bal")); });
-    m_checks->add(list("Cmbsign"), [] { return true; }, [this] { signTouched(); });
-    m_checks->add(box("txt_Type"), [this] { return checkType(); }, [this] { typeLeft(); });
+    m_checks->add(
+        list("Cmbsign"), [] { return true; }, [this] { signTouched(); });
+    m_checks->add(
+        box("txt_Type"), [this] { return checkType(); }, [this] { typeLeft(); });
     if (QLineEdit* br = box("Txt_Br")) m_checks->add(br, [this, br] { return checkPercent(br); });
     m_checks->add(box("Txt_Dep_Prc"), [this] { return checkPercent(box("Txt_Dep_Prc")); });
 
@@ -501,7 +505,7 @@ masters::AccountEntry AccountEditor::entry() const {
     a.Ac_Name = name();
     a.Gr_Code = text("Txt_Gr_Code").toLongLong();
     const int status = list("Cmbstatus")->currentIndex();
-    a.Status = status == 1 ? AccountStatus::Sub
+    a.Status = status == 1   ? AccountStatus::Sub
                : status == 2 ? AccountStatus::Others
                              : AccountStatus::Main;
     a.Mcode = text("Txt_Mcode").toLongLong();
@@ -536,7 +540,9 @@ masters::AccountEntry AccountEditor::entry() const {
     }
     e.Op_Bal = money("Txt_Op_Bal");
     const int sign = list("Cmbsign")->currentIndex();
-    e.Op_Sign = sign == 0 ? OpeningSign::Credit : sign == 1 ? OpeningSign::Debit : OpeningSign::None;
+    e.Op_Sign = sign == 0   ? OpeningSign::Credit
+                : sign == 1 ? OpeningSign::Debit
+                            : OpeningSign::None;
     if (m_variant == Variant::Full) e.bills = m_panel->bills();
     return e;
 }
@@ -568,10 +574,18 @@ void AccountEditor::showRefusal(const masters::Outcome& o) {
     const QString title =
         o.status == masters::Status::Protected ? at::kProtectedTitle : m_form->caption();
     switch (o.status) {
-        case masters::Status::Invalid: Messages::information(m_form, title, o.message); break;
-        case masters::Status::NotFound: Messages::critical(m_form, title, o.message); break;
-        case masters::Status::Protected: Messages::information(m_form, title, o.message); break;
-        default: Messages::warning(m_form, title, o.message); break;
+        case masters::Status::Invalid:
+            Messages::information(m_form, title, o.message);
+            break;
+        case masters::Status::NotFound:
+            Messages::critical(m_form, title, o.message);
+            break;
+        case masters::Status::Protected:
+            Messages::information(m_form, title, o.message);
+            break;
+        default:
+            Messages::warning(m_form, title, o.message);
+            break;
     }
     if (o.status != masters::Status::Invalid) return;
     if (o.field == QLatin1String("MSF1")) {
@@ -596,7 +610,8 @@ bool AccountEditor::isEntry() const { return m_form->isEntryMode() && !m_showing
 
 bool AccountEditor::checkName() {
     if (!name().isEmpty()) return true;
-    if (m_variant == Variant::Quick) Messages::information(m_form, m_form->caption(), at::kNameBlank);
+    if (m_variant == Variant::Quick)
+        Messages::information(m_form, m_form->caption(), at::kNameBlank);
     return false;
 }
 

@@ -39,7 +39,7 @@ class RecordForm;
 class AccountEditor : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     enum class Variant { Full, Quick };
 
     AccountEditor(app::Session& session, RecordForm* form, Variant variant, QWidget* parent);
@@ -93,14 +93,14 @@ public:
     void applyStatus(masters::AccountStatus status);
     void applyBroker(bool broker);
 
-signals:
+  signals:
     void panelOpened();
     void panelClosed();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLineEdit* addBox(const QString& name, int maxLength, const QString& pattern = QString());
     QLabel* caption(const QString& text, QWidget* buddy);
     QLabel* nameLabel(const QString& name);

@@ -27,7 +27,7 @@ class RecordForm;
 class FieldChecks : public QObject {
     Q_OBJECT
 
-public:
+  public:
     using Check = std::function<bool()>;
     using Action = std::function<void()>;
 
@@ -51,10 +51,10 @@ public:
     bool suspended() const { return m_suspended; }
     bool isChecking() const { return m_checking > 0; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool skipsChecks(const QWidget* newFocus) const;
     void refocus(QWidget* box);
 

@@ -26,7 +26,7 @@ namespace at = masters::account_texts;
 namespace {
 
 class BusyCursor {
-public:
+  public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
@@ -91,7 +91,8 @@ FrmAcct::FrmAcct(app::Session& session, QWidget* parent)
     lay->addLayout(column, 1);
 
     m_browser = new ScrollBrowser({scroll, m_position, first, nullptr, nullptr, last}, this);
-    connect(m_browser, &ScrollBrowser::currentChanged, this, [this](qint64 code) { display(code); });
+    connect(m_browser, &ScrollBrowser::currentChanged, this,
+            [this](qint64 code) { display(code); });
     connect(add, &QPushButton::clicked, this, &FrmAcct::addRecord);
     connect(change, &QPushButton::clicked, this, &FrmAcct::changeRecord);
     connect(save, &QPushButton::clicked, this, &FrmAcct::saveRecord);
@@ -117,19 +118,23 @@ bool FrmAcct::showAccount(qint64 code) {
     return m_browser->currentCode() == code;
 }
 
-void FrmAcct::reloadCodes(qint64 code) { m_browser->setCodes(masters::accountCodes(m_session.db()), code); }
+void FrmAcct::reloadCodes(qint64 code) {
+    m_browser->setCodes(masters::accountCodes(m_session.db()), code);
+}
 
 void FrmAcct::display(qint64 code) {
     if (!isViewMode()) return;
     const app::LoginInfo& login = m_session.login();
-    const auto record = code ? masters::loadAccount(m_session.db(), login.Co_Code, code) : std::nullopt;
+    const auto record =
+        code ? masters::loadAccount(m_session.db(), login.Co_Code, code) : std::nullopt;
     if (!record) {
         m_editor->showNothing();
         m_editor->clearBalance();
         return;
     }
     m_editor->showRecord(*record);
-    m_editor->showBalance(masters::accountBalance(m_session.db(), login.Co_Code, login.Op_Date, code));
+    m_editor->showBalance(
+        masters::accountBalance(m_session.db(), login.Co_Code, login.Op_Date, code));
 }
 
 void FrmAcct::toViewMode(qint64 code) {
@@ -166,10 +171,18 @@ void FrmAcct::exitForm() {
 bool FrmAcct::navigate(Navigate where) {
     if (!isViewMode() || m_browser->count() == 0) return false;
     switch (where) {
-        case Navigate::First: m_browser->first(); break;
-        case Navigate::Previous: m_browser->previous(); break;
-        case Navigate::Next: m_browser->next(); break;
-        case Navigate::Last: m_browser->last(); break;
+        case Navigate::First:
+            m_browser->first();
+            break;
+        case Navigate::Previous:
+            m_browser->previous();
+            break;
+        case Navigate::Next:
+            m_browser->next();
+            break;
+        case Navigate::Last:
+            m_browser->last();
+            break;
     }
     return true;
 }
@@ -179,8 +192,8 @@ bool FrmAcct::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         if (m_activatedOnce && isViewMode() && currentCode() != 0) {
             const app::LoginInfo& login = m_session.login();
-            m_editor->showBalance(
-                masters::accountBalance(m_session.db(), login.Co_Code, login.Op_Date, currentCode()));
+            m_editor->showBalance(masters::accountBalance(m_session.db(), login.Co_Code,
+                                                          login.Op_Date, currentCode()));
         }
         m_activatedOnce = true;
     }
@@ -220,9 +233,14 @@ void FrmAcct::saveRecord() {
     if (!outcome.ok()) {
         m_editor->showRefusal(outcome);
         switch (outcome.status) {
-            case masters::Status::Invalid: return;
-            case masters::Status::NotFound: toViewMode(0); return;  // the last account
-            default: toViewMode(m_codeBeforeEntry); return;
+            case masters::Status::Invalid:
+                return;
+            case masters::Status::NotFound:
+                toViewMode(0);
+                return;  // the last account
+            default:
+                toViewMode(m_codeBeforeEntry);
+                return;
         }
     }
     if (!outcome.notice.isEmpty()) Messages::warning(this, caption(), outcome.notice);

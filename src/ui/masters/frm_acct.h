@@ -22,7 +22,7 @@ class ScrollBrowser;
 class FrmAcct : public RecordForm {
     Q_OBJECT
 
-public:
+  public:
     explicit FrmAcct(app::Session& session, QWidget* parent = nullptr);
 
     AccountEditor* editor() const { return m_editor; }
@@ -40,12 +40,12 @@ public:
     void deleteRecord();
     void findRecord();
 
-protected:
+  protected:
     bool navigate(Navigate where) override;
     void exitForm() override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     void display(qint64 code);
     void toViewMode(qint64 code);
     void toEntryMode(const QString& mode);

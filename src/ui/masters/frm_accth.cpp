@@ -27,7 +27,7 @@ constexpr int kWidthTwips = 11100;
 constexpr int kHeightTwips = 7300;
 
 class BusyCursor {
-public:
+  public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
@@ -86,7 +86,8 @@ FrmAccth::FrmAccth(app::Session& session, Purpose purpose, qint64 editCode, QWid
     lay->addLayout(column, 1);
 
     m_browser = new ScrollBrowser({nullptr, m_position, first, previous, next, last}, this);
-    connect(m_browser, &ScrollBrowser::currentChanged, this, [this](qint64 code) { display(code); });
+    connect(m_browser, &ScrollBrowser::currentChanged, this,
+            [this](qint64 code) { display(code); });
     connect(add, &QPushButton::clicked, this, &FrmAccth::addRecord);
     connect(change, &QPushButton::clicked, this, &FrmAccth::changeRecord);
     connect(save, &QPushButton::clicked, this, &FrmAccth::saveRecord);
@@ -111,7 +112,9 @@ bool FrmAccth::showAccount(qint64 code) {
     return currentCode() == code;
 }
 
-void FrmAccth::reloadCodes(qint64 code) { m_browser->setCodes(masters::accountCodes(m_session.db()), code); }
+void FrmAccth::reloadCodes(qint64 code) {
+    m_browser->setCodes(masters::accountCodes(m_session.db()), code);
+}
 
 void FrmAccth::display(qint64 code) {
     if (!isViewMode()) return;
@@ -169,7 +172,8 @@ void FrmAccth::changeRecord() {
         Messages::information(this, caption(), masters::texts::kNotOnProperRecordChange);
         return;
     }
-    const masters::Outcome allowed = masters::checkAccountChangeable(code, masters::AccountForm::Quick);
+    const masters::Outcome allowed =
+        masters::checkAccountChangeable(code, masters::AccountForm::Quick);
     if (!allowed.ok()) {
         Messages::information(this, at::kProtectedTitle, allowed.message);
         return;
@@ -191,9 +195,14 @@ void FrmAccth::saveRecord() {
     if (!outcome.ok()) {
         m_editor->showRefusal(outcome);
         switch (outcome.status) {
-            case masters::Status::Invalid: return;
-            case masters::Status::NotFound: toViewMode(0); return;
-            default: toViewMode(m_codeBeforeEntry); return;
+            case masters::Status::Invalid:
+                return;
+            case masters::Status::NotFound:
+                toViewMode(0);
+                return;
+            default:
+                toViewMode(m_codeBeforeEntry);
+                return;
         }
     }
     if (!outcome.notice.isEmpty()) Messages::warning(this, caption(), outcome.notice);

@@ -32,10 +32,11 @@ class ScrollBrowser;
 class FrmAccth : public RecordForm {
     Q_OBJECT
 
-public:
+  public:
     enum class Purpose { Browse, QuickAdd, EditFromList };
 
-    FrmAccth(app::Session& session, Purpose purpose, qint64 editCode = 0, QWidget* parent = nullptr);
+    FrmAccth(app::Session& session, Purpose purpose, qint64 editCode = 0,
+             QWidget* parent = nullptr);
 
     Purpose purpose() const { return m_purpose; }
     AccountEditor* editor() const { return m_editor; }
@@ -52,14 +53,14 @@ public:
     void deleteRecord();
     void findRecord();
 
-signals:
+  signals:
     // The dialog should close: accepted after a quick-add or list Save, rejected otherwise.
     void closeRequested(bool accepted);
 
-protected:
+  protected:
     void exitForm() override;
 
-private:
+  private:
     void display(qint64 code);
     void toViewMode(qint64 code);
     void toEntryMode(const QString& mode);
@@ -80,18 +81,18 @@ private:
 class AccountDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     AccountDialog(app::Session& session, FrmAccth::Purpose purpose, qint64 editCode = 0,
                   QWidget* parent = nullptr);
     FrmAccth* form() const { return m_form; }
 
     void reject() override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     FrmAccth* m_form;
 };
 

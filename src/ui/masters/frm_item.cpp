@@ -40,7 +40,7 @@ const QString kInputErrorTitle = QStringLiteral("Input Error");
 const QString kNoMasterRows = QStringLiteral("There is no Account");
 
 class BusyCursor {
-public:
+  public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
@@ -274,8 +274,9 @@ QGroupBox* FrmItem::buildStock() {
         const char* title;
         const char* frameName;
         const char* names[3];
-    } panels[] = {{"Stock in Kgs.", "Fra_StockKg", {"lblInKg", "lblOutKg", "lblClKg"}},
-                  {"Stock in Chest", "Fra_StockChest", {"lblInChest", "lblOutChest", "lblClChest"}}};
+    } panels[] = {
+        {"Stock in Kgs.", "Fra_StockKg", {"lblInKg", "lblOutKg", "lblClKg"}},
+        {"Stock in Chest", "Fra_StockChest", {"lblInChest", "lblOutChest", "lblClChest"}}};
     const char* captions[] = {"Inward", "Outward", "Clos. Stock"};
     for (const auto& p : panels) {
         auto* box = new QGroupBox(p.title, frame);
@@ -322,7 +323,8 @@ void FrmItem::installChecks() {
     m_checks->add(box("TxtOSKg"), [this] { return formatNumber(box("TxtOSKg"), 1); });
     m_checks->add(box("TxtOValue"), [this] { return formatNumber(box("TxtOValue"), 2); });
     m_checks->add(box("TxtSACode"), [this] { return checkAccount(box("TxtSACode"), m_salesName); });
-    m_checks->add(box("TxtPACode"), [this] { return checkAccount(box("TxtPACode"), m_purchaseName); });
+    m_checks->add(box("TxtPACode"),
+                  [this] { return checkAccount(box("TxtPACode"), m_purchaseName); });
     for (const char* n : {"TxtGCode", "TxtGRCode", "TxtInvoiceNo"})
         connect(box(n), &QLineEdit::textEdited, this, [this] { updateLotCode(); });
 }
@@ -349,7 +351,8 @@ void FrmItem::display(qint64 code) {
     m_checks->setSuspended(true);
     if (!lot) {
         for (QLineEdit* b : std::as_const(m_boxes)) b->clear();
-        for (QLabel* l : {m_itCode, m_gardenName, m_gradeName, m_salesName, m_purchaseName}) l->clear();
+        for (QLabel* l : {m_itCode, m_gardenName, m_gradeName, m_salesName, m_purchaseName})
+            l->clear();
         clearStock();
         m_checks->setSuspended(false);
         return;
@@ -420,10 +423,18 @@ void FrmItem::exitForm() {
 bool FrmItem::navigate(Navigate where) {
     if (!isViewMode() || m_browser->count() == 0) return false;
     switch (where) {
-        case Navigate::First: m_browser->first(); break;
-        case Navigate::Previous: m_browser->previous(); break;
-        case Navigate::Next: m_browser->next(); break;
-        case Navigate::Last: m_browser->last(); break;
+        case Navigate::First:
+            m_browser->first();
+            break;
+        case Navigate::Previous:
+            m_browser->previous();
+            break;
+        case Navigate::Next:
+            m_browser->next();
+            break;
+        case Navigate::Last:
+            m_browser->last();
+            break;
     }
     return true;
 }
@@ -432,10 +443,9 @@ bool FrmItem::navigate(Navigate where) {
 
 void FrmItem::updateLotCode() {
     if (!isEntryMode()) return;
-    m_itCode->setText(masters::lotCodeLabel(box("TxtGCode")->text().toUpper(),
-                                            box("TxtGRCode")->text().toUpper(),
-                                            box("TxtInvoiceNo")->text().toUpper(),
-                                            data::Money::val(box("TxtPChest")->text())));
+    m_itCode->setText(masters::lotCodeLabel(
+        box("TxtGCode")->text().toUpper(), box("TxtGRCode")->text().toUpper(),
+        box("TxtInvoiceNo")->text().toUpper(), data::Money::val(box("TxtPChest")->text())));
 }
 
 bool FrmItem::formatNumber(QLineEdit* b, int decimals) {
@@ -638,10 +648,10 @@ void FrmItem::deleteRecord() {
         outcome = masters::deleteLot(m_session.db(), m_session.login().Co_Code, code);
     }
     if (!outcome.ok()) {
-        Messages::warning(this,
-                          outcome.status == masters::Status::Referenced ? lt::kDeleteRefusedTitle
-                                                                          : caption(),
-                          outcome.message);
+        Messages::warning(
+            this,
+            outcome.status == masters::Status::Referenced ? lt::kDeleteRefusedTitle : caption(),
+            outcome.message);
         display(code);
         return;
     }

@@ -31,7 +31,7 @@ class ScrollBrowser;
 class FrmItem : public RecordForm {
     Q_OBJECT
 
-public:
+  public:
     explicit FrmItem(app::Session& session, QWidget* parent = nullptr);
 
     ScrollBrowser* browser() const { return m_browser; }
@@ -46,12 +46,12 @@ public:
     void deleteRecord();
     void findRecord();
 
-protected:
+  protected:
     bool navigate(Navigate where) override;
     void exitForm() override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
 
-private:
+  private:
     QLineEdit* addBox(const QString& name, int maxLength, const QString& pattern = QString());
     QLabel* nameLabel(const QString& name);
     QGroupBox* buildLot();

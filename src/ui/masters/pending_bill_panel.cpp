@@ -54,24 +54,47 @@ PendingBillPanel::PendingBillPanel(app::Session& session, Columns columns, const
     std::vector<GridColumn> c;
     if (columns == Columns::Five) {
         c.resize(5);
-        c[bc::kVchNo] = {.heading = "Vch. No", .width = 900, .editable = true, .kind = K::Integer,
-                         .maxLength = 5, .alignment = Qt::AlignLeft, .required = true};
+        c[bc::kVchNo] = {.heading = "Vch. No",
+                         .width = 900,
+                         .editable = true,
+                         .kind = K::Integer,
+                         .maxLength = 5,
+                         .alignment = Qt::AlignLeft,
+                         .required = true};
         c[bc::kDate] = {.heading = "Date", .width = 1200, .editable = true, .kind = K::Date};
-        c[bc::kAmount] = {.heading = "Amount", .width = 1500, .editable = true, .kind = K::Decimal,
-                          .maxLength = 12, .required = true};
-        c[bc::kDays] = {.heading = "Days", .width = 800, .editable = true, .kind = K::Integer,
-                        .maxLength = 3};
-        c[bc::kBroker] = {.heading = "Br.Code", .width = 800, .editable = true, .kind = K::Integer,
-                          .maxLength = 4, .alignment = Qt::AlignLeft,
-                          .check = [this](int row, QString& text) { return checkBroker(row, text); }};
+        c[bc::kAmount] = {.heading = "Amount",
+                          .width = 1500,
+                          .editable = true,
+                          .kind = K::Decimal,
+                          .maxLength = 12,
+                          .required = true};
+        c[bc::kDays] = {
+            .heading = "Days", .width = 800, .editable = true, .kind = K::Integer, .maxLength = 3};
+        c[bc::kBroker] = {
+            .heading = "Br.Code",
+            .width = 800,
+            .editable = true,
+            .kind = K::Integer,
+            .maxLength = 4,
+            .alignment = Qt::AlignLeft,
+            .check = [this](int row, QString& text) { return checkBroker(row, text); }};
     } else {
         c.resize(3);
-        c[bc::kVchNo] = {.heading = "Voucher No", .width = 1500, .editable = true,
-                         .kind = K::Integer, .maxLength = 5, .alignment = Qt::AlignLeft,
+        c[bc::kVchNo] = {.heading = "Voucher No",
+                         .width = 1500,
+                         .editable = true,
+                         .kind = K::Integer,
+                         .maxLength = 5,
+                         .alignment = Qt::AlignLeft,
                          .required = true};
-        c[bc::kDate] = {.heading = "Voucher Date", .width = 1500, .editable = true, .kind = K::Date};
-        c[bc::kAmount] = {.heading = "Amount", .width = 1500, .editable = true, .kind = K::Decimal,
-                          .maxLength = 12, .required = true};
+        c[bc::kDate] = {
+            .heading = "Voucher Date", .width = 1500, .editable = true, .kind = K::Date};
+        c[bc::kAmount] = {.heading = "Amount",
+                          .width = 1500,
+                          .editable = true,
+                          .kind = K::Decimal,
+                          .maxLength = 12,
+                          .required = true};
     }
     m_grid->setColumns(c);
     m_grid->setKeyColumn(bc::kDate);

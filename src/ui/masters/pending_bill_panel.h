@@ -35,7 +35,7 @@ class GridEditor;
 class PendingBillPanel : public QGroupBox {
     Q_OBJECT
 
-public:
+  public:
     enum class Columns { Five, Three };
 
     PendingBillPanel(app::Session& session, Columns columns, const QString& title,
@@ -68,10 +68,10 @@ public:
     // "&Cancel".
     void dismiss();
 
-signals:
+  signals:
     void closed(bool confirmed);
 
-private:
+  private:
     bool checkBroker(int row, QString& text);
     QString caption() const;
 

@@ -21,7 +21,7 @@ namespace quill::ui {
 class ScrollBrowser : public QObject {
     Q_OBJECT
 
-public:
+  public:
     struct Controls {
         QScrollBar* scrollBar = nullptr;  // Hsc_Scan
         QLabel* position = nullptr;       // "Record N of M"
@@ -56,10 +56,10 @@ public:
     void setActive(bool on);
     void updateButtons();
 
-signals:
+  signals:
     void currentChanged(qint64 code);
 
-private:
+  private:
     void apply(int index);
 
     Controls m_c;

@@ -20,9 +20,11 @@ void SidePicture::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     if (hasImage()) {
-        const QImage scaled = m_image.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(QPoint(r.center().x() - scaled.width() / 2, r.center().y() - scaled.height() / 2),
-                    scaled);
+        const QImage scaled =
+            m_image.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(
+            QPoint(r.center().x() - scaled.width() / 2, r.center().y() - scaled.height() / 2),
+            scaled);
         return;
     }
     QLinearGradient bg(0, 0, 0, height());

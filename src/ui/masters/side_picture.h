@@ -13,14 +13,14 @@ namespace quill::ui {
 class SidePicture : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     SidePicture(const QString& imageFile, const QString& subject, QWidget* parent = nullptr);
     bool hasImage() const { return !m_image.isNull(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage m_image;
     QString m_subject;
 };
