@@ -102,7 +102,7 @@ TEST_P(PurchaseSave, AddWritesHeaderLinesLotsAndPostings) {
     EXPECT_EQ(Money::fromVariant(h.value("Round_Off")).toString(2), "-0.12");
     EXPECT_EQ(Money::fromVariant(h.value("Tot_Amt")).toString(2), "1969.00");
 
-    // Lines and their lots: extra cost 1969.00 - 1952.18 - 0.12 = 16.70 over 165.5 kg = 0.10
+    // Lines and their lots: extra cost 1969.00 - 1952.18 = 16.82 over 165.5 kg = 0.10
     const auto lines = db().rows(
         "SELECT d.sr_no, d.Chest_Qty, d.Short_Qty, d.Rate, d.Amount, i.* FROM Purchase_Detl d "
         "JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It ORDER BY d.sr_no");

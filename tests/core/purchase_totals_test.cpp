@@ -143,21 +143,22 @@ TEST(PurchaseTotals, RoundOffProposal) {
 
 TEST(PurchaseTotals, EffectiveRate) {
     struct Case {
-        const char *rate, *total, *net, *roundOff, *netKg, *eff;
+        const char *rate, *total, *net, *netKg, *eff;
     } cases[] = {
-        // extra 402.00 - 385.00 + 0.06 = 17.06 over 38.5 kg = 0.4431 -> 0.44
-        {"10.00", "402.00", "385.00", "0.06", "38.5", "10.44"},
-        {"10.00", "385.00", "385.00", "0.00", "38.5", "10.00"},
-        // a negative round-off lowers it: 400 - 400.37 - 0.37 = -0.74 over 100 kg
-        {"4.00", "400.00", "400.37", "-0.37", "100.0", "3.99"},
+        // extra 402.00 - 385.00 = 17.00 (charges and round-off once) over 38.5 kg = 0.4416
+        {"10.00", "402.00", "385.00", "38.5", "10.44"},
+        {"10.00", "385.00", "385.00", "38.5", "10.00"},
+        // a round-off that counted twice would give 3.99 here: 400 - 400.74 = -0.74 over 100 kg
+        {"4.00", "400.00", "400.74", "100.0", "3.99"},
+        {"4.00", "400.00", "400.37", "100.0", "4.00"},
         // exactly half a cent goes to even: 0.125 -> 0.12, 0.135 -> 0.14
-        {"1.00", "112.50", "100.00", "0.00", "100.0", "1.12"},
-        {"1.00", "113.50", "100.00", "0.00", "100.0", "1.14"},
-        {"5.00", "10.00", "0.00", "0.00", "0.0", "5.00"},
+        {"1.00", "112.50", "100.00", "100.0", "1.12"},
+        {"1.00", "113.50", "100.00", "100.0", "1.14"},
+        {"5.00", "10.00", "0.00", "0.0", "5.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(
-            vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.roundOff), m(c.netKg))
+            vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.netKg))
                 .toString(2),
             c.eff)
             << c.total << " " << c.net;

@@ -337,7 +337,7 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     EXPECT_EQ(data::toInt(details[1].value("sr_no")), 2);
     EXPECT_EQ(Money::fromVariant(details[1].value("Rate")), Money::val("12.37"));
 
-    // Lots with the effective rate: extra cost 139.10 + 0.40 + 0.40 over 288.5 kg = 0.48 a kg.
+    // Lots with the effective rate: extra cost 139.10 + 0.40 over 288.5 kg = 0.48 a kg.
     const auto lots = db().rows("SELECT * FROM Item_Mast ORDER BY Code_It");
     ASSERT_EQ(lots.size(), 2u);
     EXPECT_EQ(lots[0].value("It_Code").toString(), "ABC-BOP-INV1-20.0");

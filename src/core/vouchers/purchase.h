@@ -112,8 +112,8 @@ void applyChargeRules(PurchaseVoucher& v, bool addMode);
 Money proposeRoundOff(Money totalBeforeRoundOff);
 
 // Effective rate of a lot: line rate + Round(extra cost / total net kg of the voucher, 2), with
-// extra cost = total - net amount + round-off.
-Money effectiveRate(Money lineRate, Money total, Money netAmount, Money roundOff, Money totalNetKg);
+// extra cost = total - net amount (the charges and the round-off, each counted once).
+Money effectiveRate(Money lineRate, Money total, Money netAmount, Money totalNetKg);
 
 // Lot display code: garden short name + "-" + grade code + "-" + invoice + "-" + Kg "#0.0".
 QString lotDisplayCode(const QString& gardCode, const QString& gradCode, const QString& invoice,

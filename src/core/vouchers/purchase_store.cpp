@@ -340,7 +340,7 @@ class PurchaseWriter {
             if (!l.hasGarden()) continue;
             m_step.what = QString("Writing the lot of line %1").arg(i + 1);
             const Money rate =
-                effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, v.Round_Off, totals.netKg);
+                effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
             const QVariantList values = {lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg),
                                          l.Code_Gard,
                                          l.Code_Grad,

@@ -106,9 +106,8 @@ Money proposeRoundOff(Money totalBeforeRoundOff) {
         .roundHalfEven(2);
 }
 
-Money effectiveRate(Money lineRate, Money total, Money netAmount, Money roundOff,
-                    Money totalNetKg) {
-    const Money extraCost = total - netAmount + roundOff;
+Money effectiveRate(Money lineRate, Money total, Money netAmount, Money totalNetKg) {
+    const Money extraCost = total - netAmount;
     return lineRate + quotientToCents(extraCost, totalNetKg);
 }
 
