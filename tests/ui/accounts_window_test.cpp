@@ -538,3 +538,30 @@ TEST_F(AccountWindow, YearWithoutOpeningBalances) {
     EXPECT_EQ(w.mode(), "VIEW");
     EXPECT_FALSE(db().exists("SELECT 1 FROM Acct_Opbl WHERE Code_Ac = ?", {party}));
 }
+
+TEST_F(AccountWindow, SaveRefusesBillsThatDoNotAddUp) {
+    ui::MessageRecorder messages;
+    const qint64 party = addAccount("ASSAM TEA HOUSE", 7, 2, "1000", OpeningSign::Debit,
+                                    {{501, QDate(2004, 3, 1), money("1000"), 15, 0}});
+    ui::FrmAcct w(session());
+    activate(w);
+    ASSERT_TRUE(w.showAccount(party));
+    w.changeRecord();
+    child<QLineEdit>(w, "txt_Type")->setFocus();
+    typeHere("");
+    ui::GridEditor* grid = w.editor()->panel()->grid();
+    ASSERT_TRUE(w.editor()->panel()->isVisible());
+    ASSERT_EQ(grid->rowCount(), 1);
+    grid->editCell(1, 2);
+    grid->editor()->selectAll();
+    typeHere("900");
+    w.saveRecord();
+    settle();
+    EXPECT_EQ(messages.lastText(), " TotalAmount And Opening Balance Not Equal");
+    EXPECT_EQ(w.mode(), "CHANGE");
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_EQ(data::Money::fromVariant(
+                  db().scalar("SELECT Amount FROM Acct_Odetl WHERE Code_Ac = ?", {party})),
+              money("1000"));
+}

@@ -590,7 +590,8 @@ void AccountEditor::showRefusal(const masters::Outcome& o) {
     if (o.status != masters::Status::Invalid) return;
     if (o.field == QLatin1String("MSF1")) {
         if (!isPanelOpen()) openPanel();
-        m_panel->grid()->editCell(o.row + 1, o.column);
+        GridEditor* grid = m_panel->grid();
+        grid->editCell(o.row >= 0 ? o.row + 1 : qMax(1, grid->currentRow()), o.column);
         return;
     }
     if (!o.field.isEmpty()) focusBox(o.field);
