@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -137,6 +138,12 @@ TEST_F(FormsGridEditor, EnterOnTheLastEditableColumn) {
     // 2 x 20.0 - 1.5 = 38.5 kg at 7.50 = 288.75; line 1: 1 x 20.0 - 1.5 at 12.00 = 222.00
     EXPECT_EQ(g->cell(2, 12), "288.75");
     EXPECT_EQ(f.total->text(), "510.75");
+    // Enter there presses Add: a new line, ready for its garden.
+    QTest::keyClick(g->addButton(), Qt::Key_Return);
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_EQ(g->currentColumn(), 3);
+    EXPECT_EQ(focus(), t);
 }
 
 TEST_F(FormsGridEditor, AddReusesAnEmptyLastLine) {
@@ -226,6 +233,13 @@ TEST_F(FormsGridEditor, LeavingForAnotherControlWritesTheCellBack) {
     EXPECT_FALSE(g->isEditing());
     EXPECT_EQ(g->cell(1, 5), "INV9");
     EXPECT_FALSE(g->editor()->isVisible());
+    // A save check reopens a faulty cell with its text.
+    g->editCell(1, 5);
+    EXPECT_TRUE(g->isEditing());
+    EXPECT_EQ(focus(), g->editor());
+    EXPECT_EQ(g->editor()->text(), "INV9");
+    EXPECT_TRUE(g->closeEditor());
+    EXPECT_EQ(g->cell(1, 5), "INV9");
 }
 
 TEST_F(FormsGridEditor, CancelDropsTheEditUnchecked) {
@@ -302,6 +316,7 @@ TEST_F(FormsGridEditor, WindowModesSwitchTheGrid) {
     EXPECT_FALSE(g->addButton()->isEnabled());
     f.AddMode();
     EXPECT_TRUE(t->isEnabled());
+    EXPECT_TRUE(t->horizontalHeader()->isEnabled());
     EXPECT_TRUE(g->deleteButton()->isEnabled());
     g->loadRows({line("AB", 1), line("CD", 2)});
     f.ClearScreen();

@@ -28,8 +28,11 @@ public:
         total = new QLabel(this);
         total->setObjectName("Lbl_Amount");
         lay->addWidget(total);
-        createButton(StandardButton::Save, this);
-        createButton(StandardButton::Cancel, this);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(createButton(StandardButton::Save));
+        buttons->addWidget(createButton(StandardButton::Cancel));
+        buttons->addStretch(1);
+        lay->addLayout(buttons);
 
         std::vector<ui::GridColumn> c(13);
         c[0] = {.heading = "Code_It", .hidden = true};

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -102,6 +103,7 @@ TEST(FormsRecordForm, AddModeAndViewMode) {
         EXPECT_FALSE(byName<QWidget>(f, off)->isEnabled()) << off;
     EXPECT_FALSE(byName<QWidget>(f, "Hsc_Scan")->isEnabled());
     EXPECT_FALSE(f.table->isEnabled());
+    EXPECT_TRUE(f.table->horizontalHeader()->isEnabledTo(f.table));  // a part, not a data grid
     for (const char* on : {"Cmd_Save", "Cmd_Cancel", "Txt_Name", "Num_Ac_Code", "dtp_Vch_Date", "Cmb_Status"})
         EXPECT_TRUE(byName<QWidget>(f, on)->isEnabled()) << on;
 
@@ -150,6 +152,12 @@ TEST(FormsRecordForm, EnterMovesOnAndSelectsTheText) {
     EXPECT_EQ(f.mail->selectedText(), "old@mail");
     QTest::keyClick(f.mail, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(QApplication::focusWidget(), f.code);
+
+    // A date box passes Enter on too.
+    f.date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.combo);
+    f.code->setFocus();
 
     // A disabled control is passed over.
     f.grid->setEnabled(false);

@@ -132,7 +132,14 @@ GridEditor::GridEditor(QWidget* parent) : QWidget(parent) {
     m_bar->addStretch(1);
     lay->addLayout(m_bar);
 
+    // Enter presses the detail buttons (also where no record window does it).
+    m_add->installEventFilter(this);
+    m_delete->installEventFilter(this);
+
     connect(m_add, &QPushButton::clicked, this, &GridEditor::addDetail);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        if (!m_editing) editCell(row + 1, col);
+    });
     connect(m_delete, &QPushButton::clicked, this, &GridEditor::deleteDetail);
     connect(m_table, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { onCurrentCellChanged(row, col); });
@@ -617,6 +624,15 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
             } else if (currentColumn() < 0 || column(currentColumn()).hidden) {
                 setCurrentCell(currentRow(), first);
             }
+        }
+        return false;
+    }
+
+    if (watched == m_add || watched == m_delete) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && isEnterKey(e)) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
         }
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -62,9 +63,13 @@ bool isTextBox(const QWidget* w) {
 
 bool isFlexGrid(const QWidget* w) { return qobject_cast<const QTableWidget*>(w) != nullptr; }
 
+// A bound grid or list of the window's own (not a grid's header, not a list's popup).
 bool isDataGrid(const QWidget* w) {
-    return qobject_cast<const QAbstractItemView*>(w) && !isFlexGrid(w) &&
-           !qobject_cast<const QComboBox*>(w->parentWidget());
+    if (!qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QHeaderView*>(w) || isFlexGrid(w))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p)) return false;
+    return true;
 }
 
 // The kinds AddMode enables and ViewMode disables.
@@ -300,11 +305,11 @@ bool RecordForm::handleKey(QWidget* receiver, QKeyEvent* e) {
     }
 
     if (isEnter(e) && m_enterAsTab && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (enterGoesToControl(receiver)) return false;
         if (auto* b = qobject_cast<QPushButton*>(receiver)) {
             if (b->isEnabled()) b->click();
             return true;
         }
+        if (enterGoesToControl(receiver)) return false;
         focusNextControl();
         return true;
     }
