@@ -1,14 +1,18 @@
 // FrmAccth: the account quick-add behind F2 in the account lookups, the one-account Change
 // that the outstanding list asks for, and the dialog's own browsing and texts.
 
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "accounts_fixture.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/window_runner.h"
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
+#include "ui/masters/account_editor.h"
 #include "ui/masters/frm_accth.h"
 
 using namespace quill;
@@ -176,4 +180,36 @@ TEST_F(AccountDialogTest, BrowsingAndDeletingInTheDialog) {
     EXPECT_EQ(messages.lastText(), "You Can Not Change This Record");
     EXPECT_EQ(messages.messages().last().title, "Account Type");
     EXPECT_EQ(f->mode(), "VIEW");
+}
+
+TEST_F(AccountDialogTest, AdjustmentEntryShowsTheStoredBills) {
+    ui::MessageRecorder messages;
+    const qint64 party = addAccount("ASSAM TEA HOUSE", 7, 2, "1500", masters::OpeningSign::Debit,
+                                    {{501, QDate(2004, 3, 1), money("1000"), 15, 0},
+                                     {502, QDate(2004, 3, 9), money("500"), 15, 0}});
+    ui::AccountDialog d(session(), ui::FrmAccth::Purpose::EditFromList, party);
+    activate(d);
+    d.form()->editor()->focusBox("txt_Type");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    auto* panel = child<QGroupBox>(d, "fra_Aduj");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->title(), "Adjustment Entry");
+    auto* grid = child<QTableWidget>(d, "MSF1");
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Voucher No");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Voucher Date");
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Amount");
+    EXPECT_EQ(grid->columnWidth(0), 100);  // 1500 twips
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text(), "502");
+    EXPECT_EQ(grid->item(1, 2)->text(), "500.00");
+    // Only shown: no rows are added or deleted here, and "&Ok" simply closes.
+    EXPECT_FALSE(child<QPushButton>(d, "cmd_adddtl")->isVisible());
+    child<QPushButton>(d, "cmdOk")->click();
+    settle();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    d.form()->saveRecord();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acct_Odetl WHERE Code_Ac = ?", {party}).toInt(), 2);
 }
