@@ -250,6 +250,14 @@ TEST_F(FormsGridEditor, CancelDropsTheEditUnchecked) {
     EXPECT_FALSE(g->isEditing());
     EXPECT_EQ(g->cell(1, 3), "");
     EXPECT_TRUE(rec.messages().isEmpty());
+    // A control marked to skip checks does the same.
+    f.other->setProperty("quillSkipsChecks", true);
+    at(1, 3);
+    typeKeys("ZZ");
+    f.other->setFocus();
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->cell(1, 3), "");
+    EXPECT_TRUE(rec.messages().isEmpty());
 }
 
 TEST_F(FormsGridEditor, RequiredColumnsKeepTheFocus) {

@@ -36,9 +36,11 @@ bool typesText(const QKeyEvent* e) {
 }
 
 // Focus leaving for these does not check the cell: the edit is dropped (the window is
-// being cancelled or left, or the line deleted).
+// being cancelled or left, or the line deleted). Other controls join them with the dynamic
+// property "quillSkipsChecks".
 bool skipsChecks(const QWidget* w) {
     if (!w) return false;
+    if (w->property("quillSkipsChecks").toBool()) return true;
     const QString n = w->objectName();
     return n == QLatin1String("Cmd_Cancel") || n == QLatin1String("Cmd_Exit") || n == QLatin1String("cmdDeldtl");
 }

@@ -31,7 +31,9 @@
 // columns keep the focus on ""/0, then the column's check) and moves `enterStep` columns
 // right; Enter on the last editable column moves to the next row, or on the last row
 // focuses cmd_adddtl (a row is never added by itself); Esc drops the edit. Leaving the
-// editor in any other way runs the check too, and a failing check keeps the focus. In view
+// editor in any other way runs the check too, and a failing check keeps the focus, except
+// for Cmd_Cancel, Cmd_Exit, cmdDeldtl and controls with the dynamic property
+// "quillSkipsChecks" set to true, which drop the edit unchecked. In view
 // mode (setViewMode, also set by RecordForm::setMode) the grid only browses.
 //
 // "&Add" (cmd_adddtl) appends a blank row unless the last row's key column (column 1 unless
