@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 
@@ -26,8 +25,5 @@ struct LoginInfo {
     bool isAdministrator() const { return Uid == kAdministratorUid && Usr_Name == kAdministratorName; }
     bool hasCompany() const { return Co_Code != 0 && !Co_Year.isEmpty(); }
 };
-
-// Colour of the control that has the focus.
-inline QColor focusColor() { return QColor(187, 175, 243); }
 
 }  // namespace quill::app

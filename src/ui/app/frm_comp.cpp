@@ -19,6 +19,7 @@
 #include "app/session.h"
 #include "ui/app/form_registry.h"
 #include "ui/data/messages.h"
+#include "ui/data/focus_colour.h"
 
 namespace quill::ui {
 
@@ -46,7 +47,7 @@ FrmComp::FrmComp(app::Session& session, app::CompanyMode mode, QWidget* parent)
     setObjectName("frmcomp");
     setWindowTitle(kCaption);
     setFixedSize(px(8550), px(6210));
-    const QColor focus = app::focusColor();
+    const QColor focus = focusColor();
     setStyleSheet(QString("QLineEdit:focus, QDateEdit:focus { background-color: rgb(%1, %2, %3); }")
                       .arg(focus.red())
                       .arg(focus.green())

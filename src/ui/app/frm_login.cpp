@@ -16,6 +16,7 @@
 
 #include "app/session.h"
 #include "ui/data/messages.h"
+#include "ui/data/focus_colour.h"
 
 namespace quill::ui {
 
@@ -101,9 +102,9 @@ frmLogin::frmLogin(app::Session& session, QWidget* parent)
     setStyleSheet(QString("QDialog#frmLogin { background: palette(window); border: 1px solid "
                           "palette(mid); }"
                           "QLineEdit:focus { background: rgb(%1, %2, %3); }")
-                      .arg(app::focusColor().red())
-                      .arg(app::focusColor().green())
-                      .arg(app::focusColor().blue()));
+                      .arg(focusColor().red())
+                      .arg(focusColor().green())
+                      .arg(focusColor().blue()));
 
     setFixedSize(twips(7260) - 2 * twips(500), twips(4980) / 4 + twips(700) - 12);
 

@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "ui/app/form_registry.h"
 #include "ui/data/messages.h"
+#include "ui/data/focus_colour.h"
 
 namespace quill::ui {
 
@@ -35,7 +36,7 @@ FrmYear::FrmYear(app::Session& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_today(QDate::currentDate()) {
     setObjectName("FrmYear");
     setWindowTitle("Select Company Year");
-    const QColor focus = app::focusColor();
+    const QColor focus = focusColor();
     setStyleSheet(QString("QLineEdit:focus { background-color: rgb(%1, %2, %3); }")
                       .arg(focus.red())
                       .arg(focus.green())
