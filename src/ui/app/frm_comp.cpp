@@ -20,6 +20,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/data/messages.h"
 #include "ui/data/focus_colour.h"
+#include "ui/masters/side_picture.h"
 
 namespace quill::ui {
 
@@ -92,15 +93,9 @@ QLineEdit* FrmComp::addBox(const QString& column, int width) {
 }
 
 void FrmComp::buildPages() {
-    m_picture = new QLabel(this);
+    m_picture = new SidePicture(m_session.folder().reportsDir() + "/CmpCreate.dll", "Company", this);
     m_picture->setObjectName("Image1");
     m_picture->setFixedWidth(px(2100));
-    m_picture->setFrameShape(QFrame::StyledPanel);
-    m_picture->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(m_session.folder().reportsDir() + "/CmpCreate.dll");
-    if (!picture.isNull())
-        m_picture->setPixmap(picture.scaled(px(2100) - 4, px(5400), Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
 
     m_title = new QLabel(kCaption, this);
     m_title->setObjectName("lblTitle");

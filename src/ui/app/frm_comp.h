@@ -82,7 +82,7 @@ private:
     QStackedWidget* m_address = nullptr;
     QWidget* m_pages[4] = {};
     QLabel* m_title = nullptr;
-    QLabel* m_picture = nullptr;
+    QWidget* m_picture = nullptr;
     QLabel* m_congrat = nullptr;
     QLabel* m_finish[3] = {};
     QPushButton* m_back = nullptr;

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -173,8 +176,35 @@ int StartUp::run(QApplication& app) {
     return app.exec();
 }
 
+namespace {
+
+// The program's icon: a green tile with a "Q", drawn so that no image file is needed.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(38, 92, 66));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, size, size), size / 5.0, size / 5.0);
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(size * 3 / 4);
+        p.setFont(font);
+        p.setPen(QColor(245, 240, 220));
+        p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, "Q");
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
+
 int runProgram(QApplication& app) {
     if (QStyleFactory::keys().contains("Fusion", Qt::CaseInsensitive)) app.setStyle("Fusion");
+    app.setWindowIcon(programIcon());
     StartUp startUp(app.arguments().mid(1));
     return startUp.run(app);
 }
