@@ -12,7 +12,7 @@ QString hashPassword(const QString& password);
 // the upper-case form of the typed password must match the stored hash.
 bool passwordMatches(const QString& stored, const QString& typed);
 
-// The XOR scrambler of the original data files: each character of `data` is combined
+// The XOR scrambler of older password files: each character of `data` is combined
 // with the key character at position (i mod key length) + 1, i counted from 1.
 QString XOREncryption(const QString& key, const QString& data);
 
