@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/session.h"
 #include "ui/app/mdi_main.h"
@@ -158,12 +159,23 @@ void CodeMasterForm::focusQuietly(QWidget* box) {
     m_checking = was;
 }
 
+void CodeMasterForm::focusBox(QLineEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
 void CodeMasterForm::inform(const QString& text, const QString& title) {
     Messages::information(this, title.isEmpty() ? caption() : title, text);
 }
 
 void CodeMasterForm::warn(const QString& text, const QString& title) {
     Messages::warning(this, title.isEmpty() ? caption() : title, text);
+}
+
+bool CodeMasterForm::passes(const masters::Outcome& outcome) {
+    if (outcome.ok()) return true;
+    inform(outcome.message);
+    return false;
 }
 
 void CodeMasterForm::showOutcome(const masters::Outcome& outcome, const QString& title,
@@ -222,6 +234,83 @@ void CodeMasterForm::enterViewMode() {
     ViewMode();
     m_list->searchBox()->setEnabled(true);
     modeEntered();
+}
+
+void CodeMasterForm::addStandardButtons() {
+    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
+                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
+    setMenuOnClose(QStringLiteral("M1"));
+
+    connect(button(StandardButton::Add), &QPushButton::clicked, this, &CodeMasterForm::add);
+    connect(button(StandardButton::Change), &QPushButton::clicked, this, &CodeMasterForm::change);
+    connect(button(StandardButton::Save), &QPushButton::clicked, this, &CodeMasterForm::save);
+    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &CodeMasterForm::cancel);
+    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &CodeMasterForm::remove);
+    connect(m_list, &CodeList::currentRowChanged, this, [this] {
+        if (isViewMode()) showCurrent();
+    });
+    connect(m_list, &CodeList::changeRequested, this, [this] {
+        if (isViewMode()) change();
+    });
+}
+
+void CodeMasterForm::showFirstInView() {
+    reloadList(0);
+    showCurrent();
+    enterViewMode();
+}
+
+void CodeMasterForm::reshowInView() {
+    reloadList(shownKey());
+    showCurrent();
+    enterViewMode();
+}
+
+void CodeMasterForm::showLastInView() {
+    reloadList(0, true);
+    m_list->selectLast();
+    showCurrent();
+    enterViewMode();
+}
+
+void CodeMasterForm::change() {
+    if (!m_list->current()) {
+        inform(masters::texts::kNotOnProperRecordChange);
+        return;
+    }
+    if (!changeAllowed()) return;
+    enterEntryMode(kChange);
+    focusBox(changeFocus());
+}
+
+void CodeMasterForm::cancel() {
+    if (isQuickAdd()) {
+        exitForm();
+        return;
+    }
+    reshowInView();
+    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+}
+
+void CodeMasterForm::remove() {
+    const std::optional<CodeRow> row = m_list->current();
+    if (!row) {
+        inform(masters::texts::kNotOnProperRecordDelete);
+        return;
+    }
+    if (!deleteAllowed(row->key)) return;
+    if (!Messages::question(this, caption(), deleteQuestion())) return;
+    const int position = m_list->currentRow();
+    const masters::Outcome o = deleteRecord(row->key);
+    if (!o.ok()) {
+        showDeleteRefusal(o);
+        reloadList(row->key);
+        showCurrent();
+        return;
+    }
+    reloadList(0);
+    m_list->setCurrentRow(position);  // the row that followed, or the last one
+    showCurrent();
 }
 
 void CodeMasterForm::closeEvent(QCloseEvent* event) {

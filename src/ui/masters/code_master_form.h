@@ -50,6 +50,16 @@ class CodeMasterForm : public RecordForm {
     // Masters menu.
     bool isQuickAdd() const { return m_quickAdd; }
 
+    // The buttons of the window.
+    virtual void add() = 0;
+    void change();
+    virtual void save() = 0;
+    // Back to the stored record in browse mode (a quick-add closes instead).
+    void cancel();
+    // Deletes the list's current record after the question; the row that followed it (or
+    // the last one) becomes current.
+    void remove();
+
   protected:
     CodeMasterForm(app::Session& session, const QString& caption, const QString& boxTitle,
                    CodeSearch codeSearch, int codeWidthTwips, int nameWidthTwips, QWidget* parent);
@@ -66,6 +76,11 @@ class CodeMasterForm : public RecordForm {
     QVBoxLayout* formLayout() const { return m_outer; }
     // The standard buttons in the order given, added to the button row.
     void addButtons(const std::vector<StandardButton>& which);
+    // Add, Change, Save, Cancel, Delete and Exit wired to the window, the list wired to the
+    // entry boxes, the Masters menu dropped on close.
+    void addStandardButtons();
+    // The list loaded, its first row shown, browse mode: the end of the construction.
+    void showFirstInView();
 
     // Runs `check` when `box` loses the focus in ADD or CHANGE mode (not when the focus
     // goes to Cancel or Exit, or to another window). A check that refuses shows its
@@ -77,10 +92,14 @@ class CodeMasterForm : public RecordForm {
     // Puts the focus on a box (its text selected) without running the check of the box
     // being left: the window itself sends the user there, after a refused save.
     void focusQuietly(QWidget* box);
+    // Puts the focus on a box with its text selected.
+    void focusBox(QLineEdit* box);
 
     // Messages titled with the caption unless a title is given.
     void inform(const QString& text, const QString& title = QString());
     void warn(const QString& text, const QString& title = QString());
+    // A leave check's result: true when it passes, otherwise its message is shown.
+    bool passes(const masters::Outcome& outcome);
     // A refused check or database refusal: information for checks, a critical box for a
     // record still in use (when `criticalWhenReferenced`), a warning otherwise.
     void showOutcome(const masters::Outcome& outcome, const QString& title = QString(),
@@ -100,6 +119,24 @@ class CodeMasterForm : public RecordForm {
     void enterViewMode();
     // Runs at the end of enterEntryMode() and enterViewMode().
     virtual void modeEntered() {}
+    // Browse mode on the shown record, the list reloaded.
+    void reshowInView();
+    // Browse mode on the list's last row, the list reloaded.
+    void showLastInView();
+
+    // The key of the shown record (0: none).
+    virtual qint64 shownKey() const = 0;
+    // The box Change puts the focus in.
+    virtual QLineEdit* changeFocus() const = 0;
+    // Whether the shown record may be changed (a refusal shows its message).
+    virtual bool changeAllowed() { return true; }
+    // Whether the record may be deleted, before the question (a refusal shows its message).
+    virtual bool deleteAllowed(qint64 /*key*/) { return true; }
+    virtual QString deleteQuestion() const = 0;
+    // The core delete of one record.
+    virtual masters::Outcome deleteRecord(qint64 key) = 0;
+    // A delete the database refused.
+    virtual void showDeleteRefusal(const masters::Outcome& outcome) { showOutcome(outcome); }
 
     void setQuickAdd(bool on) { m_quickAdd = on; }
     // The menu dropped open when the window closes ("M1" Masters); empty: none.

@@ -12,7 +12,6 @@
 
 #include "app/session.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/messages.h"
 
 namespace quill::ui {
 
@@ -94,21 +93,7 @@ FrmBsgr::FrmBsgr(app::Session& session, QWidget* parent)
     m_detail = comboBox(box, "cmbdetail", masters::groupDetailNames());
     addField(QStringLiteral("Group Info."), m_detail);
 
-    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
-                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
-    setMenuOnClose(QStringLiteral("M1"));
-
-    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmBsgr::add);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmBsgr::change);
-    connect(button(StandardButton::Save), &QPushButton::clicked, this, &FrmBsgr::save);
-    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmBsgr::cancel);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmBsgr::remove);
-    connect(list(), &CodeList::currentRowChanged, this, [this] {
-        if (isViewMode()) showCurrent();
-    });
-    connect(list(), &CodeList::changeRequested, this, [this] {
-        if (isViewMode()) change();
-    });
+    addStandardButtons();
     connect(m_yes, &QRadioButton::toggled, this, [this] { scheduleChosen(); });
     connect(m_no, &QRadioButton::toggled, this, [this] { scheduleChosen(); });
     checkOnLeave(m_name, [this] { return checkName(); });
@@ -125,9 +110,7 @@ FrmBsgr::FrmBsgr(app::Session& session, QWidget* parent)
     setTabOrder(m_no, m_scheduleNo);
     setTabOrder(m_scheduleNo, m_detail);
 
-    reloadList(0);
-    showCurrent();
-    enterViewMode();
+    showFirstInView();
 }
 
 std::vector<CodeRow> FrmBsgr::loadRows() {
@@ -200,19 +183,13 @@ void FrmBsgr::fillUnderGroup() {
 }
 
 bool FrmBsgr::checkName() {
-    const masters::Outcome o =
-        masters::checkGroupName(db(), mode() == kAdd ? 0 : m_shown.Gr_Code, m_name->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(
+        masters::checkGroupName(db(), mode() == kAdd ? 0 : m_shown.Gr_Code, m_name->text()));
 }
 
 bool FrmBsgr::checkScheduleNo() {
     if (!m_yes->isChecked()) return true;
-    const masters::Outcome o = masters::checkScheduleNo(m_scheduleNo->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(masters::checkScheduleNo(m_scheduleNo->text()));
 }
 
 masters::Group FrmBsgr::entered() const {
@@ -244,26 +221,17 @@ void FrmBsgr::add() {
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmBsgr::change() {
-    if (!list()->current() || m_shown.Gr_Code == 0) {
+bool FrmBsgr::changeAllowed() {
+    if (m_shown.Gr_Code == 0) {
         inform(texts::kNotOnProperRecordChange);
-        return;
+        return false;
     }
     const masters::Outcome o = masters::checkGroupChangeable(m_shown.Gr_Code);
     if (!o.ok()) {
         showOutcome(o, group_texts::kProtectedTitle);
-        return;
+        return false;
     }
-    enterEntryMode(kChange);
-    m_name->setFocus(Qt::OtherFocusReason);
-    m_name->selectAll();
-}
-
-void FrmBsgr::showLastInView() {
-    reloadList(0, true);
-    list()->selectLast();
-    showCurrent();
-    enterViewMode();
+    return true;
 }
 
 void FrmBsgr::save() {
@@ -298,43 +266,24 @@ void FrmBsgr::save() {
             return;
         default:
             showOutcome(o);
-            reloadList(m_shown.Gr_Code);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             return;
     }
 }
 
-void FrmBsgr::cancel() {
-    reloadList(m_shown.Gr_Code);
-    showCurrent();
-    enterViewMode();
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+bool FrmBsgr::deleteAllowed(qint64 key) {
+    const masters::Outcome allowed = masters::checkGroupDeletable(key);
+    if (allowed.ok()) return true;
+    showOutcome(allowed, group_texts::kProtectedTitle);
+    return false;
 }
 
-void FrmBsgr::remove() {
-    const std::optional<CodeRow> row = list()->current();
-    if (!row) {
-        inform(texts::kNotOnProperRecordDelete);
-        return;
-    }
-    const masters::Outcome allowed = masters::checkGroupDeletable(row->key);
-    if (!allowed.ok()) {
-        showOutcome(allowed, group_texts::kProtectedTitle);
-        return;
-    }
-    if (!Messages::question(this, caption(), group_texts::kConfirmDelete)) return;
-    const int position = list()->currentRow();
-    const masters::Outcome o = masters::deleteGroup(db(), row->key);
-    if (!o.ok()) {
-        showOutcome(o, QString(), true);
-        reloadList(row->key);
-        showCurrent();
-        return;
-    }
-    reloadList(0);
-    list()->setCurrentRow(position);  // the row that followed, or the last one
-    showCurrent();
+QString FrmBsgr::deleteQuestion() const { return group_texts::kConfirmDelete; }
+
+masters::Outcome FrmBsgr::deleteRecord(qint64 key) { return masters::deleteGroup(db(), key); }
+
+void FrmBsgr::showDeleteRefusal(const masters::Outcome& outcome) {
+    showOutcome(outcome, QString(), true);
 }
 
 bool FrmBsgr::previewKey(QWidget* receiver, QKeyEvent* event) {

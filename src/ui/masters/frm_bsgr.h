@@ -17,17 +17,21 @@ class FrmBsgr : public CodeMasterForm {
   public:
     explicit FrmBsgr(app::Session& session, QWidget* parent = nullptr);
 
-    void add();
-    void change();
-    void save();
-    void cancel();
-    void remove();
+    void add() override;
+    void save() override;
 
   protected:
     std::vector<CodeRow> loadRows() override;
     void showCurrent() override;
     void modeEntered() override { scheduleChosen(); }
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
+    qint64 shownKey() const override { return m_shown.Gr_Code; }
+    QLineEdit* changeFocus() const override { return m_name; }
+    bool changeAllowed() override;
+    bool deleteAllowed(qint64 key) override;
+    QString deleteQuestion() const override;
+    masters::Outcome deleteRecord(qint64 key) override;
+    void showDeleteRefusal(const masters::Outcome& outcome) override;
 
   private:
     bool checkName();
@@ -35,7 +39,6 @@ class FrmBsgr : public CodeMasterForm {
     void fillUnderGroup();
     void scheduleChosen();
     masters::Group entered() const;
-    void showLastInView();
 
     QLineEdit* m_code;
     QLineEdit* m_name;

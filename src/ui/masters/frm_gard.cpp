@@ -8,7 +8,6 @@
 #include "masters/gardens.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/window_runner.h"
-#include "ui/data/messages.h"
 
 namespace quill::ui {
 
@@ -33,27 +32,11 @@ FrmGard::FrmGard(app::Session& session, QWidget* parent)
     m_name->setMinimumWidth(twipsToPixels(4200));
     addField(QStringLiteral("Garden Name"), m_name);
 
-    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
-                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
-    setMenuOnClose(QStringLiteral("M1"));
-
-    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmGard::add);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmGard::change);
-    connect(button(StandardButton::Save), &QPushButton::clicked, this, &FrmGard::save);
-    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmGard::cancel);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmGard::remove);
-    connect(list(), &CodeList::currentRowChanged, this, [this] {
-        if (isViewMode()) showCurrent();
-    });
-    connect(list(), &CodeList::changeRequested, this, [this] {
-        if (isViewMode()) change();
-    });
+    addStandardButtons();
     checkOnLeave(m_short, [this] { return checkShortName(); });
     checkOnLeave(m_name, [this] { return checkName(); });
 
-    reloadList(0);
-    showCurrent();
-    enterViewMode();
+    showFirstInView();
 }
 
 std::vector<CodeRow> FrmGard::loadRows() {
@@ -78,25 +61,13 @@ void FrmGard::showCurrent() {
     m_name->setText(g ? g->Gard_Name : QString());
 }
 
-void FrmGard::focusBox(QLineEdit* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-}
-
 bool FrmGard::checkShortName() {
-    const masters::Outcome o =
-        masters::checkGardenShortName(db(), mode() == kAdd ? 0 : m_code, m_short->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(
+        masters::checkGardenShortName(db(), mode() == kAdd ? 0 : m_code, m_short->text()));
 }
 
 bool FrmGard::checkName() {
-    const masters::Outcome o =
-        masters::checkGardenName(db(), mode() == kAdd ? 0 : m_code, m_name->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(masters::checkGardenName(db(), mode() == kAdd ? 0 : m_code, m_name->text()));
 }
 
 void FrmGard::add() {
@@ -108,15 +79,6 @@ void FrmGard::add() {
         focusBox(m_name);
         return;
     }
-    focusBox(m_short);
-}
-
-void FrmGard::change() {
-    if (!list()->current()) {
-        inform(texts::kNotOnProperRecordChange);
-        return;
-    }
-    enterEntryMode(kChange);
     focusBox(m_short);
 }
 
@@ -138,9 +100,7 @@ void FrmGard::save() {
                 exitForm();
                 return;
             }
-            reloadList(m_code);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
             return;
         case Status::Invalid: {
@@ -152,49 +112,18 @@ void FrmGard::save() {
         }
         case Status::NotFound:
             showOutcome(o);
-            reloadList(0, true);
-            showCurrent();
-            enterViewMode();
+            showLastInView();
             return;
         default:
             showOutcome(o);
-            reloadList(m_code);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             return;
     }
 }
 
-void FrmGard::cancel() {
-    if (isQuickAdd()) {
-        exitForm();
-        return;
-    }
-    reloadList(m_code);
-    showCurrent();
-    enterViewMode();
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
-}
+QString FrmGard::deleteQuestion() const { return garden_texts::kConfirmDelete; }
 
-void FrmGard::remove() {
-    const std::optional<CodeRow> row = list()->current();
-    if (!row) {
-        inform(texts::kNotOnProperRecordDelete);
-        return;
-    }
-    if (!Messages::question(this, caption(), garden_texts::kConfirmDelete)) return;
-    const int position = list()->currentRow();
-    const masters::Outcome o = masters::deleteGarden(db(), row->key);
-    if (!o.ok()) {
-        showOutcome(o);
-        reloadList(row->key);
-        showCurrent();
-        return;
-    }
-    reloadList(0);
-    list()->setCurrentRow(position);  // the row that followed, or the last one
-    showCurrent();
-}
+masters::Outcome FrmGard::deleteRecord(qint64 key) { return masters::deleteGarden(db(), key); }
 
 std::optional<NewGarden> FrmGard::quickAdd(QWidget* parent, app::Session& session,
                                            const QString& typedShortName) {

@@ -34,20 +34,20 @@ class FrmGard : public CodeMasterForm {
     QLineEdit* shortNameBox() const { return m_short; }
     QLineEdit* nameBox() const { return m_name; }
 
-    void add();
-    void change();
-    void save();
-    void cancel();
-    void remove();
+    void add() override;
+    void save() override;
 
   protected:
     std::vector<CodeRow> loadRows() override;
     void showCurrent() override;
+    qint64 shownKey() const override { return m_code; }
+    QLineEdit* changeFocus() const override { return m_short; }
+    QString deleteQuestion() const override;
+    masters::Outcome deleteRecord(qint64 key) override;
 
   private:
     bool checkShortName();
     bool checkName();
-    void focusBox(QLineEdit* box);
 
     QLineEdit* m_short;
     QLineEdit* m_name;

@@ -16,7 +16,6 @@
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
-#include "ui/data/messages.h"
 
 namespace quill::ui {
 
@@ -53,8 +52,7 @@ FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
     m_name->setMinimumWidth(twipsToPixels(3600));
     addField(QStringLiteral("Grade Name"), m_name);
 
-    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
-                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
+    addStandardButtons();
     m_help = new QPushButton(QStringLiteral("&Help >>"), this);
     m_help->setObjectName(QStringLiteral("Cmd_Help"));
     m_help->setAutoDefault(false);
@@ -82,27 +80,13 @@ FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
     m_helpPanel->hide();
     formLayout()->addWidget(m_helpPanel);
 
-    setMenuOnClose(QStringLiteral("M1"));
     setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
-    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmGrad::add);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmGrad::change);
-    connect(button(StandardButton::Save), &QPushButton::clicked, this, &FrmGrad::save);
-    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmGrad::cancel);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmGrad::remove);
     connect(m_help, &QPushButton::clicked, this, &FrmGrad::toggleHelp);
-    connect(list(), &CodeList::currentRowChanged, this, [this] {
-        if (isViewMode()) showCurrent();
-    });
-    connect(list(), &CodeList::changeRequested, this, [this] {
-        if (isViewMode()) change();
-    });
     checkOnLeave(m_code, [this] { return checkCode(); });
     checkOnLeave(m_name, [this] { return checkName(); });
 
-    reloadList(0);
-    showCurrent();
-    enterViewMode();
+    showFirstInView();
 }
 
 std::vector<CodeRow> FrmGrad::loadRows() {
@@ -133,25 +117,11 @@ void FrmGrad::toggleHelp() {
         frame->resize(frame->minimumSizeHint());
 }
 
-void FrmGrad::focusBox(QLineEdit* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-}
-
 bool FrmGrad::checkCode() {
-    const masters::Outcome o =
-        masters::checkGradeCode(db(), mode() == kAdd ? 0 : m_gradeKey, m_code->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(masters::checkGradeCode(db(), mode() == kAdd ? 0 : m_gradeKey, m_code->text()));
 }
 
-bool FrmGrad::checkName() {
-    const masters::Outcome o = masters::checkGradeName(m_name->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
-}
+bool FrmGrad::checkName() { return passes(masters::checkGradeName(m_name->text())); }
 
 void FrmGrad::add() {
     try {
@@ -170,22 +140,6 @@ void FrmGrad::add() {
         return;
     }
     focusBox(m_code);
-}
-
-void FrmGrad::change() {
-    if (!list()->current()) {
-        inform(texts::kNotOnProperRecordChange);
-        return;
-    }
-    enterEntryMode(kChange);
-    focusBox(m_code);
-}
-
-void FrmGrad::showLastInView() {
-    reloadList(0, true);
-    list()->selectLast();
-    showCurrent();
-    enterViewMode();
 }
 
 void FrmGrad::save() {
@@ -220,43 +174,14 @@ void FrmGrad::save() {
             return;
         default:
             showOutcome(o);
-            reloadList(m_gradeKey);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             return;
     }
 }
 
-void FrmGrad::cancel() {
-    if (isQuickAdd()) {
-        exitForm();
-        return;
-    }
-    reloadList(m_gradeKey);
-    showCurrent();
-    enterViewMode();
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
-}
+QString FrmGrad::deleteQuestion() const { return grade_texts::kConfirmDelete; }
 
-void FrmGrad::remove() {
-    const std::optional<CodeRow> row = list()->current();
-    if (!row) {
-        inform(texts::kNotOnProperRecordDelete);
-        return;
-    }
-    if (!Messages::question(this, caption(), grade_texts::kConfirmDelete)) return;
-    const int position = list()->currentRow();
-    const masters::Outcome o = masters::deleteGrade(db(), row->key);
-    if (!o.ok()) {
-        showOutcome(o);
-        reloadList(row->key);
-        showCurrent();
-        return;
-    }
-    reloadList(0);
-    list()->setCurrentRow(position);  // the row that followed, or the last one
-    showCurrent();
-}
+masters::Outcome FrmGrad::deleteRecord(qint64 key) { return masters::deleteGrade(db(), key); }
 
 bool FrmGrad::previewKey(QWidget* receiver, QKeyEvent* event) {
     if (receiver != m_code && receiver != m_name) return false;

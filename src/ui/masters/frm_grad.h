@@ -42,11 +42,8 @@ class FrmGrad : public CodeMasterForm {
     // Grade_Done: the quick-add's Add has taken the typed code.
     bool gradeDone() const { return m_gradeDone; }
 
-    void add();
-    void change();
-    void save();
-    void cancel();
-    void remove();
+    void add() override;
+    void save() override;
     void toggleHelp();
 
   protected:
@@ -56,12 +53,14 @@ class FrmGrad : public CodeMasterForm {
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
     bool dropsMenuOnClose() const override;
     void showEvent(QShowEvent* event) override;
+    qint64 shownKey() const override { return m_gradeKey; }
+    QLineEdit* changeFocus() const override { return m_code; }
+    QString deleteQuestion() const override;
+    masters::Outcome deleteRecord(qint64 key) override;
 
   private:
     bool checkCode();
     bool checkName();
-    void focusBox(QLineEdit* box);
-    void showLastInView();
 
     QLineEdit* m_code;
     QLineEdit* m_name;

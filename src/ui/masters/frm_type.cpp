@@ -8,13 +8,11 @@
 #include "app/session.h"
 #include "masters/account_types.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/messages.h"
 
 namespace quill::ui {
 
 using masters::Mode;
 using masters::Status;
-namespace texts = masters::texts;
 namespace type_texts = masters::type_texts;
 
 FrmType::FrmType(app::Session& session, QWidget* parent)
@@ -26,26 +24,10 @@ FrmType::FrmType(app::Session& session, QWidget* parent)
     m_name->setMaxLength(50);
     m_name->setMinimumWidth(twipsToPixels(4200));
     addField(QStringLiteral("Name"), m_name);
-    addButtons({StandardButton::Add, StandardButton::Change, StandardButton::Save,
-                StandardButton::Cancel, StandardButton::Delete, StandardButton::Exit});
-    setMenuOnClose(QStringLiteral("M1"));
-
-    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmType::add);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this, &FrmType::change);
-    connect(button(StandardButton::Save), &QPushButton::clicked, this, &FrmType::save);
-    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmType::cancel);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this, &FrmType::remove);
-    connect(list(), &CodeList::currentRowChanged, this, [this] {
-        if (isViewMode()) showCurrent();
-    });
-    connect(list(), &CodeList::changeRequested, this, [this] {
-        if (isViewMode()) change();
-    });
+    addStandardButtons();
     checkOnLeave(m_name, [this] { return checkName(); });
 
-    reloadList(0);
-    showCurrent();
-    enterViewMode();
+    showFirstInView();
 }
 
 std::vector<CodeRow> FrmType::loadRows() {
@@ -63,27 +45,13 @@ void FrmType::showCurrent() {
 }
 
 bool FrmType::checkName() {
-    const masters::Outcome o =
-        masters::checkAccountTypeName(db(), mode() == kAdd ? 0 : m_code, m_name->text());
-    if (o.ok()) return true;
-    inform(o.message);
-    return false;
+    return passes(masters::checkAccountTypeName(db(), mode() == kAdd ? 0 : m_code, m_name->text()));
 }
 
 void FrmType::add() {
     m_name->clear();
     enterEntryMode(kAdd);
     m_name->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmType::change() {
-    if (!list()->current()) {
-        inform(texts::kNotOnProperRecordChange);
-        return;
-    }
-    enterEntryMode(kChange);
-    m_name->setFocus(Qt::OtherFocusReason);
-    m_name->selectAll();
 }
 
 void FrmType::save() {
@@ -96,9 +64,7 @@ void FrmType::save() {
     }
     switch (o.status) {
         case Status::Ok:
-            reloadList(m_code);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
             return;
         case Status::Invalid:
@@ -107,47 +73,19 @@ void FrmType::save() {
             return;
         case Status::NotFound:
             showOutcome(o);
-            reloadList(0, true);
-            list()->selectLast();
-            showCurrent();
-            enterViewMode();
+            showLastInView();
             return;
         default:
             // The change is dropped and the stored row shown again.
             showOutcome(o);
-            reloadList(m_code);
-            showCurrent();
-            enterViewMode();
+            reshowInView();
             return;
     }
 }
 
-void FrmType::cancel() {
-    reloadList(m_code);
-    showCurrent();
-    enterViewMode();
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
-}
+QString FrmType::deleteQuestion() const { return type_texts::kConfirmDelete; }
 
-void FrmType::remove() {
-    const std::optional<CodeRow> row = list()->current();
-    if (!row) {
-        inform(texts::kNotOnProperRecordDelete);
-        return;
-    }
-    if (!Messages::question(this, caption(), type_texts::kConfirmDelete)) return;
-    const int position = list()->currentRow();
-    const masters::Outcome o = masters::deleteAccountType(db(), row->key);
-    if (!o.ok()) {
-        showOutcome(o);
-        reloadList(row->key);
-        showCurrent();
-        return;
-    }
-    reloadList(0);
-    list()->setCurrentRow(position);  // the row that followed, or the last one
-    showCurrent();
-}
+masters::Outcome FrmType::deleteRecord(qint64 key) { return masters::deleteAccountType(db(), key); }
 
 bool FrmType::previewKey(QWidget* receiver, QKeyEvent* event) {
     // Up in a text box goes back to the previous control.

@@ -17,16 +17,17 @@ class FrmType : public CodeMasterForm {
     QLineEdit* nameBox() const { return m_name; }
     qint64 rememberedCode() const { return m_code; }
 
-    void add();
-    void change();
-    void save();
-    void cancel();
-    void remove();
+    void add() override;
+    void save() override;
 
   protected:
     std::vector<CodeRow> loadRows() override;
     void showCurrent() override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
+    qint64 shownKey() const override { return m_code; }
+    QLineEdit* changeFocus() const override { return m_name; }
+    QString deleteQuestion() const override;
+    masters::Outcome deleteRecord(qint64 key) override;
 
   private:
     bool checkName();
