@@ -51,3 +51,24 @@ TEST(Money, MultipliesExactly) {
     // Large but realistic: 100,000 kg at 99,999.99 per kg.
     EXPECT_EQ((m("100000") * m("99999.99")).toString(2), "9999999000.00");
 }
+
+TEST(Money, RoundsExactResultsOnce) {
+    struct Case {
+        const char *a, *b;
+        int decimals;
+        const char *product, *percentOf, *quotient;
+    } cases[] = {
+        // 0.2501 x 0.4999 = 0.12502499: once to cents 0.13; via four decimals (0.1250) 0.12
+        {"0.2501", "0.4999", 2, "0.13", "0.00", "0.50"},
+        {"29.0", "12.00", 2, "348.00", "3.48", "2.42"},
+        {"385.00", "4", 2, "1540.00", "15.40", "96.25"},
+        {"17.06", "38.5", 2, "656.81", "6.57", "0.44"},
+        {"-0.74", "100", 2, "-74.00", "-0.74", "-0.01"},
+        {"1", "0", 2, "0.00", "0.00", "0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Money::product(m(c.a), m(c.b), c.decimals).toString(2), c.product) << c.a;
+        EXPECT_EQ(Money::percentOf(m(c.a), m(c.b), c.decimals).toString(2), c.percentOf) << c.a;
+        EXPECT_EQ(Money::quotient(m(c.a), m(c.b), c.decimals).toString(2), c.quotient) << c.a;
+    }
+}

@@ -115,6 +115,33 @@ Money Money::percent(Money pct) const {
     return Money(int64_t(divHalfEven(__int128(m_raw) * pct.m_raw, __int128(kScale) * 100)));
 }
 
+namespace {
+// An exact value in raw units times 10^extraDigits, rounded half-even to `decimals`.
+Money roundExact(__int128 value, int extraDigits, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 4) decimals = 4;
+    const int drop = extraDigits + (4 - decimals);
+    return Money::fromRaw(int64_t(divHalfEven(value, pow10(drop)) * pow10(4 - decimals)));
+}
+}  // namespace
+
+Money Money::product(Money a, Money b, int decimals) {
+    return roundExact(__int128(a.m_raw) * b.m_raw, 4, decimals);
+}
+
+Money Money::percentOf(Money a, Money pct, int decimals) {
+    return roundExact(__int128(a.m_raw) * pct.m_raw, 6, decimals);
+}
+
+Money Money::quotient(Money a, Money b, int decimals) {
+    if (b.m_raw == 0) return Money();
+    // a / b in raw units is a.raw * 10^4 / b.raw; keep four more digits to round once.
+    if (decimals < 0) decimals = 0;
+    if (decimals > 4) decimals = 4;
+    const int64_t unit = pow10(4 - decimals);
+    return Money(int64_t(divHalfEven(__int128(a.m_raw) * kScale, __int128(b.m_raw) * unit) * unit));
+}
+
 QString Money::toString(int decimals) const {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;

@@ -43,6 +43,12 @@ public:
     // this x percent / 100, exact then rounded half-even to four decimals.
     Money percent(Money pct) const;
 
+    // Exact a x b, a x pct / 100 and a / b, each rounded once, half-even, to `decimals`
+    // (0..4), so no value is rounded twice. A quotient by zero is zero.
+    static Money product(Money a, Money b, int decimals);
+    static Money percentOf(Money a, Money pct, int decimals);
+    static Money quotient(Money a, Money b, int decimals);
+
     Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
     Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
     Money operator-() const { return Money(-m_raw); }

@@ -2,26 +2,6 @@
 
 namespace quill::vouchers {
 
-namespace {
-
-// a / b rounded to two decimals, halves to even, in one exact step.
-Money quotientToCents(Money a, Money b) {
-    if (b.isZero()) return Money();
-    __int128 num = __int128(a.raw()) * 100;
-    __int128 den = b.raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den;
-    const __int128 r = num % den;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    return Money::fromRaw(int64_t(q * 100));
-}
-
-}  // namespace
-
 const QStringList& purchaseCategoryNames() {
     static const QStringList names = {"R.D", "O.G.S", "Other"};
     return names;
@@ -31,7 +11,7 @@ PurchaseLineTotals purchaseLineTotals(const PurchaseLine& line) {
     PurchaseLineTotals t;
     t.totalKg = (line.Kg * line.Pkg).roundHalfEven(1);
     t.net = (t.totalKg - line.Short).roundHalfEven(1);
-    t.amount = (t.net * line.Rate).roundHalfEven(2);
+    t.amount = Money::product(t.net, line.Rate, 2);
     return t;
 }
 
@@ -90,7 +70,7 @@ Money chargeOnLeave(int index, const QString& description, Money typed, Money ne
     const bool computed = index < 2 || addMode;
     const std::optional<Money> pct = chargePercent(description);
     if (pct && computed)
-        return chargeBase(index, netAmount, amounts).percent(*pct).roundHalfEven(2);
+        return Money::percentOf(chargeBase(index, netAmount, amounts), *pct, 2);
     if (!pct && index < 2) return Money();
     return typed;
 }
@@ -108,7 +88,7 @@ Money proposeRoundOff(Money totalBeforeRoundOff) {
 
 Money effectiveRate(Money lineRate, Money total, Money netAmount, Money totalNetKg) {
     const Money extraCost = total - netAmount;
-    return lineRate + quotientToCents(extraCost, totalNetKg);
+    return lineRate + Money::quotient(extraCost, totalNetKg, 2);
 }
 
 QString lotDisplayCode(const QString& gardCode, const QString& gradCode, const QString& invoice,

@@ -6,32 +6,6 @@ using data::Money;
 
 namespace {
 
-__int128 pow10(int n) {
-    __int128 r = 1;
-    while (n-- > 0) r *= 10;
-    return r;
-}
-
-// num / den rounded half to even.
-__int128 divHalfEven(__int128 num, __int128 den) {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den;
-    const __int128 r = num % den;
-    if (r == 0) return q;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    return q;
-}
-
-// An exact value of raw units scaled by `extra` more powers of ten, rounded to `decimals`.
-Money roundScaled(__int128 value, int extraDigits, int decimals) {
-    const int drop = extraDigits + (4 - decimals);
-    return Money::fromRaw(int64_t(divHalfEven(value, pow10(drop)) * pow10(4 - decimals)));
-}
-
 Money r1(Money m) { return m.roundHalfEven(1); }
 Money r2(Money m) { return m.roundHalfEven(2); }
 
@@ -58,14 +32,9 @@ BrokerageBasis brokerageBasisFromText(const QString& text) {
     return BrokerageBasis::None;
 }
 
-Money exactProduct(Money a, Money b, int decimals) {
-    return roundScaled(__int128(a.raw()) * b.raw(), 4, decimals);
-}
+Money exactProduct(Money a, Money b, int decimals) { return Money::product(a, b, decimals); }
 
-Money exactPercent(Money a, Money pct, int decimals) {
-    // a x pct / 100: the product carries four extra decimals, the / 100 two more.
-    return roundScaled(__int128(a.raw()) * pct.raw(), 6, decimals);
-}
+Money exactPercent(Money a, Money pct, int decimals) { return Money::percentOf(a, pct, decimals); }
 
 Money roundOffFor(Money total) { return total.roundHalfEven(0) - r2(total); }
 
