@@ -4,8 +4,16 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "data/database.h"
+
+namespace quill::data {
+// Test names and messages show the engine by name.
+inline void PrintTo(Dialect dialect, std::ostream* os) {
+    *os << (dialect == Dialect::SQLite ? "SQLite" : "PostgreSQL");
+}
+}  // namespace quill::data
 
 namespace quill::test {
 
