@@ -61,12 +61,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QString url = options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
     try {
         data::Database db(data::ConnectionSpec::parse(url, settings.databasePassword()));
-        if (name != "init" && data::schemaVersion(db) == 0) {
+        // Reading a database never creates one; every other command works on a new one.
+        if (name == "status" && data::schemaVersion(db) == 0) {
             err << "The database " << db.spec().display()
                 << " has no Quillmere schema; run quillmere-cli init first\n";
             return 1;
         }
-        if (name != "init") data::ensureSchema(db);
+        if (name != "init" && name != "status") data::ensureSchema(db);
         CommandContext ctx{db, folder, options.rest.mid(argsFrom), out, err};
         const int rc = it->second.run(ctx);
         out.flush();
