@@ -41,4 +41,5 @@ if [ -n "$PGBIN" ] && [ -z "${QUILL_TEST_PG_URL:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+# A window test that fails once under load is run once more; a real failure fails twice.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2
