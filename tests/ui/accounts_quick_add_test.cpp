@@ -30,7 +30,9 @@ class AccountDialogTest : public test::MastersWindowTest {
         auto* form = dialog->findChild<ui::FrmAccth*>();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->mode(), "ADD");  // Add started by itself
-        EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QLineEdit*>("Txt_Ac_Name"));
+        // The focus arrives with the window's activation, which may come a moment later.
+        auto* name = dialog->findChild<QLineEdit*>("Txt_Ac_Name");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
         test::typeInto(*dialog, "Txt_Ac_Name", name);
         test::typeInto(*dialog, "Txt_Gr_Code", "7");
         test::typeInto(*dialog, "txt_Type", "SALES PARTY");
