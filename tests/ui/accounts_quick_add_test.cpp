@@ -31,8 +31,8 @@ class AccountDialogTest : public test::MastersWindowTest {
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->mode(), "ADD");  // Add started by itself
         // The focus arrives with the window's activation, which may come a moment later.
-        auto* name = dialog->findChild<QLineEdit*>("Txt_Ac_Name");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+        auto* nameBox = dialog->findChild<QLineEdit*>("Txt_Ac_Name");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == nameBox; }, 2000));
         test::typeInto(*dialog, "Txt_Ac_Name", name);
         test::typeInto(*dialog, "Txt_Gr_Code", "7");
         test::typeInto(*dialog, "txt_Type", "SALES PARTY");
