@@ -13,6 +13,7 @@
 #include "vouchers/generator.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_postings.h"
+#include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
 namespace quill::bench {
@@ -54,59 +55,9 @@ class BulkSink : public vouchers::VoucherSink {
             b.Bk_Amt = {};
             b.Bk_Date = {};
         }
-        db.exec(
-            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Sl_Code, "
-            "Chl_No, "
-            "Chl_Date, Transport, Category, Lr_No, Lr_Date, Duedays, Net_Amt, Disc_Prc, Disc_Amt, "
-            "Del_Per, Del_Amt, Oth_Chg1, ST_Prc, ST_Amt, CST_Prc, CST_Amt, Sur_Prc, Sur_Amt, "
-            "Oth_Chg2, Round_Off, BK_Code, Bk_Prc, Bk_Amt, Bk_Date, Brkg_Amt, Tot_Amt) VALUES (?, "
-            "?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)",
-            {b.Co_Code,
-             b.Co_Year,
-             b.Bill_No,
-             b.Vch,
-             data::dateValue(b.Bill_Date),
-             b.Code_Ac,
-             b.Sl_Code,
-             b.Chl_No,
-             data::dateValue(b.Chl_Date),
-             b.Transport,
-             b.Category,
-             b.Lr_No,
-             data::dateValue(b.Lr_Date),
-             b.Duedays,
-             b.Net_Amt.toVariant(),
-             b.Disc_Prc.toVariant(),
-             b.Disc_Amt.toVariant(),
-             b.Del_Per.toVariant(),
-             b.Del_Amt.toVariant(),
-             b.Oth_Chg1.toVariant(),
-             b.ST_Prc.toVariant(),
-             b.ST_Amt.toVariant(),
-             b.CST_Prc.toVariant(),
-             b.CST_Amt.toVariant(),
-             b.Sur_Prc.toVariant(),
-             b.Sur_Amt.toVariant(),
-             b.Oth_Chg2.toVariant(),
-             b.Round_Off.toVariant(),
-             b.BK_Code,
-             b.Bk_Prc.toVariant(),
-             b.Bk_Amt.toVariant(),
-             data::dateValue(b.Bk_Date),
-             b.Brkg_Amt,
-             b.Tot_Amt.toVariant()});
+        vouchers::writeSalesBillRows(db, b, totals);
         std::vector<data::Money> amounts;
-        for (size_t i = 0; i < b.lines.size(); ++i) {
-            const vouchers::SalesLine& l = b.lines[i];
-            amounts.push_back(totals.lines[i].amount);
-            db.exec(
-                "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
-                "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {b.Co_Code, b.Co_Year, b.Bill_No, int(i + 1), l.Code_It, l.Pkg, l.Short.toVariant(),
-                 l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
-        }
+        for (const auto& line : totals.lines) amounts.push_back(line.amount);
         vouchers::writeSalesPostings(db, login, b, amounts, m_parameters);
         tick();
         return b;

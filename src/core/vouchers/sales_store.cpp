@@ -133,6 +133,15 @@ void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& total
     }
 }
 
+}  // namespace
+
+void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTotals& totals) {
+    insertHeader(db, bill);
+    writeLines(db, bill, totals);
+}
+
+namespace {
+
 // Reads each line's lot afresh (it must be a lot of the company and of the bill's kind) and
 // checks the chests against what the lot has pending, the stored bill's own chests given back.
 // `index` maps the kept lines to their place on the bill as the user sees it.

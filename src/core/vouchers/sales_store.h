@@ -40,6 +40,10 @@ struct SalesSaveResult {
     bool ok() const { return !error.has_value(); }
 };
 
+// Writes a bill's header and lines as they stand (totals already applied), without checks
+// or postings: for tools that fill large books quickly.
+void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTotals& totals);
+
 // Saves a bill in one transaction: header, lines, the party's debit, the broker's credit,
 // the bill's parts in the monthly totals and the consignors' credits.
 // Add: bill.Bill_No is the proposed serial (0: the next one); a serial taken meanwhile moves
