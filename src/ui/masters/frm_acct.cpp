@@ -1,10 +1,8 @@
 #include "ui/masters/frm_acct.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -13,8 +11,6 @@
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
 #include "ui/masters/account_editor.h"
 #include "ui/masters/scroll_browser.h"
 #include "ui/masters/side_picture.h"
@@ -22,18 +18,6 @@
 namespace quill::ui {
 
 namespace at = masters::account_texts;
-
-namespace {
-
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 FrmAcct::FrmAcct(app::Session& session, QWidget* parent)
     : RecordForm(&session, parent), m_session(session) {
@@ -93,6 +77,8 @@ FrmAcct::FrmAcct(app::Session& session, QWidget* parent)
     m_browser = new ScrollBrowser({scroll, m_position, first, nullptr, nullptr, last}, this);
     connect(m_browser, &ScrollBrowser::currentChanged, this,
             [this](qint64 code) { display(code); });
+    m_flow.emplace(session, *this, *m_editor, *m_browser, masters::AccountForm::Full,
+                   [this](qint64 code) { display(code); });
     connect(add, &QPushButton::clicked, this, &FrmAcct::addRecord);
     connect(change, &QPushButton::clicked, this, &FrmAcct::changeRecord);
     connect(save, &QPushButton::clicked, this, &FrmAcct::saveRecord);
@@ -106,21 +92,12 @@ FrmAcct::FrmAcct(app::Session& session, QWidget* parent)
     m_editor->setOpeningHidden(
         masters::openingBalanceHidden(session.db(), login.Co_Code, login.Co_Year));
     // The last account is shown first.
-    toViewMode(0);
+    m_flow->toViewMode(0);
 }
 
-qint64 FrmAcct::currentCode() const { return m_browser->currentCode(); }
+qint64 FrmAcct::currentCode() const { return m_flow->currentCode(); }
 
-bool FrmAcct::showAccount(qint64 code) {
-    if (!isViewMode()) return false;
-    if (m_browser->moveToCode(code)) return true;
-    reloadCodes(code);
-    return m_browser->currentCode() == code;
-}
-
-void FrmAcct::reloadCodes(qint64 code) {
-    m_browser->setCodes(masters::accountCodes(m_session.db()), code);
-}
+bool FrmAcct::showAccount(qint64 code) { return m_flow->showAccount(code); }
 
 void FrmAcct::display(qint64 code) {
     if (!isViewMode()) return;
@@ -135,23 +112,6 @@ void FrmAcct::display(qint64 code) {
     m_editor->showRecord(*record);
     m_editor->showBalance(
         masters::accountBalance(m_session.db(), login.Co_Code, login.Op_Date, code));
-}
-
-void FrmAcct::toViewMode(qint64 code) {
-    m_editor->closePanel();
-    setMode(kView);
-    ViewMode();
-    m_browser->setActive(true);
-    m_editor->fixStates();
-    reloadCodes(code);
-}
-
-void FrmAcct::toEntryMode(const QString& mode) {
-    m_codeBeforeEntry = currentCode();
-    setMode(mode);
-    AddMode();
-    m_browser->setActive(false);
-    m_editor->fixStates();
 }
 
 void FrmAcct::panelToggled(bool open) {
@@ -170,20 +130,7 @@ void FrmAcct::exitForm() {
 
 bool FrmAcct::navigate(Navigate where) {
     if (!isViewMode() || m_browser->count() == 0) return false;
-    switch (where) {
-        case Navigate::First:
-            m_browser->first();
-            break;
-        case Navigate::Previous:
-            m_browser->previous();
-            break;
-        case Navigate::Next:
-            m_browser->next();
-            break;
-        case Navigate::Last:
-            m_browser->last();
-            break;
-    }
+    m_browser->go(where);
     return true;
 }
 
@@ -204,96 +151,33 @@ bool FrmAcct::event(QEvent* e) {
 
 void FrmAcct::addRecord() {
     if (!isViewMode()) return;
-    toEntryMode(kAdd);
-    m_browser->showNewPosition();
+    m_flow->beginAdd();
     m_editor->clearBalance();
     m_editor->startAdd(masters::proposeAccountCode(m_session.db()));
 }
 
 void FrmAcct::changeRecord() {
-    if (!isViewMode()) return;
-    if (currentCode() == 0) {
-        Messages::information(this, caption(), masters::texts::kNotOnProperRecordChange);
-        return;
-    }
-    toEntryMode(kChange);
-    m_editor->startChange();
+    if (isViewMode()) m_flow->change();
 }
 
 void FrmAcct::saveRecord() {
     if (!isEntryMode()) return;
-    if (!m_editor->checkBeforeSave()) return;
-    const masters::Mode mode = this->mode() == kAdd ? masters::Mode::Add : masters::Mode::Change;
-    masters::Outcome outcome;
-    {
-        BusyCursor busy;
-        outcome = masters::saveAccount(m_session.db(), m_session.login(), mode, m_editor->entry(),
-                                       masters::AccountForm::Full);
-    }
-    if (!outcome.ok()) {
-        m_editor->showRefusal(outcome);
-        switch (outcome.status) {
-            case masters::Status::Invalid:
-                return;
-            case masters::Status::NotFound:
-                toViewMode(0);
-                return;  // the last account
-            default:
-                toViewMode(m_codeBeforeEntry);
-                return;
-        }
-    }
-    if (!outcome.notice.isEmpty()) Messages::warning(this, caption(), outcome.notice);
-    toViewMode(outcome.code);
+    const auto outcome = m_flow->save();
+    if (!outcome) return;
+    m_flow->toViewMode(outcome->code);
     button(StandardButton::Add)->setFocus();
 }
 
 void FrmAcct::cancelRecord() {
-    if (!isEntryMode()) return;
-    const qint64 code = mode() == kChange ? m_editor->code() : m_codeBeforeEntry;
-    toViewMode(code);
+    if (isEntryMode()) m_flow->cancel();
 }
 
 void FrmAcct::deleteRecord() {
-    if (!isViewMode()) return;
-    const qint64 code = currentCode();
-    if (code == 0) {
-        Messages::information(this, caption(), masters::texts::kNotOnProperRecordDelete);
-        return;
-    }
-    const masters::Outcome allowed = masters::checkAccountDeletable(code);
-    if (!allowed.ok()) {
-        Messages::information(this, at::kProtectedTitle, allowed.message);
-        return;
-    }
-    if (!Messages::question(this, caption(), at::kConfirmDelete)) return;
-    masters::Outcome outcome;
-    {
-        BusyCursor busy;
-        outcome = masters::deleteAccount(m_session.db(), m_session.login(), code,
-                                         masters::AccountForm::Full);
-    }
-    if (!outcome.ok()) {
-        Messages::warning(this, caption(), outcome.message);
-        display(code);
-        return;
-    }
-    // On to the next account, or the last one when none follows.
-    const auto& codes = m_browser->codes();
-    qint64 next = 0;
-    for (qint64 c : codes)
-        if (c > code) {
-            next = c;
-            break;
-        }
-    reloadCodes(next);
+    if (isViewMode()) m_flow->remove(at::kConfirmDelete);
 }
 
 void FrmAcct::findRecord() {
-    if (!isViewMode()) return;
-    const HelpResult chosen = showHelp(this, m_session, "ACCOUNT");
-    if (chosen.Help_Code == 0) return;
-    showAccount(chosen.Help_Code);
+    if (isViewMode()) m_flow->find();
 }
 
 namespace {

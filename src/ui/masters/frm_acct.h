@@ -6,7 +6,10 @@
 // its pending bills (the "Opening Detail" panel) and the account's ledger balances.
 // Everything a Save or Delete writes goes through masters::saveAccount/deleteAccount.
 
+#include <optional>
+
 #include "ui/data/record_form.h"
+#include "ui/masters/account_window_flow.h"
 
 class QLabel;
 
@@ -47,16 +50,13 @@ class FrmAcct : public RecordForm {
 
   private:
     void display(qint64 code);
-    void toViewMode(qint64 code);
-    void toEntryMode(const QString& mode);
-    void reloadCodes(qint64 code);
     void panelToggled(bool open);
 
     app::Session& m_session;
     AccountEditor* m_editor;
     ScrollBrowser* m_browser;
     QLabel* m_position;
-    qint64 m_codeBeforeEntry = 0;
+    std::optional<AccountWindowFlow> m_flow;
     bool m_activatedOnce = false;
 };
 

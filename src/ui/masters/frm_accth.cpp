@@ -1,6 +1,5 @@
 #include "ui/masters/frm_accth.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,14 +24,6 @@ namespace {
 
 constexpr int kWidthTwips = 11100;
 constexpr int kHeightTwips = 7300;
-
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -88,6 +79,8 @@ FrmAccth::FrmAccth(app::Session& session, Purpose purpose, qint64 editCode, QWid
     m_browser = new ScrollBrowser({nullptr, m_position, first, previous, next, last}, this);
     connect(m_browser, &ScrollBrowser::currentChanged, this,
             [this](qint64 code) { display(code); });
+    m_flow.emplace(session, *this, *m_editor, *m_browser, masters::AccountForm::Quick,
+                   [this](qint64 code) { display(code); });
     connect(add, &QPushButton::clicked, this, &FrmAccth::addRecord);
     connect(change, &QPushButton::clicked, this, &FrmAccth::changeRecord);
     connect(save, &QPushButton::clicked, this, &FrmAccth::saveRecord);
@@ -98,23 +91,14 @@ FrmAccth::FrmAccth(app::Session& session, Purpose purpose, qint64 editCode, QWid
     const app::LoginInfo& login = session.login();
     m_editor->setOpeningHidden(
         masters::openingBalanceHidden(session.db(), login.Co_Code, login.Co_Year));
-    toViewMode(0);
+    m_flow->toViewMode(0);
     if (purpose == Purpose::QuickAdd) addRecord();
     if (purpose == Purpose::EditFromList) startEditFromList(editCode);
 }
 
-qint64 FrmAccth::currentCode() const { return m_browser->currentCode(); }
+qint64 FrmAccth::currentCode() const { return m_flow->currentCode(); }
 
-bool FrmAccth::showAccount(qint64 code) {
-    if (!isViewMode()) return false;
-    if (m_browser->moveToCode(code)) return true;
-    reloadCodes(code);
-    return currentCode() == code;
-}
-
-void FrmAccth::reloadCodes(qint64 code) {
-    m_browser->setCodes(masters::accountCodes(m_session.db()), code);
-}
+bool FrmAccth::showAccount(qint64 code) { return m_flow->showAccount(code); }
 
 void FrmAccth::display(qint64 code) {
     if (!isViewMode()) return;
@@ -124,23 +108,6 @@ void FrmAccth::display(qint64 code) {
         m_editor->showRecord(*record);
     else
         m_editor->showNothing();
-}
-
-void FrmAccth::toViewMode(qint64 code) {
-    m_editor->closePanel();
-    setMode(kView);
-    ViewMode();
-    m_browser->setActive(true);
-    m_editor->fixStates();
-    reloadCodes(code);
-}
-
-void FrmAccth::toEntryMode(const QString& mode) {
-    m_codeBeforeEntry = currentCode();
-    setMode(mode);
-    AddMode();
-    m_browser->setActive(false);
-    m_editor->fixStates();
 }
 
 void FrmAccth::startEditFromList(qint64 code) {
@@ -160,56 +127,22 @@ void FrmAccth::exitForm() {
 
 void FrmAccth::addRecord() {
     if (!isViewMode()) return;
-    toEntryMode(kAdd);
-    m_browser->showNewPosition();
+    m_flow->beginAdd();
     m_editor->startAdd(masters::proposeAccountCode(m_session.db()));
 }
 
 void FrmAccth::changeRecord() {
-    if (!isViewMode()) return;
-    const qint64 code = currentCode();
-    if (code == 0) {
-        Messages::information(this, caption(), masters::texts::kNotOnProperRecordChange);
-        return;
-    }
-    const masters::Outcome allowed =
-        masters::checkAccountChangeable(code, masters::AccountForm::Quick);
-    if (!allowed.ok()) {
-        Messages::information(this, at::kProtectedTitle, allowed.message);
-        return;
-    }
-    toEntryMode(kChange);
-    m_editor->startChange();
+    if (isViewMode()) m_flow->change();
 }
 
 void FrmAccth::saveRecord() {
     if (!isEntryMode()) return;
-    if (!m_editor->checkBeforeSave()) return;
-    const masters::Mode mode = this->mode() == kAdd ? masters::Mode::Add : masters::Mode::Change;
-    masters::Outcome outcome;
-    {
-        BusyCursor busy;
-        outcome = masters::saveAccount(m_session.db(), m_session.login(), mode, m_editor->entry(),
-                                       masters::AccountForm::Quick);
-    }
-    if (!outcome.ok()) {
-        m_editor->showRefusal(outcome);
-        switch (outcome.status) {
-            case masters::Status::Invalid:
-                return;
-            case masters::Status::NotFound:
-                toViewMode(0);
-                return;
-            default:
-                toViewMode(m_codeBeforeEntry);
-                return;
-        }
-    }
-    if (!outcome.notice.isEmpty()) Messages::warning(this, caption(), outcome.notice);
+    const auto outcome = m_flow->save();
+    if (!outcome) return;
     const QString name = m_editor->name();
-    toViewMode(outcome.code);
+    m_flow->toViewMode(outcome->code);
     if (m_purpose == Purpose::QuickAdd) {
-        m_newAccount = NewAccount{outcome.code, name};
+        m_newAccount = NewAccount{outcome->code, name};
         emit closeRequested(true);
     } else if (m_purpose == Purpose::EditFromList) {
         emit closeRequested(true);
@@ -220,8 +153,7 @@ void FrmAccth::saveRecord() {
 
 void FrmAccth::cancelRecord() {
     if (!isEntryMode()) return;
-    const qint64 code = mode() == kChange ? m_editor->code() : m_codeBeforeEntry;
-    toViewMode(code);
+    m_flow->cancel();
     if (m_purpose == Purpose::QuickAdd) {
         m_newAccount.reset();
         emit closeRequested(false);
@@ -229,42 +161,11 @@ void FrmAccth::cancelRecord() {
 }
 
 void FrmAccth::deleteRecord() {
-    if (!isViewMode()) return;
-    const qint64 code = currentCode();
-    if (code == 0) {
-        Messages::information(this, caption(), masters::texts::kNotOnProperRecordDelete);
-        return;
-    }
-    const masters::Outcome allowed = masters::checkAccountDeletable(code);
-    if (!allowed.ok()) {
-        Messages::information(this, at::kProtectedTitle, allowed.message);
-        return;
-    }
-    if (!Messages::question(this, caption(), at::kConfirmDeleteQuick)) return;
-    masters::Outcome outcome;
-    {
-        BusyCursor busy;
-        outcome = masters::deleteAccount(m_session.db(), m_session.login(), code,
-                                         masters::AccountForm::Quick);
-    }
-    if (!outcome.ok()) {
-        Messages::warning(this, caption(), outcome.message);
-        display(code);
-        return;
-    }
-    qint64 next = 0;
-    for (qint64 c : m_browser->codes())
-        if (c > code) {
-            next = c;
-            break;
-        }
-    reloadCodes(next);
+    if (isViewMode()) m_flow->remove(at::kConfirmDeleteQuick);
 }
 
 void FrmAccth::findRecord() {
-    if (!isViewMode()) return;
-    const HelpResult chosen = showHelp(this, m_session, "ACCOUNT");
-    if (chosen.Help_Code != 0) showAccount(chosen.Help_Code);
+    if (isViewMode()) m_flow->find();
 }
 
 // ---- the dialog ----

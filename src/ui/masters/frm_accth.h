@@ -17,6 +17,7 @@
 
 #include "ui/data/lookup.h"
 #include "ui/data/record_form.h"
+#include "ui/masters/account_window_flow.h"
 
 class QLabel;
 
@@ -62,9 +63,6 @@ class FrmAccth : public RecordForm {
 
   private:
     void display(qint64 code);
-    void toViewMode(qint64 code);
-    void toEntryMode(const QString& mode);
-    void reloadCodes(qint64 code);
     void startEditFromList(qint64 code);
 
     app::Session& m_session;
@@ -72,7 +70,7 @@ class FrmAccth : public RecordForm {
     AccountEditor* m_editor;
     ScrollBrowser* m_browser;
     QLabel* m_position;
-    qint64 m_codeBeforeEntry = 0;
+    std::optional<AccountWindowFlow> m_flow;
     std::optional<NewAccount> m_newAccount;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/app/mdi_main.h"
 #include "ui/data/lookup.h"
 #include "ui/data/messages.h"
+#include "ui/masters/busy_cursor.h"
 #include "ui/masters/field_checks.h"
 #include "ui/masters/scroll_browser.h"
 #include "ui/masters/side_picture.h"
@@ -38,14 +39,6 @@ const QString kDigits = QStringLiteral("\\d*");
 const QString kDecimal = QStringLiteral("\\d*\\.?\\d*");
 const QString kInputErrorTitle = QStringLiteral("Input Error");
 const QString kNoMasterRows = QStringLiteral("There is no Account");
-
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
@@ -422,20 +415,7 @@ void FrmItem::exitForm() {
 
 bool FrmItem::navigate(Navigate where) {
     if (!isViewMode() || m_browser->count() == 0) return false;
-    switch (where) {
-        case Navigate::First:
-            m_browser->first();
-            break;
-        case Navigate::Previous:
-            m_browser->previous();
-            break;
-        case Navigate::Next:
-            m_browser->next();
-            break;
-        case Navigate::Last:
-            m_browser->last();
-            break;
-    }
+    m_browser->go(where);
     return true;
 }
 
@@ -655,13 +635,7 @@ void FrmItem::deleteRecord() {
         display(code);
         return;
     }
-    qint64 next = 0;
-    for (qint64 c : m_browser->codes())
-        if (c > code) {
-            next = c;
-            break;
-        }
-    reloadCodes(next);
+    reloadCodes(m_browser->codeAfter(code));
 }
 
 void FrmItem::findRecord() {

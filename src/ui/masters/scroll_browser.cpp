@@ -62,6 +62,29 @@ void ScrollBrowser::apply(int index) {
     emit currentChanged(currentCode());
 }
 
+void ScrollBrowser::go(RecordForm::Navigate where) {
+    switch (where) {
+        case RecordForm::Navigate::First:
+            first();
+            break;
+        case RecordForm::Navigate::Previous:
+            previous();
+            break;
+        case RecordForm::Navigate::Next:
+            next();
+            break;
+        case RecordForm::Navigate::Last:
+            last();
+            break;
+    }
+}
+
+qint64 ScrollBrowser::codeAfter(qint64 code) const {
+    for (qint64 c : m_codes)
+        if (c > code) return c;
+    return 0;
+}
+
 void ScrollBrowser::showNewPosition() {
     if (m_c.position) m_c.position->setText(newPositionText(count()));
 }

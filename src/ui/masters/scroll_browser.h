@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <vector>
 
+#include "ui/data/record_form.h"
+
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -48,6 +50,10 @@ class ScrollBrowser : public QObject {
     void previous();
     void next();
     void last();
+    // One of the four moves above, as a window's navigation keys ask for it.
+    void go(RecordForm::Navigate where);
+    // The first code after `code` in browsing order; 0 when none follows.
+    qint64 codeAfter(qint64 code) const;
 
     // "Record 11(New) of 10" while adding.
     void showNewPosition();
