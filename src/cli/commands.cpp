@@ -33,7 +33,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << options.error << "\n";
         return 2;
     }
-    if (options.rest.isEmpty() || options.rest.first() == "--help" || options.rest.first() == "help") {
+    if (options.rest.isEmpty() || options.rest.first() == "--help" ||
+        options.rest.first() == "help") {
         printUsage(err);
         return options.rest.isEmpty() ? 2 : 0;
     }
@@ -58,7 +59,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 1;
     }
     data::Settings settings(folder);
-    const QString url = options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
+    const QString url =
+        options.databaseUrl.isEmpty() ? settings.databaseUrl() : options.databaseUrl;
     try {
         data::Database db(data::ConnectionSpec::parse(url, settings.databasePassword()));
         // Reading a database never creates one; every other command works on a new one.

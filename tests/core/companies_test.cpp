@@ -1,8 +1,9 @@
+#include "app/companies.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlRecord>
 
-#include "app/companies.h"
 #include "app/lookup_lists.h"
 #include "data/schema.h"
 #include "support/test_database.h"
@@ -88,9 +89,9 @@ TEST(CompanyYears, DateChecks) {
         QDate op, cl;
         std::optional<CompanyError::Kind> refusal;
     } cases[] = {
-        {d(2004, 4, 1), d(2005, 3, 31), std::nullopt},  // 364 days
-        {d(2003, 4, 1), d(2004, 3, 31), std::nullopt},  // 365 days (leap year)
-        {d(2004, 4, 1), d(2005, 4, 1), std::nullopt},   // 365 days
+        {d(2004, 4, 1), d(2005, 3, 31), std::nullopt},                 // 364 days
+        {d(2003, 4, 1), d(2004, 3, 31), std::nullopt},                 // 365 days (leap year)
+        {d(2004, 4, 1), d(2005, 4, 1), std::nullopt},                  // 365 days
         {d(2004, 4, 1), d(2005, 4, 2), CompanyError::Kind::NotAYear},  // 366 days
         {d(2004, 4, 1), d(2004, 4, 1), CompanyError::Kind::DatesOrder},
         {d(2005, 3, 31), d(2004, 4, 1), CompanyError::Kind::DatesOrder},
@@ -284,32 +285,41 @@ void fillCompanyRows(data::Database& db, int co) {
     app::Company c = newCompany(QString("COMPANY %1").arg(co), d(2004, 4, 1), d(2005, 3, 31));
     c.Co_Code = co;
     c.Co_Year = y;
-    ins("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (?, ?, ?, ?, ?)",
+    ins("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (?, ?, ?, ?, "
+        "?)",
         {co, y, c.Co_Name, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)});
-    ins("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (?, ?, ?, ?, ?)",
+    ins("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (?, ?, ?, ?, "
+        "?)",
         {co, "05-06", c.Co_Name, data::dateValue(d(2005, 4, 1)), data::dateValue(d(2006, 3, 31))});
     ins("INSERT INTO COMP_RIGHTS (uid, Co_Code, Opn) VALUES (1, ?, 'Y')", {co});
     ins("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code) VALUES (?, 1, 'LOT')", {co});
     for (const char* t : {"Purchase", "Purchase_Return", "Stok_Aduj", "Consignment"})
-        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Vch_No, Vch) VALUES (?, ?, 1, '0001')").arg(t),
+        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Vch_No, Vch) VALUES (?, ?, 1, '0001')")
+                .arg(t),
             {co, y});
     for (const char* t : {"Sales", "Sales_Return"})
-        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Bill_No, Vch) VALUES (?, ?, 1, '0001')").arg(t),
+        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Bill_No, Vch) VALUES (?, ?, 1, '0001')")
+                .arg(t),
             {co, y});
     for (const char* t : {"Purchase_Detl", "Purchase_Return_Detl", "Stok_Aduj_Detl"})
-        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Vch_No, sr_no, Code_It) VALUES (?, ?, 1, 1, 1)")
+        ins(QString(
+                "INSERT INTO %1 (Co_Code, Co_Year, Vch_No, sr_no, Code_It) VALUES (?, ?, 1, 1, 1)")
                 .arg(t),
             {co, y});
     for (const char* t : {"Sales_Detl", "Sales_Return_Detl"})
-        ins(QString("INSERT INTO %1 (Co_Code, Co_Year, Bill_No, sr_no, Code_It) VALUES (?, ?, 1, 1, 1)")
+        ins(QString(
+                "INSERT INTO %1 (Co_Code, Co_Year, Bill_No, sr_no, Code_It) VALUES (?, ?, 1, 1, 1)")
                 .arg(t),
             {co, y});
-    ins("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_It) VALUES (?, ?, 1, 1, 1)",
+    ins("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_It) VALUES (?, ?, 1, "
+        "1, 1)",
         {co, y});
     ins("INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No) VALUES (?, ?, 1)", {co, y});
-    ins("INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac) VALUES (?, ?, 1, 1, 1)",
+    ins("INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac) VALUES (?, ?, 1, "
+        "1, 1)",
         {co, y});
-    ins("INSERT INTO Cons_Detl_Part (Co_Code, Co_Year, Vch_No, Sr_No, Code_It) VALUES (?, ?, 1, 1, 1)",
+    ins("INSERT INTO Cons_Detl_Part (Co_Code, Co_Year, Vch_No, Sr_No, Code_It) VALUES (?, ?, 1, 1, "
+        "1)",
         {co, y});
     ins("INSERT INTO Tran_Data (Co_Code, Co_Year, Type, Sign, Vch_No, Sr_No, Code_Ac) "
         "VALUES (?, ?, 'B', 'C', 1, 1, 1)",
@@ -322,7 +332,8 @@ void fillCompanyRows(data::Database& db, int co) {
     ins("INSERT INTO Aduj_Data (Co_Code, Co_Year, Code_Ac, Amt, Sign) VALUES (?, ?, 1, 10000, 1)",
         {co, y});
     ins("INSERT INTO Acct_Opbl (Co_Code, Code_Ac, Op_Bal, Op_Sign) VALUES (?, 1, 10000, 1)", {co});
-    ins("INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Amount) VALUES (?, ?, 1, 10000)", {co, y});
+    ins("INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Amount) VALUES (?, ?, 1, 10000)",
+        {co, y});
     ins("INSERT INTO Temp_Sal (Session_Id, Co_Code, Code_It) VALUES ('S', ?, 1)", {co});
     ins("INSERT INTO OutStd (Code_Ac, Co_Code) VALUES (1, ?)", {co});
 }
@@ -331,7 +342,8 @@ void fillCompanyRows(data::Database& db, int co) {
 QStringList tablesWithCompany(data::Database& db) {
     QStringList out;
     for (const QString& t : data::tableOrder())
-        if (db.handle().record(db.dialect() == data::Dialect::PostgreSQL ? t.toLower() : t)
+        if (db.handle()
+                .record(db.dialect() == data::Dialect::PostgreSQL ? t.toLower() : t)
                 .contains("Co_Code"))
             out << t;
     return out;
@@ -345,7 +357,8 @@ TEST_P(CompaniesDb, DeleteCompanyRemovesEveryRowOfItAndNothingElse) {
     const QStringList tables = tablesWithCompany(db());
     ASSERT_GE(tables.size(), 20);
     for (const QString& t : tables)
-        ASSERT_GT(db().scalar("SELECT COUNT(*) FROM " + t + " WHERE Co_Code = 1").toInt(), 0) << t.toStdString();
+        ASSERT_GT(db().scalar("SELECT COUNT(*) FROM " + t + " WHERE Co_Code = 1").toInt(), 0)
+            << t.toStdString();
 
     // Nobody but the administrator may delete a company.
     auto refused = app::deleteCompany(db(), clerk(), 1);

@@ -23,7 +23,7 @@ TEST(FormsTextRules, QuoteText) {
         const char* out;
     } cases[] = {
         {"O'Neil", "O''Neil"}, {"50%", "50%%"}, {"A*B", "A**B"},
-        {"'*%'", "''**%%''"},  {"", ""},         {"PLAIN", "PLAIN"},
+        {"'*%'", "''**%%''"},  {"", ""},        {"PLAIN", "PLAIN"},
     };
     for (const Case& c : cases) EXPECT_EQ(data::Quote_Text(c.in), QString(c.out)) << c.in;
 }
@@ -59,7 +59,8 @@ TEST_P(FormsLikeDb, BoundPrefixMatchesLiterally) {
     int code = 1;
     for (const char* name : {"50%_A", "50XXA", "50%YA", "5!_Z", "5!XZ", "ABC"})
         db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (?, ?, ?)",
-                  {code, QString::number(code), QString(name)}), ++code;
+                  {code, QString::number(code), QString(name)}),
+            ++code;
     auto names = [&](const QString& prefix) {
         QStringList out;
         for (const auto& r : db().rows("SELECT Gard_Name FROM Gard_Mast WHERE Gard_Name LIKE ? " +

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/money.h"
+
+#include <gtest/gtest.h>
 
 using quill::data::Money;
 
@@ -14,8 +14,8 @@ TEST(Money, ParsesAndFormats) {
         int decimals;
         const char* out;
     } cases[] = {
-        {"0", 2, "0.00"},        {"12", 2, "12.00"},     {"-3.5", 2, "-3.50"},
-        {".75", 2, "0.75"},      {"29.0", 1, "29.0"},    {"1.23456", 4, "1.2346"},
+        {"0", 2, "0.00"},         {"12", 2, "12.00"},       {"-3.5", 2, "-3.50"},
+        {".75", 2, "0.75"},       {"29.0", 1, "29.0"},      {"1.23456", 4, "1.2346"},
         {"0.00005", 4, "0.0000"}, {"0.00015", 4, "0.0002"}, {"+7.1", 2, "7.10"},
     };
     for (const Case& c : cases) EXPECT_EQ(m(c.in).toString(c.decimals), c.out) << c.in;

@@ -1,6 +1,7 @@
+#include "data/numbering.h"
+
 #include <gtest/gtest.h>
 
-#include "data/numbering.h"
 #include "support/test_database.h"
 
 using namespace quill;
@@ -10,9 +11,9 @@ TEST(Numbering, NextVoucherNumber) {
         QVariant in;
         const char* out;
     } cases[] = {
-        {QVariant(), "0001"},      {QVariant(QString()), "0001"}, {QVariant("0001"), "0002"},
-        {QVariant("0009"), "0010"}, {QVariant("S0099"), "S0100"}, {QVariant("9999"), "10000"},
-        {QVariant("A12B"), "A013"}, {QVariant("ABC"), ""},        {QVariant("X123456789"), ""},
+        {QVariant(), "0001"},       {QVariant(QString()), "0001"}, {QVariant("0001"), "0002"},
+        {QVariant("0009"), "0010"}, {QVariant("S0099"), "S0100"},  {QVariant("9999"), "10000"},
+        {QVariant("A12B"), "A013"}, {QVariant("ABC"), ""},         {QVariant("X123456789"), ""},
         {QVariant("7"), "8"},
     };
     for (const Case& c : cases)

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "app/passwords.h"
+
+#include <gtest/gtest.h>
 
 using namespace quill::app;
 
 TEST(Passwords, ConvertUndoesItself) {
-    for (QString x : {QString(), QString("A"), QString("SECRET"), QString("abcdefghijklmnopqrstuvwxyz0123"),
-                      QString::fromLatin1("\x01\x7f\xff")})
+    for (QString x :
+         {QString(), QString("A"), QString("SECRET"), QString("abcdefghijklmnopqrstuvwxyz0123"),
+          QString::fromLatin1("\x01\x7f\xff")})
         EXPECT_EQ(Convert(Convert(x)), x);
     EXPECT_EQ(Convert(""), "");
     // The first character meets the key's second character.

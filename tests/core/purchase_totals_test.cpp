@@ -157,10 +157,8 @@ TEST(PurchaseTotals, EffectiveRate) {
         {"5.00", "10.00", "0.00", "0.0", "5.00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.netKg))
-                .toString(2),
-            c.eff)
+        EXPECT_EQ(vouchers::effectiveRate(m(c.rate), m(c.total), m(c.net), m(c.netKg)).toString(2),
+                  c.eff)
             << c.total << " " << c.net;
 }
 

@@ -18,7 +18,7 @@ using vouchers::SalesMode;
 namespace {
 
 class SalesBalance : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -104,7 +104,8 @@ TEST_P(SalesBalance, BillsOfEveryShapeBalance) {
     int n = 0;
     for (const Shape& shape : shapes) {
         ++n;
-        SalesBill b = bill(QString("%1").arg(n, 4, 10, QChar('0')), QDate(2004, 4 + n % 6, 3 + n), 2);
+        SalesBill b =
+            bill(QString("%1").arg(n, 4, 10, QChar('0')), QDate(2004, 4 + n % 6, 3 + n), 2);
         b.lines = {lineFor(db(), 1, 7, "1.3", "41.37"), lineFor(db(), 2, 3, "0", "38.05")};
         shape.apply(b);
         const auto r = vouchers::saveSalesBill(db(), login(), b, SalesMode::Add);
@@ -152,8 +153,7 @@ TEST_P(SalesBalance, ADiscountAndABrokerageAreDebits) {
     ASSERT_TRUE(r.ok());
     const auto debit = [&](int account) {
         return Money::fromVariant(db().scalar(
-            "SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data WHERE Code_Ac = ?",
-            {account}));
+            "SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data WHERE Code_Ac = ?", {account}));
     };
     EXPECT_EQ(debit(12).toString(2), "-50.00");
     EXPECT_EQ(debit(14).toString(2), "-100.00");

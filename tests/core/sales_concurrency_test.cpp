@@ -25,7 +25,7 @@ struct Outcome {
 };
 
 class SalesConcurrency : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;

@@ -13,7 +13,7 @@ using vouchers::SalesMode;
 namespace {
 
 class SalesConsignment : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -42,10 +42,10 @@ protected:
     // The consignor rows of bill 1 of this year.
     std::vector<ConsignorRow> consignorRows() {
         std::vector<ConsignorRow> out;
-        for (const auto& r : db().rows(
-                 "SELECT * FROM Ledr_Data WHERE Type = 2 AND Key = 'CON_SAL000001' "
-                 "AND Vch_Date >= ? ORDER BY Co_Year, Vch_No",
-                 {data::dateValue(login().Op_Date)})) {
+        for (const auto& r :
+             db().rows("SELECT * FROM Ledr_Data WHERE Type = 2 AND Key = 'CON_SAL000001' "
+                       "AND Vch_Date >= ? ORDER BY Co_Year, Vch_No",
+                       {data::dateValue(login().Op_Date)})) {
             EXPECT_EQ(data::toInt(r.value("Code_Ac")), kConsignor);
             EXPECT_EQ(data::toInt(r.value("Sign")), 1);
             EXPECT_EQ(data::text(r.value("Description")), "Consignment");
@@ -107,10 +107,11 @@ TEST_P(SalesConsignment, ConsignorsAreCreditedWithTheirLots) {
 
 TEST_P(SalesConsignment, AnotherYearsBillOfTheSameNumberIsLeftAlone) {
     // Bill 1 of 03-04 credited the same consignor under the same key.
-    db().exec("INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, "
-              "Description, Description1, Amt, Sign, Cr_Days, Bill_No, P_Code, Key) VALUES "
-              "(2, 1, '03-04', 2, 'C2', ?, ?, 'Consignment', '', ?, 1, 0, '', 17, 'CON_SAL000001')",
-              {data::dateValue(QDate(2004, 1, 20)), kConsignor, money("75").toVariant()});
+    db().exec(
+        "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, "
+        "Description, Description1, Amt, Sign, Cr_Days, Bill_No, P_Code, Key) VALUES "
+        "(2, 1, '03-04', 2, 'C2', ?, ?, 'Consignment', '', ?, 1, 0, '', 17, 'CON_SAL000001')",
+        {data::dateValue(QDate(2004, 1, 20)), kConsignor, money("75").toVariant()});
     SalesBill b = consignmentBill();
     ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), b, SalesMode::Add).ok());
     b.Bill_No = 1;
@@ -140,10 +141,11 @@ TEST_P(SalesConsignment, AnAccountSaleStopsTheDelete) {
 
 TEST_P(SalesConsignment, ALotWithoutItsConsignmentCreditsNobody) {
     // A consigned lot entered in the item master: no consignment voucher brought it.
-    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
-              "Per_Chest, PCo_Year, PVch_No, Flag, Category, Op_Chest) "
-              "VALUES (1, 12, 'VAL-CTC-OP-10.0', 2, 2, 'OP', ?, '04-05', 99, 0, 0, 5)",
-              {money("10").toVariant()});
+    db().exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, Flag, Category, Op_Chest) "
+        "VALUES (1, 12, 'VAL-CTC-OP-10.0', 2, 2, 'OP', ?, '04-05', 99, 0, 0, 5)",
+        {money("10").toVariant()});
     SalesBill b = consignmentBill();
     b.lines = {lineFor(db(), 12, 5, "0", "10.00"), lineFor(db(), 10, 1, "0", "10.00")};
     const auto r = vouchers::saveSalesBill(db(), login(), b, SalesMode::Add);

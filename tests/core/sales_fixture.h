@@ -38,10 +38,11 @@ constexpr int kOtherSalesAccount = 18;
 inline void seedMasters(data::Database& db) {
     auto account = [&](int code, const char* name, int group, int type, const char* stNo,
                        const char* depPrc) {
-        db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, "
-                "Duedays, ST_No, Dep_Prc, City) VALUES (?, ?, ?, '0', ?, ?, 30, ?, ?, 'KOLKATA')",
-                {code, QString(name), group, code, type, QString(stNo),
-                 data::Money::val(depPrc).toVariant()});
+        db.exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, "
+            "Duedays, ST_No, Dep_Prc, City) VALUES (?, ?, ?, '0', ?, ?, 30, ?, ?, 'KOLKATA')",
+            {code, QString(name), group, code, type, QString(stNo),
+             data::Money::val(depPrc).toVariant()});
     };
     account(kParty, "CITY BLENDERS", 7, 2, "", "0");
     account(kOtherParty, "HILL PACKERS", 7, 2, "", "0");
@@ -49,10 +50,15 @@ inline void seedMasters(data::Database& db) {
     account(kBroker, "PRIME BROKERS", 15, 1, "PKG", "0.50");
     account(kConsignor, "VALLEY ESTATE", 16, 4, "", "0");
     account(kOtherSalesAccount, "SALES EXPORT", 10, 9, "", "0");
-    db.exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
+    db.exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'ABC', 'ABC ESTATE')");
     db.exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'VAL', 'VALLEY')");
-    db.exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE PEKOE')");
-    db.exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR CURL')");
+    db.exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BROKEN ORANGE "
+        "PEKOE')");
+    db.exec(
+        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (2, 'CTC', 'CRUSH TEAR "
+        "CURL')");
 }
 
 // A lot bought on purchase voucher `vchNo` (one line per lot); category 1 "R.D", 2 "O.G.S",
@@ -62,21 +68,25 @@ inline void addPurchasedLot(data::Database& db, int codeIt, const char* itCode, 
                             const char* shortKg = "0") {
     if (!db.exists("SELECT 1 FROM Purchase WHERE Co_Code = 1 AND Co_Year = '04-05' AND Vch_No = ?",
                    {vchNo}))
-        db.exec("INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code, "
-                "Category) VALUES (1, '04-05', ?, ?, ?, ?, 16, ?)",
-                {vchNo, QString("P%1").arg(vchNo), data::dateValue(QDate(2004, 4, 5)), kSupplier,
-                 category - 1});
-    db.exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
-            "Per_Chest, PCo_Year, PVch_No, PVch_Date, Flag, Category, Sl_Code, Pr_Code) "
-            "VALUES (1, ?, ?, 1, 1, ?, ?, '04-05', ?, ?, 1, ?, 17, 16)",
-            {codeIt, QString(itCode), QString("INV%1").arg(codeIt), data::Money::val(kg).toVariant(),
-             vchNo, data::dateValue(QDate(2004, 4, 5)), category});
-    const int sr = int(data::toInt(db.scalar(
-                       "SELECT COUNT(*) FROM Purchase_Detl WHERE Co_Code = 1 AND Vch_No = ?",
-                       {vchNo}))) + 1;
-    db.exec("INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
-            "Short_Qty, Rate) VALUES (1, '04-05', ?, ?, ?, ?, ?, 0)",
-            {vchNo, sr, codeIt, chests, data::Money::val(shortKg).toVariant()});
+        db.exec(
+            "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Pr_Code, "
+            "Category) VALUES (1, '04-05', ?, ?, ?, ?, 16, ?)",
+            {vchNo, QString("P%1").arg(vchNo), data::dateValue(QDate(2004, 4, 5)), kSupplier,
+             category - 1});
+    db.exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, PVch_Date, Flag, Category, Sl_Code, Pr_Code) "
+        "VALUES (1, ?, ?, 1, 1, ?, ?, '04-05', ?, ?, 1, ?, 17, 16)",
+        {codeIt, QString(itCode), QString("INV%1").arg(codeIt), data::Money::val(kg).toVariant(),
+         vchNo, data::dateValue(QDate(2004, 4, 5)), category});
+    const int sr =
+        int(data::toInt(db.scalar(
+            "SELECT COUNT(*) FROM Purchase_Detl WHERE Co_Code = 1 AND Vch_No = ?", {vchNo}))) +
+        1;
+    db.exec(
+        "INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
+        "Short_Qty, Rate) VALUES (1, '04-05', ?, ?, ?, ?, ?, 0)",
+        {vchNo, sr, codeIt, chests, data::Money::val(shortKg).toVariant()});
 }
 
 // A lot received on consignment voucher `vchNo` of year `coYear` from kConsignor, with its
@@ -85,25 +95,30 @@ inline void addConsignedLot(data::Database& db, int codeIt, const char* itCode, 
                             int chests, int vchNo = 1, const char* coYear = "04-05") {
     if (!db.exists("SELECT 1 FROM Consignment WHERE Co_Code = 1 AND Co_Year = ? AND Vch_No = ?",
                    {QString(coYear), vchNo})) {
-        db.exec("INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
-                "VALUES (1, ?, ?, ?, ?, ?)",
-                {QString(coYear), vchNo, QString("C%1").arg(vchNo),
-                 data::dateValue(QDate(2004, 4, 2)), kConsignor});
-        db.exec("INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, ?, ?, ?, '')",
-                {QString(coYear), vchNo, QString("C%1").arg(vchNo)});
+        db.exec(
+            "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+            "VALUES (1, ?, ?, ?, ?, ?)",
+            {QString(coYear), vchNo, QString("C%1").arg(vchNo), data::dateValue(QDate(2004, 4, 2)),
+             kConsignor});
+        db.exec(
+            "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, ?, ?, ?, '')",
+            {QString(coYear), vchNo, QString("C%1").arg(vchNo)});
     }
-    db.exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
-            "Per_Chest, PCo_Year, PVch_No, PVch_Date, Flag, Category, Sl_Code, Pr_Code) "
-            "VALUES (1, ?, ?, 2, 2, ?, ?, ?, ?, ?, 1, 0, 15, 16)",
-            {codeIt, QString(itCode), QString("CN%1").arg(codeIt), data::Money::val(kg).toVariant(),
-             QString(coYear), vchNo, data::dateValue(QDate(2004, 4, 2))});
+    db.exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, PVch_Date, Flag, Category, Sl_Code, Pr_Code) "
+        "VALUES (1, ?, ?, 2, 2, ?, ?, ?, ?, ?, 1, 0, 15, 16)",
+        {codeIt, QString(itCode), QString("CN%1").arg(codeIt), data::Money::val(kg).toVariant(),
+         QString(coYear), vchNo, data::dateValue(QDate(2004, 4, 2))});
     const int sr = int(data::toInt(db.scalar(
                        "SELECT COUNT(*) FROM Consignment_Detl WHERE Co_Code = 1 AND Co_Year = ? "
                        "AND Vch_No = ?",
-                       {QString(coYear), vchNo}))) + 1;
-    db.exec("INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
-            "Chest_Qty, T_Qty) VALUES (1, ?, ?, ?, ?, ?, ?, 0)",
-            {QString(coYear), vchNo, sr, QString("C%1").arg(vchNo), codeIt, chests});
+                       {QString(coYear), vchNo}))) +
+                   1;
+    db.exec(
+        "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
+        "Chest_Qty, T_Qty) VALUES (1, ?, ?, ?, ?, ?, ?, 0)",
+        {QString(coYear), vchNo, sr, QString("C%1").arg(vchNo), codeIt, chests});
 }
 
 // A grid line for a lot as the window fills it from the pending-lot lookup.

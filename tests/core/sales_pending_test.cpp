@@ -1,9 +1,10 @@
+#include "vouchers/sales_pending.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "sales_fixture.h"
-#include "vouchers/sales_pending.h"
 #include "vouchers/sales_store.h"
 
 using namespace quill;
@@ -16,7 +17,7 @@ using vouchers::SalesCategory;
 namespace {
 
 class SalesPending : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;

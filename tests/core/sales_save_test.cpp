@@ -17,7 +17,7 @@ using vouchers::SalesMode;
 namespace {
 
 class SalesSave : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
@@ -93,13 +93,14 @@ TEST_P(SalesSave, AddWritesTheBillAndItsPostings) {
     EXPECT_EQ(stored->lines[0].Pkg, 3);
     EXPECT_EQ(stored->lines[0].It_Code, "ABC-BOP-INV1-10.0");
     EXPECT_EQ(stored->lines[0].Gard_Name, "ABC ESTATE");
-    EXPECT_EQ(Money::fromVariant(db().scalar(
-                  "SELECT Amount FROM Sales_Detl WHERE Bill_No = 1 AND sr_no = 1")).toString(2),
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar("SELECT Amount FROM Sales_Detl WHERE Bill_No = 1 AND sr_no = 1"))
+                  .toString(2),
               "348.00");
 
     // The party's debit.
-    const auto party = db().rows(
-        "SELECT * FROM Ledr_Data WHERE Type = 4 AND Vch_No = 1 AND Sign = -1");
+    const auto party =
+        db().rows("SELECT * FROM Ledr_Data WHERE Type = 4 AND Vch_No = 1 AND Sign = -1");
     ASSERT_EQ(party.size(), 1u);
     EXPECT_EQ(data::toInt(party[0].value("Code_Ac")), kParty);
     EXPECT_EQ(Money::fromVariant(party[0].value("Amt")).toString(2), "364.00");
@@ -111,8 +112,8 @@ TEST_P(SalesSave, AddWritesTheBillAndItsPostings) {
     EXPECT_EQ(data::toInt(party[0].value("P_Code")), kSalesAccount);
 
     // The broker's credit against the brokerage account (parameter 8).
-    const auto broker = db().rows(
-        "SELECT * FROM Ledr_Data WHERE Type = 4 AND Vch_No = 1 AND Sign = 1");
+    const auto broker =
+        db().rows("SELECT * FROM Ledr_Data WHERE Type = 4 AND Vch_No = 1 AND Sign = 1");
     ASSERT_EQ(broker.size(), 1u);
     EXPECT_EQ(data::toInt(broker[0].value("Code_Ac")), kBroker);
     EXPECT_EQ(Money::fromVariant(broker[0].value("Amt")).toString(2), "14.50");
@@ -179,8 +180,9 @@ TEST_P(SalesSave, ChangeMovesTheBillToItsNewMonthAndAccount) {
     EXPECT_EQ(totalRow(db(), key("SL", kOtherSalesAccount, 6)).Amt.toString(2), "2388.00");
     EXPECT_EQ(totalRow(db(), key("SL", kOtherSalesAccount, 6)).Vch_Date, QDate(2004, 6, 15));
     EXPECT_EQ(totalRow(db(), key("SD", 14, 6)).Amt.toString(2), "99.50");  // 199.0 x 0.50
-    EXPECT_EQ(r.saved.Tot_Amt, Money::fromVariant(db().scalar(
-                                   "SELECT Amt FROM Ledr_Data WHERE Type = 4 AND Sign = -1")));
+    EXPECT_EQ(
+        r.saved.Tot_Amt,
+        Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Type = 4 AND Sign = -1")));
     EXPECT_EQ(rowsOf(4, 1, 1), 1);
     EXPECT_EQ(ledgerBalance(db()), Money());
     EXPECT_TRUE(vouchers::pendingLots(db(), 1, vouchers::SalesCategory::OGS).size() == 1);
@@ -233,14 +235,15 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
          "Account Code cannot Be Empty", -1, "Num_Ac_Code"},
         {"no lines", [](SalesBill& b) { b.lines.clear(); }, Kind::NoItem,
          " Atleast one Item must be entered ", 0, "Item Code"},
-        {"first line empty", [](SalesBill& b) { b.lines.insert(b.lines.begin(), vouchers::SalesLine{}); },
-         Kind::NoItem, " Atleast one Item must be entered ", 0, "Item Code"},
+        {"first line empty",
+         [](SalesBill& b) { b.lines.insert(b.lines.begin(), vouchers::SalesLine{}); }, Kind::NoItem,
+         " Atleast one Item must be entered ", 0, "Item Code"},
         {"no grade", [](SalesBill& b) { b.lines[0].Grad_Name.clear(); }, Kind::NoGrade,
          "Grade Code Be Empty", 0, "Grade"},
         {"no invoice", [](SalesBill& b) { b.lines[0].Invoice.clear(); }, Kind::NoInvoice,
          "Invoice Be Empty", 0, "Invoice"},
-        {"no pkg", [](SalesBill& b) { b.lines[0].Pkg = 0; }, Kind::NoPkg, "Pkg Cannot Be Empty",
-         0, "Pkg"},
+        {"no pkg", [](SalesBill& b) { b.lines[0].Pkg = 0; }, Kind::NoPkg, "Pkg Cannot Be Empty", 0,
+         "Pkg"},
         {"no kg", [](SalesBill& b) { b.lines[0].Per_Chest = Money(); }, Kind::NoKg,
          "Kg Cannot Be Empty", 0, "Kg"},
         {"no rate", [](SalesBill& b) { b.lines[0].Rate = Money(); }, Kind::NoRate,
@@ -261,8 +264,8 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
              b.ST_Prc = Money();
          },
          Kind::NoSalesTax, "Enter Sales Tax Percentage", -1, "Txt_ST_Prc"},
-        {"own lot on a consignment bill", [](SalesBill& b) { b.Category = 0; },
-         Kind::LotNotOffered, "Item Not Found In Pending Items", 0, "Item Code"},
+        {"own lot on a consignment bill", [](SalesBill& b) { b.Category = 0; }, Kind::LotNotOffered,
+         "Item Not Found In Pending Items", 0, "Item Code"},
         {"discount above 99.99", [](SalesBill& b) { b.Disc_Prc = money("100"); },
          Kind::InvalidPercent, "Invalid Entry", -1, "Txt_Prc_Less"},
         {"date after the year", [](SalesBill& b) { b.Bill_Date = QDate(2005, 4, 1); },
@@ -317,14 +320,17 @@ TEST_P(SalesSave, DatabaseFailureRollsEverythingBack) {
     const QStringList before = snapshot(db());
     // The brokerage row is the last one a save writes; make the database refuse it.
     if (db().dialect() == data::Dialect::SQLite) {
-        db().exec("CREATE TRIGGER refuse_broker BEFORE INSERT ON Ledr_Data "
-                  "WHEN NEW.Key LIKE 'SD0014%' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db().exec(
+            "CREATE TRIGGER refuse_broker BEFORE INSERT ON Ledr_Data "
+            "WHEN NEW.Key LIKE 'SD0014%' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     } else {
-        db().exec("CREATE FUNCTION refuse_broker() RETURNS trigger AS $$ BEGIN "
-                  "IF NEW.Key LIKE 'SD0014%' THEN RAISE EXCEPTION 'refused'; END IF; "
-                  "RETURN NEW; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_broker BEFORE INSERT ON Ledr_Data "
-                  "FOR EACH ROW EXECUTE FUNCTION refuse_broker()");
+        db().exec(
+            "CREATE FUNCTION refuse_broker() RETURNS trigger AS $$ BEGIN "
+            "IF NEW.Key LIKE 'SD0014%' THEN RAISE EXCEPTION 'refused'; END IF; "
+            "RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec(
+            "CREATE TRIGGER refuse_broker BEFORE INSERT ON Ledr_Data "
+            "FOR EACH ROW EXECUTE FUNCTION refuse_broker()");
     }
     // A new bill in June needs a new brokerage row.
     EXPECT_THROW(save(sampleBill("0002", QDate(2004, 6, 1))), data::DbError);
@@ -342,9 +348,11 @@ TEST_P(SalesSave, SerialTakenMeanwhileMovesToTheNextOne) {
     EXPECT_EQ(vouchers::nextSalesVch(db(), 1, "04-05"), "0001");
     // Another workstation saves serials 1 and 2 meanwhile under the numbers 0101 and 0102.
     for (int no : {1, 2})
-        db().exec("INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, "
-                  "Sl_Code, Category, Tot_Amt) VALUES (1, '04-05', ?, ?, ?, ?, 17, 2, 0)",
-                  {no, QString("01%1").arg(no, 2, 10, QChar('0')), data::dateValue(QDate(2004, 5, 1)), kParty});
+        db().exec(
+            "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, "
+            "Sl_Code, Category, Tot_Amt) VALUES (1, '04-05', ?, ?, ?, ?, 17, 2, 0)",
+            {no, QString("01%1").arg(no, 2, 10, QChar('0')), data::dateValue(QDate(2004, 5, 1)),
+             kParty});
     SalesBill b = sampleBill("0001");
     b.Bill_No = 1;
     const auto r = save(b, SalesMode::Add, "0001");
@@ -368,8 +376,9 @@ TEST_P(SalesSave, ProposedNumberTakenMeanwhileMovesTypedOneIsRefused) {
     ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
     EXPECT_EQ(r.saved.Bill_No, 2);
     EXPECT_EQ(r.saved.Vch, "0002");
-    EXPECT_EQ(r.notices, QStringList({"Voucher No 1 is already Entered \rIt's Replace By 2",
-                                      "Voucher No 0001 is already Entered \rIt's Replace By 0002"}));
+    EXPECT_EQ(r.notices,
+              QStringList({"Voucher No 1 is already Entered \rIt's Replace By 2",
+                           "Voucher No 0001 is already Entered \rIt's Replace By 0002"}));
     // A number the clerk typed is not moved.
     SalesBill typed = sampleBill("0002");
     typed.lines[0].Pkg = 1;

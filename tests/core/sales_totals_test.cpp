@@ -1,7 +1,8 @@
+#include "vouchers/sales_totals.h"
+
 #include <gtest/gtest.h>
 
 #include "vouchers/sales_store.h"
-#include "vouchers/sales_totals.h"
 
 using namespace quill;
 using data::Money;
@@ -58,9 +59,8 @@ TEST(SalesTotals, RoundOffMakesTheTotalWhole) {
         const char* roundOff;
         const char* total;
     } cases[] = {
-        {"402.37", "-0.37", "402.00"}, {"402.50", "-0.50", "402.00"},
-        {"403.50", "0.50", "404.00"},  {"401.94", "0.06", "402.00"},
-        {"402.00", "0.00", "402.00"},  {"0.49", "-0.49", "0.00"},
+        {"402.37", "-0.37", "402.00"}, {"402.50", "-0.50", "402.00"}, {"403.50", "0.50", "404.00"},
+        {"401.94", "0.06", "402.00"},  {"402.00", "0.00", "402.00"},  {"0.49", "-0.49", "0.00"},
     };
     for (const auto& c : cases) {
         const auto t = vouchers::computeSalesTotals(goodsWorth(c.before));

@@ -1,6 +1,7 @@
+#include "data/schema.h"
+
 #include <gtest/gtest.h>
 
-#include "data/schema.h"
 #include "data/seed.h"
 #include "support/test_database.h"
 
@@ -11,8 +12,8 @@ class Schema : public test::EngineTest {};
 TEST_P(Schema, CreatesTablesViewsAndSeedRows) {
     EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
     for (const QString& t : data::tableOrder()) EXPECT_TRUE(db().tableExists(t)) << t.toStdString();
-    for (const char* v : {"Pending_Item", "Stok_Data", "Cstatus", "C_Sale", "Ledr_OpBl",
-                          "LOUT_DATA", "TRAN"})
+    for (const char* v :
+         {"Pending_Item", "Stok_Data", "Cstatus", "C_Sale", "Ledr_OpBl", "LOUT_DATA", "TRAN"})
         EXPECT_TRUE(db().tableExists(v)) << v;
 
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM usermast")), 0);
@@ -73,7 +74,8 @@ TEST_P(Schema, UnitOfWorkRollsBackUnlessCommitted) {
         db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'A', 'A')");
         {
             data::UnitOfWork inner(db());
-            db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'B', 'B')");
+            db().exec(
+                "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'B', 'B')");
         }  // inner rolled back to its savepoint
         work.commit();
     }

@@ -21,7 +21,7 @@ namespace quill::test {
 // SQLite: a file in a temporary folder. PostgreSQL: a new schema on the server named by
 // QUILL_TEST_PG_URL (set by the test script); without it the test is skipped.
 class TestDatabase {
-public:
+  public:
     explicit TestDatabase(data::Dialect dialect);
     ~TestDatabase();
 
@@ -32,7 +32,7 @@ public:
     // A second, independent connection to the same database (for concurrency tests).
     std::unique_ptr<data::Database> openAnother() const;
 
-private:
+  private:
     QTemporaryDir m_dir;
     data::ConnectionSpec m_spec;
     QString m_schema;
@@ -42,13 +42,13 @@ private:
 
 // Base for tests that run once per engine: TEST_P(MyTest, ...) with db().
 class EngineTest : public ::testing::TestWithParam<data::Dialect> {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     data::Database& db() { return m_test->db(); }
     TestDatabase& testDatabase() { return *m_test; }
 
-private:
+  private:
     std::unique_ptr<TestDatabase> m_test;
 };
 
@@ -57,8 +57,8 @@ std::string engineName(const ::testing::TestParamInfo<data::Dialect>& info);
 }  // namespace quill::test
 
 // Runs a TEST_P suite derived from EngineTest on SQLite and PostgreSQL.
-#define QUILL_ON_BOTH_ENGINES(Suite)                                                        \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                \
-                             ::testing::Values(quill::data::Dialect::SQLite,                \
-                                               quill::data::Dialect::PostgreSQL),           \
-                             quill::test::engineName)
+#define QUILL_ON_BOTH_ENGINES(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(                                                              \
+        Engines, Suite,                                                                    \
+        ::testing::Values(quill::data::Dialect::SQLite, quill::data::Dialect::PostgreSQL), \
+        quill::test::engineName)

@@ -24,8 +24,9 @@ using ui::FrmYear;
 namespace {
 
 class CompanyWindows : public ::testing::Test {
-protected:
-    CompanyWindows() : m_db(data::Dialect::SQLite), m_folder(m_db.folder()), m_session(m_db.db(), m_folder) {
+  protected:
+    CompanyWindows()
+        : m_db(data::Dialect::SQLite), m_folder(m_db.folder()), m_session(m_db.db(), m_folder) {
         m_session.login().Uid = 1;
         m_session.login().Usr_Name = "ADMINISTRATOR";
     }
@@ -201,8 +202,8 @@ TEST_F(CompanyWindows, WizardFinishChecksInOrderThenSaves) {
         int page;
         const char* focus;
     } cases[] = {
-        {QDate(2004, 4, 1), QDate(2004, 4, 1), "", "Closing Date Cannot Be Greater Then Opening Date",
-         0, "Op_Date"},
+        {QDate(2004, 4, 1), QDate(2004, 4, 1), "",
+         "Closing Date Cannot Be Greater Then Opening Date", 0, "Op_Date"},
         {QDate(2004, 4, 1), QDate(2005, 4, 2), "", "Enter a proper year", 0, "Op_Date"},
         {QDate(2004, 4, 1), QDate(2005, 3, 31), "", "Enter a Proper Value", 3, "Fifo"},
     };

@@ -29,9 +29,19 @@ void showActive(QWidget& w) {
 
 QStringList line(const QString& garden, int code) {
     // Every column distinct, hidden ones included.
-    return {QString::number(100 + code), QString::number(code), QString::number(code + 50), garden,
-            "BOP", "INV" + QString::number(code), QString::number(code), "20.0", "0", "1.5", "0",
-            QString::number(code) + ".00", "0"};
+    return {QString::number(100 + code),
+            QString::number(code),
+            QString::number(code + 50),
+            garden,
+            "BOP",
+            "INV" + QString::number(code),
+            QString::number(code),
+            "20.0",
+            "0",
+            "1.5",
+            "0",
+            QString::number(code) + ".00",
+            "0"};
 }
 
 struct FormsGridEditor : ::testing::Test {
@@ -194,7 +204,8 @@ TEST_F(FormsGridEditor, DeletingTheMiddleLineKeepsTheOthersWhole) {
     g->deleteButton()->click();
     ASSERT_EQ(g->rowCount(), 1);
     // (the totals have run over the blank line)
-    EXPECT_EQ(g->rows()[0], (QStringList{"", "", "", "", "", "", "0", "0", "0.0", "0", "0.0", "0", "0.00"}));
+    EXPECT_EQ(g->rows()[0],
+              (QStringList{"", "", "", "", "", "", "0", "0", "0.0", "0", "0.0", "0", "0.00"}));
 }
 
 TEST_F(FormsGridEditor, AFailingCheckKeepsTheFocus) {

@@ -33,9 +33,10 @@ TEST(FormsGridPicture, PurchaseGridWithAnOpenEditor) {
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     ui::GridEditor* g = f.grid;
-    g->loadRows({{"101", "7", "3", "AB", "BOP", "INV1", "2", "20.0", "0", "1.5", "0", "10.00", "0"},
-                 {"102", "8", "4", "CD", "FOP", "INV22", "12", "35.5", "0", "0", "0", "120.25", "0"},
-                 {"", "", "", "", "", "", "0", "0", "0", "0", "0", "0", "0"}});
+    g->loadRows(
+        {{"101", "7", "3", "AB", "BOP", "INV1", "2", "20.0", "0", "1.5", "0", "10.00", "0"},
+         {"102", "8", "4", "CD", "FOP", "INV22", "12", "35.5", "0", "0", "0", "120.25", "0"},
+         {"", "", "", "", "", "", "0", "0", "0", "0", "0", "0", "0"}});
     g->runTotals();
     g->table()->setFocus();
     g->setCurrentCell(2, 11);

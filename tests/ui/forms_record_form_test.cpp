@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -25,7 +25,7 @@ namespace {
 
 // A small record window: a few boxes of each kind and every standard button.
 class TestForm : public RecordForm {
-public:
+  public:
     explicit TestForm(app::Session* session = nullptr) : RecordForm(session) {
         setWindowTitle("Test Master");
         auto* lay = new QVBoxLayout(this);
@@ -83,10 +83,10 @@ TEST(FormsRecordForm, StandardButtonsHaveTheirNamesAndCaptions) {
     struct Case {
         const char* name;
         const char* caption;
-    } cases[] = {{"Cmd_Add", "&Add"},         {"Cmd_Change", "Chan&ge"}, {"Cmd_Delete", "&Delete"},
-                 {"Cmd_Save", "&Save"},       {"Cmd_Cancel", "&Cancel"}, {"Cmd_Find", "F&ind"},
-                 {"Cmd_Exit", "E&xit"},       {"Cmd_First", "&First"},   {"Cmd_Previous", "&Previous"},
-                 {"Cmd_Next", "&Next"},       {"Cmd_Last", "&Last"}};
+    } cases[] = {{"Cmd_Add", "&Add"},   {"Cmd_Change", "Chan&ge"}, {"Cmd_Delete", "&Delete"},
+                 {"Cmd_Save", "&Save"}, {"Cmd_Cancel", "&Cancel"}, {"Cmd_Find", "F&ind"},
+                 {"Cmd_Exit", "E&xit"}, {"Cmd_First", "&First"},   {"Cmd_Previous", "&Previous"},
+                 {"Cmd_Next", "&Next"}, {"Cmd_Last", "&Last"}};
     for (const Case& c : cases) {
         auto* b = byName<QPushButton>(f, c.name);
         ASSERT_NE(b, nullptr);
@@ -98,20 +98,22 @@ TEST(FormsRecordForm, StandardButtonsHaveTheirNamesAndCaptions) {
 TEST(FormsRecordForm, AddModeAndViewMode) {
     TestForm f;
     f.AddMode();
-    for (const char* off : {"Cmd_Add", "Cmd_Change", "Cmd_Exit", "Cmd_First", "Cmd_Previous", "Cmd_Last",
-                            "Cmd_Next", "Cmd_Delete", "Cmd_Find"})
+    for (const char* off : {"Cmd_Add", "Cmd_Change", "Cmd_Exit", "Cmd_First", "Cmd_Previous",
+                            "Cmd_Last", "Cmd_Next", "Cmd_Delete", "Cmd_Find"})
         EXPECT_FALSE(byName<QWidget>(f, off)->isEnabled()) << off;
     EXPECT_FALSE(byName<QWidget>(f, "Hsc_Scan")->isEnabled());
     EXPECT_FALSE(f.table->isEnabled());
     EXPECT_TRUE(f.table->horizontalHeader()->isEnabledTo(f.table));  // a part, not a data grid
-    for (const char* on : {"Cmd_Save", "Cmd_Cancel", "Txt_Name", "Num_Ac_Code", "dtp_Vch_Date", "Cmb_Status"})
+    for (const char* on :
+         {"Cmd_Save", "Cmd_Cancel", "Txt_Name", "Num_Ac_Code", "dtp_Vch_Date", "Cmb_Status"})
         EXPECT_TRUE(byName<QWidget>(f, on)->isEnabled()) << on;
 
     f.ViewMode();
-    for (const char* off : {"Cmd_Save", "Cmd_Cancel", "Txt_Name", "Num_Ac_Code", "dtp_Vch_Date", "Cmb_Status"})
+    for (const char* off :
+         {"Cmd_Save", "Cmd_Cancel", "Txt_Name", "Num_Ac_Code", "dtp_Vch_Date", "Cmb_Status"})
         EXPECT_FALSE(byName<QWidget>(f, off)->isEnabled()) << off;
-    for (const char* on : {"Cmd_Add", "Cmd_Change", "Cmd_Exit", "Cmd_First", "Cmd_Previous", "Cmd_Last",
-                           "Cmd_Next", "Cmd_Delete", "Cmd_Find", "Hsc_Scan"})
+    for (const char* on : {"Cmd_Add", "Cmd_Change", "Cmd_Exit", "Cmd_First", "Cmd_Previous",
+                           "Cmd_Last", "Cmd_Next", "Cmd_Delete", "Cmd_Find", "Hsc_Scan"})
         EXPECT_TRUE(byName<QWidget>(f, on)->isEnabled()) << on;
     EXPECT_TRUE(f.table->isEnabled());
 }

@@ -22,8 +22,9 @@ using namespace quill;
 namespace {
 
 class LookupDialogs : public ::testing::Test {
-protected:
-    LookupDialogs() : m_db(data::Dialect::SQLite), m_folder(m_db.folder()), m_session(m_db.db(), m_folder) {
+  protected:
+    LookupDialogs()
+        : m_db(data::Dialect::SQLite), m_folder(m_db.folder()), m_session(m_db.db(), m_folder) {
         m_session.login().Uid = 1;
         m_session.login().Usr_Name = "ADMINISTRATOR";
         m_session.login().Co_Code = 1;
@@ -35,7 +36,8 @@ protected:
 
     void addAccount(int code, const QString& name, int type, const QString& city) {
         m_db.db().exec(
-            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Ac_Type, City) VALUES (?, ?, 7, ?, ?)",
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Ac_Type, City) VALUES (?, ?, 7, ?, "
+            "?)",
             {code, name, type, city});
     }
 
@@ -66,7 +68,8 @@ TEST_F(LookupDialogs, AccountListLayout) {
     ASSERT_NE(grid, nullptr);
     const QStringList headings = {"Name", "Place", "Code", "Type"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(d.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), headings[i]);
+        EXPECT_EQ(d.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  headings[i]);
         EXPECT_FALSE(grid->isColumnHidden(i));
     }
     EXPECT_EQ(grid->columnWidth(0), 4100 / 15);
@@ -213,8 +216,9 @@ TEST_F(LookupDialogs, CompanyListDeletesForTheAdministratorOnly) {
         c.Cl_Date = QDate(2005, 3, 31);
         ASSERT_FALSE(app::saveCompany(db(), app::CompanyMode::Add, c, admin));
     }
-    db().exec("INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Code_Ac, Amt, Sign) "
-              "VALUES (8, 2, '04-05', 1, 1, 100, 1)");
+    db().exec(
+        "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Code_Ac, Amt, Sign) "
+        "VALUES (8, 2, '04-05', 1, 1, 100, 1)");
     ui::MessageRecorder messages(QMessageBox::No);
 
     ui::FrmHelp d(session(), "COMPANY", 0, "04-05");
@@ -284,9 +288,13 @@ TEST_F(LookupDialogs, EmptyListsAndUnknownModes) {
 }
 
 TEST_F(LookupDialogs, GardenListHandsBackTheShortCode) {
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'MK', 'MAKAIBARI')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'CA', 'CASTLETON')");
-    db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'MG', 'MARGARETS HOPE')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (1, 'MK', 'MAKAIBARI')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (2, 'CA', 'CASTLETON')");
+    db().exec(
+        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'MG', 'MARGARETS "
+        "HOPE')");
     ui::FrmCodeHelp d(session(), "GARDEN");
     EXPECT_EQ(d.windowTitle(), "Select Garden Code");
     activate(d);
@@ -321,10 +329,12 @@ TEST_F(LookupDialogs, ItemListAndFindList) {
     QTest::keyClick(itemGrid, Qt::Key_Return);
     EXPECT_EQ(items.result().Help_Text, "MK/FTGFOP/101");
 
-    db().exec("INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
-              "VALUES (1, '04-05', 1, '0001', '2004-05-02', 102, 1234500)");
-    db().exec("INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
-              "VALUES (1, '04-05', 2, '0002', '2004-04-20', 104, 990000)");
+    db().exec(
+        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
+        "VALUES (1, '04-05', 1, '0001', '2004-05-02', 102, 1234500)");
+    db().exec(
+        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
+        "VALUES (1, '04-05', 2, '0002', '2004-04-20', 104, 990000)");
     ui::FindRequest request;
     request.Query_Text =
         "SELECT p.Vch, a.Ac_Name, a.City, p.Vch_Date AS Vch_date, p.Tot_Amt AS Amount, "

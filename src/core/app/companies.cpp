@@ -29,7 +29,8 @@ const std::vector<Company::TextColumn>& Company::textColumns() {
 
 QString* Company::textField(const QString& column) {
     for (const auto& c : textColumns())
-        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return &(this->*c.field);
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &(this->*c.field);
     return nullptr;
 }
 
@@ -89,7 +90,9 @@ void insertCompany(Database& db, const Company& c) {
         names << QLatin1String(col.name);
         values << c.*col.field;
     }
-    names << "Op_Date" << "Cl_Date" << "Flag";
+    names << "Op_Date"
+          << "Cl_Date"
+          << "Flag";
     values << data::dateValue(c.Op_Date) << data::dateValue(c.Cl_Date)
            << (c.Flag != 0 ? QVariant(c.Flag) : QVariant(QMetaType(QMetaType::Int)));
     QStringList marks;
@@ -105,7 +108,8 @@ void updateCompany(Database& db, const Company& c) {
         sets << QLatin1String(col.name) + QStringLiteral(" = ?");
         values << c.*col.field;
     }
-    sets << "Op_Date = ?" << "Cl_Date = ?";
+    sets << "Op_Date = ?"
+         << "Cl_Date = ?";
     values << data::dateValue(c.Op_Date) << data::dateValue(c.Cl_Date) << c.Co_Code << c.Co_Year;
     db.exec("UPDATE Comp_Mast SET " + sets.join(", ") + " WHERE Co_Code = ? AND Co_Year = ?",
             values);
@@ -140,7 +144,8 @@ int nextCompanyCode(Database& db) {
 std::optional<CompanyError> checkYearDates(const QDate& opening, const QDate& closing) {
     if (!opening.isValid() || !closing.isValid() || !(opening < closing))
         return CompanyError{CompanyError::Kind::DatesOrder, kMsgDatesOrder};
-    if (opening.daysTo(closing) > 365) return CompanyError{CompanyError::Kind::NotAYear, kMsgNotAYear};
+    if (opening.daysTo(closing) > 365)
+        return CompanyError{CompanyError::Kind::NotAYear, kMsgNotAYear};
     return std::nullopt;
 }
 
@@ -163,42 +168,43 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
     try {
         data::UnitOfWork work(db);
         switch (mode) {
-        case CompanyMode::Year: {
-            if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
-                          {current.Co_Code, year}))
-                return CompanyError{CompanyError::Kind::DuplicateYear, kMsgDuplicateYear};
-            auto source = loadCompany(db, current.Co_Code, current.Co_Year);
-            if (!source) return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
-            Company row = *source;
-            row.Co_Year = year;
-            row.Op_Date = company.Op_Date;
-            row.Cl_Date = company.Cl_Date;
-            row.Flag = 0;
-            insertCompany(db, row);
-            company = row;
-            break;
-        }
-        case CompanyMode::Add: {
-            const QString name = company.Co_Name.trimmed();
-            if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Name = ? AND Co_Year = ?", {name, year}))
-                return CompanyError{CompanyError::Kind::DuplicateCompany, kMsgDuplicateCompany};
-            company.Co_Name = name;
-            company.Co_Code = nextCompanyCode(db);
-            company.Co_Year = year;
-            company.Flag = 1;
-            insertCompany(db, company);
-            break;
-        }
-        case CompanyMode::Change: {
-            if (!db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
-                           {current.Co_Code, current.Co_Year}))
-                return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
-            company.Co_Name = company.Co_Name.trimmed();
-            company.Co_Code = current.Co_Code;
-            company.Co_Year = current.Co_Year;
-            updateCompany(db, company);
-            break;
-        }
+            case CompanyMode::Year: {
+                if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
+                              {current.Co_Code, year}))
+                    return CompanyError{CompanyError::Kind::DuplicateYear, kMsgDuplicateYear};
+                auto source = loadCompany(db, current.Co_Code, current.Co_Year);
+                if (!source) return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
+                Company row = *source;
+                row.Co_Year = year;
+                row.Op_Date = company.Op_Date;
+                row.Cl_Date = company.Cl_Date;
+                row.Flag = 0;
+                insertCompany(db, row);
+                company = row;
+                break;
+            }
+            case CompanyMode::Add: {
+                const QString name = company.Co_Name.trimmed();
+                if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Name = ? AND Co_Year = ?",
+                              {name, year}))
+                    return CompanyError{CompanyError::Kind::DuplicateCompany, kMsgDuplicateCompany};
+                company.Co_Name = name;
+                company.Co_Code = nextCompanyCode(db);
+                company.Co_Year = year;
+                company.Flag = 1;
+                insertCompany(db, company);
+                break;
+            }
+            case CompanyMode::Change: {
+                if (!db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
+                               {current.Co_Code, current.Co_Year}))
+                    return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
+                company.Co_Name = company.Co_Name.trimmed();
+                company.Co_Code = current.Co_Code;
+                company.Co_Year = current.Co_Year;
+                updateCompany(db, company);
+                break;
+            }
         }
         work.commit();
     } catch (const DbError& e) {
@@ -223,7 +229,8 @@ bool chooseCompanyYear(Database& db, LoginInfo& login, int coCode, const QString
     login.Co_Code = int(data::toInt(r.value("Co_Code")));
     login.Co_Name = data::text(r.value("Co_Name"));
     login.Co_Year = data::text(r.value("Co_Year"));
-    login.Co_Add1 = (data::text(r.value("Co_Add1")) + " " + data::text(r.value("Co_Add2"))).trimmed();
+    login.Co_Add1 =
+        (data::text(r.value("Co_Add1")) + " " + data::text(r.value("Co_Add2"))).trimmed();
     login.Co_Add2 = (data::text(r.value("Co_Add3")) + " " + data::text(r.value("Co_City")) + " " +
                      data::text(r.value("Co_Pin")))
                         .trimmed();
@@ -239,7 +246,8 @@ bool companyExists(Database& db, int coCode) {
     return db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ?", {coCode});
 }
 
-std::vector<CompanyListRow> companyList(Database& db, const LoginInfo& login, const QString& coYear) {
+std::vector<CompanyListRow> companyList(Database& db, const LoginInfo& login,
+                                        const QString& coYear) {
     std::vector<CompanyListRow> out;
     for (const QSqlRecord& r : helpListRows(db, login, "COMPANY", 0, coYear)) {
         CompanyListRow row;

@@ -34,20 +34,33 @@ namespace {
 const QHash<QString, int>& namedKeys() {
     static const QHash<QString, int> keys = [] {
         QHash<QString, int> k{
-            {"ENTER", Qt::Key_Return},   {"TAB", Qt::Key_Tab},
-            {"BS", Qt::Key_Backspace},   {"BKSP", Qt::Key_Backspace},
+            {"ENTER", Qt::Key_Return},
+            {"TAB", Qt::Key_Tab},
+            {"BS", Qt::Key_Backspace},
+            {"BKSP", Qt::Key_Backspace},
             {"BACKSPACE", Qt::Key_Backspace},
-            {"DEL", Qt::Key_Delete},     {"DELETE", Qt::Key_Delete},
-            {"INS", Qt::Key_Insert},     {"INSERT", Qt::Key_Insert},
-            {"ESC", Qt::Key_Escape},     {"UP", Qt::Key_Up},
-            {"DOWN", Qt::Key_Down},      {"LEFT", Qt::Key_Left},
-            {"RIGHT", Qt::Key_Right},    {"HOME", Qt::Key_Home},
-            {"END", Qt::Key_End},        {"PGUP", Qt::Key_PageUp},
-            {"PGDN", Qt::Key_PageDown},  {"BREAK", Qt::Key_Pause},
-            {"CAPSLOCK", Qt::Key_CapsLock}, {"NUMLOCK", Qt::Key_NumLock},
-            {"SCROLLLOCK", Qt::Key_ScrollLock}, {"PRTSC", Qt::Key_Print},
-            {"HELP", Qt::Key_Help},      {"ADD", Qt::Key_Plus},
-            {"SUBTRACT", Qt::Key_Minus}, {"MULTIPLY", Qt::Key_Asterisk},
+            {"DEL", Qt::Key_Delete},
+            {"DELETE", Qt::Key_Delete},
+            {"INS", Qt::Key_Insert},
+            {"INSERT", Qt::Key_Insert},
+            {"ESC", Qt::Key_Escape},
+            {"UP", Qt::Key_Up},
+            {"DOWN", Qt::Key_Down},
+            {"LEFT", Qt::Key_Left},
+            {"RIGHT", Qt::Key_Right},
+            {"HOME", Qt::Key_Home},
+            {"END", Qt::Key_End},
+            {"PGUP", Qt::Key_PageUp},
+            {"PGDN", Qt::Key_PageDown},
+            {"BREAK", Qt::Key_Pause},
+            {"CAPSLOCK", Qt::Key_CapsLock},
+            {"NUMLOCK", Qt::Key_NumLock},
+            {"SCROLLLOCK", Qt::Key_ScrollLock},
+            {"PRTSC", Qt::Key_Print},
+            {"HELP", Qt::Key_Help},
+            {"ADD", Qt::Key_Plus},
+            {"SUBTRACT", Qt::Key_Minus},
+            {"MULTIPLY", Qt::Key_Asterisk},
             {"DIVIDE", Qt::Key_Slash},
         };
         for (int i = 1; i <= 16; ++i) k.insert(QStringLiteral("F%1").arg(i), Qt::Key_F1 + i - 1);
@@ -59,15 +72,24 @@ const QHash<QString, int>& namedKeys() {
 // Text typed by the keypad-like named keys.
 QString namedKeyText(int key) {
     switch (key) {
-        case Qt::Key_Return: return QStringLiteral("\r");
-        case Qt::Key_Tab: return QStringLiteral("\t");
-        case Qt::Key_Backspace: return QStringLiteral("\b");
-        case Qt::Key_Escape: return QString(QChar(27));
-        case Qt::Key_Plus: return QStringLiteral("+");
-        case Qt::Key_Minus: return QStringLiteral("-");
-        case Qt::Key_Asterisk: return QStringLiteral("*");
-        case Qt::Key_Slash: return QStringLiteral("/");
-        default: return QString();
+        case Qt::Key_Return:
+            return QStringLiteral("\r");
+        case Qt::Key_Tab:
+            return QStringLiteral("\t");
+        case Qt::Key_Backspace:
+            return QStringLiteral("\b");
+        case Qt::Key_Escape:
+            return QString(QChar(27));
+        case Qt::Key_Plus:
+            return QStringLiteral("+");
+        case Qt::Key_Minus:
+            return QStringLiteral("-");
+        case Qt::Key_Asterisk:
+            return QStringLiteral("*");
+        case Qt::Key_Slash:
+            return QStringLiteral("/");
+        default:
+            return QString();
     }
 }
 
@@ -93,7 +115,7 @@ KeyStroke strokeOf(int key, const QString& text, Qt::KeyboardModifiers mods) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(const QString& t) : m_t(t) {}
 
     bool parse(std::vector<KeyStroke>& out, QString* error) {
@@ -104,7 +126,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(const QString& why) {
         m_error = why;
         return false;
@@ -114,7 +136,8 @@ private:
     bool parseSequence(std::vector<KeyStroke>& out, Qt::KeyboardModifiers outer, bool inGroup) {
         while (m_pos < m_t.size()) {
             if (m_t[m_pos] == u')') {
-                if (!inGroup) return fail(QStringLiteral("\")\" without \"(\" at %1").arg(m_pos + 1));
+                if (!inGroup)
+                    return fail(QStringLiteral("\")\" without \"(\" at %1").arg(m_pos + 1));
                 ++m_pos;
                 return true;
             }
@@ -129,10 +152,14 @@ private:
         Qt::KeyboardModifiers mods = outer;
         while (m_pos < m_t.size()) {
             const QChar c = m_t[m_pos];
-            if (c == u'+') mods |= Qt::ShiftModifier;
-            else if (c == u'^') mods |= Qt::ControlModifier;
-            else if (c == u'%') mods |= Qt::AltModifier;
-            else break;
+            if (c == u'+')
+                mods |= Qt::ShiftModifier;
+            else if (c == u'^')
+                mods |= Qt::ControlModifier;
+            else if (c == u'%')
+                mods |= Qt::AltModifier;
+            else
+                break;
             ++m_pos;
         }
         if (m_pos >= m_t.size()) return fail(QStringLiteral("a modifier without a key at the end"));
@@ -157,7 +184,8 @@ private:
     bool parseBraces(std::vector<KeyStroke>& out, Qt::KeyboardModifiers mods) {
         const int open = m_pos;
         ++m_pos;
-        if (m_pos >= m_t.size()) return fail(QStringLiteral("\"{\" not closed at %1").arg(open + 1));
+        if (m_pos >= m_t.size())
+            return fail(QStringLiteral("\"{\" not closed at %1").arg(open + 1));
         // The first character is always part of the name, so "{}}" and "{{}" work.
         int close = m_t.indexOf(u'}', m_pos + 1);
         if (close < 0) return fail(QStringLiteral("\"{\" not closed at %1").arg(open + 1));
@@ -170,7 +198,8 @@ private:
         if (space > 0) {
             bool ok = false;
             repeat = inside.mid(space + 1).toInt(&ok);
-            if (!ok || repeat < 0) return fail(QStringLiteral("bad repeat count in {%1}").arg(inside));
+            if (!ok || repeat < 0)
+                return fail(QStringLiteral("bad repeat count in {%1}").arg(inside));
             name = inside.left(space);
         }
 
@@ -179,7 +208,8 @@ private:
             stroke = strokeOf(keyOfChar(name[0]), name, mods);
         } else {
             const auto it = namedKeys().constFind(name.toUpper());
-            if (it == namedKeys().constEnd()) return fail(QStringLiteral("unknown key {%1}").arg(name));
+            if (it == namedKeys().constEnd())
+                return fail(QStringLiteral("unknown key {%1}").arg(name));
             stroke = strokeOf(it.value(), namedKeyText(it.value()), mods);
         }
         for (int i = 0; i < repeat; ++i) out.push_back(stroke);

@@ -22,7 +22,9 @@ struct LoginInfo {
     static constexpr int kAdministratorUid = 1;
     static inline const QString kAdministratorName = QStringLiteral("ADMINISTRATOR");
 
-    bool isAdministrator() const { return Uid == kAdministratorUid && Usr_Name == kAdministratorName; }
+    bool isAdministrator() const {
+        return Uid == kAdministratorUid && Usr_Name == kAdministratorName;
+    }
     bool hasCompany() const { return Co_Code != 0 && !Co_Year.isEmpty(); }
 };
 

@@ -3,7 +3,7 @@
 namespace quill::app {
 
 namespace {
-const QStringList kHelpModes = {"COMPANY", "GROUP",  "ACCOUNT", "ACCOUNTCASH",
+const QStringList kHelpModes = {"COMPANY",     "GROUP",  "ACCOUNT", "ACCOUNTCASH",
                                 "ACCOUNTBANK", "ACTYPE", "ITEM",    "FIXACCT"};
 }
 

@@ -31,7 +31,8 @@ bool passwordMatches(const QString& stored, const QString& typed) {
     initSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray plain = typed.toUpper().toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), quint64(plain.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), quint64(plain.size())) ==
+           0;
 }
 
 QString XOREncryption(const QString& key, const QString& data) {

@@ -20,6 +20,7 @@ constexpr const char* kDefaultScramblerKey = "Tq7mRv40pLs8eNa";
 
 // XOREncryption with the scrambler key; applying it twice gives the text back.
 // Kept for reading and writing scrambled texts; passwords are never stored with it.
-QString Convert(const QString& text, const QString& key = QString::fromLatin1(kDefaultScramblerKey));
+QString Convert(const QString& text,
+                const QString& key = QString::fromLatin1(kDefaultScramblerKey));
 
 }  // namespace quill::app

@@ -8,7 +8,7 @@ namespace quill::app {
 
 // What a program run holds: the one connection, the data folder and who is signed in.
 class Session {
-public:
+  public:
     Session(data::Database& db, const data::DataFolder& folder) : m_db(db), m_folder(folder) {}
 
     data::Database& db() const { return m_db; }
@@ -16,7 +16,7 @@ public:
     LoginInfo& login() { return m_login; }
     const LoginInfo& login() const { return m_login; }
 
-private:
+  private:
     data::Database& m_db;
     data::DataFolder m_folder;
     LoginInfo m_login;

@@ -57,7 +57,8 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
     const bool sqlite = spec.dialect == Dialect::SQLite;
     const QString driver = sqlite ? "QSQLITE" : "QPSQL";
     if (!QSqlDatabase::isDriverAvailable(driver))
-        throw DbError(DbError::Kind::Connection, QString("The database driver %1 is not installed").arg(driver));
+        throw DbError(DbError::Kind::Connection,
+                      QString("The database driver %1 is not installed").arg(driver));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
     if (sqlite) {
         QFileInfo info(spec.path);
@@ -68,8 +69,9 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
                 QString why = f.errorString();
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(m_name);
-                throw DbError(DbError::Kind::Connection,
-                              QString("Cannot create the database file %1: %2").arg(spec.path, why));
+                throw DbError(
+                    DbError::Kind::Connection,
+                    QString("Cannot create the database file %1: %2").arg(spec.path, why));
             }
             f.close();
         }
@@ -123,10 +125,14 @@ DbError Database::makeError(const QSqlError& err, const QString& sql) const {
     const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
     DbError::Kind kind = DbError::Kind::Other;
     if (m_spec.dialect == Dialect::PostgreSQL) {
-        if (code == "23505") kind = DbError::Kind::Unique;
-        else if (code == "23503") kind = DbError::Kind::ForeignKey;
-        else if (code == "23502") kind = DbError::Kind::NotNull;
-        else if (code == "40P01" || code == "55P03" || code == "40001") kind = DbError::Kind::Busy;
+        if (code == "23505")
+            kind = DbError::Kind::Unique;
+        else if (code == "23503")
+            kind = DbError::Kind::ForeignKey;
+        else if (code == "23502")
+            kind = DbError::Kind::NotNull;
+        else if (code == "40P01" || code == "55P03" || code == "40001")
+            kind = DbError::Kind::Busy;
     } else {
         // SQLite extended result codes: 2067 unique, 1555 primary key, 787 foreign key,
         // 1299 not null, 5 busy, 6 locked; the plain text is checked as well.
@@ -216,8 +222,9 @@ void Database::rollback() {
 
 bool Database::tableExists(const QString& name) {
     if (m_spec.dialect == Dialect::SQLite)
-        return exists("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)",
-                      {name});
+        return exists(
+            "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)",
+            {name});
     return exists(
         "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND "
         "table_name = lower(?)",

@@ -17,8 +17,8 @@ enum class Dialect { SQLite, PostgreSQL };
 // Where the books live: a SQLite file or a PostgreSQL server.
 struct ConnectionSpec {
     Dialect dialect = Dialect::SQLite;
-    QString path;      // SQLite file
-    QString host;      // PostgreSQL host name or socket folder
+    QString path;  // SQLite file
+    QString host;  // PostgreSQL host name or socket folder
     int port = 5432;
     QString database;
     QString user;
@@ -32,7 +32,7 @@ struct ConnectionSpec {
 };
 
 class DbError : public std::runtime_error {
-public:
+  public:
     enum class Kind { Other, Unique, ForeignKey, NotNull, Busy, Connection };
     DbError(Kind kind, const QString& message, const QString& nativeCode = QString(),
             const QString& sql = QString());
@@ -41,7 +41,7 @@ public:
     QString nativeCode() const { return m_nativeCode; }
     QString sql() const { return m_sql; }
 
-private:
+  private:
     Kind m_kind;
     QString m_message;
     QString m_nativeCode;
@@ -51,7 +51,7 @@ private:
 // The one connection of a program run. SQL is written with "?" placeholders and every
 // value is bound; nothing from outside is ever spliced into the text.
 class Database {
-public:
+  public:
     explicit Database(const ConnectionSpec& spec);  // opens; throws DbError
     ~Database();
     Database(const Database&) = delete;
@@ -78,7 +78,7 @@ public:
 
     bool tableExists(const QString& name);
 
-private:
+  private:
     DbError makeError(const QSqlError& err, const QString& sql) const;
 
     ConnectionSpec m_spec;
@@ -88,14 +88,14 @@ private:
 
 // Commits at end of scope only when commit() was called; otherwise rolls back.
 class UnitOfWork {
-public:
+  public:
     explicit UnitOfWork(Database& db);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
     void commit();
 
-private:
+  private:
     Database& m_db;
     bool m_open = true;
 };

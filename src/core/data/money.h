@@ -11,7 +11,7 @@ namespace quill::data {
 // Fixed-point decimal: a 64-bit count of ten-thousandths. Used for amounts, rates,
 // percentages and weights so that every sum is exact. Rounding is always explicit.
 class Money {
-public:
+  public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Money() = default;
@@ -52,8 +52,14 @@ public:
     Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
     Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
     Money operator-() const { return Money(-m_raw); }
-    Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    Money& operator+=(Money o) {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     auto operator<=>(const Money&) const = default;
 
     // Fixed number of decimals, no grouping: "#####0.00" is toString(2), "####0.0" is toString(1).
@@ -62,7 +68,7 @@ public:
     int64_t wholePart() const { return m_raw / kScale; }
     double toDouble() const { return double(m_raw) / kScale; }
 
-private:
+  private:
     constexpr explicit Money(int64_t raw) : m_raw(raw) {}
     int64_t m_raw = 0;
 };

@@ -32,8 +32,8 @@ bool DataFolder::ensure(QString* error) const {
             return false;
         }
     }
-    QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner);
+    QFile::setPermissions(m_dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }
 
@@ -59,7 +59,8 @@ void Settings::setDatabasePassword(const QString& password) {
     QSettings s(m_folder.settingsFile(), QSettings::IniFormat);
     s.setValue("database/password", password);
     s.sync();
-    QFile::setPermissions(m_folder.settingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(m_folder.settingsFile(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 CommonOptions CommonOptions::parse(const QStringList& args) {
@@ -75,9 +76,12 @@ CommonOptions CommonOptions::parse(const QStringList& args) {
                 o.error = QString("The option %1 needs a value").arg(a);
             }
         };
-        if (a == "--data-dir" || a.startsWith("--data-dir=")) takeValue(&o.dataDir);
-        else if (a == "--database" || a.startsWith("--database=")) takeValue(&o.databaseUrl);
-        else o.rest << a;
+        if (a == "--data-dir" || a.startsWith("--data-dir="))
+            takeValue(&o.dataDir);
+        else if (a == "--database" || a.startsWith("--database="))
+            takeValue(&o.databaseUrl);
+        else
+            o.rest << a;
     }
     return o;
 }

@@ -8,7 +8,7 @@ namespace quill::data {
 // The data folder: the database file, Setings/ (marker files), Reports/ (pictures,
 // layouts), the settings file and the text-report output.
 class DataFolder {
-public:
+  public:
     // An explicit folder wins; then QUILL_HOME; then the user's application-data folder.
     static DataFolder resolve(const QString& explicitDir = QString());
     explicit DataFolder(const QString& dir);
@@ -24,13 +24,13 @@ public:
     // Creates the folder and its sub-folders (owner-only access). False when it cannot.
     bool ensure(QString* error = nullptr) const;
 
-private:
+  private:
     QString m_dir;
 };
 
 // Settings kept in the data folder's quillmere.ini.
 class Settings {
-public:
+  public:
     static constexpr const char* kDefaultDatabasePassword = "PLOVERS";
 
     explicit Settings(const DataFolder& folder);
@@ -41,7 +41,7 @@ public:
     QString databasePassword() const;
     void setDatabasePassword(const QString& password);
 
-private:
+  private:
     DataFolder m_folder;
 };
 
@@ -49,8 +49,8 @@ private:
 struct CommonOptions {
     QString dataDir;
     QString databaseUrl;
-    QStringList rest;  // arguments not consumed
-    QString error;     // set when an option lacks its value
+    QStringList rest;                                     // arguments not consumed
+    QString error;                                        // set when an option lacks its value
     static CommonOptions parse(const QStringList& args);  // args without the program name
 };
 

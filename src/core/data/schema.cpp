@@ -7,29 +7,47 @@ namespace quill::data {
 
 const QStringList& tableOrder() {
     static const QStringList order = {
-        "Comp_Mast",         "usermast",        "COMP_RIGHTS",      "MenuMast",
-        "Menu_Rights",       "Function",        "TableSequence",    "Acct_Type",
-        "Bsgr_Mast",         "Acct_Mast",       "Acct_Opbl",        "Acct_Odetl",
-        "Parm_Parm",         "Gard_Mast",       "Grad_Mast",        "Item_Mast",
-        "Purchase",          "Purchase_Detl",   "Sales",            "Sales_Detl",
-        "Sales_Return",      "Sales_Return_Detl", "Purchase_Return", "Purchase_Return_Detl",
-        "Stok_Aduj",         "Stok_Aduj_Detl",  "Consignment",      "Consignment_Detl",
-        "Con_Status",        "Con_Status_Detl", "Cons_Detl_Part",   "Tran_Data",
-        "Trnj_Data",         "Ledr_Data",       "Aduj_Data",        "Temp_Sal",
-        "OutStd",            "Form_Rpt"};
+        "Comp_Mast",    "usermast",          "COMP_RIGHTS",     "MenuMast",
+        "Menu_Rights",  "Function",          "TableSequence",   "Acct_Type",
+        "Bsgr_Mast",    "Acct_Mast",         "Acct_Opbl",       "Acct_Odetl",
+        "Parm_Parm",    "Gard_Mast",         "Grad_Mast",       "Item_Mast",
+        "Purchase",     "Purchase_Detl",     "Sales",           "Sales_Detl",
+        "Sales_Return", "Sales_Return_Detl", "Purchase_Return", "Purchase_Return_Detl",
+        "Stok_Aduj",    "Stok_Aduj_Detl",    "Consignment",     "Consignment_Detl",
+        "Con_Status",   "Con_Status_Detl",   "Cons_Detl_Part",  "Tran_Data",
+        "Trnj_Data",    "Ledr_Data",         "Aduj_Data",       "Temp_Sal",
+        "OutStd",       "Form_Rpt"};
     return order;
 }
 
 const QStringList& companyTables() {
     // Lines before their headers and every row that refers to a lot before Item_Mast.
-    static const QStringList tables = {
-        "Ledr_Data",         "Trnj_Data",      "Tran_Data",            "Stok_Aduj_Detl",
-        "Stok_Aduj",         "Sales_Return_Detl", "Sales_Return",      "Sales_Detl",
-        "Sales",             "Purchase_Return_Detl", "Purchase_Return", "Purchase_Detl",
-        "Purchase",          "Con_Status_Detl", "Con_Status",          "Cons_Detl_Part",
-        "Consignment_Detl",  "Consignment",    "Aduj_Data",            "Acct_Odetl",
-        "Acct_Opbl",         "Temp_Sal",       "OutStd",               "COMP_RIGHTS",
-        "Item_Mast",         "Comp_Mast"};
+    static const QStringList tables = {"Ledr_Data",
+                                       "Trnj_Data",
+                                       "Tran_Data",
+                                       "Stok_Aduj_Detl",
+                                       "Stok_Aduj",
+                                       "Sales_Return_Detl",
+                                       "Sales_Return",
+                                       "Sales_Detl",
+                                       "Sales",
+                                       "Purchase_Return_Detl",
+                                       "Purchase_Return",
+                                       "Purchase_Detl",
+                                       "Purchase",
+                                       "Con_Status_Detl",
+                                       "Con_Status",
+                                       "Cons_Detl_Part",
+                                       "Consignment_Detl",
+                                       "Consignment",
+                                       "Aduj_Data",
+                                       "Acct_Odetl",
+                                       "Acct_Opbl",
+                                       "Temp_Sal",
+                                       "OutStd",
+                                       "COMP_RIGHTS",
+                                       "Item_Mast",
+                                       "Comp_Mast"};
     return tables;
 }
 

@@ -50,8 +50,9 @@ static const char* kStokData = R"(CREATE VIEW Stok_Data AS
 // Chests in and out per lot; pending chests = Tot_Qty - Tot_Sal_Qty. ShortQty is the
 // shortage taken in less the shortage already charged out. Written per lot (one indexed
 // sum per stock table) so that asking for one lot or one company stays fast.
-#define QUILL_LOT_SUM(table, column) \
-    "COALESCE((SELECT SUM(d." column ") FROM " table " d " \
+#define QUILL_LOT_SUM(table, column)                 \
+    "COALESCE((SELECT SUM(d." column ") FROM " table \
+    " d "                                            \
     "WHERE d.Co_Code = i.Co_Code AND d.Code_It = i.Code_It), 0)"
 static const char* kPendingItem = "CREATE VIEW Pending_Item AS SELECT i.Co_Code, i.Code_It, "
     "CAST((CASE WHEN i.Flag = 0 THEN COALESCE(i.Op_Chest, 0) ELSE 0 END) + "
@@ -121,8 +122,8 @@ static const char* kTran = R"(CREATE VIEW TRAN AS
       FROM Tran_Data)";
 
 const QStringList& viewNames() {
-    static const QStringList names = {"TRAN",      "LOUT_DATA", "Ledr_OpBl",  "C_Sale",
-                                      "Cstatus",   "Pending_Item", "Stok_Data", "Stok_Move"};
+    static const QStringList names = {"TRAN",    "LOUT_DATA",    "Ledr_OpBl", "C_Sale",
+                                      "Cstatus", "Pending_Item", "Stok_Data", "Stok_Move"};
     return names;
 }
 

@@ -29,29 +29,16 @@ struct ParameterSeed {
 };
 
 const GroupSeed kGroups[] = {
-    {1, "CASH IN HAND", 2, 2},
-    {2, "BANK ACCOUNTS", 2, 1},
-    {3, "CAPITAL ACCOUNT", 1, 1},
-    {4, "LOANS (LIABILITY)", 1, 1},
-    {5, "SUNDRY CREDITORS", 1, 1},
-    {6, "DUTIES AND TAXES", 1, 2},
-    {7, "SUNDRY DEBTORS", 2, 1},
-    {8, "FIXED ASSETS", 2, 0},
-    {9, "CURRENT ASSETS", 2, 2},
-    {10, "SALES ACCOUNTS", 3, 2},
-    {11, "PURCHASE ACCOUNTS", 4, 2},
-    {12, "DIRECT EXPENSES", 4, 2},
-    {13, "INDIRECT INCOME", 5, 2},
-    {14, "INDIRECT EXPENSES", 6, 2},
-    {15, "BROKERS", 1, 1},
-    {16, "CONSIGNORS", 1, 1},
-    {17, "STOCK IN TRADE", 4, 2},
-    {999, "DUMMY GROUP", 1, 1},
+    {1, "CASH IN HAND", 2, 2},      {2, "BANK ACCOUNTS", 2, 1},      {3, "CAPITAL ACCOUNT", 1, 1},
+    {4, "LOANS (LIABILITY)", 1, 1}, {5, "SUNDRY CREDITORS", 1, 1},   {6, "DUTIES AND TAXES", 1, 2},
+    {7, "SUNDRY DEBTORS", 2, 1},    {8, "FIXED ASSETS", 2, 0},       {9, "CURRENT ASSETS", 2, 2},
+    {10, "SALES ACCOUNTS", 3, 2},   {11, "PURCHASE ACCOUNTS", 4, 2}, {12, "DIRECT EXPENSES", 4, 2},
+    {13, "INDIRECT INCOME", 5, 2},  {14, "INDIRECT EXPENSES", 6, 2}, {15, "BROKERS", 1, 1},
+    {16, "CONSIGNORS", 1, 1},       {17, "STOCK IN TRADE", 4, 2},    {999, "DUMMY GROUP", 1, 1},
 };
 
-const char* const kTypes[] = {"BROKER", "SALES PARTY", "PURCHASE PARTY", "CONSIGNOR",
-                              "CASH",   "BANK",        "FIX SARAFI",     "SARAFI",
-                              "OTHERS"};
+const char* const kTypes[] = {"BROKER", "SALES PARTY", "PURCHASE PARTY", "CONSIGNOR", "CASH",
+                              "BANK",   "FIX SARAFI",  "SARAFI",         "OTHERS"};
 constexpr int kTypeOthers = 9;
 
 const AccountSeed kAccounts[] = {

@@ -12,7 +12,7 @@ namespace quill::ledger {
 // (two letters: PU, SL, CS, SR, PR, CR, CP), account and month, holding the running sum of
 // the vouchers' totals and the latest voucher date of the month.
 struct MonthlyTotal {
-    int Type = 0;        // voucher kind of the row
+    int Type = 0;  // voucher kind of the row
     int Co_Code = 0;
     QString Co_Year;
     QString letters;     // "PU", "SL", ...

@@ -339,8 +339,7 @@ class PurchaseWriter {
             PurchaseLine& l = v.lines[i];
             if (!l.hasGarden()) continue;
             m_step.what = QString("Writing the lot of line %1").arg(i + 1);
-            const Money rate =
-                effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
+            const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
             const QVariantList values = {lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg),
                                          l.Code_Gard,
                                          l.Code_Grad,

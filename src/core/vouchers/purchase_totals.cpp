@@ -69,8 +69,7 @@ Money chargeOnLeave(int index, const QString& description, Money typed, Money ne
                     const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode) {
     const bool computed = index < 2 || addMode;
     const std::optional<Money> pct = chargePercent(description);
-    if (pct && computed)
-        return Money::percentOf(chargeBase(index, netAmount, amounts), *pct, 2);
+    if (pct && computed) return Money::percentOf(chargeBase(index, netAmount, amounts), *pct, 2);
     if (!pct && index < 2) return Money();
     return typed;
 }

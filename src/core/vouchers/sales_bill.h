@@ -19,7 +19,7 @@ const QStringList& salesCategoryNames();
 // ("AMT"); None when no basis is chosen.
 enum class BrokerageBasis { None, PKG, AMT };
 
-QString brokerageBasisText(BrokerageBasis basis);     // "PKG", "AMT" or ""
+QString brokerageBasisText(BrokerageBasis basis);  // "PKG", "AMT" or ""
 BrokerageBasis brokerageBasisFromText(const QString& text);
 
 // One line of a bill: a lot and the chests, shortage and rate sold out of it. The lot's
@@ -93,28 +93,28 @@ struct SalesBill {
 // "dtp_Bill_Date", "Num_Ac_Code", "Num_Sl_Code", "Txt_ST_Prc", ...).
 struct SalesError {
     enum class Kind {
-        NoParty,           // "Account Code cannot Be Empty"
-        NotSalesParty,     // the party is not a sales party (type 2)
-        NoItem,            // " Atleast one Item must be entered "
-        NoGrade,           // "Grade Code Be Empty"
-        NoInvoice,         // "Invoice Be Empty"
-        NoPkg,             // "Pkg Cannot Be Empty"
-        NoKg,              // "Kg Cannot Be Empty"
-        NoRate,            // rate 0
-        NoNetKg,           // net kg not above 0
-        AbovePending,      // more chests than the lot has pending
-        LotNotOffered,     // the lot is unknown or not of the bill's kind
-        NoSalesTax,        // "Enter Sales Tax Percentage" (Consignment)
-        InvalidPercent,    // "Invalid Entry"
-        InvalidCategory,   // a category outside the list
-        NoBillNumber,      // empty bill number
+        NoParty,              // "Account Code cannot Be Empty"
+        NotSalesParty,        // the party is not a sales party (type 2)
+        NoItem,               // " Atleast one Item must be entered "
+        NoGrade,              // "Grade Code Be Empty"
+        NoInvoice,            // "Invoice Be Empty"
+        NoPkg,                // "Pkg Cannot Be Empty"
+        NoKg,                 // "Kg Cannot Be Empty"
+        NoRate,               // rate 0
+        NoNetKg,              // net kg not above 0
+        AbovePending,         // more chests than the lot has pending
+        LotNotOffered,        // the lot is unknown or not of the bill's kind
+        NoSalesTax,           // "Enter Sales Tax Percentage" (Consignment)
+        InvalidPercent,       // "Invalid Entry"
+        InvalidCategory,      // a category outside the list
+        NoBillNumber,         // empty bill number
         DuplicateBillNumber,  // "Duplicate Entry"
-        DateOutsideYear,   // bill date outside the year
-        NoSalesAccount,    // sales account empty or unknown
-        UnknownBroker,     // broker code not an account
-        NoParameterAccount,  // a charge of the bill has no account in the parameters
-        NotFound,          // "Not On Proper Record"
-        CannotDelete,      // "You Can`t Delete This Record"
+        DateOutsideYear,      // bill date outside the year
+        NoSalesAccount,       // sales account empty or unknown
+        UnknownBroker,        // broker code not an account
+        NoParameterAccount,   // a charge of the bill has no account in the parameters
+        NotFound,             // "Not On Proper Record"
+        CannotDelete,         // "You Can`t Delete This Record"
     };
     Kind kind = Kind::NoParty;
     QString message;

@@ -23,9 +23,9 @@ struct PendingLot {
     QString Grad_Name;
     QString Invoice;
     data::Money Per_Chest;
-    int Tot_Qty = 0;      // chests taken in
-    int Tot_Sal_Qty = 0;  // chests gone out, counting the bill being entered
-    int Pend_Qty = 0;     // Tot_Qty - Tot_Sal_Qty
+    int Tot_Qty = 0;       // chests taken in
+    int Tot_Sal_Qty = 0;   // chests gone out, counting the bill being entered
+    int Pend_Qty = 0;      // Tot_Qty - Tot_Sal_Qty
     data::Money ShortQty;  // shortage kg not yet charged
 
     // The grid line a chosen lot starts (codes, names, invoice, kg, Pending, and the lot's

@@ -89,14 +89,13 @@ QString consignorKey(qint64 billNo) {
     return "CON_SAL" + QString::number(billNo).rightJustified(6, '0');
 }
 
-void removeSalesPostings(data::Database& db, const app::LoginInfo& login,
-                         const SalesBill& stored, const SalesParameterAccounts& parameters) {
+void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
+                         const SalesParameterAccounts& parameters) {
     QVariantList params;
     const QString consignor = consignorRowsCondition(login, stored, &params);
     // What the bill credited its consignors is what it debited to the "CS" row.
-    const Money consigned = Money::fromVariant(
-        db.scalar("SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data WHERE " + consignor,
-                  params));
+    const Money consigned = Money::fromVariant(db.scalar(
+        "SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data WHERE " + consignor, params));
     db.exec("DELETE FROM Ledr_Data WHERE " + consignor, params);
     db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
             {login.Co_Code, login.Co_Year, int(ledger::kSales), stored.Bill_No});

@@ -49,8 +49,8 @@ QString consignorKey(qint64 billNo);
 
 // Takes a stored bill out of the ledger: its party, broker and consignor rows, its parts
 // of the "SL"/"SD" rows and its consigned value of the "CS" row (rows left at 0 deleted).
-void removeSalesPostings(data::Database& db, const app::LoginInfo& login,
-                         const SalesBill& stored, const SalesParameterAccounts& parameters);
+void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
+                         const SalesParameterAccounts& parameters);
 
 // Posts a bill whose amounts are worked out and whose lines are saved: the party's debit,
 // the broker's credit, the parts in the monthly totals, and for each line of a consigned lot

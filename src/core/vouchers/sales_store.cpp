@@ -58,11 +58,10 @@ void normalizeInputs(SalesBill& bill) {
 }
 
 const char* const kHeaderColumns[] = {
-    "Vch",     "Bill_Date", "Code_Ac",  "Sl_Code",   "Chl_No",  "Chl_Date", "Transport",
-    "Category", "Lr_No",    "Lr_Date",  "Duedays",   "Net_Amt", "Disc_Prc", "Disc_Amt",
-    "Del_Per", "Del_Amt",   "Oth_Chg1", "ST_Prc",    "ST_Amt",  "CST_Prc",  "CST_Amt",
-    "Sur_Prc", "Sur_Amt",   "Oth_Chg2", "Round_Off", "BK_Code", "Bk_Prc",   "Bk_Amt",
-    "Bk_Date", "Brkg_Amt",  "Tot_Amt"};
+    "Vch",       "Bill_Date", "Code_Ac", "Sl_Code", "Chl_No",   "Chl_Date", "Transport", "Category",
+    "Lr_No",     "Lr_Date",   "Duedays", "Net_Amt", "Disc_Prc", "Disc_Amt", "Del_Per",   "Del_Amt",
+    "Oth_Chg1",  "ST_Prc",    "ST_Amt",  "CST_Prc", "CST_Amt",  "Sur_Prc",  "Sur_Amt",   "Oth_Chg2",
+    "Round_Off", "BK_Code",   "Bk_Prc",  "Bk_Amt",  "Bk_Date",  "Brkg_Amt", "Tot_Amt"};
 
 QVariantList headerValues(const SalesBill& b) {
     return {b.Vch,
@@ -263,8 +262,7 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
 std::optional<SalesError> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login) {
     if (bill.Vch.trimmed().isEmpty())
         return headerError(Kind::NoBillNumber, "Bill No Cannot Be Empty", "txt_Vch");
-    if (!bill.Bill_Date.isValid() ||
-        (login.Op_Date.isValid() && bill.Bill_Date < login.Op_Date) ||
+    if (!bill.Bill_Date.isValid() || (login.Op_Date.isValid() && bill.Bill_Date < login.Op_Date) ||
         (login.Cl_Date.isValid() && bill.Bill_Date > login.Cl_Date))
         return headerError(Kind::DateOutsideYear, "Bill Date Is Not Within The Year",
                            "dtp_Bill_Date");
@@ -339,14 +337,16 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
     }
 
     if (!isSalesParty(db, bill.Code_Ac))
-        return refuse(headerError(Kind::NotSalesParty, "Party Is Not A Sales Party", "Num_Ac_Code"));
+        return refuse(
+            headerError(Kind::NotSalesParty, "Party Is Not A Sales Party", "Num_Ac_Code"));
     if (!accountExists(db, bill.Sl_Code))
-        return refuse(headerError(Kind::NoSalesAccount, "Sales Code cannot Be Empty", "Num_Sl_Code"));
+        return refuse(
+            headerError(Kind::NoSalesAccount, "Sales Code cannot Be Empty", "Num_Sl_Code"));
     if (bill.BK_Code != 0 && !accountExists(db, bill.BK_Code))
         return refuse(headerError(Kind::UnknownBroker, "Broker Not Found", "Txt_Broker"));
 
-    const bool vchMovable = mode == SalesMode::Add && !result.proposedVch.isEmpty() &&
-                            bill.Vch == result.proposedVch;
+    const bool vchMovable =
+        mode == SalesMode::Add && !result.proposedVch.isEmpty() && bill.Vch == result.proposedVch;
     const QString typedVch = bill.Vch;
     if (salesVchTaken(db, login.Co_Code, login.Co_Year, bill.Vch,
                       mode == SalesMode::Change ? bill.Bill_No : 0)) {
@@ -373,9 +373,9 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
     const SalesParameterAccounts parameters = readSalesParameters(db);
     for (const SalesBillPart& part : salesBillParts(bill, parameters))
         if (!accountExists(db, part.Code_Ac))
-            return refuse(headerError(
-                Kind::NoParameterAccount,
-                QString("Sales Parameter %1 Has No Account").arg(part.code), "Num_Sl_Code"));
+            return refuse(headerError(Kind::NoParameterAccount,
+                                      QString("Sales Parameter %1 Has No Account").arg(part.code),
+                                      "Num_Sl_Code"));
 
     if (mode == SalesMode::Add) {
         if (bill.Bill_No <= 0) bill.Bill_No = nextSalesBillNo(db, login.Co_Code, login.Co_Year);
@@ -458,14 +458,14 @@ std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QS
                 {Co_Code, Co_Year, Bill_No});
     if (header.empty()) return std::nullopt;
     SalesBill bill = billFrom(header.front());
-    for (const QSqlRecord& r : db.rows(
-             "SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.It_Code, i.Code_Gard, "
-             "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Name, r.Grad_Name FROM Sales_Detl d "
-             "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-             "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-             "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-             "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Bill_No = ? ORDER BY d.sr_no",
-             {Co_Code, Co_Year, Bill_No})) {
+    for (const QSqlRecord& r :
+         db.rows("SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.It_Code, i.Code_Gard, "
+                 "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Name, r.Grad_Name FROM Sales_Detl d "
+                 "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+                 "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+                 "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+                 "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Bill_No = ? ORDER BY d.sr_no",
+                 {Co_Code, Co_Year, Bill_No})) {
         SalesLine l;
         l.Code_It = data::toInt(r.value("Code_It"));
         l.It_Code = data::text(r.value("It_Code"));
@@ -496,7 +496,8 @@ void setChangePending(data::Database& db, SalesBill& bill) {
     }
 }
 
-std::vector<SalesListEntry> listSalesBills(data::Database& db, int Co_Code, const QString& Co_Year) {
+std::vector<SalesListEntry> listSalesBills(data::Database& db, int Co_Code,
+                                           const QString& Co_Year) {
     std::vector<SalesListEntry> out;
     for (const QSqlRecord& r :
          db.rows("SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "

@@ -31,7 +31,7 @@ struct SalesSaveResult {
     std::optional<SalesError> error;
     qint64 proposedBill_No = 0;  // the serial the save started from
     QString proposedVch;
-    SalesBill saved;             // as stored: serial, number, amounts, lines with lots only
+    SalesBill saved;  // as stored: serial, number, amounts, lines with lots only
     SalesTotals totals;
     // "Voucher No " + old + " is already Entered " + "\r" + "It's Replace By " + new, for a
     // serial and for a proposed bill number that another workstation took meanwhile.

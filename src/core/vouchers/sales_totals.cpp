@@ -18,9 +18,12 @@ const QStringList& salesCategoryNames() {
 
 QString brokerageBasisText(BrokerageBasis basis) {
     switch (basis) {
-        case BrokerageBasis::PKG: return "PKG";
-        case BrokerageBasis::AMT: return "AMT";
-        case BrokerageBasis::None: break;
+        case BrokerageBasis::PKG:
+            return "PKG";
+        case BrokerageBasis::AMT:
+            return "AMT";
+        case BrokerageBasis::None:
+            break;
     }
     return QString();
 }
@@ -137,9 +140,7 @@ void applyCategoryRules(SalesBill& bill) {
     if (!r.cstEnabled) bill.CST_Prc = Money();
 }
 
-bool isValidPercent(Money value) {
-    return !value.isNegative() && value <= Money::fromRaw(999900);
-}
+bool isValidPercent(Money value) { return !value.isNegative() && value <= Money::fromRaw(999900); }
 
 std::optional<SalesError> checkPercentages(const SalesBill& bill) {
     const struct {

@@ -21,14 +21,14 @@ struct SalesTotals {
     data::Money totalKg;
     data::Money shortKg;
     data::Money netKg;
-    data::Money netAmount;  // Net_Amt: sum of the line amounts
-    data::Money discount;   // Disc_Amt
-    data::Money delivery;   // Del_Amt
+    data::Money netAmount;     // Net_Amt: sum of the line amounts
+    data::Money discount;      // Disc_Amt
+    data::Money delivery;      // Del_Amt
     data::Money otherCharges;  // Oth_Chg1
-    data::Money salesTax;   // ST_Amt
-    data::Money cst;        // CST_Amt, 0 when a sales-tax % is given
-    data::Money surcharge;  // Sur_Amt
-    data::Money addLess;    // Oth_Chg2
+    data::Money salesTax;      // ST_Amt
+    data::Money cst;           // CST_Amt, 0 when a sales-tax % is given
+    data::Money surcharge;     // Sur_Amt
+    data::Money addLess;       // Oth_Chg2
     data::Money beforeRoundOff;
     data::Money roundOff;   // Round_Off
     data::Money total;      // Tot_Amt, always whole

@@ -18,8 +18,8 @@
 #include "app/function_keys.h"
 #include "app/session.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/messages.h"
 #include "ui/data/focus_colour.h"
+#include "ui/data/messages.h"
 #include "ui/masters/side_picture.h"
 
 namespace quill::ui {
@@ -76,8 +76,9 @@ FrmComp::FrmComp(app::Session& session, app::CompanyMode mode, QWidget* parent)
         presetDates();
     }
 
-    showPage(0, 0, m_mode == app::CompanyMode::Year ? static_cast<QWidget*>(m_opDate)
-                                                    : static_cast<QWidget*>(box("Co_Name")));
+    showPage(0, 0,
+             m_mode == app::CompanyMode::Year ? static_cast<QWidget*>(m_opDate)
+                                              : static_cast<QWidget*>(box("Co_Name")));
     if (m_mode != app::CompanyMode::Year) box("Co_Name")->selectAll();
 }
 
@@ -93,7 +94,8 @@ QLineEdit* FrmComp::addBox(const QString& column, int width) {
 }
 
 void FrmComp::buildPages() {
-    m_picture = new SidePicture(m_session.folder().reportsDir() + "/CmpCreate.dll", "Company", this);
+    m_picture =
+        new SidePicture(m_session.folder().reportsDir() + "/CmpCreate.dll", "Company", this);
     m_picture->setObjectName("Image1");
     m_picture->setFixedWidth(px(2100));
 
@@ -123,8 +125,8 @@ void FrmComp::buildPages() {
     m_congrat->setAlignment(Qt::AlignCenter);
     const QPixmap congrat(m_session.folder().reportsDir() + "/Congrat.dll");
     if (!congrat.isNull())
-        m_congrat->setPixmap(congrat.scaled(px(5600), px(2400), Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
+        m_congrat->setPixmap(
+            congrat.scaled(px(5600), px(2400), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     doneLayout->addStretch(1);
     doneLayout->addWidget(m_congrat);
     const char* finishTexts[] = {"Congratulations", "Company Created ", "Sucessfully"};
@@ -300,8 +302,8 @@ void FrmComp::loadCurrent() {
 
 void FrmComp::presetDates() {
     if (m_mode == app::CompanyMode::Change) return;
-    const app::YearDates dates = m_mode == app::CompanyMode::Year ? app::yearModeDates(m_today)
-                                                                  : app::addModeDates(m_today);
+    const app::YearDates dates =
+        m_mode == app::CompanyMode::Year ? app::yearModeDates(m_today) : app::addModeDates(m_today);
     m_opDate->setDate(dates.Op_Date);
     m_clDate->setDate(dates.Cl_Date);
 }
@@ -349,39 +351,39 @@ void FrmComp::tabChanged(int index) {
 void FrmComp::next() {
     if (m_page == 0 && refuseEmptyName()) return;
     switch (m_page) {
-    case 0:
-        showPage(1, 0, box("Co_Add1"));
-        break;
-    case 1:
-        if (m_address->currentIndex() == 0)
-            showPage(1, 1, box("Ho_Add1"));
-        else
-            showPage(2, 0, box("Co_Phone"));
-        break;
-    case 2:
-        showPage(3, 0, box("CST_No"));
-        break;
-    default:
-        break;
+        case 0:
+            showPage(1, 0, box("Co_Add1"));
+            break;
+        case 1:
+            if (m_address->currentIndex() == 0)
+                showPage(1, 1, box("Ho_Add1"));
+            else
+                showPage(2, 0, box("Co_Phone"));
+            break;
+        case 2:
+            showPage(3, 0, box("CST_No"));
+            break;
+        default:
+            break;
     }
 }
 
 void FrmComp::back() {
     switch (m_page) {
-    case 1:
-        if (m_address->currentIndex() == 1)
-            showPage(1, 0, box("Co_Add1"));
-        else
-            showPage(0, 0, box("Co_Name"));
-        break;
-    case 2:
-        showPage(1, 1, box("Ho_Add1"));
-        break;
-    case 3:
-        showPage(2, 0, box("Co_Phone"));
-        break;
-    default:
-        break;
+        case 1:
+            if (m_address->currentIndex() == 1)
+                showPage(1, 0, box("Co_Add1"));
+            else
+                showPage(0, 0, box("Co_Name"));
+            break;
+        case 2:
+            showPage(1, 1, box("Ho_Add1"));
+            break;
+        case 3:
+            showPage(2, 0, box("Co_Phone"));
+            break;
+        default:
+            break;
     }
 }
 
@@ -439,8 +441,10 @@ bool FrmComp::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (leaving && watched == m_opDate) m_clDate->setDate(app::closingDateFor(m_opDate->date()));
+        const bool leaving =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (leaving && watched == m_opDate)
+            m_clDate->setDate(app::closingDateFor(m_opDate->date()));
         if (leaving && watched == box("Co_Name")) {
             QWidget* next = QApplication::focusWidget();
             if (next && next != widget && isAncestorOf(next)) refuseEmptyName();
@@ -539,21 +543,21 @@ void FrmComp::finish() {
         Messages::information(this, windowTitle(), error->message);
         using Kind = app::CompanyError::Kind;
         switch (error->kind) {
-        case Kind::DatesOrder:
-        case Kind::NotAYear:
-        case Kind::DuplicateYear:
-            m_opDate->setEnabled(true);
-            showPage(0, m_address->currentIndex(), m_opDate);
-            break;
-        case Kind::BlankFifo:
-            showPage(3, m_address->currentIndex(), box("Fifo"));
-            break;
-        case Kind::DuplicateCompany:
-        case Kind::EmptyName:
-            showPage(0, m_address->currentIndex(), box("Co_Name"));
-            break;
-        default:
-            break;
+            case Kind::DatesOrder:
+            case Kind::NotAYear:
+            case Kind::DuplicateYear:
+                m_opDate->setEnabled(true);
+                showPage(0, m_address->currentIndex(), m_opDate);
+                break;
+            case Kind::BlankFifo:
+                showPage(3, m_address->currentIndex(), box("Fifo"));
+                break;
+            case Kind::DuplicateCompany:
+            case Kind::EmptyName:
+                showPage(0, m_address->currentIndex(), box("Co_Name"));
+                break;
+            default:
+                break;
         }
         return;
     }

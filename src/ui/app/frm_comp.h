@@ -27,7 +27,7 @@ namespace quill::ui {
 // cmdFinish.
 class FrmComp : public QDialog {
     Q_OBJECT
-public:
+  public:
     FrmComp(app::Session& session, app::CompanyMode mode, QWidget* parent = nullptr);
 
     app::CompanyMode mode() const { return m_mode; }
@@ -45,14 +45,14 @@ public:
     void back();
     void finish();
 
-signals:
+  signals:
     void companySaved();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void buildPages();
     QWidget* buildCompanyPage();
     QWidget* buildAddressPage();

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
-#include "ui/data/messages.h"
 #include "ui/data/focus_colour.h"
+#include "ui/data/messages.h"
 
 namespace quill::ui {
 

@@ -13,8 +13,8 @@
 #include "app/companies.h"
 #include "app/session.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/messages.h"
 #include "ui/data/focus_colour.h"
+#include "ui/data/messages.h"
 
 namespace quill::ui {
 
@@ -120,10 +120,12 @@ void FrmYear::presetYear() {
 void FrmYear::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        const QScreen* screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+        const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            move(area.center().x() - width() / 2 - px(20), area.center().y() - height() / 2 - px(900));
+            move(area.center().x() - width() / 2 - px(20),
+                 area.center().y() - height() / 2 - px(900));
         }
     }
     presetYear();

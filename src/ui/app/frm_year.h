@@ -17,7 +17,7 @@ namespace quill::ui {
 // accepts; Cancel rejects. Shown modally at start-up and modeless from the menu.
 class FrmYear : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmYear(app::Session& session, QWidget* parent = nullptr);
 
     // The date the year box is preset from (today unless set).
@@ -28,16 +28,16 @@ public:
     // The user deleted the last company he could see from the lookup: the program ends.
     bool mustEndProgram() const { return m_mustEnd; }
 
-signals:
+  signals:
     void companyChosen();
     void programMustEnd();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void presetYear();
     bool typeIntoYear(QChar c);
     // Leaving the code box: a known code stays, an unknown one opens the company lookup.

@@ -43,12 +43,12 @@ FrmCodeHelp::FrmCodeHelp(app::Session& session, const QString& Help_Mode, QWidge
 
 SearchSpec FrmCodeHelp::searchSpec(int column) const {
     switch (column) {
-    case 0:
-        return {SearchSpec::Kind::Prefix, m_nameField, {m_nameField}};
-    case 1:
-        return {SearchSpec::Kind::Prefix, m_shortField, {m_shortField}};
-    default:
-        return {};
+        case 0:
+            return {SearchSpec::Kind::Prefix, m_nameField, {m_nameField}};
+        case 1:
+            return {SearchSpec::Kind::Prefix, m_shortField, {m_shortField}};
+        default:
+            return {};
     }
 }
 

@@ -46,20 +46,20 @@ FrmFind::FrmFind(app::Session& session, const FindRequest& request, QWidget* par
 SearchSpec FrmFind::searchSpec(int column) const {
     const FindRequest& r = m_request;
     switch (column) {
-    case 0:
-        return {SearchSpec::Kind::Prefix, r.Col_Fld1, nonEmpty({r.Col_Fld1})};
-    case 1:
-        return {SearchSpec::Kind::Prefix, r.Col_Fld2, nonEmpty({r.Col_Fld2, r.Col_Fld1})};
-    case 2:
-        return {SearchSpec::Kind::Prefix, r.Col_Fld3, nonEmpty({r.Col_Fld3, r.Col_Fld1})};
-    case 3:
-        return {SearchSpec::Kind::Prefix, r.Col_Fld4,
-                nonEmpty({r.Col_Fld6.isEmpty() ? r.Col_Fld4 : r.Col_Fld6, r.Col_Fld1})};
-    case 4:
-        // The amount as the list shows it.
-        return {SearchSpec::Kind::Prefix, r.Col_Fld5, nonEmpty({r.Col_Fld5})};
-    default:
-        return {};
+        case 0:
+            return {SearchSpec::Kind::Prefix, r.Col_Fld1, nonEmpty({r.Col_Fld1})};
+        case 1:
+            return {SearchSpec::Kind::Prefix, r.Col_Fld2, nonEmpty({r.Col_Fld2, r.Col_Fld1})};
+        case 2:
+            return {SearchSpec::Kind::Prefix, r.Col_Fld3, nonEmpty({r.Col_Fld3, r.Col_Fld1})};
+        case 3:
+            return {SearchSpec::Kind::Prefix, r.Col_Fld4,
+                    nonEmpty({r.Col_Fld6.isEmpty() ? r.Col_Fld4 : r.Col_Fld6, r.Col_Fld1})};
+        case 4:
+            // The amount as the list shows it.
+            return {SearchSpec::Kind::Prefix, r.Col_Fld5, nonEmpty({r.Col_Fld5})};
+        default:
+            return {};
     }
 }
 

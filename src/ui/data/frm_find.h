@@ -9,17 +9,17 @@ namespace quill::ui {
 // field names ("_" shown as a space); Col_Fld6 is the sortable form of the date Col_Fld4.
 class FrmFind : public LookupDialog {
     Q_OBJECT
-public:
+  public:
     FrmFind(app::Session& session, const FindRequest& request, QWidget* parent = nullptr);
     FindResult result() const { return m_result; }
 
-protected:
+  protected:
     SearchSpec searchSpec(int column) const override;
     QStringList headingSort(int column) const override;
     void choose(int row) override;
     void clearChoice() override { m_result = FindResult(); }
 
-private:
+  private:
     FindRequest m_request;
     FindResult m_result;
 };

@@ -32,16 +32,22 @@ AccountQuickAdd accountQuickAdd() { return quickAddHook(); }
 QString FrmHelp::captionFor(const QString& mode, int type) {
     if (mode == "COMPANY") return "Select Your Company";
     if (mode == "GROUP") return "Select Group Code";
-    if (mode == "ACCOUNT" || mode == "ACCOUNTCASH" || mode == "ACCOUNTBANK") return "Select Account Name";
+    if (mode == "ACCOUNT" || mode == "ACCOUNTCASH" || mode == "ACCOUNTBANK")
+        return "Select Account Name";
     if (mode == "ACTYPE") return "Select Type";
     if (mode == "ITEM") return "Select Item Code";
     if (mode == "FIXACCT") {
         switch (type) {
-        case 1: return "Select Broker";
-        case 2: return "Select Sales Party";
-        case 3: return "Select Purchase Party";
-        case 4: return "Select Garden";
-        default: return "Select Party";
+            case 1:
+                return "Select Broker";
+            case 2:
+                return "Select Sales Party";
+            case 3:
+                return "Select Purchase Party";
+            case 4:
+                return "Select Garden";
+            default:
+                return "Select Party";
         }
     }
     return QString();
@@ -166,16 +172,16 @@ void FrmHelp::buildWelcomePanel() {
 
 SearchSpec FrmHelp::searchSpec(int column) const {
     switch (column) {
-    case 0:
-        return {SearchSpec::Kind::PrefixOrAfter, m_nameField, {m_nameField}};
-    case 1:
-        return {SearchSpec::Kind::None, "City", {"City"}};
-    case 2:
-        return {SearchSpec::Kind::NumberAtLeast, m_codeField, {m_codeField}};
-    case 3:
-        return {SearchSpec::Kind::Prefix, "Tr_Name", {"Tr_Name"}};
-    default:
-        return {};
+        case 0:
+            return {SearchSpec::Kind::PrefixOrAfter, m_nameField, {m_nameField}};
+        case 1:
+            return {SearchSpec::Kind::None, "City", {"City"}};
+        case 2:
+            return {SearchSpec::Kind::NumberAtLeast, m_codeField, {m_codeField}};
+        case 3:
+            return {SearchSpec::Kind::Prefix, "Tr_Name", {"Tr_Name"}};
+        default:
+            return {};
     }
 }
 
@@ -261,8 +267,8 @@ void FrmHelp::deleteCurrentCompany() {
     }
 }
 
-HelpResult showHelp(QWidget* parent, app::Session& session, const QString& Help_Mode,
-                    int Help_Type, const QString& companyYear) {
+HelpResult showHelp(QWidget* parent, app::Session& session, const QString& Help_Mode, int Help_Type,
+                    const QString& companyYear) {
     if (!app::isHelpMode(Help_Mode)) return {};
     FrmHelp dialog(session, Help_Mode, Help_Type, companyYear, parent);
     if (dialog.rowCount() == 0) {

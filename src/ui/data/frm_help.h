@@ -15,7 +15,7 @@ namespace quill::ui {
 // company on Ctrl+Del.
 class FrmHelp : public LookupDialog {
     Q_OBJECT
-public:
+  public:
     FrmHelp(app::Session& session, const QString& Help_Mode, int Help_Type = 0,
             const QString& companyYear = QString(), QWidget* parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
     // The balance text shown for the current row ("" in lists without balances).
     QString balanceText() const;
 
-protected:
+  protected:
     SearchSpec searchSpec(int column) const override;
     void choose(int row) override;
     void clearChoice() override;
@@ -36,7 +36,7 @@ protected:
     bool extraKey(QKeyEvent* event) override;
     void currentRowChanged(int row) override;
 
-private:
+  private:
     void load();
     void buildWelcomePanel();
     void deleteCurrentCompany();

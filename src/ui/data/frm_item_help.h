@@ -9,17 +9,17 @@ namespace quill::ui {
 // "Type", "Tot Chest", "Pending".
 class FrmItemHelp : public LookupDialog {
     Q_OBJECT
-public:
+  public:
     FrmItemHelp(app::Session& session, const QString& Query_Text, const QVariantList& params,
                 QWidget* parent = nullptr);
     ItemHelpResult result() const { return m_result; }
 
-protected:
+  protected:
     SearchSpec searchSpec(int column) const override;
     void choose(int row) override;
     void clearChoice() override { m_result = ItemHelpResult(); }
 
-private:
+  private:
     ItemHelpResult m_result;
 };
 

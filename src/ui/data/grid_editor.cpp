@@ -24,7 +24,9 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 
-bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isEnterKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
 
 bool typesText(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -42,15 +44,16 @@ bool skipsChecks(const QWidget* w) {
     if (!w) return false;
     if (w->property("quillSkipsChecks").toBool()) return true;
     const QString n = w->objectName();
-    return n == QLatin1String("Cmd_Cancel") || n == QLatin1String("Cmd_Exit") || n == QLatin1String("cmdDeldtl");
+    return n == QLatin1String("Cmd_Cancel") || n == QLatin1String("Cmd_Exit") ||
+           n == QLatin1String("cmdDeldtl");
 }
 
 // The editor of a cell: keys it does not use stay with it instead of moving the grid.
 class FlexLineEdit : public QLineEdit {
-public:
+  public:
     using QLineEdit::QLineEdit;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override {
         QLineEdit::keyPressEvent(e);
         if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) e->accept();
@@ -58,10 +61,10 @@ protected:
 };
 
 class FlexDateEdit : public QDateEdit {
-public:
+  public:
     using QDateEdit::QDateEdit;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override {
         QDateEdit::keyPressEvent(e);
         if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) e->accept();
@@ -105,9 +108,12 @@ GridEditor::GridEditor(QWidget* parent) : QWidget(parent) {
     m_dateEdit->installEventFilter(this);
     for (QWidget* inner : m_dateEdit->findChildren<QWidget*>()) inner->installEventFilter(this);
 
-    m_integerValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    m_decimalValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
-    m_signedValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this);
+    m_integerValidator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    m_decimalValidator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
+    m_signedValidator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this);
 
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("cmd_adddtl"));
@@ -145,7 +151,8 @@ GridEditor::GridEditor(QWidget* parent) : QWidget(parent) {
     connect(m_delete, &QPushButton::clicked, this, &GridEditor::deleteDetail);
     connect(m_table, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { onCurrentCellChanged(row, col); });
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeEditor(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { placeEditor(); });
     m_defaultDate = QDate::currentDate();
 }
 
@@ -246,7 +253,8 @@ int GridEditor::appendRow() {
 void GridEditor::blankRow(int row) {
     if (row < 1 || row > rowCount()) return;
     for (int c = 0; c < columnCount(); ++c)
-        setCellText(row, c, column(c).isNumber() && !column(c).hidden ? QStringLiteral("0") : QString());
+        setCellText(row, c,
+                    column(c).isNumber() && !column(c).hidden ? QStringLiteral("0") : QString());
 }
 
 void GridEditor::removeRow(int row) {
@@ -292,10 +300,13 @@ void GridEditor::setCell(int row, int column, const QString& text) {
 QString GridEditor::formatted(int c, const QString& text) const {
     const GridColumn& col = column(c);
     switch (col.kind) {
-        case GridColumn::Kind::Text: return text;
-        case GridColumn::Kind::Integer: return QString::number(data::Money::val(text).wholePart());
+        case GridColumn::Kind::Text:
+            return text;
+        case GridColumn::Kind::Integer:
+            return QString::number(data::Money::val(text).wholePart());
         case GridColumn::Kind::Decimal:
-        case GridColumn::Kind::SignedDecimal: return data::Money::val(text).toString(col.decimals);
+        case GridColumn::Kind::SignedDecimal:
+            return data::Money::val(text).toString(col.decimals);
         case GridColumn::Kind::Date: {
             const QDate d = QDate::fromString(text.trimmed(), kDateFormat);
             return d.isValid() ? d.toString(kDateFormat) : QString();
@@ -304,16 +315,21 @@ QString GridEditor::formatted(int c, const QString& text) const {
     return text;
 }
 
-data::Money GridEditor::money(int row, int column) const { return data::Money::val(cell(row, column)); }
+data::Money GridEditor::money(int row, int column) const {
+    return data::Money::val(cell(row, column));
+}
 
 void GridEditor::setMoney(int row, int c, data::Money value) {
     if (c < 0 || c >= columnCount()) return;
     const GridColumn& col = column(c);
-    setCellText(row, c, col.kind == GridColumn::Kind::Integer ? QString::number(value.wholePart())
-                                                               : value.toString(col.decimals));
+    setCellText(row, c,
+                col.kind == GridColumn::Kind::Integer ? QString::number(value.wholePart())
+                                                      : value.toString(col.decimals));
 }
 
-qint64 GridEditor::integer(int row, int column) const { return data::Money::val(cell(row, column)).wholePart(); }
+qint64 GridEditor::integer(int row, int column) const {
+    return data::Money::val(cell(row, column)).wholePart();
+}
 
 QDate GridEditor::date(int row, int column) const {
     return QDate::fromString(cell(row, column).trimmed(), kDateFormat);
@@ -332,8 +348,9 @@ void GridEditor::setViewMode(bool view) {
 
 void GridEditor::updateCounter() {
     const int row = currentRow();
-    m_counter->setText(rowCount() == 0 ? QString()
-                                       : QStringLiteral("%1 of %2").arg(row < 1 ? 0 : row).arg(rowCount()));
+    m_counter->setText(rowCount() == 0
+                           ? QString()
+                           : QStringLiteral("%1 of %2").arg(row < 1 ? 0 : row).arg(rowCount()));
 }
 
 QString GridEditor::caption() const {
@@ -361,10 +378,14 @@ void GridEditor::onCurrentCellChanged(int row, int col) {
 
 QValidator* GridEditor::validatorFor(const GridColumn& c) const {
     switch (c.kind) {
-        case GridColumn::Kind::Integer: return m_integerValidator;
-        case GridColumn::Kind::Decimal: return m_decimalValidator;
-        case GridColumn::Kind::SignedDecimal: return m_signedValidator;
-        default: return nullptr;
+        case GridColumn::Kind::Integer:
+            return m_integerValidator;
+        case GridColumn::Kind::Decimal:
+            return m_decimalValidator;
+        case GridColumn::Kind::SignedDecimal:
+            return m_signedValidator;
+        default:
+            return nullptr;
     }
 }
 
@@ -416,7 +437,8 @@ void GridEditor::startEdit(int row, int col, QKeyEvent* typed) {
         if (typed) {
             QKeyEvent copy(QEvent::KeyPress, typed->key(), typed->modifiers(), typed->text());
             QWidget* target = QApplication::focusWidget();
-            QCoreApplication::sendEvent(target && m_dateEdit->isAncestorOf(target) ? target : m_dateEdit, &copy);
+            QCoreApplication::sendEvent(
+                target && m_dateEdit->isAncestorOf(target) ? target : m_dateEdit, &copy);
         }
         return;
     }
@@ -425,7 +447,8 @@ void GridEditor::startEdit(int row, int col, QKeyEvent* typed) {
     m_edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
     m_edit->setAlignment(alignmentOf(col) | Qt::AlignVCenter);
     m_edit->setFont(m_table->font());
-    m_edit->setText(typed ? QString() : (c.isNumber() ? formatted(col, m_editOldText) : m_editOldText));
+    m_edit->setText(typed ? QString()
+                          : (c.isNumber() ? formatted(col, m_editOldText) : m_editOldText));
     m_edit->setValidator(validatorFor(c));
     placeEditor();
     m_edit->show();
@@ -543,7 +566,9 @@ void GridEditor::enterPressed() {
 
 void GridEditor::editorFocusLost(QWidget* newFocus) {
     if (!m_editing || m_closing || m_inCheck) return;
-    if (newFocus && (newFocus == m_edit || newFocus == m_dateEdit || m_dateEdit->isAncestorOf(newFocus))) return;
+    if (newFocus &&
+        (newFocus == m_edit || newFocus == m_dateEdit || m_dateEdit->isAncestorOf(newFocus)))
+        return;
     if (skipsChecks(newFocus)) {
         m_editing = false;
         hideEditors();
@@ -601,8 +626,8 @@ bool GridEditor::editorKey(QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (!isDateColumn(m_editCol) && column(m_editCol).upperCase && typesText(e) &&
         e->text() != e->text().toUpper()) {
-        QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers(), e->text().toUpper(), e->isAutoRepeat(),
-                        ushort(e->count()));
+        QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers(), e->text().toUpper(),
+                        e->isAutoRepeat(), ushort(e->count()));
         ++m_resending;
         QCoreApplication::sendEvent(m_edit, &upper);
         --m_resending;
@@ -640,7 +665,8 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
     }
 
     const bool isEdit = watched == m_edit;
-    const bool isDate = watched == m_dateEdit || m_dateEdit->isAncestorOf(qobject_cast<QWidget*>(watched));
+    const bool isDate =
+        watched == m_dateEdit || m_dateEdit->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (!isEdit && !isDate) return QWidget::eventFilter(watched, event);
 
     if (type == QEvent::KeyPress) return editorKey(static_cast<QKeyEvent*>(event));

@@ -72,25 +72,27 @@ struct GridColumn {
     using Check = std::function<bool(int row, QString& text)>;
 
     QString heading = {};
-    int width = 1000;         // twips
-    bool hidden = false;      // a code column: never shown, never entered
-    bool editable = false;    // typed by the user; otherwise computed by the totals
+    int width = 1000;       // twips
+    bool hidden = false;    // a code column: never shown, never entered
+    bool editable = false;  // typed by the user; otherwise computed by the totals
     Kind kind = Kind::Text;
-    int maxLength = 0;        // 0: no limit
-    int decimals = 2;         // Decimal kinds: shown with this many decimals
-    bool upperCase = false;   // typed letters become upper case
+    int maxLength = 0;             // 0: no limit
+    int decimals = 2;              // Decimal kinds: shown with this many decimals
+    bool upperCase = false;        // typed letters become upper case
     Qt::Alignment alignment = {};  // default: text and dates left, numbers right
-    int enterStep = 1;        // columns moved by Enter
-    bool required = false;    // Enter on ""/0 keeps the focus; a number may not be left at 0
+    int enterStep = 1;             // columns moved by Enter
+    bool required = false;         // Enter on ""/0 keeps the focus; a number may not be left at 0
     Check check = {};
 
-    bool isNumber() const { return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::SignedDecimal; }
+    bool isNumber() const {
+        return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::SignedDecimal;
+    }
 };
 
 class GridEditor : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit GridEditor(QWidget* parent = nullptr);
     ~GridEditor() override;
 
@@ -117,7 +119,7 @@ public:
     void blankRow(int row);
     void removeRow(int row);
 
-    int rowCount() const;  // data rows
+    int rowCount() const;    // data rows
     int currentRow() const;  // 0 when none
     int currentColumn() const;
     void setCurrentCell(int row, int column);
@@ -150,25 +152,25 @@ public:
     // Drops the edit: the cell keeps its text.
     void cancelEditor();
 
-    QTableWidget* table() const { return m_table; }      // MSF1
-    QLineEdit* editor() const { return m_edit; }          // Txt_Flex
-    QDateEdit* dateEditor() const { return m_dateEdit; }  // Dtp_Flex
-    QPushButton* addButton() const { return m_add; }      // cmd_adddtl "&Add"
+    QTableWidget* table() const { return m_table; }         // MSF1
+    QLineEdit* editor() const { return m_edit; }            // Txt_Flex
+    QDateEdit* dateEditor() const { return m_dateEdit; }    // Dtp_Flex
+    QPushButton* addButton() const { return m_add; }        // cmd_adddtl "&Add"
     QPushButton* deleteButton() const { return m_delete; }  // cmdDeldtl "&Delete"
-    QLabel* rowCounter() const { return m_counter; }      // Lbl_SrNo, "1 of 3"
+    QLabel* rowCounter() const { return m_counter; }        // Lbl_SrNo, "1 of 3"
     QHBoxLayout* buttonBar() const { return m_bar; }
 
     // The detail buttons' actions (also run by their clicks).
     void addDetail();
     void deleteDetail();
 
-signals:
+  signals:
     void currentCellChanged(int row, int column);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool gridKey(QKeyEvent* e);
     bool editorKey(QKeyEvent* e);
     void editorFocusLost(QWidget* newFocus);

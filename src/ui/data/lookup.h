@@ -20,7 +20,7 @@ namespace quill::ui {
 struct HelpResult {
     qint64 Help_Code = 0;
     QString Help_Text;
-    QString Help_Text2;  // FrmCodeHelp: the short code
+    QString Help_Text2;     // FrmCodeHelp: the short code
     bool Help_New = false;  // the user pressed F2 and the account dialog ran (see below)
     QSqlRecord row;         // the chosen row, every column of the list
     // COMPANY list: the user deleted the last company he could see; the program must end.

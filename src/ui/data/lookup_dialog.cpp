@@ -22,16 +22,16 @@ namespace {
 
 bool isNumber(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -65,17 +65,17 @@ qlonglong leadingNumber(const QString& text) {
 
 bool isNavigationKey(int key) {
     switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -115,7 +115,8 @@ QString LookupModel::text(int row, const QString& field) const {
     if (v.isNull()) return QString();
     if (isMoney(field)) return data::Money::fromVariant(v).toString(2);
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString("dd-MM-yyyy");
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date().toString("dd-MM-yyyy");
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString("dd-MM-yyyy");
     return v.toString();
 }
 
@@ -219,7 +220,8 @@ LookupDialog::LookupDialog(QWidget* parent) : QDialog(parent) {
 
 void LookupDialog::setRows(std::vector<QSqlRecord> rows, QList<LookupColumn> columns) {
     m_model->reset(std::move(rows), columns);
-    for (int i = 0; i < columns.size(); ++i) m_grid->setColumnWidth(i, lookupPixels(columns[i].widthTwips));
+    for (int i = 0; i < columns.size(); ++i)
+        m_grid->setColumnWidth(i, lookupPixels(columns[i].widthTwips));
     m_typed.clear();
     showTyped();
     setCurrentRow(0);
@@ -280,25 +282,27 @@ void LookupDialog::search(bool afterBackspace) {
     const int count = m_model->rowCount();
     int found = -1;
     switch (spec.kind) {
-    case SearchSpec::Kind::None:
-        break;
-    case SearchSpec::Kind::Prefix:
-    case SearchSpec::Kind::PrefixOrAfter:
-        for (int r = remembered; r < count && found < 0; ++r)
-            if (m_model->text(r, spec.field).startsWith(m_typed, Qt::CaseInsensitive)) found = r;
-        if (found < 0 && spec.kind == SearchSpec::Kind::PrefixOrAfter && m_typed.size() == 1) {
-            for (int r = 0; r < count && found < 0; ++r)
-                if (QString::compare(m_model->text(r, spec.field), m_typed, Qt::CaseInsensitive) >= 0)
+        case SearchSpec::Kind::None:
+            break;
+        case SearchSpec::Kind::Prefix:
+        case SearchSpec::Kind::PrefixOrAfter:
+            for (int r = remembered; r < count && found < 0; ++r)
+                if (m_model->text(r, spec.field).startsWith(m_typed, Qt::CaseInsensitive))
                     found = r;
-            if (found < 0) found = count - 1;
+            if (found < 0 && spec.kind == SearchSpec::Kind::PrefixOrAfter && m_typed.size() == 1) {
+                for (int r = 0; r < count && found < 0; ++r)
+                    if (QString::compare(m_model->text(r, spec.field), m_typed,
+                                         Qt::CaseInsensitive) >= 0)
+                        found = r;
+                if (found < 0) found = count - 1;
+            }
+            break;
+        case SearchSpec::Kind::NumberAtLeast: {
+            const qlonglong wanted = leadingNumber(m_typed);
+            for (int r = remembered; r < count && found < 0; ++r)
+                if (m_model->value(r, spec.field).toLongLong() >= wanted) found = r;
+            break;
         }
-        break;
-    case SearchSpec::Kind::NumberAtLeast: {
-        const qlonglong wanted = leadingNumber(m_typed);
-        for (int r = remembered; r < count && found < 0; ++r)
-            if (m_model->value(r, spec.field).toLongLong() >= wanted) found = r;
-        break;
-    }
     }
     if (found >= 0) {
         setCurrentRow(found);
@@ -340,18 +344,18 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (extraKey(key)) return true;
         switch (key->key()) {
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            chooseCurrent();
-            return true;
-        case Qt::Key_Backspace:
-            typeBackspace();
-            return true;
-        default:
-            break;
+            case Qt::Key_Escape:
+                reject();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                chooseCurrent();
+                return true;
+            case Qt::Key_Backspace:
+                typeBackspace();
+                return true;
+            default:
+                break;
         }
         if (isNavigationKey(key->key())) {
             if (keyClearsText(key->key())) {

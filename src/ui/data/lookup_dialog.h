@@ -26,7 +26,7 @@ struct LookupColumn {
 // The rows of a lookup list, held in memory (the lists are small), with the shown columns.
 class LookupModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit LookupModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     void reset(std::vector<QSqlRecord> rows, QList<LookupColumn> columns);
 
@@ -45,7 +45,7 @@ public:
     void sortBy(const QStringList& fields);
     QStringList sortedBy() const { return m_sortedBy; }
 
-private:
+  private:
     bool isMoney(const QString& field) const;
     std::vector<QSqlRecord> m_rows;
     QList<LookupColumn> m_columns;
@@ -55,11 +55,11 @@ private:
 // How typing searches a column.
 struct SearchSpec {
     enum class Kind {
-        None,            // nothing matches: every typed character is refused
-        Prefix,          // rows whose field begins with the text
-        PrefixOrAfter,   // Prefix; a single character that begins nothing goes to the first
-                         // row sorting at or after it, or to the last row
-        NumberAtLeast,   // the first row whose (numeric) field is at least the text's value
+        None,           // nothing matches: every typed character is refused
+        Prefix,         // rows whose field begins with the text
+        PrefixOrAfter,  // Prefix; a single character that begins nothing goes to the first
+                        // row sorting at or after it, or to the last row
+        NumberAtLeast,  // the first row whose (numeric) field is at least the text's value
     };
     Kind kind = Kind::None;
     QString field;
@@ -71,7 +71,7 @@ struct SearchSpec {
 // (CmdCancel), Enter and double click to choose, Esc to leave without a choice.
 class LookupDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit LookupDialog(QWidget* parent = nullptr);
 
     QTableView* grid() const { return m_grid; }
@@ -91,7 +91,7 @@ public:
     // Enter, double click or OK.
     void chooseCurrent();
 
-protected:
+  protected:
     void setRows(std::vector<QSqlRecord> rows, QList<LookupColumn> columns);
     // Width of the dialog: the shown columns plus the frame.
     void fitWidthToColumns(int extraTwips = 0);
@@ -122,7 +122,7 @@ protected:
     // Cancel acts as Esc (the default) or only closes.
     bool m_cancelIsEsc = true;
 
-private:
+  private:
     void search(bool afterBackspace);
     void ensureSorted(const QStringList& fields);
     void showTyped();

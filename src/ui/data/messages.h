@@ -17,7 +17,7 @@ struct MessageRequest {
 };
 
 class Messages {
-public:
+  public:
     using Interceptor = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 
     static QMessageBox::StandardButton show(QWidget* parent, const MessageRequest& request);
@@ -37,7 +37,7 @@ public:
 
 // Test helper: records every message and answers with `answer` (Yes/Ok by default).
 class MessageRecorder {
-public:
+  public:
     explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Yes);
     ~MessageRecorder();
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
@@ -46,7 +46,7 @@ public:
     QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
     void clear() { m_messages.clear(); }
 
-private:
+  private:
     QList<MessageRequest> m_messages;
     QMessageBox::StandardButton m_answer;
 };

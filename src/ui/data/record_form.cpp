@@ -65,23 +65,26 @@ bool isFlexGrid(const QWidget* w) { return qobject_cast<const QTableWidget*>(w) 
 
 // A bound grid or list of the window's own (not a grid's header, not a list's popup).
 bool isDataGrid(const QWidget* w) {
-    if (!qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QHeaderView*>(w) || isFlexGrid(w))
+    if (!qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QHeaderView*>(w) ||
+        isFlexGrid(w))
         return false;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p)) return false;
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p))
+            return false;
     return true;
 }
 
 // The kinds AddMode enables and ViewMode disables.
 bool isEntryControl(const QWidget* w) {
-    return isTextBox(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w) ||
-           qobject_cast<const QDateTimeEdit*>(w) || isFlexGrid(w) || qobject_cast<const QRadioButton*>(w);
+    return isTextBox(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QPushButton*>(w) || qobject_cast<const QDateTimeEdit*>(w) ||
+           isFlexGrid(w) || qobject_cast<const QRadioButton*>(w);
 }
 
 const QStringList& navigationNames() {
-    static const QStringList names{"Cmd_Add",  "Cmd_Change", "Cmd_Exit",   "Cmd_First",
-                                   "Cmd_Previous", "Cmd_Last", "Cmd_Next", "Cmd_Delete",
-                                   "Cmd_Find", "Hsc_Scan"};
+    static const QStringList names{"Cmd_Add",      "Cmd_Change", "Cmd_Exit", "Cmd_First",
+                                   "Cmd_Previous", "Cmd_Last",   "Cmd_Next", "Cmd_Delete",
+                                   "Cmd_Find",     "Hsc_Scan"};
     return names;
 }
 
@@ -91,7 +94,8 @@ Qt::KeyboardModifiers plainMods(Qt::KeyboardModifiers m) { return m & ~Qt::Keypa
 
 }  // namespace
 
-RecordForm::RecordForm(app::Session* session, QWidget* parent) : QWidget(parent), m_session(session) {
+RecordForm::RecordForm(app::Session* session, QWidget* parent)
+    : QWidget(parent), m_session(session) {
     setStyleSheet(QString::fromLatin1(kFocusStyle));
     qApp->installEventFilter(this);
 }
@@ -107,34 +111,56 @@ void RecordForm::setMode(const QString& mode) {
 
 QString RecordForm::buttonName(StandardButton which) {
     switch (which) {
-        case StandardButton::Add: return QStringLiteral("Cmd_Add");
-        case StandardButton::Change: return QStringLiteral("Cmd_Change");
-        case StandardButton::Delete: return QStringLiteral("Cmd_Delete");
-        case StandardButton::Save: return QStringLiteral("Cmd_Save");
-        case StandardButton::Cancel: return QStringLiteral("Cmd_Cancel");
-        case StandardButton::Find: return QStringLiteral("Cmd_Find");
-        case StandardButton::Exit: return QStringLiteral("Cmd_Exit");
-        case StandardButton::First: return QStringLiteral("Cmd_First");
-        case StandardButton::Previous: return QStringLiteral("Cmd_Previous");
-        case StandardButton::Next: return QStringLiteral("Cmd_Next");
-        case StandardButton::Last: return QStringLiteral("Cmd_Last");
+        case StandardButton::Add:
+            return QStringLiteral("Cmd_Add");
+        case StandardButton::Change:
+            return QStringLiteral("Cmd_Change");
+        case StandardButton::Delete:
+            return QStringLiteral("Cmd_Delete");
+        case StandardButton::Save:
+            return QStringLiteral("Cmd_Save");
+        case StandardButton::Cancel:
+            return QStringLiteral("Cmd_Cancel");
+        case StandardButton::Find:
+            return QStringLiteral("Cmd_Find");
+        case StandardButton::Exit:
+            return QStringLiteral("Cmd_Exit");
+        case StandardButton::First:
+            return QStringLiteral("Cmd_First");
+        case StandardButton::Previous:
+            return QStringLiteral("Cmd_Previous");
+        case StandardButton::Next:
+            return QStringLiteral("Cmd_Next");
+        case StandardButton::Last:
+            return QStringLiteral("Cmd_Last");
     }
     return QString();
 }
 
 QString RecordForm::buttonCaption(StandardButton which) {
     switch (which) {
-        case StandardButton::Add: return QStringLiteral("&Add");
-        case StandardButton::Change: return QStringLiteral("Chan&ge");
-        case StandardButton::Delete: return QStringLiteral("&Delete");
-        case StandardButton::Save: return QStringLiteral("&Save");
-        case StandardButton::Cancel: return QStringLiteral("&Cancel");
-        case StandardButton::Find: return QStringLiteral("F&ind");
-        case StandardButton::Exit: return QStringLiteral("E&xit");
-        case StandardButton::First: return QStringLiteral("&First");
-        case StandardButton::Previous: return QStringLiteral("&Previous");
-        case StandardButton::Next: return QStringLiteral("&Next");
-        case StandardButton::Last: return QStringLiteral("&Last");
+        case StandardButton::Add:
+            return QStringLiteral("&Add");
+        case StandardButton::Change:
+            return QStringLiteral("Chan&ge");
+        case StandardButton::Delete:
+            return QStringLiteral("&Delete");
+        case StandardButton::Save:
+            return QStringLiteral("&Save");
+        case StandardButton::Cancel:
+            return QStringLiteral("&Cancel");
+        case StandardButton::Find:
+            return QStringLiteral("F&ind");
+        case StandardButton::Exit:
+            return QStringLiteral("E&xit");
+        case StandardButton::First:
+            return QStringLiteral("&First");
+        case StandardButton::Previous:
+            return QStringLiteral("&Previous");
+        case StandardButton::Next:
+            return QStringLiteral("&Next");
+        case StandardButton::Last:
+            return QStringLiteral("&Last");
     }
     return QString();
 }
@@ -160,7 +186,9 @@ QPushButton* RecordForm::button(StandardButton which) const {
     return findChild<QPushButton*>(buttonName(which));
 }
 
-QScrollBar* RecordForm::scrollBar() const { return findChild<QScrollBar*>(QStringLiteral("Hsc_Scan")); }
+QScrollBar* RecordForm::scrollBar() const {
+    return findChild<QScrollBar*>(QStringLiteral("Hsc_Scan"));
+}
 
 void RecordForm::exitForm() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -193,7 +221,8 @@ void RecordForm::ClearScreen() {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != window()) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (!isPart(e) && e->objectName().compare(QLatin1String("Txt_Grid"), Qt::CaseInsensitive) != 0)
+            if (!isPart(e) &&
+                e->objectName().compare(QLatin1String("Txt_Grid"), Qt::CaseInsensitive) != 0)
                 e->clear();
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
             t->clear();
@@ -232,10 +261,18 @@ bool RecordForm::previewKey(QWidget*, QKeyEvent*) { return false; }
 bool RecordForm::navigate(Navigate where) {
     StandardButton b = StandardButton::First;
     switch (where) {
-        case Navigate::First: b = StandardButton::First; break;
-        case Navigate::Previous: b = StandardButton::Previous; break;
-        case Navigate::Next: b = StandardButton::Next; break;
-        case Navigate::Last: b = StandardButton::Last; break;
+        case Navigate::First:
+            b = StandardButton::First;
+            break;
+        case Navigate::Previous:
+            b = StandardButton::Previous;
+            break;
+        case Navigate::Next:
+            b = StandardButton::Next;
+            break;
+        case Navigate::Last:
+            b = StandardButton::Last;
+            break;
     }
     QPushButton* button = this->button(b);
     if (!button || !button->isEnabled()) return false;
@@ -254,7 +291,8 @@ bool RecordForm::enterGoesToControl(QWidget* w) const {
     if (isExcluded(w, m_noEnterAsTab)) return true;
     for (QWidget* p = w; p && p != this; p = p->parentWidget()) {
         if (qobject_cast<QAbstractItemView*>(p)) return true;
-        if (p->objectName().compare(QLatin1String("Txt_Flex"), Qt::CaseInsensitive) == 0) return true;
+        if (p->objectName().compare(QLatin1String("Txt_Flex"), Qt::CaseInsensitive) == 0)
+            return true;
         if (p->property("quillOwnEnter").toBool()) return true;
     }
     return qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
@@ -290,11 +328,20 @@ bool RecordForm::handleKey(QWidget* receiver, QKeyEvent* e) {
     if (m_navigationKeys && mods == Qt::NoModifier) {
         std::optional<Navigate> where;
         switch (e->key()) {
-            case Qt::Key_PageUp: where = Navigate::Previous; break;
-            case Qt::Key_PageDown: where = Navigate::Next; break;
-            case Qt::Key_Home: where = Navigate::First; break;
-            case Qt::Key_End: where = Navigate::Last; break;
-            default: break;
+            case Qt::Key_PageUp:
+                where = Navigate::Previous;
+                break;
+            case Qt::Key_PageDown:
+                where = Navigate::Next;
+                break;
+            case Qt::Key_Home:
+                where = Navigate::First;
+                break;
+            case Qt::Key_End:
+                where = Navigate::Last;
+                break;
+            default:
+                break;
         }
         if (where) {
             QWidget* f = focusTarget();
@@ -326,8 +373,8 @@ bool RecordForm::handleKey(QWidget* receiver, QKeyEvent* e) {
     }
 
     if (m_upperCase && text != text.toUpper() && upperCaseApplies(receiver)) {
-        QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers(), text.toUpper(), e->isAutoRepeat(),
-                        ushort(e->count()));
+        QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers(), text.toUpper(),
+                        e->isAutoRepeat(), ushort(e->count()));
         ++m_resending;
         QCoreApplication::sendEvent(receiver, &upper);
         --m_resending;
@@ -390,7 +437,8 @@ bool RecordForm::playKeys(const QString& sendKeys) {
     return true;
 }
 
-void RecordForm::deliverKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+void RecordForm::deliverKey(QWidget* target, int key, Qt::KeyboardModifiers mods,
+                            const QString& text) {
     QPointer<QWidget> guard(target);
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(target, &press);

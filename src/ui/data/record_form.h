@@ -40,11 +40,11 @@
 // ViewMode() switch the controls between entry and browsing; ClearScreen() empties them.
 // Sizes in twips go through twipsToPixels().
 
-#include <QPointer>
 #include <QList>
-#include <optional>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QKeyEvent;
 class QPushButton;
@@ -80,12 +80,24 @@ void showRefusal(QWidget* form, const data::DbError& error,
 class RecordForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static inline const QString kView = QStringLiteral("VIEW");
     static inline const QString kAdd = QStringLiteral("ADD");
     static inline const QString kChange = QStringLiteral("CHANGE");
 
-    enum class StandardButton { Add, Change, Delete, Save, Cancel, Find, Exit, First, Previous, Next, Last };
+    enum class StandardButton {
+        Add,
+        Change,
+        Delete,
+        Save,
+        Cancel,
+        Find,
+        Exit,
+        First,
+        Previous,
+        Next,
+        Last
+    };
     enum class Navigate { First, Previous, Next, Last };
 
     // `session` gives the function-key texts; without one F3-F10 do nothing.
@@ -142,7 +154,7 @@ public:
     // Moves the focus to the next control in tab order, as Enter does.
     void focusNextControl();
 
-protected:
+  protected:
     // Runs for PageUp/PageDown/Home/End when navigation keys are on; true when handled.
     virtual bool navigate(Navigate where);
     // Sees every key pressed inside the window before anything else; true eats it.
@@ -155,7 +167,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     bool enterGoesToControl(QWidget* w) const;
     bool upperCaseApplies(QWidget* w) const;
@@ -175,7 +187,7 @@ private:
     QList<QPointer<QWidget>> m_noUpperCase;
     QList<QPointer<QWidget>> m_noEnterAsTab;
 
-signals:
+  signals:
     void modeChanged(const QString& mode);
 };
 

@@ -12,9 +12,8 @@ namespace quill::ui {
 
 namespace at = masters::account_texts;
 
-AccountWindowFlow::AccountWindowFlow(app::Session& session, RecordForm& form,
-                                     AccountEditor& editor, ScrollBrowser& browser,
-                                     masters::AccountForm kind,
+AccountWindowFlow::AccountWindowFlow(app::Session& session, RecordForm& form, AccountEditor& editor,
+                                     ScrollBrowser& browser, masters::AccountForm kind,
                                      std::function<void(qint64)> display)
     : m_session(session),
       m_form(form),
@@ -61,8 +60,7 @@ void AccountWindowFlow::beginAdd() {
 void AccountWindowFlow::change() {
     const qint64 code = currentCode();
     if (code == 0) {
-        Messages::information(&m_form, m_form.caption(),
-                              masters::texts::kNotOnProperRecordChange);
+        Messages::information(&m_form, m_form.caption(), masters::texts::kNotOnProperRecordChange);
         return;
     }
     const masters::Outcome allowed = masters::checkAccountChangeable(code, m_kind);
@@ -81,8 +79,8 @@ std::optional<masters::Outcome> AccountWindowFlow::save() {
     masters::Outcome outcome;
     {
         BusyCursor busy;
-        outcome = masters::saveAccount(m_session.db(), m_session.login(), mode, m_editor.entry(),
-                                       m_kind);
+        outcome =
+            masters::saveAccount(m_session.db(), m_session.login(), mode, m_editor.entry(), m_kind);
     }
     if (!outcome.ok()) {
         m_editor.showRefusal(outcome);
@@ -103,16 +101,14 @@ std::optional<masters::Outcome> AccountWindowFlow::save() {
 }
 
 void AccountWindowFlow::cancel() {
-    const qint64 code =
-        m_form.mode() == RecordForm::kChange ? m_editor.code() : m_codeBeforeEntry;
+    const qint64 code = m_form.mode() == RecordForm::kChange ? m_editor.code() : m_codeBeforeEntry;
     toViewMode(code);
 }
 
 void AccountWindowFlow::remove(const QString& confirm) {
     const qint64 code = currentCode();
     if (code == 0) {
-        Messages::information(&m_form, m_form.caption(),
-                              masters::texts::kNotOnProperRecordDelete);
+        Messages::information(&m_form, m_form.caption(), masters::texts::kNotOnProperRecordDelete);
         return;
     }
     const masters::Outcome allowed = masters::checkAccountDeletable(code);
