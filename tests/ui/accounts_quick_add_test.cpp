@@ -10,8 +10,8 @@
 #include "accounts_fixture.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/window_runner.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/masters/account_editor.h"
 #include "ui/masters/frm_accth.h"
 

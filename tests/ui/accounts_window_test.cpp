@@ -9,8 +9,8 @@
 #include <QTableWidget>
 
 #include "accounts_fixture.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/messages.h"
 #include "ui/masters/account_editor.h"
 #include "ui/masters/frm_acct.h"
 #include "ui/masters/pending_bill_panel.h"

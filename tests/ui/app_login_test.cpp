@@ -7,7 +7,7 @@
 
 #include "ui/app/frm_login.h"
 #include "ui/app_test_support.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 using namespace quill;
 using quill::ui::frmLogin;

@@ -5,7 +5,7 @@
 #include "app_test_support.h"
 #include "codemasters_support.h"
 #include "masters/grades.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/frm_grad.h"
 
 using namespace quill;

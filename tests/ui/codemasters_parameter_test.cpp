@@ -4,7 +4,7 @@
 
 #include "app_test_support.h"
 #include "codemasters_support.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/frm_parame.h"
 
 using namespace quill;

@@ -15,7 +15,7 @@
 
 #include "app/session.h"
 #include "support/test_database.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 #include "ui/masters/code_list.h"
 
 namespace quill::test {

@@ -15,7 +15,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/app/frm_comp.h"
 #include "ui/app/frm_year.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 using namespace quill;
 using ui::FrmComp;

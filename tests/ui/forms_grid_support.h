@@ -8,9 +8,9 @@
 #include <QMap>
 #include <QVBoxLayout>
 
-#include "ui/data/grid_editor.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::test {
 

@@ -14,8 +14,8 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "support/test_database.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 
 using namespace quill;
 using ui::RecordForm;

@@ -8,8 +8,8 @@
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "masters/lots.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/masters/frm_accth.h"
 #include "ui/masters/frm_item.h"
 

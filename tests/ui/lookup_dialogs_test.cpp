@@ -11,11 +11,11 @@
 #include "app/companies.h"
 #include "app/session.h"
 #include "support/test_database.h"
-#include "ui/data/frm_code_help.h"
-#include "ui/data/frm_find.h"
-#include "ui/data/frm_help.h"
-#include "ui/data/frm_item_help.h"
-#include "ui/data/messages.h"
+#include "ui/forms/frm_code_help.h"
+#include "ui/forms/frm_find.h"
+#include "ui/forms/frm_help.h"
+#include "ui/forms/frm_item_help.h"
+#include "ui/forms/messages.h"
 
 using namespace quill;
 

@@ -15,7 +15,7 @@
 #include "ui/app/main_status_bar.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 using namespace quill;
 using quill::ui::FormRequest;

@@ -22,8 +22,8 @@
 #include "support/test_database.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/messages.h"
 #include "ui/vouchers/frm_purchase.h"
 #include "vouchers/purchase_store.h"
 

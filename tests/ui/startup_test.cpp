@@ -17,7 +17,7 @@
 #include "ui/app/frm_splash.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 using namespace quill;
 using quill::ui::FormRequest;

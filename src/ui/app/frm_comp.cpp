@@ -18,8 +18,8 @@
 #include "app/function_keys.h"
 #include "app/session.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/focus_colour.h"
-#include "ui/data/messages.h"
+#include "ui/forms/focus_colour.h"
+#include "ui/forms/messages.h"
 #include "ui/masters/side_picture.h"
 
 namespace quill::ui {

@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
-#include "ui/data/focus_colour.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/focus_colour.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
@@ -25,19 +26,6 @@ namespace {
 constexpr int kMaxLength = 50;
 
 int twips(int t) { return (t + 7) / 15; }
-
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (m_on) QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-  private:
-    bool m_on = true;
-};
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
@@ -216,7 +204,7 @@ void frmLogin::checkUserBox() {
 
 void frmLogin::onOk() {
     m_userCheckPending = false;
-    WaitCursor wait;
+    BusyCursor wait;
     app::SignIn::Result result;
     try {
         result = m_signIn.attempt(m_user->text(), m_password->text());

@@ -13,8 +13,9 @@
 #include "app/companies.h"
 #include "app/session.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/focus_colour.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/focus_colour.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
@@ -251,17 +252,17 @@ void FrmYear::ok() {
         m_year->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     bool chosen = false;
     try {
         chosen = app::chooseCompanyYear(m_session.db(), m_session.login(),
                                         m_code->text().trimmed().toInt(), m_year->text().trimmed());
     } catch (const data::DbError& e) {
-        QApplication::restoreOverrideCursor();
+        wait.restore();
         Messages::critical(this, title, e.message());
         return;
     }
-    QApplication::restoreOverrideCursor();
+    wait.restore();
     m_year->clear();
     m_code->clear();
     if (!chosen) {

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "ui/data/lookup.h"
+#include "ui/forms/lookup.h"
 
 class QLabel;
 class QLineEdit;

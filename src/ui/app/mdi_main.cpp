@@ -18,7 +18,8 @@
 #include "ui/app/about_us.h"
 #include "ui/app/main_status_bar.h"
 #include "ui/app/window_runner.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
@@ -28,19 +29,6 @@ MDIMain* g_mainWindow = nullptr;
 
 const char* kFormNameProperty = "quillFormName";
 const char* kFormModeProperty = "quillFormMode";
-
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (m_on) QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-  private:
-    bool m_on = true;
-};
 
 }  // namespace
 
@@ -201,14 +189,14 @@ void MDIMain::openEntryForm(const app::MenuEntry& e) {
             return;
         }
     }
-    WaitCursor wait;
+    BusyCursor wait;
     QWidget* w = createWindow(m_session, request, this);
     wait.restore();
     showWindow(w, request, e.countsStockVoucher);
 }
 
 QWidget* MDIMain::openForm(const FormRequest& request) {
-    WaitCursor wait;
+    BusyCursor wait;
     QWidget* w = createWindow(m_session, request, this);
     wait.restore();
     return showWindow(w, request, false);
@@ -249,7 +237,7 @@ void MDIMain::openYearDialog() {
         showNotAvailable(app::findMenuEntry("M505")->displayCaption());
         return;
     }
-    WaitCursor wait;
+    BusyCursor wait;
     QWidget* w = createWindow(m_session, {"FrmYear", QString(), QString()}, this);
     wait.restore();
     if (!w) return;

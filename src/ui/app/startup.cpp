@@ -18,7 +18,7 @@
 #include "ui/app/frm_splash.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

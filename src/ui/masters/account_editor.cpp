@@ -15,11 +15,11 @@
 #include "app/session.h"
 #include "masters/account_types.h"
 #include "masters/groups.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
-#include "ui/masters/field_checks.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/pending_bill_panel.h"
 
 namespace quill::ui {

@@ -1,12 +1,12 @@
 #include "ui/masters/account_window_flow.h"
 
 #include "app/session.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
+#include "ui/forms/scroll_browser.h"
 #include "ui/masters/account_editor.h"
-#include "ui/masters/busy_cursor.h"
-#include "ui/masters/scroll_browser.h"
 
 namespace quill::ui {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 

@@ -16,12 +16,9 @@
 
 #include "app/session.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
-
-WaitCursorScope::WaitCursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursorScope::~WaitCursorScope() { QApplication::restoreOverrideCursor(); }
 
 CodeMasterForm::CodeMasterForm(app::Session& session, const QString& caption,
                                const QString& boxTitle, CodeSearch codeSearch, int codeWidthTwips,

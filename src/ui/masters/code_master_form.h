@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "masters/outcome.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/code_list.h"
 
 class QFocusEvent;
@@ -28,15 +28,6 @@ class Database;
 }
 
 namespace quill::ui {
-
-// The hourglass for the length of a scope.
-class WaitCursorScope {
-  public:
-    WaitCursorScope();
-    ~WaitCursorScope();
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
 
 class CodeMasterForm : public RecordForm {
     Q_OBJECT

@@ -11,8 +11,8 @@
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
+#include "ui/forms/scroll_browser.h"
 #include "ui/masters/account_editor.h"
-#include "ui/masters/scroll_browser.h"
 #include "ui/masters/side_picture.h"
 
 namespace quill::ui {

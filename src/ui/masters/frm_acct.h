@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/account_window_flow.h"
 
 class QLabel;

@@ -11,9 +11,9 @@
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/scroll_browser.h"
 #include "ui/masters/account_editor.h"
-#include "ui/masters/scroll_browser.h"
 #include "ui/masters/side_picture.h"
 
 namespace quill::ui {

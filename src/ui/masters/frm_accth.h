@@ -3,7 +3,7 @@
 // FrmAccth: the account record in a fixed-size dialog (11100 x 7300 twips), without the
 // balance boxes and the brokerage controls, browsed with "&First", "&Previous", "&Next" and
 // "&Last". It serves two callers:
-// - the account quick-add of the lookups (F2 in an account list, see ui/data/lookup.h): the
+// - the account quick-add of the lookups (F2 in an account list, see ui/forms/lookup.h): the
 //   dialog starts Add by itself; Save hands the new account back (New_Ac_Code, New_Ac_Name)
 //   and closes; Cancel closes with nothing;
 // - the outstanding list, through the window registry with FormRequest.mode "EDIT:<code>":
@@ -15,8 +15,8 @@
 #include <QDialog>
 #include <optional>
 
-#include "ui/data/lookup.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/record_form.h"
 #include "ui/masters/account_window_flow.h"
 
 class QLabel;

@@ -12,6 +12,7 @@
 
 #include "app/session.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/busy_cursor.h"
 
 namespace quill::ui {
 
@@ -239,7 +240,7 @@ void FrmBsgr::save() {
     const Mode mode = this->mode() == kAdd ? Mode::Add : Mode::Change;
     masters::Outcome o;
     {
-        WaitCursorScope wait;
+        BusyCursor wait;
         o = masters::saveGroup(db(), mode, entered());
     }
     switch (o.status) {

@@ -8,6 +8,7 @@
 #include "masters/gardens.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/window_runner.h"
+#include "ui/forms/busy_cursor.h"
 
 namespace quill::ui {
 
@@ -88,7 +89,7 @@ void FrmGard::save() {
     const masters::Garden entered{m_code, m_short->text(), m_name->text()};
     masters::Outcome o;
     {
-        WaitCursorScope wait;
+        BusyCursor wait;
         o = masters::saveGarden(db(), mode, entered);
     }
     switch (o.status) {

@@ -16,6 +16,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
+#include "ui/forms/busy_cursor.h"
 
 namespace quill::ui {
 
@@ -149,7 +150,7 @@ void FrmGrad::save() {
                                  m_name->text()};
     masters::Outcome o;
     {
-        WaitCursorScope wait;
+        BusyCursor wait;
         o = masters::saveGrade(db(), mode, entered);
     }
     switch (o.status) {

@@ -20,11 +20,11 @@
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
-#include "ui/masters/busy_cursor.h"
-#include "ui/masters/field_checks.h"
-#include "ui/masters/scroll_browser.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/scroll_browser.h"
 #include "ui/masters/side_picture.h"
 
 namespace quill::ui {

@@ -11,7 +11,7 @@
 #include <QHash>
 
 #include "masters/lots.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 class QComboBox;
 class QDateEdit;

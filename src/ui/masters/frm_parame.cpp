@@ -17,9 +17,10 @@
 #include "masters/parameters.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 
@@ -305,9 +306,8 @@ void FrmParame::save() {
                            numberOf(m_grid->item(r, ColAcCode)->text())});
     masters::ParameterSaveResult result;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         result = masters::saveParameters(m_session.db(), choices);
-        QApplication::restoreOverrideCursor();
     }
     if (!result.outcome.ok()) {
         m_mode = QStringLiteral("VIEW");

@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "masters/account_types.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/busy_cursor.h"
 
 namespace quill::ui {
 
@@ -59,7 +60,7 @@ void FrmType::save() {
     const Mode mode = this->mode() == kAdd ? Mode::Add : Mode::Change;
     masters::Outcome o;
     {
-        WaitCursorScope wait;
+        BusyCursor wait;
         o = masters::saveAccountType(db(), mode, {m_code, m_name->text()});
     }
     switch (o.status) {

@@ -10,10 +10,10 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 

@@ -21,9 +21,11 @@
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/grid_totals_bar.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
@@ -34,12 +36,6 @@ namespace {
 
 const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
 const QString kAccountMissing = QStringLiteral("### Not Found ###");
-
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const bool registered =
     registerForm(QStringLiteral("FrmPurchase"),
@@ -98,17 +94,15 @@ void FrmPurchase::buildWindow() {
     table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 8 +
                             table->horizontalHeader()->sizeHint().height() + 4);
 
-    m_totalsBar = new ColumnLabelsBar(table, m_grid);
+    using Look = GridTotalsBar::Look;
+    m_totalsBar = new GridTotalsBar(table, m_grid);
     m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))
         ->setText(QStringLiteral("Total :"));
-    m_totPkg = m_totalsBar->addLabel(pc::Pkg, QStringLiteral("Lbl_TotPkg"));
-    m_totKg = m_totalsBar->addLabel(pc::TotalKg, QStringLiteral("Lbl_TotKg"));
-    m_totShort = m_totalsBar->addLabel(pc::Short, QStringLiteral("Lbl_TotShort"));
-    m_totNet = m_totalsBar->addLabel(pc::Net, QStringLiteral("Lbl_TotNet"));
-    m_netAmt = m_totalsBar->addLabel(pc::Amount, QStringLiteral("Lbl_NetAmt"));
-    QFont bold = m_netAmt->font();
-    bold.setBold(true);
-    for (QLabel* l : {m_totPkg, m_totKg, m_totShort, m_totNet, m_netAmt}) l->setFont(bold);
+    m_totPkg = m_totalsBar->addTotal(pc::Pkg, QStringLiteral("Lbl_TotPkg"), Look::Plain);
+    m_totKg = m_totalsBar->addTotal(pc::TotalKg, QStringLiteral("Lbl_TotKg"), Look::Plain);
+    m_totShort = m_totalsBar->addTotal(pc::Short, QStringLiteral("Lbl_TotShort"), Look::Plain);
+    m_totNet = m_totalsBar->addTotal(pc::Net, QStringLiteral("Lbl_TotNet"), Look::Plain);
+    m_netAmt = m_totalsBar->addTotal(pc::Amount, QStringLiteral("Lbl_NetAmt"), Look::Plain);
 
     auto* names = new QWidget(m_grid);
     auto* namesLayout = new QHBoxLayout(names);
@@ -481,7 +475,7 @@ bool FrmPurchase::saveVoucher() {
         mode() == kAdd ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change;
     vouchers::PurchaseSaveResult result;
     {
-        WaitCursor wait;
+        BusyCursor wait;
         result = vouchers::savePurchase(m_session.db(), m_session.login(), v, how);
     }
     if (!result.ok()) {
@@ -529,7 +523,7 @@ void FrmPurchase::deleteVoucher() {
         return;
     std::optional<vouchers::PurchaseError> error;
     {
-        WaitCursor wait;
+        BusyCursor wait;
         error = vouchers::deletePurchase(m_session.db(), m_session.login(), serial);
     }
     if (error) {

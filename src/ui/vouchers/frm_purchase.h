@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "ui/vouchers/purchase_parts.h"
 #include "vouchers/purchase_store.h"
 
@@ -27,6 +27,7 @@ class Session;
 namespace quill::ui {
 
 class GridEditor;
+class GridTotalsBar;
 
 class FrmPurchase : public RecordForm {
     Q_OBJECT
@@ -118,7 +119,7 @@ class FrmPurchase : public RecordForm {
     PurchaseHeaderBoxes m_h;
     PurchaseChargeBoxes m_c;
     GridEditor* m_grid = nullptr;
-    ColumnLabelsBar* m_totalsBar = nullptr;
+    GridTotalsBar* m_totalsBar = nullptr;
     QLabel* m_totPkg = nullptr;
     QLabel* m_totKg = nullptr;
     QLabel* m_totShort = nullptr;

@@ -17,9 +17,9 @@
 #include "masters/accounts.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/vouchers/frm_purchase.h"
 #include "ui/vouchers/purchase_quick_add.h"
 

@@ -17,11 +17,11 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "ui/app/form_registry.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/vouchers/sales_lists.h"
-#include "ui/vouchers/sales_totals_bar.h"
 
 namespace quill::ui {
 
@@ -49,14 +49,6 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretc
     if (stretch) lay->addStretch(1);
     return w;
 }
-
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -619,7 +611,7 @@ void FrmSales::saveBill() {
 
     vouchers::SalesSaveResult result;
     try {
-        WaitCursor wait;
+        BusyCursor wait;
         result = vouchers::saveSalesBill(
             session()->db(), login, bill,
             mode() == kAdd ? vouchers::SalesMode::Add : vouchers::SalesMode::Change, m_proposedVch);
@@ -667,7 +659,7 @@ void FrmSales::deleteBill() {
     if (!Messages::question(this, caption(), "Do You Want To Delete This Record")) return;
     std::optional<SalesError> error;
     try {
-        WaitCursor wait;
+        BusyCursor wait;
         error = vouchers::deleteSalesBill(session()->db(), session()->login(), m_shown->Bill_No);
     } catch (const data::DbError& e) {
         showRefusal(this, e);

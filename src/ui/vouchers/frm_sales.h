@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_store.h"
@@ -35,7 +35,7 @@ class QScrollBar;
 namespace quill::ui {
 
 class GridEditor;
-class SalesTotalsBar;
+class GridTotalsBar;
 
 class FrmSales : public RecordForm {
     Q_OBJECT
@@ -188,7 +188,7 @@ class FrmSales : public RecordForm {
     QComboBox* m_brkgBasis = nullptr;
     QLineEdit* m_brDate = nullptr;
     GridEditor* m_grid = nullptr;
-    SalesTotalsBar* m_totalsBar = nullptr;
+    GridTotalsBar* m_totalsBar = nullptr;
     QLabel* m_pending = nullptr;
     QLabel* m_record = nullptr;
     QScrollBar* m_scan = nullptr;

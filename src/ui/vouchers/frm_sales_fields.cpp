@@ -14,9 +14,9 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "masters/accounts.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/sales_totals.h"
 

@@ -11,12 +11,12 @@
 
 #include "app/session.h"
 #include "data/database.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/lookup.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/grid_totals_bar.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
 #include "ui/vouchers/frm_sales.h"
 #include "ui/vouchers/sales_lists.h"
-#include "ui/vouchers/sales_totals_bar.h"
 #include "vouchers/sales_totals.h"
 
 namespace quill::ui {
@@ -78,14 +78,14 @@ void FrmSales::setUpGrid() {
     if (auto* sr = m_grid->findChild<QLabel*>("Label_SrNo")) sr->setText("Sr.No :");
 
     // Sums under their columns, between the grid and its buttons.
-    m_totalsBar = new SalesTotalsBar(m_grid->table(), m_grid);
+    m_totalsBar = new GridTotalsBar(m_grid->table(), m_grid);
     m_totalsBar->setObjectName("Fra_Sums");
     m_totalsBar->addCaption(ColPkg, "Total");
-    m_totalsBar->addLabel(ColPkg, "Lbl_Tot_Pkg");
-    m_totalsBar->addLabel(ColTotalKg, "Lbl_Tot_Kg");
-    m_totalsBar->addLabel(ColShort, "Lbl_Tot_Short");
-    m_totalsBar->addLabel(ColNet, "Lbl_Tot_Net");
-    m_totalsBar->addLabel(ColAmount, "Lbl_Net_Amt");
+    m_totalsBar->addTotal(ColPkg, "Lbl_Tot_Pkg");
+    m_totalsBar->addTotal(ColTotalKg, "Lbl_Tot_Kg");
+    m_totalsBar->addTotal(ColShort, "Lbl_Tot_Short");
+    m_totalsBar->addTotal(ColNet, "Lbl_Tot_Net");
+    m_totalsBar->addTotal(ColAmount, "Lbl_Net_Amt");
     if (auto* lay = qobject_cast<QVBoxLayout*>(m_grid->layout())) lay->insertWidget(1, m_totalsBar);
 
     m_pending = new QLabel(m_grid);

@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 
@@ -244,50 +244,6 @@ int purchaseGridWidth(const QTableWidget* table) {
     for (int c = 0; c < table->columnCount(); ++c)
         if (!table->isColumnHidden(c)) width += table->columnWidth(c);
     return width;
-}
-
-// ---- ColumnLabelsBar ----
-
-ColumnLabelsBar::ColumnLabelsBar(QTableWidget* table, QWidget* parent)
-    : QWidget(parent), m_table(table) {
-    setFixedHeight(fontMetrics().height() + 8);
-    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &ColumnLabelsBar::relayout);
-    connect(table->horizontalHeader(), &QHeaderView::geometriesChanged, this,
-            &ColumnLabelsBar::relayout);
-    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &ColumnLabelsBar::relayout);
-}
-
-QLabel* ColumnLabelsBar::addLabel(int column, const QString& objectName, Qt::Alignment alignment) {
-    auto* l = new QLabel(this);
-    l->setObjectName(objectName);
-    l->setAlignment(alignment);
-    m_labels.append({column, l});
-    relayout();
-    return l;
-}
-
-void ColumnLabelsBar::relayout() {
-    QWidget* top = window();
-    const QPoint viewportOrigin = m_table->viewport()->mapTo(top, QPoint(0, 0));
-    const QPoint mine = mapTo(top, QPoint(0, 0));
-    for (const auto& [column, label] : m_labels) {
-        const int x = viewportOrigin.x() - mine.x() + m_table->columnViewportPosition(column);
-        // A little inset so the text lines up with the cell text above it.
-        label->setGeometry(x, 0, m_table->columnWidth(column) - 3, height());
-        label->setVisible(!m_table->isColumnHidden(column));
-    }
-}
-
-void ColumnLabelsBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void ColumnLabelsBar::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    relayout();
 }
 
 }  // namespace quill::ui

@@ -1,15 +1,13 @@
 #pragma once
 
 // The boxes of the purchase window, built apart from its behaviour: the header group, the
-// charges group, the grid's column table and the totals row under the grid.
+// charges group and the grid's column table.
 
-#include <QList>
-#include <QPair>
 #include <QWidget>
 #include <array>
 #include <vector>
 
-#include "ui/data/grid_editor.h"
+#include "ui/forms/grid_editor.h"
 #include "vouchers/purchase.h"
 
 class QComboBox;
@@ -74,24 +72,5 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
 
 // Width the grid needs to show every visible column without a horizontal scroll bar.
 int purchaseGridWidth(const QTableWidget* table);
-
-// A row of labels kept right under chosen columns of a grid (the totals under the lines).
-class ColumnLabelsBar : public QWidget {
-    Q_OBJECT
-  public:
-    ColumnLabelsBar(QTableWidget* table, QWidget* parent = nullptr);
-    // A label under `column`, right-aligned unless told otherwise.
-    QLabel* addLabel(int column, const QString& objectName,
-                     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
-    void relayout();
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-  private:
-    QTableWidget* m_table;
-    QList<QPair<int, QLabel*>> m_labels;
-};
 
 }  // namespace quill::ui

@@ -4,7 +4,7 @@
 #include <QVariantList>
 
 #include "data/database.h"
-#include "ui/data/lookup.h"
+#include "ui/forms/lookup.h"
 #include "vouchers/sales_pending.h"
 
 namespace quill::ui {

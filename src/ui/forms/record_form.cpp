@@ -1,4 +1,4 @@
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -20,8 +20,8 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "data/text_rules.h"
-#include "ui/data/grid_editor.h"
-#include "ui/data/messages.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

@@ -1,11 +1,11 @@
-#include "ui/masters/scroll_browser.h"
+#include "ui/forms/scroll_browser.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/data/record_form.h"  // positionText
+#include "ui/forms/record_form.h"  // positionText
 
 namespace quill::ui {
 

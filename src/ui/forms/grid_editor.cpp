@@ -1,4 +1,4 @@
-#include "ui/data/grid_editor.h"
+#include "ui/forms/grid_editor.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/data/messages.h"
-#include "ui/data/record_form.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 

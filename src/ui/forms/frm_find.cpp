@@ -1,10 +1,10 @@
-#include "ui/data/frm_find.h"
+#include "ui/forms/frm_find.h"
 
 #include <QLabel>
 #include <QTableView>
 
 #include "app/session.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

@@ -1,11 +1,11 @@
-#include "ui/data/frm_code_help.h"
+#include "ui/forms/frm_code_help.h"
 
 #include <QLabel>
 #include <QTableView>
 
 #include "app/lookup_lists.h"
 #include "app/session.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

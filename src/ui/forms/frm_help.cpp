@@ -1,4 +1,4 @@
-#include "ui/data/frm_help.h"
+#include "ui/forms/frm_help.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include "app/companies.h"
 #include "app/lookup_lists.h"
 #include "app/session.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

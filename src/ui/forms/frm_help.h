@@ -3,8 +3,8 @@
 #include <QHash>
 
 #include "data/money.h"
-#include "ui/data/lookup.h"
-#include "ui/data/lookup_dialog.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/lookup_dialog.h"
 
 namespace quill::ui {
 

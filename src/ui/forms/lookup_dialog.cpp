@@ -1,4 +1,4 @@
-#include "ui/data/lookup_dialog.h"
+#include "ui/forms/lookup_dialog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 #include <numeric>
 
 #include "data/money.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 

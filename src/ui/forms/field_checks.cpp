@@ -1,4 +1,4 @@
-#include "ui/masters/field_checks.h"
+#include "ui/forms/field_checks.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 namespace quill::ui {
 

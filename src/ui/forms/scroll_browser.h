@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "ui/data/record_form.h"
+#include "ui/forms/record_form.h"
 
 class QLabel;
 class QPushButton;

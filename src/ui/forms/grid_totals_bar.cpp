@@ -1,4 +1,4 @@
-#include "ui/vouchers/sales_totals_bar.h"
+#include "ui/forms/grid_totals_bar.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 
 namespace quill::ui {
 
-SalesTotalsBar::SalesTotalsBar(QTableWidget* table, QWidget* parent)
+GridTotalsBar::GridTotalsBar(QTableWidget* table, QWidget* parent)
     : QWidget(parent), m_table(table) {
     setFixedHeight(fontMetrics().height() + 8);
     m_table->installEventFilter(this);
@@ -21,21 +21,32 @@ SalesTotalsBar::SalesTotalsBar(QTableWidget* table, QWidget* parent)
             [this] { relayout(); });
 }
 
-QLabel* SalesTotalsBar::addLabel(int column, const QString& objectName) {
+QLabel* GridTotalsBar::addTotal(int column, const QString& objectName, Look look) {
     auto* l = new QLabel(this);
     l->setObjectName(objectName);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
+    if (look == Look::Framed) {
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    m_labels.emplace_back(column, l);
+    m_labels.push_back({column, l, look});
     relayout();
     return l;
 }
 
-QLabel* SalesTotalsBar::addCaption(int column, const QString& text) {
+QLabel* GridTotalsBar::addLabel(int column, const QString& objectName, Qt::Alignment alignment) {
+    auto* l = new QLabel(this);
+    l->setObjectName(objectName);
+    l->setAlignment(alignment);
+    m_labels.push_back({column, l, Look::Plain});
+    relayout();
+    return l;
+}
+
+QLabel* GridTotalsBar::addCaption(int column, const QString& text) {
     auto* l = new QLabel(text, this);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_captions.emplace_back(column, l);
@@ -43,18 +54,24 @@ QLabel* SalesTotalsBar::addCaption(int column, const QString& text) {
     return l;
 }
 
-int SalesTotalsBar::columnX(int column) const {
+int GridTotalsBar::columnX(int column) const {
     const QPoint inViewport(m_table->columnViewportPosition(column), 0);
     return mapFromGlobal(m_table->viewport()->mapToGlobal(inViewport)).x();
 }
 
-void SalesTotalsBar::relayout() {
+void GridTotalsBar::relayout() {
     const int h = height();
-    for (const auto& [column, label] : m_labels) {
+    for (const Placed& p : m_labels) {
         const bool shown =
-            !m_table->isColumnHidden(column) && m_table->columnViewportPosition(column) >= 0;
-        label->setVisible(shown);
-        if (shown) label->setGeometry(columnX(column), 1, m_table->columnWidth(column), h - 2);
+            !m_table->isColumnHidden(p.column) && m_table->columnViewportPosition(p.column) >= 0;
+        p.label->setVisible(shown);
+        if (!shown) continue;
+        const int x = columnX(p.column);
+        const int w = m_table->columnWidth(p.column);
+        if (p.look == Look::Framed)
+            p.label->setGeometry(x, 1, w, h - 2);
+        else
+            p.label->setGeometry(x, 0, w - 3, h);
     }
     for (const auto& [column, label] : m_captions) {
         const int right = columnX(column) - 6;
@@ -63,17 +80,17 @@ void SalesTotalsBar::relayout() {
     }
 }
 
-bool SalesTotalsBar::eventFilter(QObject* watched, QEvent* event) {
+bool GridTotalsBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) relayout();
     return QWidget::eventFilter(watched, event);
 }
 
-void SalesTotalsBar::resizeEvent(QResizeEvent* event) {
+void GridTotalsBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
 }
 
-void SalesTotalsBar::showEvent(QShowEvent* event) {
+void GridTotalsBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     relayout();
 }

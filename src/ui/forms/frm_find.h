@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/data/lookup.h"
-#include "ui/data/lookup_dialog.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/lookup_dialog.h"
 
 namespace quill::ui {
 
