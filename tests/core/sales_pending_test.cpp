@@ -63,6 +63,8 @@ TEST_P(SalesPending, LotsWithTheirChestsAndShortage) {
     EXPECT_EQ(a.Tot_Sal_Qty, 0);
     EXPECT_EQ(a.Pend_Qty, 20);
     EXPECT_EQ(a.ShortQty.toString(1), "2.0");
+    EXPECT_EQ(a.Category, 1);  // the lot's own category, for the item lookup's "Type"
+    EXPECT_EQ(own.at(2).Category, 3);
     const auto line = a.toLine();
     EXPECT_EQ(line.Code_It, 1);
     EXPECT_EQ(line.Pending, 20);
@@ -93,6 +95,7 @@ TEST_P(SalesPending, ConsignedLotsOnlyOnConsignmentBills) {
     const auto consigned = lots(SalesCategory::Consignment);
     ASSERT_EQ(consigned.size(), 1u);
     EXPECT_EQ(consigned.begin()->first, 10);
+    EXPECT_EQ(consigned.begin()->second.Category, 0);
     for (SalesCategory c : {SalesCategory::Resale, SalesCategory::OGS, SalesCategory::Other}) {
         const auto own = lots(c);
         EXPECT_EQ(own.size(), 2u);

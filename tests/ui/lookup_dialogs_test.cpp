@@ -314,13 +314,16 @@ TEST_F(LookupDialogs, GardenListHandsBackTheShortCode) {
 }
 
 TEST_F(LookupDialogs, ItemListAndFindList) {
-    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code) VALUES (1, 1, 'MK/FTGFOP/101')");
-    db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, It_Code) VALUES (1, 2, 'CA/SFTGFOP/7')");
-    ui::FrmItemHelp items(session(),
-                          "SELECT It_Code, '' AS Gard_Name, '' AS Grad_Name, 'P' AS Type, "
-                          "10 AS Tot_Qty, 4 AS Pend_Qty FROM Item_Mast WHERE Co_Code = ? "
-                          "ORDER BY It_Code",
-                          {1});
+    // The lots and the vouchers come from the caller (the core's lists), as rows.
+    auto lot = [](const char* itCode) {
+        return ui::lookupRow({{"It_Code", itCode},
+                              {"Gard_Name", ""},
+                              {"Grad_Name", ""},
+                              {"Type", "P"},
+                              {"Tot_Qty", 10},
+                              {"Pend_Qty", 4}});
+    };
+    ui::FrmItemHelp items({lot("CA/SFTGFOP/7"), lot("MK/FTGFOP/101")});
     EXPECT_EQ(items.windowTitle(), "Find Record");
     activate(items);
     auto* itemGrid = items.findChild<QTableView*>("DataGrid1");
@@ -329,18 +332,17 @@ TEST_F(LookupDialogs, ItemListAndFindList) {
     QTest::keyClick(itemGrid, Qt::Key_Return);
     EXPECT_EQ(items.result().Help_Text, "MK/FTGFOP/101");
 
-    db().exec(
-        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
-        "VALUES (1, '04-05', 1, '0001', '2004-05-02', 102, 1234500)");
-    db().exec(
-        "INSERT INTO Purchase (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Tot_Amt) "
-        "VALUES (1, '04-05', 2, '0002', '2004-04-20', 104, 990000)");
+    auto voucher = [](const char* vch, const char* name, QDate date, qint64 amount) {
+        return ui::lookupRow({{"Vch", vch},
+                              {"Ac_Name", name},
+                              {"City", "SILIGURI"},
+                              {"Vch_date", date.toString("dd-MM-yyyy")},
+                              {"Amount", amount},
+                              {"Vchdate", date}});
+    };
     ui::FindRequest request;
-    request.Query_Text =
-        "SELECT p.Vch, a.Ac_Name, a.City, p.Vch_Date AS Vch_date, p.Tot_Amt AS Amount, "
-        "p.Vch_Date AS Vchdate FROM Purchase p, Acct_Mast a WHERE p.Code_Ac = a.Code_Ac "
-        "AND p.Co_Code = ? ORDER BY p.Vch";
-    request.params = {1};
+    request.rows = {voucher("0001", "ABRAHAM", QDate(2004, 5, 2), 1234500),
+                    voucher("0002", "ABC TRADERS", QDate(2004, 4, 20), 990000)};
     request.Col_Fld1 = "Vch";
     request.Col_Fld2 = "Ac_Name";
     request.Col_Fld3 = "City";
@@ -348,7 +350,7 @@ TEST_F(LookupDialogs, ItemListAndFindList) {
     request.Col_Fld5 = "Amount";
     request.Col_Fld6 = "Vchdate";
     request.moneyFields = {"Amount"};
-    ui::FrmFind find(session(), request);
+    ui::FrmFind find(request);
     EXPECT_EQ(find.windowTitle(), "Help List");
     EXPECT_EQ(find.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Vch date");
     EXPECT_EQ(find.model()->text(0, "Amount"), "123.45");
@@ -361,7 +363,7 @@ TEST_F(LookupDialogs, ItemListAndFindList) {
     EXPECT_EQ(find.result().Find_Vch, "0002");
     EXPECT_EQ(find.result().Help_Text, "ABC TRADERS");
 
-    ui::FrmFind esc(session(), request);
+    ui::FrmFind esc(request);
     activate(esc);
     QTest::keyClick(esc.findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
     EXPECT_FALSE(esc.result().chosen());

@@ -47,6 +47,7 @@ PendingLot lotFrom(const QSqlRecord& r) {
     lot.Tot_Qty = int(data::toInt(r.value("Tot_Qty")));
     lot.Tot_Sal_Qty = int(data::toInt(r.value("Tot_Sal_Qty")));
     lot.ShortQty = Money::fromVariant(r.value("ShortQty"));
+    lot.Category = int(data::toInt(r.value("Category")));
     return lot;
 }
 
@@ -58,7 +59,7 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
     QString sql =
         "SELECT p.Co_Code, p.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
         "i.Code_Grad, b.Grad_Code, b.Grad_Name, i.Invoice, i.Per_Chest, p.Tot_Qty, "
-        "p.Tot_Sal_Qty, p.ShortQty "
+        "p.Tot_Sal_Qty, p.ShortQty, i.Category "
         "FROM Pending_Item p "
         "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
         "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "

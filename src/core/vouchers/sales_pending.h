@@ -27,6 +27,7 @@ struct PendingLot {
     int Tot_Sal_Qty = 0;   // chests gone out, counting the bill being entered
     int Pend_Qty = 0;      // Tot_Qty - Tot_Sal_Qty
     data::Money ShortQty;  // shortage kg not yet charged
+    int Category = 0;  // the lot's Item_Mast category (0 consignment, 1 "R.D", 2 "O.G.S", 3 other)
 
     // The grid line a chosen lot starts (codes, names, invoice, kg, Pending, and the lot's
     // remaining shortage when it is above 0).

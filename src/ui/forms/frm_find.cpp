@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "app/session.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
@@ -17,17 +16,13 @@ QStringList nonEmpty(std::initializer_list<QString> fields) {
 }
 }  // namespace
 
-FrmFind::FrmFind(app::Session& session, const FindRequest& request, QWidget* parent)
+FrmFind::FrmFind(const FindRequest& request, QWidget* parent)
     : LookupDialog(parent), m_request(request) {
     setObjectName("FrmFind");
     setWindowTitle("Help List");
     hintLabel()->hide();
-    std::vector<QSqlRecord> rows;
-    try {
-        rows = session.db().rows(request.Query_Text, request.params);
-    } catch (const data::DbError&) {
-        rows.clear();
-    }
+    std::vector<QSqlRecord> rows = request.rows;
+    m_request.rows.clear();
     const QString fields[] = {request.Col_Fld1, request.Col_Fld2, request.Col_Fld3,
                               request.Col_Fld4, request.Col_Fld5};
     const int widths[] = {1000, 3000, 1400, 1200, 1400};
@@ -75,8 +70,8 @@ void FrmFind::choose(int row) {
     accept();
 }
 
-FindResult showFind(QWidget* parent, app::Session& session, const FindRequest& request) {
-    FrmFind dialog(session, request, parent);
+FindResult showFind(QWidget* parent, const FindRequest& request) {
+    FrmFind dialog(request, parent);
     if (dialog.rowCount() == 0) {
         Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
         return {};

@@ -10,7 +10,7 @@ namespace quill::ui {
 class FrmFind : public LookupDialog {
     Q_OBJECT
   public:
-    FrmFind(app::Session& session, const FindRequest& request, QWidget* parent = nullptr);
+    explicit FrmFind(const FindRequest& request, QWidget* parent = nullptr);
     FindResult result() const { return m_result; }
 
   protected:

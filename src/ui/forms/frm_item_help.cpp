@@ -3,24 +3,15 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "app/session.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
 
-FrmItemHelp::FrmItemHelp(app::Session& session, const QString& Query_Text,
-                         const QVariantList& params, QWidget* parent)
-    : LookupDialog(parent) {
+FrmItemHelp::FrmItemHelp(std::vector<QSqlRecord> rows, QWidget* parent) : LookupDialog(parent) {
     setObjectName("FrmItemHelp");
     setWindowTitle("Find Record");
     m_cancelIsEsc = false;
     hintLabel()->hide();
-    std::vector<QSqlRecord> rows;
-    try {
-        rows = session.db().rows(Query_Text, params);
-    } catch (const data::DbError&) {
-        rows.clear();
-    }
     setRows(std::move(rows), {{"Item Code", "It_Code", 1800},
                               {"Garden Name", "Gard_Name", 2600},
                               {"Grade_Name", "Grad_Name", 1300},
@@ -43,9 +34,8 @@ void FrmItemHelp::choose(int row) {
     accept();
 }
 
-ItemHelpResult showItemHelp(QWidget* parent, app::Session& session, const QString& Query_Text,
-                            const QVariantList& params) {
-    FrmItemHelp dialog(session, Query_Text, params, parent);
+ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows) {
+    FrmItemHelp dialog(std::move(rows), parent);
     if (dialog.rowCount() == 0) {
         Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
         return {};

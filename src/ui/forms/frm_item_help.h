@@ -5,13 +5,12 @@
 
 namespace quill::ui {
 
-// The lot lookup over a voucher form's query: "Item Code", "Garden Name", "Grade_Name",
-// "Type", "Tot Chest", "Pending".
+// The lot lookup over the lots a voucher form lists: "Item Code", "Garden Name",
+// "Grade_Name", "Type", "Tot Chest", "Pending".
 class FrmItemHelp : public LookupDialog {
     Q_OBJECT
   public:
-    FrmItemHelp(app::Session& session, const QString& Query_Text, const QVariantList& params,
-                QWidget* parent = nullptr);
+    explicit FrmItemHelp(std::vector<QSqlRecord> rows, QWidget* parent = nullptr);
     ItemHelpResult result() const { return m_result; }
 
   protected:

@@ -177,6 +177,17 @@ void GridEditor::setColumns(std::vector<GridColumn> columns) {
     reset();
 }
 
+int GridEditor::columnOfField(const QString& field) const {
+    if (field.trimmed().isEmpty()) return -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumn& col = m_columns[size_t(c)];
+        if (col.hidden) continue;
+        const QString name = col.field.isEmpty() ? col.heading.trimmed() : col.field;
+        if (name.compare(field.trimmed(), Qt::CaseInsensitive) == 0) return c;
+    }
+    return -1;
+}
+
 int GridEditor::firstEditableColumn() const {
     for (int c = 0; c < columnCount(); ++c)
         if (m_columns[size_t(c)].editable && !m_columns[size_t(c)].hidden) return c;

@@ -83,6 +83,8 @@ struct GridColumn {
     int enterStep = 1;             // columns moved by Enter
     bool required = false;         // Enter on ""/0 keeps the focus; a number may not be left at 0
     Check check = {};
+    // The name a refused save gives the column ("Pkg", "Rate"); default: the heading trimmed.
+    QString field = {};
 
     bool isNumber() const {
         return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::SignedDecimal;
@@ -100,6 +102,8 @@ class GridEditor : public QWidget {
     void setColumns(std::vector<GridColumn> columns);
     const GridColumn& column(int c) const { return m_columns.at(size_t(c)); }
     int columnCount() const { return int(m_columns.size()); }
+    // The shown column a field name stands for (GridColumn::field); -1 when none.
+    int columnOfField(const QString& field) const;
     int firstEditableColumn() const;
     int lastEditableColumn() const;
     // The column whose text decides whether "&Add" appends a row (default 1).

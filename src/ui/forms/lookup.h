@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -39,23 +42,25 @@ HelpResult showHelp(QWidget* parent, app::Session& session, const QString& Help_
 // Help_Code numeric code.
 HelpResult showCodeHelp(QWidget* parent, app::Session& session, const QString& Help_Mode);
 
-// FrmItemHelp over the caller's lot query (columns It_Code, Gard_Name, Grad_Name, Type,
+// A row of a list the caller hands a lookup (from a core function's result):
+//   lookupRow({{"It_Code", lot.It_Code}, {"Pend_Qty", lot.Pend_Qty}})
+QSqlRecord lookupRow(std::initializer_list<std::pair<QString, QVariant>> fields);
+
+// FrmItemHelp over the lots the caller lists (fields It_Code, Gard_Name, Grad_Name, Type,
 // Tot_Qty, Pend_Qty at least). Help_Text = the chosen It_Code; `row` the whole row.
 struct ItemHelpResult {
     QString Help_Text;
     QSqlRecord row;
     bool chosen() const { return !Help_Text.isEmpty(); }
 };
-ItemHelpResult showItemHelp(QWidget* parent, app::Session& session, const QString& Query_Text,
-                            const QVariantList& params = {});
+ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows);
 
-// FrmFind over the caller's voucher list. Col_Fld1..Col_Fld6 name the columns shown
-// (Col_Fld6 is the sortable form of the date column Col_Fld4).
+// FrmFind over the caller's voucher list, in voucher-number order. Col_Fld1..Col_Fld6 name
+// the fields of the columns shown (Col_Fld6 is the sortable form of the date column Col_Fld4).
 struct FindRequest {
-    QString Query_Text;
-    QVariantList params;
+    std::vector<QSqlRecord> rows;
     QString Col_Fld1, Col_Fld2, Col_Fld3, Col_Fld4, Col_Fld5, Col_Fld6;
-    // Columns that hold amounts (BIGINT ten-thousandths), shown "#####0.00".
+    // Columns that hold amounts (data::Money raw values), shown "#####0.00".
     QStringList moneyFields;
 };
 struct FindResult {
@@ -64,7 +69,7 @@ struct FindResult {
     QSqlRecord row;     // the chosen row, every column of the query
     bool chosen() const { return !Find_Vch.isEmpty() || !Help_Text.isEmpty(); }
 };
-FindResult showFind(QWidget* parent, app::Session& session, const FindRequest& request);
+FindResult showFind(QWidget* parent, const FindRequest& request);
 
 // Account quick-add (F2 in an account list): the account master registers the function
 // that runs its quick-add dialog and returns the new account's code and name

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlField>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
 #include "data/money.h"
+#include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
@@ -80,6 +82,16 @@ bool isNavigationKey(int key) {
 }
 
 }  // namespace
+
+QSqlRecord lookupRow(std::initializer_list<std::pair<QString, QVariant>> fields) {
+    QSqlRecord r;
+    for (const auto& [name, value] : fields) {
+        QSqlField f(name, value.metaType());
+        f.setValue(value);
+        r.append(f);
+    }
+    return r;
+}
 
 // --- LookupModel -------------------------------------------------------------------------
 

@@ -15,13 +15,21 @@ ScrollBrowser::ScrollBrowser(const Controls& controls, QObject* parent)
         m_c.scrollBar->setSingleStep(1);
         m_c.scrollBar->setPageStep(1);
         connect(m_c.scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
-            if (!m_moving) moveToPosition(value);
+            if (m_moving || !m_active) return;
+            moveToPosition(value);
+            emit browsed();
         });
     }
-    if (m_c.first) connect(m_c.first, &QPushButton::clicked, this, &ScrollBrowser::first);
-    if (m_c.previous) connect(m_c.previous, &QPushButton::clicked, this, &ScrollBrowser::previous);
-    if (m_c.next) connect(m_c.next, &QPushButton::clicked, this, &ScrollBrowser::next);
-    if (m_c.last) connect(m_c.last, &QPushButton::clicked, this, &ScrollBrowser::last);
+    auto button = [this](QPushButton* b, RecordForm::Navigate where) {
+        if (!b) return;
+        connect(b, &QPushButton::clicked, this, [this, where] {
+            if (m_active) go(where);
+        });
+    };
+    button(m_c.first, RecordForm::Navigate::First);
+    button(m_c.previous, RecordForm::Navigate::Previous);
+    button(m_c.next, RecordForm::Navigate::Next);
+    button(m_c.last, RecordForm::Navigate::Last);
 }
 
 void ScrollBrowser::setCodes(std::vector<qint64> codes, qint64 code) {
@@ -77,6 +85,7 @@ void ScrollBrowser::go(RecordForm::Navigate where) {
             last();
             break;
     }
+    emit browsed();
 }
 
 qint64 ScrollBrowser::codeAfter(qint64 code) const {
@@ -95,7 +104,7 @@ void ScrollBrowser::setActive(bool on) {
 }
 
 void ScrollBrowser::updateButtons() {
-    if (!m_active) return;
+    if (!m_active || !m_followEnds) return;
     const bool any = hasCurrent();
     const bool atStart = !any || m_index == 0;
     const bool atEnd = !any || m_index == count() - 1;

@@ -6,7 +6,9 @@
 // the window has) move along. At either end the buttons of that end are disabled.
 //
 // The browser knows the records only by their codes in browsing order; the window shows a
-// record when currentChanged(code) arrives.
+// record when currentChanged(code) arrives, and browsed() follows every move the user asked
+// for (the scroll bar, the buttons, go()). The voucher windows keep their buttons and scroll
+// bar enabled at the ends (setButtonsFollowEnds(false)); there the window's modes decide.
 
 #include <QObject>
 #include <QPointer>
@@ -60,10 +62,12 @@ class ScrollBrowser : public QObject {
     // In view mode the buttons follow the position; in entry mode (inactive) the window keeps
     // them disabled and the browser leaves them alone.
     void setActive(bool on);
+    void setButtonsFollowEnds(bool on) { m_followEnds = on; }
     void updateButtons();
 
   signals:
     void currentChanged(qint64 code);
+    void browsed();
 
   private:
     void apply(int index);
@@ -73,6 +77,7 @@ class ScrollBrowser : public QObject {
     int m_index = -1;
     bool m_moving = false;
     bool m_active = true;
+    bool m_followEnds = true;
 };
 
 }  // namespace quill::ui

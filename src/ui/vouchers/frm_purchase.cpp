@@ -1,13 +1,11 @@
 #include "ui/vouchers/frm_purchase.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,21 +18,19 @@
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
-#include "ui/app/mdi_main.h"
-#include "ui/forms/busy_cursor.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
-#include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
 
 using data::Money;
+using data::Refusal;
 namespace pc = purchase_col;
 
 namespace {
 
-const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
 const QString kAccountMissing = QStringLiteral("### Not Found ###");
 
 const bool registered =
@@ -43,23 +39,88 @@ const bool registered =
                      return new FrmPurchase(session, parent);
                  });
 
+// The purchase core's refusal in the shape every voucher window focuses and tells.
+Refusal purchaseRefusal(const vouchers::PurchaseError& e) {
+    using F = vouchers::PurchaseField;
+    QString field;
+    int line = e.line;
+    switch (e.field) {
+        case F::None:
+            break;
+        case F::VoucherNumber:
+            field = QStringLiteral("txt_Vch");
+            break;
+        case F::VoucherDate:
+            field = QStringLiteral("dtp_Vch_Date");
+            break;
+        case F::PartyBillNo:
+            field = QStringLiteral("TxtPbill_No");
+            break;
+        case F::Party:
+            field = QStringLiteral("Num_Ac_Code");
+            break;
+        case F::PurchaseAccount:
+            field = QStringLiteral("Num_Pr_Code");
+            break;
+        case F::Category:
+            field = QStringLiteral("cmb_Category");
+            break;
+        case F::Challan:
+            field = QStringLiteral("txt_Chl_No");
+            break;
+        case F::LorryReceipt:
+            field = QStringLiteral("txt_Lr_No");
+            break;
+        case F::Transport:
+            field = QStringLiteral("txt_Transport");
+            break;
+        case F::ChargeDescription:
+            line = qBound(0, e.line, vouchers::kPurchaseChargeCount - 1);
+            field = QStringLiteral("txt_Oth_Desc%1").arg(line + 1);
+            break;
+        case F::Lines:
+            field = QStringLiteral("MSF1");
+            line = 0;
+            break;
+        case F::Garden:
+            field = QStringLiteral("Garden");
+            break;
+        case F::Grade:
+            field = QStringLiteral("Grade");
+            break;
+        case F::Invoice:
+            field = QStringLiteral("Invoice");
+            break;
+        case F::Pkg:
+            field = QStringLiteral("Pkg");
+            break;
+        case F::Kg:
+            field = QStringLiteral("Kg");
+            break;
+        case F::Rate:
+            field = QStringLiteral("Rate");
+            break;
+    }
+    return Refusal::of(e.database ? Refusal::Kind::Failed : Refusal::Kind::Invalid, e.message,
+                       field, line);
+}
+
 }  // namespace
 
 FrmPurchase::FrmPurchase(app::Session& session, QWidget* parent)
-    : RecordForm(&session, parent), m_session(session), m_today(QDate::currentDate()) {
+    : VoucherForm(session, parent), m_session(session) {
     (void)registered;
     setObjectName(QStringLiteral("FrmPurchase"));
     setWindowTitle(kCaption);
     buildWindow();
     buildChecks();
     setTabOrderChain();
-    setNavigationKeys(true);
-
-    setMode(kView);
-    ViewMode();
-    reloadList();
-    showLast();
-    m_loaded = true;
+    setFirstBox(m_h.txt_Vch);
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Vch_date"), QStringLiteral("Amount"),
+                    QStringLiteral("Vchdate")});
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
 }
 
 FrmPurchase::~FrmPurchase() = default;
@@ -84,18 +145,19 @@ void FrmPurchase::buildWindow() {
     auto* linesBox = new QGroupBox(QStringLiteral("Item Detail"), this);
     linesBox->setObjectName(QStringLiteral("Fra_Grid"));
     auto* linesLayout = new QVBoxLayout(linesBox);
-    m_grid = new GridEditor(linesBox);
-    m_grid->setColumns(
+    auto* grid = new GridEditor(linesBox);
+    setLinesGrid(grid);
+    grid->setColumns(
         purchaseGridColumns([this](int row, QString& text) { return checkGarden(row, text); },
                             [this](int row, QString& text) { return checkGrade(row, text); }));
-    m_grid->setTotals([this] { computeTotals(); });
-    QTableWidget* table = m_grid->table();
+    grid->setTotals([this] { computeTotals(); });
+    QTableWidget* table = grid->table();
     table->setFixedWidth(purchaseGridWidth(table));
     table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 8 +
                             table->horizontalHeader()->sizeHint().height() + 4);
 
     using Look = GridTotalsBar::Look;
-    m_totalsBar = new GridTotalsBar(table, m_grid);
+    m_totalsBar = new GridTotalsBar(table, grid);
     m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))
         ->setText(QStringLiteral("Total :"));
     m_totPkg = m_totalsBar->addTotal(pc::Pkg, QStringLiteral("Lbl_TotPkg"), Look::Plain);
@@ -104,7 +166,7 @@ void FrmPurchase::buildWindow() {
     m_totNet = m_totalsBar->addTotal(pc::Net, QStringLiteral("Lbl_TotNet"), Look::Plain);
     m_netAmt = m_totalsBar->addTotal(pc::Amount, QStringLiteral("Lbl_NetAmt"), Look::Plain);
 
-    auto* names = new QWidget(m_grid);
+    auto* names = new QWidget(grid);
     auto* namesLayout = new QHBoxLayout(names);
     namesLayout->setContentsMargins(0, 0, 0, 0);
     auto nameLabel = [&](const QString& caption, const QString& objectName) {
@@ -122,11 +184,11 @@ void FrmPurchase::buildWindow() {
     m_gradName = nameLabel(QStringLiteral("Grade Name"), QStringLiteral("Lbl_GradName"));
     names->setFixedWidth(table->width());
 
-    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(m_grid->layout())) {
+    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout())) {
         gridLayout->insertWidget(1, m_totalsBar);
         gridLayout->insertWidget(2, names);
     }
-    linesLayout->addWidget(m_grid);
+    linesLayout->addWidget(grid);
 
     m_c = buildPurchaseCharges(this);
     auto* middle = new QHBoxLayout;
@@ -140,18 +202,19 @@ void FrmPurchase::buildWindow() {
     auto* nav = new QHBoxLayout;
     QPushButton* first = createButton(StandardButton::First);
     QPushButton* last = createButton(StandardButton::Last);
-    m_scan = createScrollBar();
-    m_scan->setMinimumWidth(twipsToPixels(4500));
-    m_scanLabel = new QLabel(this);
-    m_scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
-    m_scanLabel->setMinimumWidth(twipsToPixels(2800));
+    QScrollBar* scan = createScrollBar();
+    scan->setMinimumWidth(twipsToPixels(4500));
+    auto* scanLabel = new QLabel(this);
+    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
+    scanLabel->setMinimumWidth(twipsToPixels(2800));
     nav->addWidget(first);
-    nav->addWidget(m_scan, 1);
+    nav->addWidget(scan, 1);
     nav->addWidget(last);
     nav->addSpacing(12);
-    nav->addWidget(m_scanLabel);
+    nav->addWidget(scanLabel);
     nav->addStretch(1);
     main->addLayout(nav);
+    setBrowseControls(scan, scanLabel);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -165,38 +228,20 @@ void FrmPurchase::buildWindow() {
     buttons->addStretch(1);
     main->addLayout(buttons);
 
-    connect(button(StandardButton::Add), &QPushButton::clicked, this, &FrmPurchase::addVoucher);
-    connect(button(StandardButton::Change), &QPushButton::clicked, this,
-            &FrmPurchase::changeVoucher);
-    connect(button(StandardButton::Save), &QPushButton::clicked, this, [this] { saveVoucher(); });
-    connect(button(StandardButton::Cancel), &QPushButton::clicked, this, &FrmPurchase::cancelEntry);
-    connect(button(StandardButton::Delete), &QPushButton::clicked, this,
-            &FrmPurchase::deleteVoucher);
-    connect(button(StandardButton::Find), &QPushButton::clicked, this, &FrmPurchase::findVoucher);
-    connect(first, &QPushButton::clicked, this, [this] { navigate(Navigate::First); });
-    connect(last, &QPushButton::clicked, this, [this] { navigate(Navigate::Last); });
-    connect(m_scan, &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_displaying || !isViewMode()) return;
-        showAt(value - 1);
-        // Browsing opens the lines for looking through.
-        m_grid->table()->setEnabled(true);
-    });
-    connect(m_grid, &GridEditor::currentCellChanged, this,
+    connect(grid, &GridEditor::currentCellChanged, this,
             [this](int row, int) { showLineNames(row); });
     connect(m_h.cmb_Category, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (isEntryMode() && index >= 0) m_lastCategory = index;
+        if (isEntryMode() && !isFilling() && index >= 0) m_lastCategory = index;
     });
     connect(m_h.dtp_Vch_Date, &QDateEdit::dateChanged, this, [this] { updateDueDate(); });
     connect(m_h.Num_Duedays, &QLineEdit::textChanged, this, [this] { updateDueDate(); });
 }
 
 void FrmPurchase::buildChecks() {
-    m_checks = {
-        {m_h.txt_Vch, [this] { return checkVoucherNumber(); }, true, {}},
-        {m_h.dtp_Vch_Date, [this] { return checkVoucherDate(); }, true, {}},
-        {m_h.Num_Ac_Code, [this] { return checkParty(); }, true, {}},
-        {m_h.Num_Pr_Code, [this] { return checkPurchaseAccount(); }, true, {}},
-    };
+    checks()->add(m_h.txt_Vch, [this] { return checkVoucherNumber(); });
+    checks()->add(m_h.dtp_Vch_Date, [this] { return checkVoucherDate(); });
+    checks()->add(m_h.Num_Ac_Code, [this] { return checkParty(); });
+    checks()->add(m_h.Num_Pr_Code, [this] { return checkPurchaseAccount(); });
 }
 
 // Enter visits the header in the design's order, then the lines, then the charges; from
@@ -207,100 +252,39 @@ void FrmPurchase::setTabOrderChain() {
                              m_h.Num_Ac_Code,   m_h.txt_Chl_No,   m_h.dtp_Chl_Date,
                              m_h.txt_Lr_No,     m_h.dtp_Lr_Date,  m_h.Num_Pr_Code,
                              m_h.cmb_Category,  m_h.Num_Duedays,  m_h.dtp_Rec_Date,
-                             m_h.txt_Transport, m_grid->table(),  m_grid->addButton()};
+                             m_h.txt_Transport, grid()->table(),  grid()->addButton()};
     for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i)
         chain << m_c.desc[size_t(i)] << m_c.amount[size_t(i)];
     chain << m_c.TxtRound << button(StandardButton::Save) << button(StandardButton::Cancel)
-          << m_grid->deleteButton() << button(StandardButton::Add) << button(StandardButton::Change)
+          << grid()->deleteButton() << button(StandardButton::Add) << button(StandardButton::Change)
           << button(StandardButton::Delete) << button(StandardButton::Find)
-          << button(StandardButton::Exit) << button(StandardButton::First) << m_scan
+          << button(StandardButton::Exit) << button(StandardButton::First) << scrollBar()
           << button(StandardButton::Last);
     for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
 }
 
-// ---- the list and showing ----
+// ---- the voucher in and out of the boxes ----
 
-void FrmPurchase::reloadList() {
+std::vector<VoucherEntry> FrmPurchase::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    for (const vouchers::PurchaseListEntry& e :
+         vouchers::listPurchases(m_session.db(), login.Co_Code, login.Co_Year))
+        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, e.Ac_Name, e.City, e.Tot_Amt});
+    return out;
+}
+
+bool FrmPurchase::showVoucher(qint64 serial) {
+    std::optional<vouchers::PurchaseVoucher> found;
     const app::LoginInfo& login = m_session.login();
     try {
-        m_list = vouchers::listPurchases(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        m_list.clear();
-        Messages::warning(this, caption(), e.message());
-    }
-    m_displaying = true;
-    m_scan->setRange(m_list.empty() ? 0 : 1, int(m_list.size()));
-    m_displaying = false;
-}
-
-qint64 FrmPurchase::currentSerial() const {
-    return m_index >= 0 && m_index < int(m_list.size()) ? m_list[size_t(m_index)].Vch_No : 0;
-}
-
-void FrmPurchase::showAt(int index) {
-    if (index < 0 || index >= int(m_list.size())) return;
-    std::optional<vouchers::PurchaseVoucher> v;
-    const app::LoginInfo& login = m_session.login();
-    try {
-        v = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year,
-                                   m_list[size_t(index)].Vch_No);
+        found = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year, serial);
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
-        return;
+        return false;
     }
-    if (!v) {  // gone meanwhile (another workstation)
-        reloadList();
-        showLast();
-        return;
-    }
-    m_index = index;
-    m_displaying = true;
-    m_scan->setValue(index + 1);
-    m_displaying = false;
-    showVoucher(*v);
-}
-
-void FrmPurchase::showSerial(qint64 serial) {
-    for (int i = 0; i < int(m_list.size()); ++i)
-        if (m_list[size_t(i)].Vch_No == serial) {
-            showAt(i);
-            return;
-        }
-    showLast();
-}
-
-void FrmPurchase::showLast() {
-    if (m_list.empty())
-        showEmpty();
-    else
-        showAt(int(m_list.size()) - 1);
-}
-
-void FrmPurchase::showEmpty() {
-    const bool loaded = m_loaded;
-    m_loaded = false;
-    m_grid->setChecksEnabled(false);
-    ClearScreen();
-    m_index = -1;
-    m_h.Lbl_AcName->clear();
-    m_h.Lbl_PrName->clear();
-    m_gardName->clear();
-    m_gradName->clear();
-    // No voucher: the dates show the day a new one would start with.
-    const QDate date = vouchers::defaultPurchaseDate(m_session.login(), m_today);
-    for (QDateEdit* d : {m_h.dtp_Vch_Date, m_h.dtp_Chl_Date, m_h.dtp_Lr_Date}) d->setDate(date);
-    updateDueDate();
-    computeTotals();
-    updateScanLabel();
-    markChecksValid();
-    m_grid->setChecksEnabled(true);
-    m_loaded = loaded;
-}
-
-void FrmPurchase::showVoucher(const vouchers::PurchaseVoucher& v) {
-    const bool loaded = m_loaded;
-    m_loaded = false;
-    m_grid->setChecksEnabled(false);
+    if (!found) return false;
+    const vouchers::PurchaseVoucher& v = *found;
 
     m_h.txt_Vchno->setText(QString::number(v.Vch_No));
     m_h.txt_Vch->setText(v.Vch);
@@ -341,19 +325,24 @@ void FrmPurchase::showVoucher(const vouchers::PurchaseVoucher& v) {
                             l.Rate.toString(2),
                             QStringLiteral("0")};
     if (rows.isEmpty())
-        m_grid->removeAllRows();
+        grid()->removeAllRows();
     else
-        m_grid->loadRows(rows);
+        grid()->loadRows(rows);
     computeTotals();
     showLineNames(1);
-    updateScanLabel();
-    markChecksValid();
-    m_grid->setChecksEnabled(true);
-    m_loaded = loaded;
-    if (rows.isEmpty()) {
-        m_scanLabel->setText(QStringLiteral("No Record Exist"));
-        Messages::information(this, caption(), QStringLiteral("Record Not Found In Detail Table"));
-    }
+    return true;
+}
+
+void FrmPurchase::showNoVoucher() {
+    m_h.Lbl_AcName->clear();
+    m_h.Lbl_PrName->clear();
+    m_gardName->clear();
+    m_gradName->clear();
+    // No voucher: the dates show the day a new one would start with.
+    const QDate date = vouchers::defaultPurchaseDate(m_session.login(), today());
+    for (QDateEdit* d : {m_h.dtp_Vch_Date, m_h.dtp_Chl_Date, m_h.dtp_Lr_Date}) d->setDate(date);
+    updateDueDate();
+    computeTotals();
 }
 
 QString FrmPurchase::accountName(qint64 code) const {
@@ -365,51 +354,7 @@ QString FrmPurchase::accountName(qint64 code) const {
     return kAccountMissing;
 }
 
-void FrmPurchase::updateScanLabel() {
-    const int count = int(m_list.size());
-    if (mode() == kAdd)
-        m_scanLabel->setText(newPositionText(count));
-    else
-        m_scanLabel->setText(positionText(m_index < 0 ? 0 : m_index + 1, count));
-}
-
-bool FrmPurchase::navigate(Navigate where) {
-    if (!isViewMode() || m_list.empty()) return false;
-    int target = m_index;
-    switch (where) {
-        case Navigate::First:
-            target = 0;
-            break;
-        case Navigate::Previous:
-            target = qMax(0, m_index - 1);
-            break;
-        case Navigate::Next:
-            target = qMin(int(m_list.size()) - 1, m_index + 1);
-            break;
-        case Navigate::Last:
-            target = int(m_list.size()) - 1;
-            break;
-    }
-    m_scan->setValue(target + 1);  // shows it and opens the lines for looking through
-    return true;
-}
-
-// ---- modes ----
-
-void FrmPurchase::enterMode(const QString& mode) {
-    setMode(mode);
-    AddMode();
-    m_h.dtp_Rec_Date->setEnabled(false);
-    updateScanLabel();
-}
-
-void FrmPurchase::toViewMode() {
-    setMode(kView);
-    ViewMode();
-}
-
-void FrmPurchase::addVoucher() {
-    if (!isViewMode()) return;
+bool FrmPurchase::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     const QString prCode = m_h.Num_Pr_Code->text();
     qint64 serial = 0;
@@ -421,10 +366,9 @@ void FrmPurchase::addVoucher() {
         if (prCode.isEmpty()) parameters = vouchers::purchaseLotAccounts(m_session.db());
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
-        return;
+        return false;
     }
 
-    m_loaded = false;
     ClearScreen();
     // The purchase account stays from the voucher shown; the first time it is the one the
     // parameters give new lots.
@@ -433,150 +377,51 @@ void FrmPurchase::addVoucher() {
     m_h.Lbl_PrName->setText(accountName(pr));
     m_h.txt_Vchno->setText(QString::number(serial));
     m_h.txt_Vch->setText(number);
-    enterMode(kAdd);
-    m_grid->reset();
     m_h.Lbl_AcName->clear();
     m_gardName->clear();
     m_gradName->clear();
 
-    const QDate date = vouchers::defaultPurchaseDate(login, m_today);
+    const QDate date = vouchers::defaultPurchaseDate(login, today());
     m_h.dtp_Vch_Date->setDate(date);
     m_h.dtp_Chl_Date->setDate(date);
     m_h.dtp_Lr_Date->setDate(date);
     m_h.cmb_Category->setCurrentIndex(m_lastCategory);
+    m_roundOffFollows = false;
     updateDueDate();
     computeTotals();
-    markChecksValid();
-    m_loaded = true;
-    m_h.txt_Vch->setFocus(Qt::OtherFocusReason);
-    m_h.txt_Vch->selectAll();
-}
-
-void FrmPurchase::changeVoucher() {
-    if (!isViewMode()) return;
-    if (currentSerial() == 0) {
-        Messages::information(this, caption(), kNotOnRecord);
-        return;
-    }
-    m_changeSerial = currentSerial();
-    enterMode(kChange);
-    markChecksValid();
-    m_h.txt_Vch->setFocus(Qt::OtherFocusReason);
-    m_h.txt_Vch->selectAll();
-}
-
-bool FrmPurchase::saveVoucher() {
-    if (!isEntryMode()) return false;
-    if (m_grid->isEditing() && !m_grid->closeEditor()) return false;
-    if (!runPendingChecks()) return false;
-
-    const vouchers::PurchaseVoucher v = gather();
-    const vouchers::PurchaseMode how =
-        mode() == kAdd ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change;
-    vouchers::PurchaseSaveResult result;
-    {
-        BusyCursor wait;
-        result = vouchers::savePurchase(m_session.db(), m_session.login(), v, how);
-    }
-    if (!result.ok()) {
-        reportError(*result.error);
-        focusError(*result.error);
-        return false;
-    }
-    m_lastCategory = v.Category;
-    if (result.serialMoved()) {
-        m_h.txt_Vchno->setText(QString::number(result.saved.Vch_No));
-        Messages::information(this, caption(), result.serialMovedMessage());
-    }
-    m_loaded = false;
-    toViewMode();
-    reloadList();
-    showSerial(result.saved.Vch_No);
-    m_loaded = true;
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-void FrmPurchase::cancelEntry() {
-    if (!isEntryMode()) return;
-    m_grid->cancelEditor();
-    const bool wasChange = mode() == kChange;
-    m_loaded = false;
-    toViewMode();
-    reloadList();
-    if (wasChange)
-        showSerial(m_changeSerial);
-    else
-        showLast();
-    m_loaded = true;
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+bool FrmPurchase::prepareChange() {
+    // The stored voucher's round-off went through its box when it was saved.
+    m_roundOffFollows = true;
+    return true;
 }
 
-void FrmPurchase::deleteVoucher() {
-    if (!isViewMode()) return;
-    const qint64 serial = currentSerial();
-    if (serial == 0) {
-        Messages::information(this, caption(), kNotOnRecord);
-        return;
-    }
-    if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record")))
-        return;
-    std::optional<vouchers::PurchaseError> error;
-    {
-        BusyCursor wait;
-        error = vouchers::deletePurchase(m_session.db(), m_session.login(), serial);
-    }
-    if (error) {
-        Messages::warning(this, caption(), error->message);
-        return;
-    }
-    m_loaded = false;
-    reloadList();
-    showLast();
-    m_loaded = true;
+void FrmPurchase::modeSwitched() {
+    if (isEntryMode()) m_h.dtp_Rec_Date->setEnabled(false);
 }
 
-void FrmPurchase::findVoucher() {
-    if (!isViewMode()) return;
-    if (m_list.empty()) {
-        Messages::information(this, caption(), QStringLiteral("No Record Found"));
-        return;
+VoucherSaved FrmPurchase::saveToCore(bool adding) {
+    const vouchers::PurchaseVoucher v = gather();
+    const vouchers::PurchaseSaveResult result = vouchers::savePurchase(
+        m_session.db(), m_session.login(), v,
+        adding ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change);
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = purchaseRefusal(*result.error);
+        return saved;
     }
-    const bool postgres = m_session.db().dialect() == data::Dialect::PostgreSQL;
-    const QString shownDate = postgres ? QStringLiteral("to_char(a.Vch_Date, 'DD-MM-YYYY')")
-                                       : QStringLiteral("strftime('%d-%m-%Y', a.Vch_Date)");
-    FindRequest request;
-    request.Query_Text =
-        QStringLiteral(
-            "SELECT a.Tot_Amt AS Amount, a.Vch, b.City, a.Vch_No, %1 AS Vch_date, "
-            "a.Vch_Date AS Vchdate, a.Code_Ac, b.Ac_Name FROM Purchase a, Acct_Mast b "
-            "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Code_Ac = b.Code_Ac ORDER BY a.Vch")
-            .arg(shownDate);
-    request.params = {m_session.login().Co_Code, m_session.login().Co_Year};
-    request.Col_Fld1 = QStringLiteral("Vch");
-    request.Col_Fld2 = QStringLiteral("Ac_Name");
-    request.Col_Fld3 = QStringLiteral("City");
-    request.Col_Fld4 = QStringLiteral("Vch_date");
-    request.Col_Fld5 = QStringLiteral("Amount");
-    request.Col_Fld6 = QStringLiteral("Vchdate");
-    request.moneyFields = {QStringLiteral("Amount")};
-    const FindResult found = showFind(this, m_session, request);
-    if (!found.chosen()) return;
-    const qint64 serial = data::toInt(found.row.value(QStringLiteral("Vch_No")));
-    for (int i = 0; i < int(m_list.size()); ++i)
-        if (m_list[size_t(i)].Vch_No == serial) {
-            showAt(i);
-            m_grid->table()->setEnabled(true);
-            return;
-        }
+    m_lastCategory = v.Category;
+    saved.serial = result.saved.Vch_No;
+    if (result.serialMoved()) saved.notices << result.serialMovedMessage();
+    return saved;
 }
 
-void FrmPurchase::closeEvent(QCloseEvent* event) {
-    RecordForm::closeEvent(event);
-    if (event->isAccepted()) dropMainMenuOpen(QStringLiteral("M2"));
+Refusal FrmPurchase::deleteInCore(qint64 serial) {
+    const auto error = vouchers::deletePurchase(m_session.db(), m_session.login(), serial);
+    return error ? purchaseRefusal(*error) : Refusal();
 }
-
-// ---- gathering ----
 
 vouchers::PurchaseVoucher FrmPurchase::gather() const {
     vouchers::PurchaseVoucher v;
@@ -601,18 +446,19 @@ vouchers::PurchaseVoucher FrmPurchase::gather() const {
         v.Oth_Amt[size_t(i)] = Money::val(m_c.amount[size_t(i)]->text());
     }
     v.Round_Off = Money::val(m_c.TxtRound->text());
-    for (int r = 1; r <= m_grid->rowCount(); ++r) {
+    const GridEditor* g = grid();
+    for (int r = 1; r <= g->rowCount(); ++r) {
         vouchers::PurchaseLine l;
-        l.Code_It = m_grid->integer(r, pc::Code_It);
-        l.Code_Gard = m_grid->integer(r, pc::Code_Gard);
-        l.Code_Grad = m_grid->integer(r, pc::Code_Grad);
-        l.Gard_Code = m_grid->cell(r, pc::Garden).trimmed();
-        l.Grad_Code = m_grid->cell(r, pc::Grade).trimmed();
-        l.Invoice = m_grid->cell(r, pc::Invoice).trimmed();
-        l.Pkg = int(m_grid->integer(r, pc::Pkg));
-        l.Kg = m_grid->money(r, pc::Kg);
-        l.Short = m_grid->money(r, pc::Short);
-        l.Rate = m_grid->money(r, pc::Rate);
+        l.Code_It = g->integer(r, pc::Code_It);
+        l.Code_Gard = g->integer(r, pc::Code_Gard);
+        l.Code_Grad = g->integer(r, pc::Code_Grad);
+        l.Gard_Code = g->cell(r, pc::Garden).trimmed();
+        l.Grad_Code = g->cell(r, pc::Grade).trimmed();
+        l.Invoice = g->cell(r, pc::Invoice).trimmed();
+        l.Pkg = int(g->integer(r, pc::Pkg));
+        l.Kg = g->money(r, pc::Kg);
+        l.Short = g->money(r, pc::Short);
+        l.Rate = g->money(r, pc::Rate);
         v.lines.push_back(l);
     }
     return v;
@@ -620,15 +466,63 @@ vouchers::PurchaseVoucher FrmPurchase::gather() const {
 
 // ---- totals, charges, round-off ----
 
+// The charge boxes react when they are left (a description computes its amount, an amount is
+// formatted) and the round-off proposes itself when it is entered. (The window sees the
+// focus events of its controls through RecordForm's application-wide filter.)
+bool FrmPurchase::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusOut || type == QEvent::FocusIn) && isEntryMode() && !isFilling()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (type == QEvent::FocusIn) {
+                if (watched == m_c.TxtRound) enterRoundOff();
+            } else {
+                for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
+                    if (watched == m_c.desc[size_t(i)]) leaveChargeDescription(i);
+                    if (watched == m_c.amount[size_t(i)]) formatAmountBox(m_c.amount[size_t(i)]);
+                }
+                if (watched == m_c.TxtRound) formatAmountBox(m_c.TxtRound);
+            }
+        }
+    }
+    return VoucherForm::eventFilter(watched, event);
+}
+
+// When the net amount changes while a voucher is entered, the charges written as a
+// percentage are computed again on it (in their order, each on its base), and a round-off
+// that was proposed is proposed again, as leaving their boxes would do.
+void FrmPurchase::followNetAmount(vouchers::PurchaseVoucher& v) {
+    const Money net = vouchers::purchaseTotals(v).netAmount;
+    const bool adding = mode() == kAdd;
+    for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
+        const size_t k = size_t(i);
+        if (!vouchers::chargePercent(v.Oth_Desc[k])) continue;
+        v.Oth_Amt[k] =
+            vouchers::chargeOnLeave(i, v.Oth_Desc[k], v.Oth_Amt[k], net, v.Oth_Amt, adding);
+        m_c.amount[k]->setText(v.Oth_Amt[k].toString(2));
+    }
+    if (m_roundOffFollows) {
+        v.Round_Off = Money();
+        v.Round_Off = vouchers::proposeRoundOff(vouchers::purchaseTotals(v).total);
+        m_c.TxtRound->setText(v.Round_Off.toString(2));
+    }
+}
+
 void FrmPurchase::computeTotals() {
-    const vouchers::PurchaseVoucher v = gather();
-    const vouchers::PurchaseTotals t = vouchers::purchaseTotals(v);
-    for (int r = 1; r <= m_grid->rowCount(); ++r) {
+    vouchers::PurchaseVoucher v = gather();
+    vouchers::PurchaseTotals t = vouchers::purchaseTotals(v);
+    if (isEntryMode() && !isFilling() && t.netAmount != m_shownNet) {
+        followNetAmount(v);
+        t = vouchers::purchaseTotals(v);
+    }
+    m_shownNet = t.netAmount;
+    GridEditor* g = grid();
+    for (int r = 1; r <= g->rowCount(); ++r) {
         const vouchers::PurchaseLineTotals lt =
             vouchers::purchaseLineTotals(v.lines[size_t(r - 1)]);
-        m_grid->setMoney(r, pc::TotalKg, lt.totalKg);
-        m_grid->setMoney(r, pc::Net, lt.net);
-        m_grid->setMoney(r, pc::Amount, lt.amount);
+        g->setMoney(r, pc::TotalKg, lt.totalKg);
+        g->setMoney(r, pc::Net, lt.net);
+        g->setMoney(r, pc::Amount, lt.amount);
     }
     m_totPkg->setText(Money::fromInt(t.pkg).toString(1));
     m_totKg->setText(t.totalKg.toString(1));
@@ -654,6 +548,7 @@ void FrmPurchase::enterRoundOff() {
     const Money proposal = vouchers::proposeRoundOff(before);
     m_c.TxtRound->setText(proposal.toString(2));
     m_c.Lbl_TotAmt->setText((before + proposal).toString(2));
+    m_roundOffFollows = true;
 }
 
 void FrmPurchase::formatAmountBox(QLineEdit* box) {
@@ -667,8 +562,8 @@ void FrmPurchase::updateDueDate() {
 
 void FrmPurchase::showLineNames(int row) {
     QString garden, grade;
-    const qint64 gardenCode = m_grid->integer(row, pc::Code_Gard);
-    const qint64 gradeCode = m_grid->integer(row, pc::Code_Grad);
+    const qint64 gardenCode = grid()->integer(row, pc::Code_Gard);
+    const qint64 gradeCode = grid()->integer(row, pc::Code_Grad);
     try {
         if (gardenCode != 0)
             if (auto g = masters::findGarden(m_session.db(), gardenCode)) garden = g->Gard_Name;

@@ -1,15 +1,8 @@
-// FrmPurchase: the checks run when a box or a grid cell is left, and where a refused save
-// sends the user.
+// FrmPurchase: the checks run when a header box or a grid cell is left.
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
-#include <QTimer>
 
 #include "app/menu_rights.h"
 #include "app/session.h"
@@ -17,6 +10,7 @@
 #include "masters/accounts.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -25,7 +19,6 @@
 
 namespace quill::ui {
 
-using vouchers::PurchaseField;
 namespace pc = purchase_col;
 
 namespace {
@@ -33,94 +26,9 @@ namespace {
 const QString kNotFoundAddNew =
     QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
 
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
 }  // namespace
 
-// ---- field checks ----
-
-FrmPurchase::FieldCheck* FrmPurchase::fieldCheck(QWidget* w) {
-    for (QWidget* p = w; p && p != this; p = p->parentWidget())
-        for (FieldCheck& fc : m_checks)
-            if (fc.widget == p) return &fc;
-    return nullptr;
-}
-
-QString FrmPurchase::fieldValue(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* d = qobject_cast<QDateEdit*>(w)) return d->date().toString(Qt::ISODate);
-    return QString();
-}
-
-void FrmPurchase::markChecksValid() {
-    for (FieldCheck& fc : m_checks) fc.validated = fieldValue(fc.widget);
-}
-
-bool FrmPurchase::runPendingChecks() {
-    for (FieldCheck& fc : m_checks) {
-        const QString value = fieldValue(fc.widget);
-        if (value == fc.validated) continue;
-        if (!fc.check()) {
-            fc.widget->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-        fc.validated = fieldValue(fc.widget);
-    }
-    return true;
-}
-
-void FrmPurchase::runDeferredCheck(QWidget* w) {
-    if (!w || !isEntryMode() || !m_loaded || QApplication::activeModalWidget()) return;
-    FieldCheck* fc = fieldCheck(w);
-    if (!fc || fieldValue(w) == fc->validated || w->hasFocus()) return;
-    if (QWidget* now = QApplication::focusWidget()) {
-        const QString name = now->objectName();
-        if (name == QLatin1String("Cmd_Cancel") || name == QLatin1String("Cmd_Exit")) return;
-    }
-    if (fc->check())
-        fc->validated = fieldValue(w);
-    else
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-bool FrmPurchase::previewKey(QWidget* receiver, QKeyEvent* event) {
-    if (!isEntryMode() || !m_loaded || !isEnter(event) ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    FieldCheck* fc = fieldCheck(receiver);
-    if (!fc) return false;
-    if (fc->check()) {
-        fc->validated = fieldValue(fc->widget);
-        focusNextControl();
-    }
-    return true;
-}
-
-bool FrmPurchase::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusOut || type == QEvent::FocusIn) && m_loaded && isEntryMode()) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool real = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (w && real && isAncestorOf(w)) {
-            if (type == QEvent::FocusIn) {
-                if (w == m_c.TxtRound) enterRoundOff();
-            } else {
-                for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
-                    if (w == m_c.desc[size_t(i)]) leaveChargeDescription(i);
-                    if (w == m_c.amount[size_t(i)]) formatAmountBox(m_c.amount[size_t(i)]);
-                }
-                if (w == m_c.TxtRound) formatAmountBox(m_c.TxtRound);
-                if (FieldCheck* fc = fieldCheck(w);
-                    fc && fc->widget == w && fieldValue(w) != fc->validated) {
-                    QPointer<QWidget> guard(w);
-                    QTimer::singleShot(0, this, [this, guard] { runDeferredCheck(guard); });
-                }
-            }
-        }
-    }
-    return RecordForm::eventFilter(watched, event);
-}
+// ---- header checks ----
 
 bool FrmPurchase::checkVoucherNumber() {
     const QString vch = m_h.txt_Vch->text().trimmed();
@@ -128,7 +36,7 @@ bool FrmPurchase::checkVoucherNumber() {
     const app::LoginInfo& login = m_session.login();
     try {
         if (vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                          mode() == kChange ? m_changeSerial : -1)) {
+                                          mode() == kChange ? changeSerial() : -1)) {
             Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
             return false;
         }
@@ -140,15 +48,9 @@ bool FrmPurchase::checkVoucherNumber() {
 }
 
 bool FrmPurchase::checkVoucherDate() {
-    const app::LoginInfo& login = m_session.login();
-    const QDate d = m_h.dtp_Vch_Date->date();
     updateDueDate();
-    if (d >= login.Op_Date && d <= login.Cl_Date) return true;
-    Messages::information(this, caption(),
-                          QStringLiteral("Voucher Date Must Be Within The Year %1 To %2")
-                              .arg(login.Op_Date.toString(QStringLiteral("dd-MM-yyyy")),
-                                   login.Cl_Date.toString(QStringLiteral("dd-MM-yyyy"))));
-    return false;
+    return checkDateInYear(this, m_h.dtp_Vch_Date, m_session.login(),
+                           QStringLiteral("Voucher Date"));
 }
 
 bool FrmPurchase::checkParty() {
@@ -203,7 +105,7 @@ bool FrmPurchase::mayOpenMenuEntry(const QString& entry) const {
 bool FrmPurchase::checkGarden(int row, QString& text) {
     const QString typed = text.trimmed().toUpper();
     if (typed.isEmpty()) {
-        m_grid->setCellText(row, pc::Code_Gard, QString());
+        grid()->setCellText(row, pc::Code_Gard, QString());
         m_gardName->clear();
         return true;
     }
@@ -227,7 +129,7 @@ bool FrmPurchase::checkGarden(int row, QString& text) {
         if (!garden) return false;
     }
     text = garden->Gard_Code;
-    m_grid->setCellText(row, pc::Code_Gard, QString::number(garden->Code_Gard));
+    grid()->setCellText(row, pc::Code_Gard, QString::number(garden->Code_Gard));
     m_gardName->setText(garden->Gard_Name);
     return true;
 }
@@ -235,7 +137,7 @@ bool FrmPurchase::checkGarden(int row, QString& text) {
 bool FrmPurchase::checkGrade(int row, QString& text) {
     const QString typed = text.trimmed().toUpper();
     if (typed.isEmpty()) {
-        m_grid->setCellText(row, pc::Code_Grad, QString());
+        grid()->setCellText(row, pc::Code_Grad, QString());
         m_gradName->clear();
         return true;
     }
@@ -259,88 +161,9 @@ bool FrmPurchase::checkGrade(int row, QString& text) {
         if (!grade) return false;
     }
     text = grade->Grad_Code;
-    m_grid->setCellText(row, pc::Code_Grad, QString::number(grade->Code_Grad));
+    grid()->setCellText(row, pc::Code_Grad, QString::number(grade->Code_Grad));
     m_gradName->setText(grade->Grad_Name);
     return true;
-}
-
-// ---- refused saves ----
-
-void FrmPurchase::reportError(const vouchers::PurchaseError& error) {
-    if (error.database)
-        Messages::warning(this, caption(), error.message);
-    else if (error.field == PurchaseField::Lines)
-        Messages::critical(this, caption(), error.message);
-    else
-        Messages::information(this, caption(), error.message);
-}
-
-void FrmPurchase::focusError(const vouchers::PurchaseError& error) {
-    auto focusBox = [](QWidget* w) {
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-    };
-    auto cell = [&](int column) {
-        const int row = qBound(1, error.line + 1, qMax(1, m_grid->rowCount()));
-        m_grid->editCell(row, column);
-    };
-    switch (error.field) {
-        case PurchaseField::None:
-            break;
-        case PurchaseField::VoucherNumber:
-            focusBox(m_h.txt_Vch);
-            break;
-        case PurchaseField::VoucherDate:
-            focusBox(m_h.dtp_Vch_Date);
-            break;
-        case PurchaseField::PartyBillNo:
-            focusBox(m_h.TxtPbill_No);
-            break;
-        case PurchaseField::Party:
-            focusBox(m_h.Num_Ac_Code);
-            break;
-        case PurchaseField::PurchaseAccount:
-            focusBox(m_h.Num_Pr_Code);
-            break;
-        case PurchaseField::Category:
-            focusBox(m_h.cmb_Category);
-            break;
-        case PurchaseField::Challan:
-            focusBox(m_h.txt_Chl_No);
-            break;
-        case PurchaseField::LorryReceipt:
-            focusBox(m_h.txt_Lr_No);
-            break;
-        case PurchaseField::Transport:
-            focusBox(m_h.txt_Transport);
-            break;
-        case PurchaseField::ChargeDescription:
-            focusBox(m_c.desc[size_t(qBound(0, error.line, vouchers::kPurchaseChargeCount - 1))]);
-            break;
-        case PurchaseField::Lines:
-            if (m_grid->rowCount() == 0) m_grid->reset();
-            m_grid->table()->setFocus(Qt::OtherFocusReason);
-            m_grid->setCurrentCell(1, pc::Garden);
-            break;
-        case PurchaseField::Garden:
-            cell(pc::Garden);
-            break;
-        case PurchaseField::Grade:
-            cell(pc::Grade);
-            break;
-        case PurchaseField::Invoice:
-            cell(pc::Invoice);
-            break;
-        case PurchaseField::Pkg:
-            cell(pc::Pkg);
-            break;
-        case PurchaseField::Kg:
-            cell(pc::Kg);
-            break;
-        case PurchaseField::Rate:
-            cell(pc::Rate);
-            break;
-    }
 }
 
 }  // namespace quill::ui

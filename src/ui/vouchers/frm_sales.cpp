@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,10 +17,10 @@
 #include "data/database.h"
 #include "ui/app/form_registry.h"
 #include "ui/forms/busy_cursor.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
-#include "ui/vouchers/sales_lists.h"
 
 namespace quill::ui {
 
@@ -502,9 +501,7 @@ void FrmSales::focusError(const SalesError& error) {
         return;
     }
     if (auto* w = findChild<QWidget*>(error.field)) {
-        if (!w->isEnabled()) return;
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        if (w->isEnabled()) focusBox(w);
     }
 }
 
@@ -680,10 +677,23 @@ void FrmSales::findBill() {
         Messages::information(this, caption(), "No Record Found");
         return;
     }
-    const app::LoginInfo& login = session()->login();
-    const FindRequest request =
-        salesFindRequest(session()->db().dialect(), login.Co_Code, login.Co_Year);
-    const FindResult found = showFind(this, *session(), request);
+    FindRequest request;
+    for (const vouchers::SalesListEntry& e : m_bills)
+        request.rows.push_back(lookupRow({{"Inv_No", e.Vch},
+                                          {"Ac_Name", e.Ac_Name},
+                                          {"City", e.City},
+                                          {"Inv_Date", e.Bill_Date.toString("dd-MM-yyyy")},
+                                          {"Amount", e.Tot_Amt.toVariant()},
+                                          {"Billdate", e.Bill_Date},
+                                          {"Bill_No", e.Bill_No}}));
+    request.Col_Fld1 = "Inv_No";
+    request.Col_Fld2 = "Ac_Name";
+    request.Col_Fld3 = "City";
+    request.Col_Fld4 = "Inv_Date";
+    request.Col_Fld5 = "Amount";
+    request.Col_Fld6 = "Billdate";
+    request.moneyFields = {"Amount"};
+    const FindResult found = showFind(this, request);
     if (!found.chosen()) return;
     const qint64 billNo = data::toInt(found.row.value("Bill_No"));
     for (size_t i = 0; i < m_bills.size(); ++i)

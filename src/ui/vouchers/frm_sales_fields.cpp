@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "masters/accounts.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -158,8 +159,7 @@ void FrmSales::fieldLeft(QWidget* box) {
         QWidget* now = QApplication::focusWidget();
         if (isCancelOrExit(now) || now == guard) return;
         if (runFieldCheck(guard, false)) return;
-        guard->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(guard.data())) e->selectAll();
+        focusBox(guard);
     });
 }
 
@@ -183,7 +183,7 @@ bool FrmSales::runFieldCheck(QWidget* box, bool byEnter) {
 // broker to its rate, the brokerage date to Save).
 bool FrmSales::enterOnField(QWidget* box) {
     if (!runFieldCheck(box, true)) {
-        if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+        if (box->isEnabled()) focusBox(box);
         return true;
     }
     m_checkedByEnter = box;
@@ -235,10 +235,7 @@ bool FrmSales::checkVch() {
 QDate FrmSales::billDate() const { return m_billDate->date(); }
 
 bool FrmSales::checkBillDate() {
-    const app::LoginInfo& login = session()->login();
-    const QDate d = billDate();
-    if ((login.Op_Date.isValid() && d < login.Op_Date) ||
-        (login.Cl_Date.isValid() && d > login.Cl_Date))
+    if (!checkDateInYear(this, m_billDate, session()->login(), QStringLiteral("Bill Date")))
         return false;
     copyBillDate();
     updateDueDate();

@@ -16,7 +16,6 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_sales.h"
-#include "ui/vouchers/sales_lists.h"
 #include "vouchers/sales_totals.h"
 
 namespace quill::ui {
@@ -24,6 +23,24 @@ namespace quill::ui {
 using data::Money;
 using vouchers::SalesBill;
 using vouchers::SalesLine;
+
+namespace {
+
+// The short name of a lot's category in the item lookup's "Type" column.
+QString lotTypeText(int itemCategory) {
+    switch (itemCategory) {
+        case 0:
+            return QStringLiteral("CON");
+        case 1:
+            return QStringLiteral("R.D");
+        case 2:
+            return QStringLiteral("O.G.S");
+        default:
+            return QStringLiteral("OTHER");
+    }
+}
+
+}  // namespace
 
 void FrmSales::setUpGrid() {
     using K = GridColumn::Kind;
@@ -198,8 +215,17 @@ bool FrmSales::checkItemCode(int row, QString& text) {
     try {
         lot = vouchers::findPendingLot(db, coCode, category, typed, hand);
         if (!lot) {
-            const SalesLotQuery query = salesLotQuery(coCode, category, hand);
-            const ItemHelpResult help = showItemHelp(this, *session(), query.sql, query.params);
+            std::vector<QSqlRecord> rows;
+            for (const vouchers::PendingLot& p : vouchers::pendingLots(db, coCode, category, hand))
+                rows.push_back(lookupRow({{"It_Code", p.It_Code},
+                                          {"Gard_Name", p.Gard_Name},
+                                          {"Grad_Name", p.Grad_Name},
+                                          {"Type", lotTypeText(p.Category)},
+                                          {"Tot_Qty", p.Tot_Qty},
+                                          {"Pend_Qty", p.Pend_Qty},
+                                          {"Code_It", p.Code_It},
+                                          {"Invoice", p.Invoice}}));
+            const ItemHelpResult help = showItemHelp(this, std::move(rows));
             if (!help.chosen()) return false;
             lot = vouchers::findPendingLot(db, coCode, category, help.Help_Text, hand);
         }
