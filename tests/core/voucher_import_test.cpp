@@ -97,6 +97,18 @@ TEST_P(VoucherImport, PostsEveryVoucherThroughTheSaves) {
     EXPECT_TRUE(test::ledgerBalance(db()).isZero());
 }
 
+TEST_P(VoucherImport, ASalesBillTakesTheSurchargeTheWindowStartsWith) {
+    QByteArray file = kGoodFile;
+    file.replace(R"("sales_tax_percent": "4", "surcharge_percent": "10",)",
+                 R"("sales_tax_percent": "4",)");
+    const auto r = vouchers::importVouchers(db(), file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const auto bills = db().rows("SELECT Vch, Sur_Prc FROM Sales ORDER BY Bill_No");
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(data::Money::fromVariant(bills[0].value(1)).toString(2), "0.00");   // Resale
+    EXPECT_EQ(data::Money::fromVariant(bills[1].value(1)).toString(2), "10.00");  // O.G.S
+}
+
 TEST_P(VoucherImport, ABadVoucherRefusesTheWholeFile) {
     // The third voucher sells more chests than the lot holds.
     QByteArray file = kGoodFile;

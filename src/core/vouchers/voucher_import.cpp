@@ -16,11 +16,12 @@ namespace quill::vouchers {
 
 namespace {
 
-struct Refusal {
+// A voucher of the file that cannot be imported.
+struct FileRefused {
     QString message;
 };
 
-[[noreturn]] void refuse(const QString& message) { throw Refusal{message}; }
+[[noreturn]] void refuse(const QString& message) { throw FileRefused{message}; }
 
 // Reads the members of one JSON object, refusing unknown members and badly typed values.
 class Fields {
@@ -183,10 +184,8 @@ class Importer {
                                          : proposeRoundOff(purchaseTotals(v).total);
 
         const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add);
-        if (!r.ok())
-            refuse(r.error->message +
-                   lineSuffix(r.error->field >= PurchaseField::Garden ? r.error->line : -1));
-        if (r.serialMoved()) m_out.report << "  " + r.serialMovedMessage().replace("\r", "; ");
+        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
+        for (QString notice : r.notices) m_out.report << "  " + notice.replace("\r", "; ");
         m_out.report << QString("purchase %1 of %2: serial %3, %4 lines, total %5")
                             .arg(r.saved.Vch, r.saved.Vch_Date.toString("dd-MM-yyyy"))
                             .arg(r.saved.Vch_No)
@@ -218,7 +217,10 @@ class Importer {
         b.Oth_Chg1 = f.amount("other_charges", 2);
         b.ST_Prc = f.amount("sales_tax_percent", 2);
         b.CST_Prc = f.amount("cst_percent", 2);
-        b.Sur_Prc = f.amount("surcharge_percent", 2);
+        b.Sur_Prc = f.has("surcharge_percent") ? f.amount("surcharge_percent", 2)
+                                               : (salesCategoryRules(b.category()).salesTaxEnabled
+                                                      ? kDefaultSurchargePercent
+                                                      : Money());
         b.Oth_Chg2 = f.amount("add_less", 2, false, true);
         const SalesBill typed = b;
         applyCategoryRules(b);
@@ -371,7 +373,7 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         work.commit();
         out.ok = true;
         return out;
-    } catch (const Refusal& r) {
+    } catch (const FileRefused& r) {
         out.error = r.message.startsWith(which) ? r.message
                     : index > 0                 ? which + ": " + r.message
                                                 : r.message;

@@ -424,6 +424,7 @@ void FrmPurchase::addVoucher() {
     try {
         serial = vouchers::nextPurchaseSerial(m_session.db(), login.Co_Code, login.Co_Year);
         number = vouchers::nextPurchaseNumber(m_session.db(), login.Co_Code, login.Co_Year);
+        m_proposedVch = number;
         if (prCode.isEmpty()) parameters = vouchers::purchaseLotAccounts(m_session.db());
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
@@ -482,7 +483,9 @@ bool FrmPurchase::saveVoucher() {
     vouchers::PurchaseSaveResult result;
     {
         WaitCursor wait;
-        result = vouchers::savePurchase(m_session.db(), m_session.login(), v, how);
+        result =
+            vouchers::savePurchase(m_session.db(), m_session.login(), v, how,
+                                   how == vouchers::PurchaseMode::Add ? m_proposedVch : QString());
     }
     if (!result.ok()) {
         reportError(*result.error);
@@ -490,10 +493,9 @@ bool FrmPurchase::saveVoucher() {
         return false;
     }
     m_lastCategory = v.Category;
-    if (result.serialMoved()) {
-        m_h.txt_Vchno->setText(QString::number(result.saved.Vch_No));
-        Messages::information(this, caption(), result.serialMovedMessage());
-    }
+    m_h.txt_Vchno->setText(QString::number(result.saved.Vch_No));
+    m_h.txt_Vch->setText(result.saved.Vch);
+    for (const QString& notice : result.notices) Messages::information(this, caption(), notice);
     m_loaded = false;
     toViewMode();
     reloadList();
@@ -527,7 +529,7 @@ void FrmPurchase::deleteVoucher() {
     }
     if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record")))
         return;
-    std::optional<vouchers::PurchaseError> error;
+    std::optional<data::Refusal> error;
     {
         WaitCursor wait;
         error = vouchers::deletePurchase(m_session.db(), m_session.login(), serial);

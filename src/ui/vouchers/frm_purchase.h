@@ -110,8 +110,8 @@ class FrmPurchase : public RecordForm {
     void updateDueDate();
     void showLineNames(int row);
 
-    void reportError(const vouchers::PurchaseError& error);
-    void focusError(const vouchers::PurchaseError& error);
+    void reportError(const data::Refusal& error);
+    void focusError(const data::Refusal& error);
     QString accountName(qint64 code) const;
 
     app::Session& m_session;
@@ -132,6 +132,7 @@ class FrmPurchase : public RecordForm {
     std::vector<vouchers::PurchaseListEntry> m_list;
     int m_index = -1;           // position of the shown voucher in m_list
     qint64 m_changeSerial = 0;  // the voucher being changed
+    QString m_proposedVch;      // the number Add offered
     int m_lastCategory = 0;     // the category chosen on the previous voucher
     bool m_loaded = false;      // field checks run only once the window shows a voucher
     bool m_displaying = false;  // the scroll bar is being set by the program

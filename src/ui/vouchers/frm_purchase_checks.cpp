@@ -25,7 +25,6 @@
 
 namespace quill::ui {
 
-using vouchers::PurchaseField;
 namespace pc = purchase_col;
 
 namespace {
@@ -266,80 +265,35 @@ bool FrmPurchase::checkGrade(int row, QString& text) {
 
 // ---- refused saves ----
 
-void FrmPurchase::reportError(const vouchers::PurchaseError& error) {
-    if (error.database)
+void FrmPurchase::reportError(const data::Refusal& error) {
+    if (error.fromDatabase())
         Messages::warning(this, caption(), error.message);
-    else if (error.field == PurchaseField::Lines)
+    else if (error.field == "MSF1")
         Messages::critical(this, caption(), error.message);
     else
         Messages::information(this, caption(), error.message);
 }
 
-void FrmPurchase::focusError(const vouchers::PurchaseError& error) {
-    auto focusBox = [](QWidget* w) {
+void FrmPurchase::focusError(const data::Refusal& error) {
+    const std::pair<const char*, int> cells[] = {{"Garden", pc::Garden},   {"Grade", pc::Grade},
+                                                 {"Invoice", pc::Invoice}, {"Pkg", pc::Pkg},
+                                                 {"Kg", pc::Kg},           {"Rate", pc::Rate}};
+    for (const auto& [name, column] : cells)
+        if (error.field == name) {
+            const int row = qBound(1, error.line + 1, qMax(1, m_grid->rowCount()));
+            m_grid->editCell(row, column);
+            return;
+        }
+    if (error.field == "MSF1") {
+        if (m_grid->rowCount() == 0) m_grid->reset();
+        m_grid->table()->setFocus(Qt::OtherFocusReason);
+        m_grid->setCurrentCell(1, pc::Garden);
+        return;
+    }
+    if (error.field.isEmpty()) return;
+    if (auto* w = findChild<QWidget*>(error.field)) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-    };
-    auto cell = [&](int column) {
-        const int row = qBound(1, error.line + 1, qMax(1, m_grid->rowCount()));
-        m_grid->editCell(row, column);
-    };
-    switch (error.field) {
-        case PurchaseField::None:
-            break;
-        case PurchaseField::VoucherNumber:
-            focusBox(m_h.txt_Vch);
-            break;
-        case PurchaseField::VoucherDate:
-            focusBox(m_h.dtp_Vch_Date);
-            break;
-        case PurchaseField::PartyBillNo:
-            focusBox(m_h.TxtPbill_No);
-            break;
-        case PurchaseField::Party:
-            focusBox(m_h.Num_Ac_Code);
-            break;
-        case PurchaseField::PurchaseAccount:
-            focusBox(m_h.Num_Pr_Code);
-            break;
-        case PurchaseField::Category:
-            focusBox(m_h.cmb_Category);
-            break;
-        case PurchaseField::Challan:
-            focusBox(m_h.txt_Chl_No);
-            break;
-        case PurchaseField::LorryReceipt:
-            focusBox(m_h.txt_Lr_No);
-            break;
-        case PurchaseField::Transport:
-            focusBox(m_h.txt_Transport);
-            break;
-        case PurchaseField::ChargeDescription:
-            focusBox(m_c.desc[size_t(qBound(0, error.line, vouchers::kPurchaseChargeCount - 1))]);
-            break;
-        case PurchaseField::Lines:
-            if (m_grid->rowCount() == 0) m_grid->reset();
-            m_grid->table()->setFocus(Qt::OtherFocusReason);
-            m_grid->setCurrentCell(1, pc::Garden);
-            break;
-        case PurchaseField::Garden:
-            cell(pc::Garden);
-            break;
-        case PurchaseField::Grade:
-            cell(pc::Grade);
-            break;
-        case PurchaseField::Invoice:
-            cell(pc::Invoice);
-            break;
-        case PurchaseField::Pkg:
-            cell(pc::Pkg);
-            break;
-        case PurchaseField::Kg:
-            cell(pc::Kg);
-            break;
-        case PurchaseField::Rate:
-            cell(pc::Rate);
-            break;
     }
 }
 
