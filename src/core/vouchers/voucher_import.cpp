@@ -141,8 +141,10 @@ class Importer {
 
     void purchase(const Fields& f) {
         PurchaseVoucher v;
+        QString proposed;
         v.Vch = f.text("number", 8);
-        if (v.Vch.isEmpty()) v.Vch = nextPurchaseNumber(m_db, m_login.Co_Code, m_login.Co_Year);
+        if (v.Vch.isEmpty())
+            v.Vch = proposed = nextPurchaseNumber(m_db, m_login.Co_Code, m_login.Co_Year);
         v.Vch_Date = f.date("date", true);
         v.Code_Ac = f.integer("party", true);
         v.Pr_Code = f.integer("purchase_account", false, purchaseLotAccounts(m_db).Pr_Code);
@@ -183,7 +185,7 @@ class Importer {
         v.Round_Off = f.has("round_off") ? f.amount("round_off", 2, false, true)
                                          : proposeRoundOff(purchaseTotals(v).total);
 
-        const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add);
+        const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add, proposed);
         if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
         for (QString notice : r.notices) m_out.report << "  " + notice.replace("\r", "; ");
         m_out.report << QString("purchase %1 of %2: serial %3, %4 lines, total %5")
