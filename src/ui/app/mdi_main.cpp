@@ -299,8 +299,10 @@ void MDIMain::focusWindow(QMdiSubWindow* sub, QWidget* preferred) {
     QPointer<QMdiSubWindow> frame(sub);
     QPointer<QWidget> target(control);
     QTimer::singleShot(0, this, [this, frame, target] {
-        if (frame && target && m_mdi && m_mdi->activeSubWindow() == frame &&
-            !frame->isAncestorOf(QApplication::focusWidget()))
+        if (!frame || !target || !m_mdi || m_mdi->activeSubWindow() != frame) return;
+        // No control of the window has it (the frame or the window itself is no control).
+        QWidget* focus = QApplication::focusWidget();
+        if (!frame->widget() || !frame->widget()->isAncestorOf(focus))
             target->setFocus(Qt::OtherFocusReason);
     });
 }
