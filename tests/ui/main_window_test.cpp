@@ -334,6 +334,7 @@ class MainWindowKeys : public MainWindowTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void TearDown() override {
+        if (!w) return;
         closePopups();
         w->mdiArea()->closeAllSubWindows();
         // A closed master drops the Masters menu open a moment later.
