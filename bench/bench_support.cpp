@@ -55,10 +55,11 @@ class BulkSink : public vouchers::VoucherSink {
             b.Bk_Amt = {};
             b.Bk_Date = {};
         }
+        b.Parm_Ac = m_parameters.account;
         vouchers::writeSalesBillRows(db, b, totals);
         std::vector<data::Money> amounts;
         for (const auto& line : totals.lines) amounts.push_back(line.amount);
-        vouchers::writeSalesPostings(db, login, b, amounts, m_parameters);
+        vouchers::writeSalesPostings(db, login, b, amounts);
         tick();
         return b;
     }

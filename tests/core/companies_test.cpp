@@ -87,20 +87,22 @@ TEST(CompanyYears, YearTextAndPresets) {
 TEST(CompanyYears, DateChecks) {
     struct Case {
         QDate op, cl;
-        std::optional<CompanyError::Kind> refusal;
+        std::optional<QString> refusal;
     } cases[] = {
-        {d(2004, 4, 1), d(2005, 3, 31), std::nullopt},                 // 364 days
-        {d(2003, 4, 1), d(2004, 3, 31), std::nullopt},                 // 365 days (leap year)
-        {d(2004, 4, 1), d(2005, 4, 1), std::nullopt},                  // 365 days
-        {d(2004, 4, 1), d(2005, 4, 2), CompanyError::Kind::NotAYear},  // 366 days
-        {d(2004, 4, 1), d(2004, 4, 1), CompanyError::Kind::DatesOrder},
-        {d(2005, 3, 31), d(2004, 4, 1), CompanyError::Kind::DatesOrder},
+        {d(2004, 4, 1), d(2005, 3, 31), std::nullopt},                   // 364 days
+        {d(2003, 4, 1), d(2004, 3, 31), std::nullopt},                   // 365 days (leap year)
+        {d(2004, 4, 1), d(2005, 4, 1), std::nullopt},                    // 365 days
+        {d(2004, 4, 1), d(2005, 4, 2), QString("Enter a proper year")},  // 366 days
+        {d(2004, 4, 1), d(2004, 4, 1), QString("Closing Date Cannot Be Greater Then Opening Date")},
+        {d(2005, 3, 31), d(2004, 4, 1),
+         QString("Closing Date Cannot Be Greater Then Opening Date")},
     };
     for (const Case& c : cases) {
         const auto e = app::checkYearDates(c.op, c.cl);
         ASSERT_EQ(e.has_value(), c.refusal.has_value()) << c.op.daysTo(c.cl);
         if (e) {
-            EXPECT_EQ(e->kind, *c.refusal);
+            EXPECT_EQ(e->message, *c.refusal);
+            EXPECT_EQ(e->field, "Op_Date");
         }
     }
     EXPECT_EQ(app::checkYearDates(d(2004, 4, 1), d(2004, 4, 1))->message,
@@ -132,7 +134,7 @@ TEST_P(CompaniesDb, CreateCompanyDrawsCodesAndRefusesDuplicates) {
     Company again = newCompany("QUILL TRADERS", d(2004, 4, 1), d(2005, 3, 31));
     auto e = app::saveCompany(db(), CompanyMode::Add, again, login);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind, CompanyError::Kind::DuplicateCompany);
+    EXPECT_EQ(e->kind, CompanyError::Kind::Duplicate);
     EXPECT_EQ(e->message, "Can not create duplicate company");
 
     // Same name in another year: allowed, and it is a new company code.
@@ -199,12 +201,12 @@ TEST_P(CompaniesDb, CreateYearCopiesTheCompanyAndRefusesDuplicates) {
     dup.Cl_Date = d(2006, 3, 31);
     auto e = app::saveCompany(db(), CompanyMode::Year, dup, login);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind, CompanyError::Kind::DuplicateYear);
+    EXPECT_EQ(e->kind, CompanyError::Kind::Duplicate);
     EXPECT_EQ(e->message, "Can not create duplicate year");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Comp_Mast").toInt(), 2);
 }
 
-TEST_P(CompaniesDb, ChangeUpdatesTheCurrentRowAndMapsTheUniqueKey) {
+TEST_P(CompaniesDb, ChangeUpdatesTheCurrentRowAndAnotherCompanysNameIsNoRefusal) {
     auto login = administrator();
     Company a = newCompany("ALPHA", d(2004, 4, 1), d(2005, 3, 31));
     Company b = newCompany("BETA", d(2004, 4, 1), d(2005, 3, 31));
@@ -219,13 +221,17 @@ TEST_P(CompaniesDb, ChangeUpdatesTheCurrentRowAndMapsTheUniqueKey) {
     EXPECT_EQ(app::loadCompany(db(), b.Co_Code, "04-05")->Co_City, "DARJEELING");
     EXPECT_EQ(app::loadCompany(db(), a.Co_Code, "04-05")->Co_City, "KOLKATA");
 
-    // Renaming BETA to ALPHA in the same year meets the unique key.
+    // Only a new company's name must differ from the others of its year: a change, and a
+    // further year of a company that shares its name with another, are saved.
     changed.Co_Name = "ALPHA";
-    auto e = app::saveCompany(db(), CompanyMode::Change, changed, login);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind, CompanyError::Kind::AlreadyExists);
-    EXPECT_EQ(e->message, "Company and Year Already Exist");
-    EXPECT_EQ(app::loadCompany(db(), b.Co_Code, "04-05")->Co_Name, "BETA");
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Change, changed, login));
+    EXPECT_EQ(app::loadCompany(db(), b.Co_Code, "04-05")->Co_Name, "ALPHA");
+    Company alphaNext = newCompany("", d(2005, 4, 1), d(2006, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, alphaNext, login));
+    ASSERT_TRUE(app::chooseCompanyYear(db(), login, a.Co_Code, "04-05"));
+    Company alsoNext = newCompany("", d(2005, 4, 1), d(2006, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, alsoNext, login));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Comp_Mast WHERE Co_Name = 'ALPHA'").toInt(), 4);
 }
 
 TEST_P(CompaniesDb, ChoosingAYearFollowsTheRights) {
@@ -274,6 +280,44 @@ TEST_P(CompaniesDb, ChoosingAYearFollowsTheRights) {
     EXPECT_EQ(all[0].coname, "LEAF HOUSE");  // by name
     EXPECT_EQ(all[1].coname, "QUILL TRADERS");
     EXPECT_EQ(app::helpListRows(db(), user, "COMPANY", 0, "04-05").size(), 1u);
+}
+
+TEST_P(CompaniesDb, OpenableYearsFollowTheRightsOldestFirst) {
+    auto admin = administrator();
+    EXPECT_TRUE(app::openableCompanyYears(db(), admin).empty());
+    Company co = newCompany("QUILL TRADERS", d(2099, 4, 1), d(2100, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Add, co, admin));
+    Company other = newCompany("LEAF HOUSE", d(2004, 4, 1), d(2005, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Add, other, admin));
+    // Two more years of the first company, the later one renamed.
+    admin.Co_Code = co.Co_Code;
+    admin.Co_Year = "99-00";
+    Company next = co;
+    next.Op_Date = d(2100, 4, 1);
+    next.Cl_Date = d(2101, 3, 31);
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, next, admin));
+    Company before = co;
+    before.Op_Date = d(2098, 4, 1);
+    before.Cl_Date = d(2099, 3, 31);
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, before, admin));
+    db().exec("UPDATE Comp_Mast SET Co_Name = 'QUILL TEA' WHERE Co_Year = '00-01'");
+
+    const auto all = app::openableCompanyYears(db(), administrator());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Co_Code, co.Co_Code);
+    EXPECT_EQ(all[0].Co_Name, "QUILL TEA");
+    EXPECT_EQ(all[0].years, QStringList({"98-99", "99-00", "00-01"}));
+    EXPECT_EQ(all[1].Co_Code, other.Co_Code);
+    EXPECT_EQ(all[1].Co_Name, "LEAF HOUSE");
+    EXPECT_EQ(all[1].years, QStringList{"04-05"});
+
+    db().exec("INSERT INTO usermast (uid, usr, USR_NAME, State) VALUES (2, 'CLERK', 'CLERK', 'Y')");
+    EXPECT_TRUE(app::openableCompanyYears(db(), clerk()).empty());
+    app::grantCompanyRight(db(), 2, other.Co_Code);
+    const auto mine = app::openableCompanyYears(db(), clerk());
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].Co_Code, other.Co_Code);
+    EXPECT_EQ(mine[0].years, QStringList{"04-05"});
 }
 
 namespace {
@@ -363,7 +407,7 @@ TEST_P(CompaniesDb, DeleteCompanyRemovesEveryRowOfItAndNothingElse) {
     // Nobody but the administrator may delete a company.
     auto refused = app::deleteCompany(db(), clerk(), 1);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, CompanyError::Kind::NotAllowed);
+    EXPECT_EQ(refused->kind, CompanyError::Kind::Protected);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Comp_Mast WHERE Co_Code = 1").toInt(), 2);
 
     ASSERT_FALSE(app::deleteCompany(db(), administrator(), 1));

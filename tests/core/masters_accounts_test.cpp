@@ -159,7 +159,7 @@ TEST_P(Accounts, RequiredFieldsAreCheckedInOrder) {
     const qint64 before = count("SELECT COUNT(*) FROM Acct_Mast");
     for (const Case& c : cases) {
         const auto o = masters::saveAccount(db(), login, Mode::Add, entry(c.name, c.group, c.type));
-        EXPECT_EQ(o.status, Status::Invalid);
+        EXPECT_EQ(o.kind, Status::Invalid);
         EXPECT_EQ(o.message, c.message);
         EXPECT_EQ(o.field, c.field);
     }
@@ -194,7 +194,7 @@ TEST_P(Accounts, ChangeOfAVanishedAccountIsRefused) {
     auto e = entry("GONE", kDebtors, kOthers);
     e.account.Code_Ac = 77;
     const auto o = masters::saveAccount(db(), login, Mode::Change, e);
-    EXPECT_EQ(o.status, Status::NotFound);
+    EXPECT_EQ(o.kind, Status::NotFound);
     EXPECT_EQ(o.message, "Your Account Group Code Is Not Found");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acct_Mast WHERE Code_Ac = 77"), 0);
 }
@@ -202,7 +202,7 @@ TEST_P(Accounts, ChangeOfAVanishedAccountIsRefused) {
 TEST_P(Accounts, ReservedCodesCannotBeDeletedNorChangedInTheQuickForm) {
     for (qint64 code = 1; code <= 8; ++code) {
         const auto o = masters::deleteAccount(db(), login, code);
-        EXPECT_EQ(o.status, Status::Protected);
+        EXPECT_EQ(o.kind, Status::Protected);
         EXPECT_EQ(o.message, "You Can Not Delete This Record");
         EXPECT_TRUE(db().exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}));
 
@@ -217,7 +217,7 @@ TEST_P(Accounts, ReservedCodesCannotBeDeletedNorChangedInTheQuickForm) {
     auto e = entry("FREIGHT INWARD", 12, kOthers);
     e.account.Code_Ac = 3;
     const auto quick = masters::saveAccount(db(), login, Mode::Change, e, AccountForm::Quick);
-    EXPECT_EQ(quick.status, Status::Protected);
+    EXPECT_EQ(quick.kind, Status::Protected);
     EXPECT_EQ(data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = 3")),
               "FREIGHT");
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Change, e, AccountForm::Full).ok());
@@ -275,7 +275,7 @@ TEST_P(Accounts, PendingBillChecksStopAtTheFirstFault) {
     for (const Case& c : cases) {
         const auto o = masters::checkPendingBills(c.bills, c.opening, op);
         EXPECT_EQ(o.message, c.message);
-        EXPECT_EQ(o.row, c.row) << c.message;
+        EXPECT_EQ(o.line, c.row) << c.message;
         EXPECT_EQ(o.column, c.column) << c.message;
         EXPECT_EQ(o.ok(), QString(c.message).isEmpty());
     }
@@ -344,8 +344,8 @@ TEST_P(Accounts, BrokerCodesInBillsMustBeBrokers) {
     e.bills = {{1, QDate(2004, 1, 1), Money::fromInt(40), 0, b.code},
                {2, QDate(2004, 1, 2), Money::fromInt(60), 0, 2}};
     const auto refused = masters::saveAccount(db(), login, Mode::Add, e);
-    EXPECT_EQ(refused.status, Status::Invalid);
-    EXPECT_EQ(refused.row, 1);
+    EXPECT_EQ(refused.kind, Status::Invalid);
+    EXPECT_EQ(refused.line, 1);
     EXPECT_EQ(refused.column, 4);
     e.bills[1].Br_Code = 0;
     const auto saved = masters::saveAccount(db(), login, Mode::Add, e);
@@ -441,7 +441,7 @@ TEST_P(Accounts, DeleteRefusedWhileUsedLeavesEverythingAsItWas) {
         {code});
 
     const auto o = masters::deleteAccount(db(), login, code);
-    EXPECT_EQ(o.status, Status::Referenced);
+    EXPECT_EQ(o.kind, Status::Referenced);
     EXPECT_EQ(o.message, "You can not Delete This Record..........");
     EXPECT_TRUE(db().exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}));
     EXPECT_EQ(opblRows(code), 1);
@@ -463,6 +463,21 @@ TEST_P(Accounts, DeleteRefusedWhileUsedLeavesEverythingAsItWas) {
     reuse.account.Code_Ac = code;
     ASSERT_EQ(masters::saveAccount(db(), login, Mode::Add, reuse).code, code);
     EXPECT_EQ(masters::loadAccount(db(), 1, code)->Op_Sign, OpeningSign::None);
+}
+
+TEST_P(Accounts, DeleteNamesTheOtherCompanyThatStillUsesTheAccount) {
+    const auto saved =
+        masters::saveAccount(db(), login, Mode::Add, entry("SHARED PARTY", kDebtors, kSalesParty));
+    ASSERT_TRUE(saved.ok());
+    db().exec(
+        "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch_Date, Code_Ac, Description, "
+        "Amt, Sign) VALUES (0, 2, '04-05', 0, '2004-04-01', ?, 'Opening Balance', 50000, -1)",
+        {saved.code});
+    const auto o = masters::deleteAccount(db(), login, saved.code);
+    EXPECT_EQ(o.kind, Status::Referenced);
+    EXPECT_EQ(o.message, "You can not Delete This Record..........\rIt Is Used By Company 2");
+    EXPECT_TRUE(db().exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {saved.code}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledr_Data WHERE Code_Ac = ?", {saved.code}), 1);
 }
 
 TEST_P(Accounts, QuickFormWritesTheBalanceButNoLedgerRowNorBills) {

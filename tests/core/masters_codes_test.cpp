@@ -43,7 +43,7 @@ TEST_P(CodeMasters, AccountTypesAreUniqueByName) {
 
     // Seed accounts use type 9 (OTHERS): the engine refuses and nothing changes.
     const auto refused = masters::deleteAccountType(db(), 9);
-    EXPECT_EQ(refused.status, Status::Referenced);
+    EXPECT_EQ(refused.kind, Status::Referenced);
     EXPECT_EQ(refused.message, "You can not Delete this Record..........");
     EXPECT_TRUE(masters::findAccountType(db(), 9).has_value());
     EXPECT_TRUE(masters::deleteAccountType(db(), 10).ok());
@@ -60,7 +60,7 @@ TEST_P(CodeMasters, GroupsOneTwoAndTheDummyGroupAreProtected) {
         EXPECT_EQ(masters::checkGroupChangeable(code).message, "You Can Not Change This Record");
         EXPECT_EQ(masters::checkGroupDeletable(code).message, "You Can Not Delete This Record");
         const auto del = masters::deleteGroup(db(), code);
-        EXPECT_EQ(del.status, Status::Protected);
+        EXPECT_EQ(del.kind, Status::Protected);
         EXPECT_EQ(del.message, "You Can Not Delete This Record");
         masters::Group g = *masters::findGroup(db(), code);
         const QString name = g.Gr_Name;
@@ -139,7 +139,7 @@ TEST_P(CodeMasters, GroupInUseCannotBeDeleted) {
     // Group 7 holds no seed account; an account placed in it blocks the delete.
     db().exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code) VALUES (50, 'PARTY', 7)");
     const auto refused = masters::deleteGroup(db(), 7);
-    EXPECT_EQ(refused.status, Status::Referenced);
+    EXPECT_EQ(refused.kind, Status::Referenced);
     EXPECT_EQ(refused.message, "You can not Delete This Record..........");
     EXPECT_TRUE(masters::findGroup(db(), 7).has_value());
     db().exec("DELETE FROM Acct_Mast WHERE Code_Ac = 50");
@@ -242,7 +242,7 @@ TEST_P(CodeMasters, GradesAreUniqueAndMadeOfGradeCharacters) {
 
     db().exec("INSERT INTO Item_Mast (Co_Code, Code_It, Code_Grad) VALUES (1, 1, 4)");
     const auto refused = masters::deleteGrade(db(), 4);
-    EXPECT_EQ(refused.status, Status::Referenced);
+    EXPECT_EQ(refused.kind, Status::Referenced);
     EXPECT_EQ(refused.message, "You can not Delete This Record..........");
     EXPECT_TRUE(masters::findGrade(db(), 4).has_value());
     EXPECT_TRUE(masters::deleteGrade(db(), 3).ok());

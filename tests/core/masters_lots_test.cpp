@@ -178,7 +178,7 @@ TEST_P(Lots, SaveChecksComeInTheirOrder) {
         LotEntry e = entry();
         c.spoil(e);
         const auto o = masters::saveLot(db(), 1, "04-05", Mode::Add, e);
-        EXPECT_EQ(o.status, Status::Invalid);
+        EXPECT_EQ(o.kind, Status::Invalid);
         EXPECT_EQ(o.message, c.message);
         EXPECT_EQ(o.field, c.field);
     }
@@ -245,7 +245,7 @@ TEST_P(Lots, AddChangeAndDelete) {
         "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty) VALUES (1, "
         "'04-05', 1, 1, 1, 2)");
     const auto refused = masters::deleteLot(db(), 1, 1);
-    EXPECT_EQ(refused.status, Status::Referenced);
+    EXPECT_EQ(refused.kind, Status::Referenced);
     EXPECT_EQ(refused.message, "You can not Delete this Record..........");
     EXPECT_TRUE(masters::loadLot(db(), 1, 1).has_value());
     ASSERT_TRUE(masters::deleteLot(db(), 1, 3).ok());

@@ -118,6 +118,42 @@ TEST_P(PurchaseConcurrency, RacingSavesWithTheSameSerialLoseNothing) { race(0); 
 
 TEST_P(PurchaseConcurrency, RacingSavesWithDifferentSerialsLoseNothing) { race(1000); }
 
+// Two workstations change the same voucher at the same moment: the second waits for the first
+// and takes out what the first stored, so the monthly total holds exactly the voucher kept.
+TEST_P(PurchaseConcurrency, TwoConnectionsChangingTheSameVoucher) {
+    auto r = vouchers::savePurchase(db(), login, test::samplePurchase(), PurchaseMode::Add);
+    ASSERT_TRUE(r.ok());
+    const vouchers::PurchaseVoucher stored = r.saved;
+    for (int round = 0; round < 4; ++round) {
+        std::barrier sync(2);
+        QStringList errors[2];
+        auto work = [&](int who) {
+            try {
+                auto conn = testDatabase().openAnother();
+                vouchers::PurchaseVoucher v = stored;
+                v.lines[0].Pkg = 3 + who + 2 * round;
+                sync.arrive_and_wait();
+                const auto saved = vouchers::savePurchase(*conn, login, v, PurchaseMode::Change);
+                if (!saved.ok()) errors[who] << saved.error->message;
+            } catch (const data::DbError& e) {
+                errors[who] << e.message();
+            }
+        };
+        std::thread a(work, 0), b(work, 1);
+        a.join();
+        b.join();
+        EXPECT_TRUE(errors[0].isEmpty()) << errors[0].join("; ").toStdString();
+        EXPECT_TRUE(errors[1].isEmpty()) << errors[1].join("; ").toStdString();
+        const auto kept = vouchers::loadPurchase(db(), 1, "04-05", stored.Vch_No);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(
+            Money::fromVariant(db().scalar("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016052004'")),
+            kept->Tot_Amt)
+            << round;
+        EXPECT_EQ(test::ledgerBalance(db()), Money()) << round;
+    }
+}
+
 }  // namespace
 
 QUILL_ON_BOTH_ENGINES(PurchaseConcurrency);

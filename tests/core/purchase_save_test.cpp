@@ -8,7 +8,6 @@
 
 using namespace quill;
 using data::Money;
-using vouchers::PurchaseField;
 using vouchers::PurchaseMode;
 using vouchers::PurchaseVoucher;
 
@@ -192,51 +191,47 @@ TEST_P(PurchaseSave, ChecksRefuseWithTheirMessages) {
         const char* what;
         std::function<void(PurchaseVoucher&)> spoil;
         const char* message;
-        PurchaseField field;
+        const char* field;
         int line;
     } cases[] = {
         {"no party", [](PurchaseVoucher& v) { v.Code_Ac = 0; }, "Account Code cannot Be Empty",
-         PurchaseField::Party, -1},
+         "Num_Ac_Code", -1},
         {"sales party", [](PurchaseVoucher& v) { v.Code_Ac = 201; },
-         "Party Code Is Not A Purchase Party", PurchaseField::Party, -1},
+         "Party Code Is Not A Purchase Party", "Num_Ac_Code", -1},
         {"unknown party", [](PurchaseVoucher& v) { v.Code_Ac = 999; },
-         "Party Code Is Not A Purchase Party", PurchaseField::Party, -1},
+         "Party Code Is Not A Purchase Party", "Num_Ac_Code", -1},
         {"no purchase account", [](PurchaseVoucher& v) { v.Pr_Code = 0; },
-         "Purchase Code cannot Be Empty", PurchaseField::PurchaseAccount, -1},
+         "Purchase Code cannot Be Empty", "Num_Pr_Code", -1},
         {"no lines", [](PurchaseVoucher& v) { v.lines.clear(); },
-         " Atleast one Item must be entered ", PurchaseField::Lines, 0},
+         " Atleast one Item must be entered ", "MSF1", 0},
         {"first line empty",
          [](PurchaseVoucher& v) { v.lines.insert(v.lines.begin(), vouchers::PurchaseLine{}); },
-         " Atleast one Item must be entered ", PurchaseField::Lines, 0},
+         " Atleast one Item must be entered ", "MSF1", 0},
         {"grade",
          [](PurchaseVoucher& v) {
              v.lines.push_back(test::purchaseLine("ABC", "", "9", 1, "1", "0", "1"));
          },
-         "Grade Code Be Empty", PurchaseField::Grade, 1},
+         "Grade Code Be Empty", "Grade", 1},
         {"invoice", [](PurchaseVoucher& v) { v.lines[0].Invoice = "  "; }, "Invoice Be Empty",
-         PurchaseField::Invoice, 0},
-        {"pkg", [](PurchaseVoucher& v) { v.lines[0].Pkg = 0; }, "Pkg Cannot Be Empty",
-         PurchaseField::Pkg, 0},
-        {"kg", [](PurchaseVoucher& v) { v.lines[0].Kg = Money(); }, "Kg Cannot Be Empty",
-         PurchaseField::Kg, 0},
+         "Invoice", 0},
+        {"pkg", [](PurchaseVoucher& v) { v.lines[0].Pkg = 0; }, "Pkg Cannot Be Empty", "Pkg", 0},
+        {"kg", [](PurchaseVoucher& v) { v.lines[0].Kg = Money(); }, "Kg Cannot Be Empty", "Kg", 0},
         {"rate", [](PurchaseVoucher& v) { v.lines[0].Rate = Money(); }, "Rate Cannot Be Empty",
-         PurchaseField::Rate, 0},
+         "Rate", 0},
         {"unknown garden", [](PurchaseVoucher& v) { v.lines[0].Gard_Code = "QQQ"; },
-         "Garden QQQ Not Found", PurchaseField::Garden, 0},
+         "Garden QQQ Not Found", "Garden", 0},
         {"unknown grade", [](PurchaseVoucher& v) { v.lines[0].Grad_Code = "ZZ"; },
-         "Grade ZZ Not Found", PurchaseField::Grade, 0},
+         "Grade ZZ Not Found", "Grade", 0},
         {"date before the year", [](PurchaseVoucher& v) { v.Vch_Date = QDate(2004, 3, 31); },
-         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005",
-         PurchaseField::VoucherDate, -1},
+         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005", "dtp_Vch_Date", -1},
         {"date after the year", [](PurchaseVoucher& v) { v.Vch_Date = QDate(2005, 4, 1); },
-         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005",
-         PurchaseField::VoucherDate, -1},
+         "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005", "dtp_Vch_Date", -1},
         {"no number", [](PurchaseVoucher& v) { v.Vch = " "; }, "Voucher No. cannot Be Empty",
-         PurchaseField::VoucherNumber, -1},
+         "txt_Vch", -1},
         {"duplicate number", [](PurchaseVoucher& v) { v.Vch = "TAKEN"; }, "Duplicate Entry",
-         PurchaseField::VoucherNumber, -1},
+         "txt_Vch", -1},
         {"long invoice", [](PurchaseVoucher& v) { v.lines[0].Invoice = "12345678901"; },
-         "Invoice Is Too Long", PurchaseField::Invoice, 0},
+         "Invoice Is Too Long", "Invoice", 0},
     };
     const qint64 before = everyRowOfTheVoucherTables();
     for (const Case& c : cases) {
@@ -247,7 +242,7 @@ TEST_P(PurchaseSave, ChecksRefuseWithTheirMessages) {
         EXPECT_EQ(r.error->message, c.message) << c.what;
         EXPECT_EQ(r.error->field, c.field) << c.what;
         EXPECT_EQ(r.error->line, c.line) << c.what;
-        EXPECT_FALSE(r.error->database) << c.what;
+        EXPECT_FALSE(r.error->fromDatabase()) << c.what;
         EXPECT_EQ(everyRowOfTheVoucherTables(), before) << c.what;
     }
     // The first and last day of the year are within it.
@@ -438,7 +433,7 @@ TEST_P(PurchaseSave, TakenSerialMovesToTheNextFreeOne) {
     EXPECT_TRUE(r.serialMoved());
     EXPECT_EQ(r.saved.Vch_No, 2);
     EXPECT_EQ(r.saved.Vch, "0002");
-    EXPECT_EQ(r.serialMovedMessage(), "Voucher No 1 is already Entered \rIt's Replace By 2");
+    EXPECT_EQ(r.notices, QStringList{"Voucher No 1 is already Entered \rIt's Replace By 2"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2);
 }
 
@@ -478,6 +473,92 @@ TEST_P(PurchaseSave, DeleteIsRefusedWhileASaleUsesALot) {
     EXPECT_EQ(missing->message, "Not On Proper Record");
 }
 
+TEST_P(PurchaseSave, ChangeNeverLeavesALotBelowWhatWasSold) {
+    PurchaseVoucher v = test::samplePurchase();
+    v.lines.push_back(test::purchaseLine("XYZ", "CTC", "INV2", 4, "25.0", "0", "12.00"));
+    v = addOk(v);
+    db().exec(
+        "INSERT INTO Sales (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) "
+        "VALUES (1, '04-05', 1, 'S1', ?, 201)",
+        {data::dateValue(QDate(2004, 6, 1))});
+    db().exec(
+        "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, Short_Qty, "
+        "Rate) VALUES (1, '04-05', 1, 1, ?, 3, 0, 150000)",
+        {v.lines[1].Code_It});
+    const auto snapshot = [&] {
+        QStringList out;
+        for (const char* t : {"Purchase", "Purchase_Detl", "Item_Mast", "Ledr_Data"})
+            for (const auto& r : db().rows(QString("SELECT * FROM %1").arg(t))) {
+                QStringList values;
+                for (int i = 0; i < r.count(); ++i) values << r.value(i).toString();
+                out << values.join('|');
+            }
+        out.sort();
+        return out;
+    };
+    const QStringList before = snapshot();
+    const QString refused =
+        "Lot XYZ-CTC-INV2-25.0: 3 Chests Already Sold, Pkg Cannot Be Less Than 3";
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseVoucher&)> change;
+        const char* field;
+        int line;
+    } cases[] = {
+        {"fewer chests than sold", [](PurchaseVoucher& c) { c.lines[1].Pkg = 2; }, "Pkg", 1},
+        {"the line removed", [](PurchaseVoucher& c) { c.lines.pop_back(); }, "MSF1", -1},
+    };
+    for (const Case& c : cases) {
+        PurchaseVoucher changed = v;
+        c.change(changed);
+        const auto r = vouchers::savePurchase(db(), login, changed, PurchaseMode::Change);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error->message, refused) << c.what;
+        EXPECT_EQ(r.error->field, c.field) << c.what;
+        EXPECT_EQ(r.error->line, c.line) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+    // Down to exactly what was sold is allowed; the lot then has nothing pending.
+    PurchaseVoucher exact = v;
+    exact.lines[1].Pkg = 3;
+    ASSERT_TRUE(vouchers::savePurchase(db(), login, exact, PurchaseMode::Change).ok());
+    EXPECT_EQ(count("SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Code_It = ?",
+                    {v.lines[1].Code_It}),
+              0);
+}
+
+TEST_P(PurchaseSave, AProposedNumberTakenMeanwhileMovesOnATypedOneIsRefused) {
+    addOk(test::samplePurchase("0001"));
+    // Add proposed "0001" before the other workstation saved it.
+    auto r = vouchers::savePurchase(db(), login, test::samplePurchase("0001"), PurchaseMode::Add,
+                                    "0001");
+    ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
+    EXPECT_EQ(r.saved.Vch, "0002");
+    EXPECT_TRUE(r.notices.contains("Voucher No 0001 is already Entered \rIt's Replace By 0002"));
+    // Typed by the user (or given by a file): refused.
+    r = vouchers::savePurchase(db(), login, test::samplePurchase("0002"), PurchaseMode::Add,
+                               "0003");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->message, "Duplicate Entry");
+    EXPECT_EQ(r.error->field, "txt_Vch");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2);
+}
+
+TEST_P(PurchaseSave, AMonthlyRowKeepsTheLatestDateOfTheVouchersItHolds) {
+    addOk(test::samplePurchase("0001", QDate(2004, 5, 10)));
+    PurchaseVoucher late = addOk(test::samplePurchase("0002", QDate(2004, 5, 25)));
+    EXPECT_EQ(totalRows()["PU0016052004"].second, QDate(2004, 5, 25));
+    late.Vch_Date = QDate(2004, 6, 3);
+    ASSERT_TRUE(vouchers::savePurchase(db(), login, late, PurchaseMode::Change).ok());
+    EXPECT_EQ(totalRows()["PU0016052004"].second, QDate(2004, 5, 10));
+    EXPECT_EQ(totalRows()["PU0016062004"].second, QDate(2004, 6, 3));
+    PurchaseVoucher third = addOk(test::samplePurchase("0003", QDate(2004, 6, 1)));
+    ASSERT_FALSE(vouchers::deletePurchase(db(), login, late.Vch_No).has_value());
+    EXPECT_EQ(totalRows()["PU0016062004"].second, QDate(2004, 6, 1));
+    EXPECT_EQ(totalRows()["PU0016062004"].first, third.Tot_Amt);
+    EXPECT_EQ(test::ledgerBalance(db()), Money());
+}
+
 TEST_P(PurchaseSave, AFailingSaveLeavesNothingBehind) {
     const PurchaseVoucher kept = addOk(test::samplePurchase("0001"));
     const qint64 rowsBefore = everyRowOfTheVoucherTables();
@@ -496,7 +577,7 @@ TEST_P(PurchaseSave, AFailingSaveLeavesNothingBehind) {
     }
     auto r = add(test::samplePurchase("0002", QDate(2004, 8, 1)));
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error->database);
+    EXPECT_TRUE(r.error->fromDatabase());
     EXPECT_TRUE(r.error->message.startsWith("Writing the voucher lines failed: "))
         << r.error->message.toStdString();
     EXPECT_TRUE(r.error->message.contains("lines refused")) << r.error->message.toStdString();

@@ -163,4 +163,71 @@ TEST_P(SalesBalance, ADiscountAndABrokerageAreDebits) {
     expectBalanced("discount and brokerage");
 }
 
+TEST_P(SalesBalance, ChangeAndDeleteReverseFromTheAccountsTheBillWasPostedTo) {
+    SalesBill b = bill("0001", QDate(2004, 7, 1), 1);
+    b.lines = {lineFor(db(), 1, 10, "0", "10.00")};
+    b.Oth_Chg1 = money("21.50");
+    const auto r = vouchers::saveSalesBill(db(), login(), b, SalesMode::Add);
+    ASSERT_TRUE(r.ok());
+    const qint64 before = r.saved.Parm_Ac[6];
+    ASSERT_NE(before, 0);
+    // Parameter 6 (other charges) moves to another account after the bill was posted.
+    db().exec("UPDATE Parm_Parm SET Code_Ac = ? WHERE Code = 6", {kOtherSalesAccount});
+
+    SalesBill changed = b;
+    changed.Bill_No = r.saved.Bill_No;
+    changed.lines[0].Rate = money("11.00");
+    const auto c = vouchers::saveSalesBill(db(), login(), changed, SalesMode::Change);
+    ASSERT_TRUE(c.ok()) << c.error->message.toStdString();
+    expectBalanced("change after the parameters moved");
+    EXPECT_EQ(c.saved.Parm_Ac[6], kOtherSalesAccount);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Ledr_Data WHERE Code_Ac = ?", {before}), 0);
+    EXPECT_EQ(count(db(), "SELECT Ac_Parm6 FROM Sales WHERE Bill_No = ?", {c.saved.Bill_No}),
+              kOtherSalesAccount);
+
+    db().exec("UPDATE Parm_Parm SET Code_Ac = ? WHERE Code = 6", {before});
+    ASSERT_FALSE(vouchers::deleteSalesBill(db(), login(), c.saved.Bill_No).has_value());
+    expectBalanced("delete after the parameters moved back");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Ledr_Data"), 0);
+}
+
+TEST_P(SalesBalance, AMonthlyRowKeepsTheLatestDateOfTheBillsItHolds) {
+    SalesBill early = bill("0001", QDate(2004, 7, 5), 1);
+    early.lines = {lineFor(db(), 1, 2, "0", "10.00")};
+    SalesBill late = bill("0002", QDate(2004, 7, 20), 1);
+    late.lines = {lineFor(db(), 1, 3, "0", "10.00")};
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), early, SalesMode::Add).ok());
+    const auto r = vouchers::saveSalesBill(db(), login(), late, SalesMode::Add);
+    ASSERT_TRUE(r.ok());
+    const QString july = "SL0017072004";
+    EXPECT_EQ(totalRow(db(), july).Vch_Date, QDate(2004, 7, 20));
+
+    // The late bill moves to August: July's row now holds only the early bill.
+    SalesBill moved = late;
+    moved.Bill_No = r.saved.Bill_No;
+    moved.Bill_Date = QDate(2004, 8, 2);
+    moved.Chl_Date = moved.Bill_Date;
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), moved, SalesMode::Change).ok());
+    EXPECT_EQ(totalRow(db(), july).Vch_Date, QDate(2004, 7, 5));
+    EXPECT_EQ(totalRow(db(), july).Amt, money("200.00"));  // 2 x 10.0 kg at 10.00
+    EXPECT_EQ(totalRow(db(), "SL0017082004").Vch_Date, QDate(2004, 8, 2));
+    expectBalanced("moved to another month");
+}
+
+TEST_P(SalesBalance, ABrokerageWithoutADateIsPostedOnTheBillDate) {
+    SalesBill b = bill("0001", QDate(2004, 7, 1), 1);
+    b.lines = {lineFor(db(), 1, 10, "0", "10.00")};
+    b.BK_Code = kBroker;
+    b.Brkg_Amt = "PKG";
+    b.Bk_Prc = money("1");
+    const auto r = vouchers::saveSalesBill(db(), login(), b, SalesMode::Add);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.saved.Bk_Date, b.Bill_Date);
+    EXPECT_EQ(r.saved.Bk_Amt, money("100.00"));
+    EXPECT_EQ(
+        count(db(), "SELECT CAST(SUM(Amt) AS BIGINT) FROM Ledr_Data WHERE Code_Ac = ?", {kBroker}),
+        money("100.00").raw());
+    expectBalanced("brokerage without a date");
+}
+
 QUILL_ON_BOTH_ENGINES(SalesBalance);

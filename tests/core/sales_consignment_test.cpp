@@ -132,7 +132,7 @@ TEST_P(SalesConsignment, AnAccountSaleStopsTheDelete) {
     const auto e = vouchers::deleteSalesBill(db(), login(), 1);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->message, "You Can`t Delete This Record");
-    EXPECT_EQ(e->kind, vouchers::SalesError::Kind::CannotDelete);
+    EXPECT_EQ(e->kind, data::Refusal::Kind::Referenced);
     EXPECT_EQ(snapshot(db()), before);
 
     db().exec("UPDATE Con_Status SET Ac_No = '' WHERE Co_Year = '03-04' AND Vch_No = 2");

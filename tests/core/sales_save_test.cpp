@@ -11,7 +11,6 @@ using namespace quill;
 using namespace quill::test::sales;
 using data::Money;
 using vouchers::SalesBill;
-using vouchers::SalesError;
 using vouchers::SalesMode;
 
 namespace {
@@ -222,7 +221,7 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
     ASSERT_TRUE(save(sampleBill("0001")).ok());
     const QStringList before = snapshot(db());
 
-    using Kind = SalesError::Kind;
+    using Kind = data::Refusal::Kind;
     const struct {
         const char* name;
         std::function<void(SalesBill&)> change;
@@ -231,58 +230,58 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
         int line;
         const char* field;
     } cases[] = {
-        {"no party", [](SalesBill& b) { b.Code_Ac = 0; }, Kind::NoParty,
+        {"no party", [](SalesBill& b) { b.Code_Ac = 0; }, Kind::Invalid,
          "Account Code cannot Be Empty", -1, "Num_Ac_Code"},
-        {"no lines", [](SalesBill& b) { b.lines.clear(); }, Kind::NoItem,
+        {"no lines", [](SalesBill& b) { b.lines.clear(); }, Kind::Invalid,
          " Atleast one Item must be entered ", 0, "Item Code"},
         {"first line empty",
-         [](SalesBill& b) { b.lines.insert(b.lines.begin(), vouchers::SalesLine{}); }, Kind::NoItem,
-         " Atleast one Item must be entered ", 0, "Item Code"},
-        {"no grade", [](SalesBill& b) { b.lines[0].Grad_Name.clear(); }, Kind::NoGrade,
+         [](SalesBill& b) { b.lines.insert(b.lines.begin(), vouchers::SalesLine{}); },
+         Kind::Invalid, " Atleast one Item must be entered ", 0, "Item Code"},
+        {"no grade", [](SalesBill& b) { b.lines[0].Grad_Name.clear(); }, Kind::Invalid,
          "Grade Code Be Empty", 0, "Grade"},
-        {"no invoice", [](SalesBill& b) { b.lines[0].Invoice.clear(); }, Kind::NoInvoice,
+        {"no invoice", [](SalesBill& b) { b.lines[0].Invoice.clear(); }, Kind::Invalid,
          "Invoice Be Empty", 0, "Invoice"},
-        {"no pkg", [](SalesBill& b) { b.lines[0].Pkg = 0; }, Kind::NoPkg, "Pkg Cannot Be Empty", 0,
-         "Pkg"},
-        {"no kg", [](SalesBill& b) { b.lines[0].Per_Chest = Money(); }, Kind::NoKg,
+        {"no pkg", [](SalesBill& b) { b.lines[0].Pkg = 0; }, Kind::Invalid, "Pkg Cannot Be Empty",
+         0, "Pkg"},
+        {"no kg", [](SalesBill& b) { b.lines[0].Per_Chest = Money(); }, Kind::Invalid,
          "Kg Cannot Be Empty", 0, "Kg"},
-        {"no rate", [](SalesBill& b) { b.lines[0].Rate = Money(); }, Kind::NoRate,
+        {"no rate", [](SalesBill& b) { b.lines[0].Rate = Money(); }, Kind::Invalid,
          "Rate Cannot Be Empty", 0, "Rate"},
-        {"all short", [](SalesBill& b) { b.lines[0].Short = money("30"); }, Kind::NoNetKg,
+        {"all short", [](SalesBill& b) { b.lines[0].Short = money("30"); }, Kind::Invalid,
          "Net Kg Must Be More Than 0", 0, "Short"},
-        {"above pending", [](SalesBill& b) { b.lines[0].Pkg = 18; }, Kind::AbovePending,
+        {"above pending", [](SalesBill& b) { b.lines[0].Pkg = 18; }, Kind::Invalid,
          "Pkg Cannot Be More Than Pending (17)", 0, "Pkg"},
         {"two lines of one lot",
          [this](SalesBill& b) {
              b.lines = {lineFor(db(), 2, 2, "0", "9"), lineFor(db(), 1, 15, "0", "9"),
                         lineFor(db(), 1, 3, "0", "9")};
          },
-         Kind::AbovePending, "Pkg Cannot Be More Than Pending (2)", 2, "Pkg"},
+         Kind::Invalid, "Pkg Cannot Be More Than Pending (2)", 2, "Pkg"},
         {"consignment bill without sales tax",
          [](SalesBill& b) {
              b.Category = 0;
              b.ST_Prc = Money();
          },
-         Kind::NoSalesTax, "Enter Sales Tax Percentage", -1, "Txt_ST_Prc"},
-        {"own lot on a consignment bill", [](SalesBill& b) { b.Category = 0; }, Kind::LotNotOffered,
+         Kind::Invalid, "Enter Sales Tax Percentage", -1, "Txt_ST_Prc"},
+        {"own lot on a consignment bill", [](SalesBill& b) { b.Category = 0; }, Kind::Invalid,
          "Item Not Found In Pending Items", 0, "Item Code"},
-        {"discount above 99.99", [](SalesBill& b) { b.Disc_Prc = money("100"); },
-         Kind::InvalidPercent, "Invalid Entry", -1, "Txt_Prc_Less"},
+        {"discount above 99.99", [](SalesBill& b) { b.Disc_Prc = money("100"); }, Kind::Invalid,
+         "Invalid Entry", -1, "Txt_Prc_Less"},
         {"date after the year", [](SalesBill& b) { b.Bill_Date = QDate(2005, 4, 1); },
-         Kind::DateOutsideYear, "Bill Date Is Not Within The Year", -1, "dtp_Bill_Date"},
+         Kind::Invalid, "Bill Date Is Not Within The Year", -1, "dtp_Bill_Date"},
         {"date before the year", [](SalesBill& b) { b.Bill_Date = QDate(2004, 3, 31); },
-         Kind::DateOutsideYear, "Bill Date Is Not Within The Year", -1, "dtp_Bill_Date"},
-        {"supplier as party", [](SalesBill& b) { b.Code_Ac = kSupplier; }, Kind::NotSalesParty,
+         Kind::Invalid, "Bill Date Is Not Within The Year", -1, "dtp_Bill_Date"},
+        {"supplier as party", [](SalesBill& b) { b.Code_Ac = kSupplier; }, Kind::Invalid,
          "Party Is Not A Sales Party", -1, "Num_Ac_Code"},
-        {"no sales account", [](SalesBill& b) { b.Sl_Code = 0; }, Kind::NoSalesAccount,
+        {"no sales account", [](SalesBill& b) { b.Sl_Code = 0; }, Kind::Invalid,
          "Sales Code cannot Be Empty", -1, "Num_Sl_Code"},
-        {"unknown broker", [](SalesBill& b) { b.BK_Code = 999; }, Kind::UnknownBroker,
-         "Broker Not Found", -1, "Txt_Broker"},
-        {"bill number taken", [](SalesBill& b) { b.Vch = "0001"; }, Kind::DuplicateBillNumber,
+        {"unknown broker", [](SalesBill& b) { b.BK_Code = 999; }, Kind::Invalid, "Broker Not Found",
+         -1, "Txt_Broker"},
+        {"bill number taken", [](SalesBill& b) { b.Vch = "0001"; }, Kind::Duplicate,
          "Duplicate Entry", -1, "txt_Vch"},
-        {"no such category", [](SalesBill& b) { b.Category = 4; }, Kind::InvalidCategory,
-         "Invalid Entry", -1, "cmb_Category"},
-        {"no bill number", [](SalesBill& b) { b.Vch = " "; }, Kind::NoBillNumber,
+        {"no such category", [](SalesBill& b) { b.Category = 4; }, Kind::Invalid, "Invalid Entry",
+         -1, "cmb_Category"},
+        {"no bill number", [](SalesBill& b) { b.Vch = " "; }, Kind::Invalid,
          "Bill No Cannot Be Empty", -1, "txt_Vch"},
     };
     for (const auto& c : cases) {
@@ -398,14 +397,15 @@ TEST_P(SalesSave, BrokerageRulesOfTheHeader) {
     EXPECT_EQ(r.saved.Brkg_Amt, "AMT");
     EXPECT_EQ(rowsOf(4, r.saved.Bill_No, 1), 1);
 
-    // Without a brokerage date the header keeps the brokerage but nothing is posted for it.
+    // Without a brokerage date the brokerage takes the bill's date and is posted.
     SalesBill noDate = sampleBill("0002");
     noDate.lines[0].Pkg = 1;
     noDate.Bk_Date = QDate();
     r = save(noDate);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.saved.Bk_Amt.toString(2), "4.50");  // 9.0 kg x 0.50
-    EXPECT_EQ(rowsOf(4, r.saved.Bill_No, 1), 0);
+    EXPECT_EQ(r.saved.Bk_Date, noDate.Bill_Date);
+    EXPECT_EQ(rowsOf(4, r.saved.Bill_No, 1), 1);
 
     // A brokerage that rounds to 0 is not kept at all.
     SalesBill tiny = sampleBill("0003");

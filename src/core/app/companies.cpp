@@ -66,9 +66,9 @@ const QString kMsgNotAllowed = QStringLiteral("Only The Administrator Can Delete
 
 CompanyError databaseError(const DbError& e) {
     if (e.kind() == DbError::Kind::Unique)
-        return {CompanyError::Kind::AlreadyExists, kMsgAlreadyExists};
+        return data::Refusal::of(data::Refusal::Kind::Duplicate, kMsgAlreadyExists);
     const QString code = e.nativeCode().isEmpty() ? QStringLiteral("0") : e.nativeCode();
-    return {CompanyError::Kind::Database, code + " : " + e.message()};
+    return data::Refusal::of(data::Refusal::Kind::Failed, code + " : " + e.message());
 }
 
 Company companyFromRecord(const QSqlRecord& r) {
@@ -143,9 +143,9 @@ int nextCompanyCode(Database& db) {
 
 std::optional<CompanyError> checkYearDates(const QDate& opening, const QDate& closing) {
     if (!opening.isValid() || !closing.isValid() || !(opening < closing))
-        return CompanyError{CompanyError::Kind::DatesOrder, kMsgDatesOrder};
+        return data::Refusal::of(data::Refusal::Kind::Invalid, kMsgDatesOrder, "Op_Date");
     if (opening.daysTo(closing) > 365)
-        return CompanyError{CompanyError::Kind::NotAYear, kMsgNotAYear};
+        return data::Refusal::of(data::Refusal::Kind::Invalid, kMsgNotAYear, "Op_Date");
     return std::nullopt;
 }
 
@@ -159,10 +159,10 @@ std::optional<Company> loadCompany(Database& db, int coCode, const QString& coYe
 std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company& company,
                                         const LoginInfo& current) {
     if (mode != CompanyMode::Year && company.Co_Name.trimmed().isEmpty())
-        return CompanyError{CompanyError::Kind::EmptyName, kMsgEmptyName};
+        return data::Refusal::of(data::Refusal::Kind::Invalid, kMsgEmptyName, "Co_Name");
     if (auto e = checkYearDates(company.Op_Date, company.Cl_Date)) return e;
     if (mode != CompanyMode::Year && company.Fifo.trimmed().isEmpty())
-        return CompanyError{CompanyError::Kind::BlankFifo, kMsgBlankFifo};
+        return data::Refusal::of(data::Refusal::Kind::Invalid, kMsgBlankFifo, "Fifo");
 
     const QString year = yearText(company.Op_Date, company.Cl_Date);
     try {
@@ -171,9 +171,12 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
             case CompanyMode::Year: {
                 if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
                               {current.Co_Code, year}))
-                    return CompanyError{CompanyError::Kind::DuplicateYear, kMsgDuplicateYear};
+                    return data::Refusal::of(data::Refusal::Kind::Duplicate, kMsgDuplicateYear,
+                                             "Op_Date");
                 auto source = loadCompany(db, current.Co_Code, current.Co_Year);
-                if (!source) return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
+                if (!source)
+                    return data::Refusal::of(data::Refusal::Kind::NotFound, kMsgNotFound,
+                                             QString());
                 Company row = *source;
                 row.Co_Year = year;
                 row.Op_Date = company.Op_Date;
@@ -187,7 +190,8 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
                 const QString name = company.Co_Name.trimmed();
                 if (db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Name = ? AND Co_Year = ?",
                               {name, year}))
-                    return CompanyError{CompanyError::Kind::DuplicateCompany, kMsgDuplicateCompany};
+                    return data::Refusal::of(data::Refusal::Kind::Duplicate, kMsgDuplicateCompany,
+                                             "Co_Name");
                 company.Co_Name = name;
                 company.Co_Code = nextCompanyCode(db);
                 company.Co_Year = year;
@@ -198,7 +202,8 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
             case CompanyMode::Change: {
                 if (!db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
                                {current.Co_Code, current.Co_Year}))
-                    return CompanyError{CompanyError::Kind::NotFound, kMsgNotFound};
+                    return data::Refusal::of(data::Refusal::Kind::NotFound, kMsgNotFound,
+                                             QString());
                 company.Co_Name = company.Co_Name.trimmed();
                 company.Co_Code = current.Co_Code;
                 company.Co_Year = current.Co_Year;
@@ -246,6 +251,25 @@ bool companyExists(Database& db, int coCode) {
     return db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ?", {coCode});
 }
 
+std::vector<CompanyYears> openableCompanyYears(Database& db, const LoginInfo& login) {
+    QString sql = "SELECT Co_Code, Co_Year, Co_Name FROM Comp_Mast";
+    QVariantList params;
+    if (!login.isAdministrator()) {
+        sql += " WHERE Co_Code IN (SELECT Co_Code FROM COMP_RIGHTS WHERE uid = ?)";
+        params << login.Uid;
+    }
+    // By date: the year texts of two centuries do not sort as text ("99-00", "00-01").
+    sql += " ORDER BY Co_Code, Op_Date, Co_Year";
+    std::vector<CompanyYears> out;
+    for (const QSqlRecord& r : db.rows(sql, params)) {
+        const int code = int(data::toInt(r.value("Co_Code")));
+        if (out.empty() || out.back().Co_Code != code) out.push_back({code, QString(), {}});
+        out.back().Co_Name = data::text(r.value("Co_Name")).trimmed();
+        out.back().years << data::text(r.value("Co_Year")).trimmed();
+    }
+    return out;
+}
+
 std::vector<CompanyListRow> companyList(Database& db, const LoginInfo& login,
                                         const QString& coYear) {
     std::vector<CompanyListRow> out;
@@ -274,7 +298,8 @@ void grantCompanyRight(Database& db, int uid, int coCode) {
 }
 
 std::optional<CompanyError> deleteCompany(Database& db, const LoginInfo& who, int coCode) {
-    if (!who.isAdministrator()) return CompanyError{CompanyError::Kind::NotAllowed, kMsgNotAllowed};
+    if (!who.isAdministrator())
+        return data::Refusal::of(data::Refusal::Kind::Protected, kMsgNotAllowed, QString());
     try {
         data::UnitOfWork work(db);
         for (const QString& table : data::companyTables())

@@ -8,6 +8,7 @@
 
 #include "app/login_info.h"
 #include "data/database.h"
+#include "data/refusal.h"
 
 namespace quill::app {
 
@@ -65,23 +66,10 @@ QString currentFinancialYear(const QDate& today);
 // Highest company code plus 1; 1 for the first company.
 int nextCompanyCode(data::Database& db);
 
-// A refusal of the company window, with the text it shows.
-struct CompanyError {
-    enum class Kind {
-        EmptyName,         // "Company Name Must Required"
-        DatesOrder,        // "Closing Date Cannot Be Greater Then Opening Date"
-        NotAYear,          // "Enter a proper year"
-        BlankFifo,         // "Enter a Proper Value"
-        DuplicateYear,     // "Can not create duplicate year"
-        DuplicateCompany,  // "Can not create duplicate company"
-        AlreadyExists,     // "Company and Year Already Exist" (unique key of the database)
-        NotFound,          // the current company-year row is gone
-        NotAllowed,        // only the administrator may do this
-        Database,          // any other database error: its code and text
-    };
-    Kind kind;
-    QString message;
-};
+// A refusal of the company window (data::Refusal) names the box to focus: "Co_Name" for a
+// missing or duplicate name, "Op_Date" for the dates and a duplicate year, "Fifo" for a blank
+// FIFO mark.
+using CompanyError = data::Refusal;
 
 // Date checks of Finish: opening before closing, at most 365 days apart.
 std::optional<CompanyError> checkYearDates(const QDate& opening, const QDate& closing);
@@ -108,6 +96,16 @@ bool chooseCompanyYear(data::Database& db, LoginInfo& login, int coCode, const Q
 
 // Whether the company code exists in any year.
 bool companyExists(data::Database& db, int coCode);
+
+// A company with the years it has.
+struct CompanyYears {
+    int Co_Code = 0;
+    QString Co_Name;    // as in its latest year
+    QStringList years;  // oldest first
+};
+// Every company that `login`'s user may open (the administrator: all), by code, each with
+// its years: what the year dialog offers when the typed year does not exist.
+std::vector<CompanyYears> openableCompanyYears(data::Database& db, const LoginInfo& login);
 
 // One line of the company lookup.
 struct CompanyListRow {

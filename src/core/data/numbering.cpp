@@ -79,4 +79,29 @@ QString Max_Vch(Database& db, const QString& sql, const QVariantList& params) {
     return nextVoucherNumber(any ? QVariant(best) : QVariant());
 }
 
+qint64 insertUnderFreeNumber(Database& db, qint64 proposed,
+                             const std::function<bool(qint64)>& taken,
+                             const std::function<void(qint64)>& insert,
+                             const std::function<void()>& otherClash) {
+    qint64 number = proposed < 1 ? 1 : proposed;
+    for (int attempt = 0;; ++attempt) {
+        while (taken(number)) ++number;
+        try {
+            UnitOfWork savepoint(db);
+            insert(number);
+            savepoint.commit();
+            return number;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Unique || attempt >= kFreeNumberAttempts) throw;
+            if (taken(number)) {
+                ++number;
+            } else if (otherClash) {
+                otherClash();
+            } else {
+                throw;
+            }
+        }
+    }
+}
+
 }  // namespace quill::data

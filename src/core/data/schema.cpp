@@ -61,6 +61,24 @@ void createViews(Database& db) {
     for (const QString& statement : sql::viewStatements()) db.exec(statement);
 }
 
+namespace {
+
+// Version 2: a sales bill keeps the accounts of the sales parameters its parts were posted to,
+// filled for the stored bills from today's parameters; a company's name need no longer differ
+// from other companies' in the same year text (only a new company's name is checked).
+void upgradeTo2(Database& db) {
+    for (int code = 2; code <= 8; ++code) {
+        const QString column = QString("Ac_Parm%1").arg(code);
+        db.exec("ALTER TABLE Sales ADD COLUMN " + column + " INTEGER");
+        db.exec("UPDATE Sales SET " + column +
+                    " = (SELECT NULLIF(Code_Ac, 0) FROM Parm_Parm WHERE Code = ?)",
+                {code});
+    }
+    db.exec("DROP INDEX IF EXISTS Comp_Mast_Name");
+}
+
+}  // namespace
+
 int ensureSchema(Database& db) {
     const int found = schemaVersion(db);
     if (found == kSchemaVersion) return found;
@@ -75,9 +93,9 @@ int ensureSchema(Database& db) {
         for (const QString& statement : sql::tableStatements()) db.exec(statement);
         createViews(db);
         seedDatabase(db);
-        db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     }
-    // Later versions add their upgrade steps here, each guarded by `found`.
+    if (found < 2) upgradeTo2(db);
+    db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
     return found;
 }

@@ -49,10 +49,14 @@ void addToMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money am
 }
 
 void subtractFromMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money amount,
-                              bool deleteAtZero) {
+                              bool deleteAtZero, const QDate& latestLeft) {
     const QString key = monthlyKey(t.letters, t.Code_Ac, t.Vch_Date);
-    db.exec(QString("UPDATE Ledr_Data SET Amt = Amt - ? WHERE ") + kRowCondition,
-            {amount.toVariant(), t.Co_Code, t.Co_Year, key});
+    if (latestLeft.isValid())
+        db.exec(QString("UPDATE Ledr_Data SET Amt = Amt - ?, Vch_Date = ? WHERE ") + kRowCondition,
+                {amount.toVariant(), data::dateValue(latestLeft), t.Co_Code, t.Co_Year, key});
+    else
+        db.exec(QString("UPDATE Ledr_Data SET Amt = Amt - ? WHERE ") + kRowCondition,
+                {amount.toVariant(), t.Co_Code, t.Co_Year, key});
     if (deleteAtZero)
         db.exec(QString("DELETE FROM Ledr_Data WHERE Amt = 0 AND ") + kRowCondition,
                 {t.Co_Code, t.Co_Year, key});

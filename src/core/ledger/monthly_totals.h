@@ -29,8 +29,9 @@ QString monthlyKey(const QString& letters, qint64 account, const QDate& date);
 void addToMonthlyTotal(data::Database& db, const MonthlyTotal& total, data::Money amount);
 
 // Takes a voucher's amount out of its month's row; with deleteAtZero a row left at 0 is
-// deleted. A missing row is left missing.
+// deleted. The row's date becomes `latestLeft`, the latest date of the vouchers it still holds
+// (an invalid date leaves it as it is). A missing row is left missing.
 void subtractFromMonthlyTotal(data::Database& db, const MonthlyTotal& total, data::Money amount,
-                              bool deleteAtZero);
+                              bool deleteAtZero, const QDate& latestLeft);
 
 }  // namespace quill::ledger

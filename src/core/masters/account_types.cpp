@@ -58,7 +58,7 @@ Outcome saveAccountType(data::Database& db, Mode mode, const AccountType& type) 
             return Outcome::refuse(Status::Invalid, type_texts::kAlreadyEntered, "Txt_Name");
         qint64 code = type.Tr_Code;
         if (mode == Mode::Add) {
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, data::Max_code(db, "SELECT MAX(Tr_Code) FROM Acct_Type"),
                 [&](qint64 c) {
                     return db.exists("SELECT 1 FROM Acct_Type WHERE Tr_Code = ?", {c});

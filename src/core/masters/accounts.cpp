@@ -278,7 +278,7 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
                 const qint64 br = bills[size_t(row)].Br_Code;
                 if (br != 0 && !isBrokerAccount(db, br)) {
                     Outcome o = Outcome::refuse(Status::Invalid, texts::kInvalidEntry, "MSF1");
-                    o.row = row;
+                    o.line = row;
                     o.column = bill_columns::kBroker;
                     return o;
                 }
@@ -289,7 +289,7 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
         QString notice;
         if (mode == Mode::Add) {
             const qint64 proposed = a.Code_Ac > 0 ? a.Code_Ac : proposeAccountCode(db);
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, proposed, [&](qint64 c) { return accountExists(db, c); },
                 [&](qint64 c) {
                     db.exec("INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code) VALUES (?, ?, ?)",
@@ -422,6 +422,15 @@ Outcome deleteAccount(data::Database& db, const app::LoginInfo& login, qint64 co
         data::UnitOfWork work(db);
         if (!accountExists(db, code))
             return Outcome::refuse(Status::NotFound, texts::kNotOnProperRecordDelete);
+        // Rows of another company (its opening balance or its vouchers) keep the account:
+        // say which company, since nothing on this company's screens shows them.
+        const QVariant other =
+            db.scalar("SELECT MIN(Co_Code) FROM Ledr_Data WHERE Code_Ac = ? AND Co_Code <> ?",
+                      {code, login.Co_Code});
+        if (!other.isNull() && other.isValid())
+            return Outcome::refuse(
+                Status::Referenced,
+                account_texts::kDeleteRefused + "\r" + "It Is Used By Company " + other.toString());
         if (form == AccountForm::Full) {
             db.exec("DELETE FROM Acct_Odetl WHERE Code_Ac = ?", {code});
             deleteOpeningRow(db, login.Co_Code, code);

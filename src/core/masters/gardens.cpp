@@ -82,7 +82,7 @@ Outcome saveGarden(data::Database& db, Mode mode, const Garden& garden) {
             return Outcome::refuse(Status::Invalid, garden_texts::kShortExists);
         qint64 code = garden.Code_Gard;
         if (mode == Mode::Add) {
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, data::Max_code(db, "SELECT MAX(Code_Gard) FROM Gard_Mast"),
                 [&](qint64 c) {
                     return db.exists("SELECT 1 FROM Gard_Mast WHERE Code_Gard = ?", {c});

@@ -87,7 +87,7 @@ Outcome saveGrade(data::Database& db, Mode mode, const Grade& grade) {
         QString notice;
         if (mode == Mode::Add) {
             const qint64 proposed = grade.Code_Grad > 0 ? grade.Code_Grad : proposeGradeCode(db);
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, proposed,
                 [&](qint64 c) {
                     return db.exists("SELECT 1 FROM Grad_Mast WHERE Code_Grad = ?", {c});

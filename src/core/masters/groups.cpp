@@ -116,7 +116,7 @@ Outcome saveGroup(data::Database& db, Mode mode, const Group& group) {
         qint64 code = group.Gr_Code;
         QString notice;
         if (mode == Mode::Add) {
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, group.Gr_Code, [&](qint64 c) { return codeTaken(db, c); },
                 [&](qint64 c) {
                     db.exec(

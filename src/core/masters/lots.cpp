@@ -156,7 +156,7 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
         QString notice;
         if (mode == Mode::Add) {
             const qint64 proposed = e.Code_It > 0 ? e.Code_It : proposeLotCode(db, coCode);
-            code = insertUnderFreeCode(
+            code = data::insertUnderFreeNumber(
                 db, proposed, [&](qint64 c) { return lotExists(db, coCode, c); },
                 [&](qint64 c) {
                     QStringList marks(columns.size() + 3, "?");

@@ -11,7 +11,7 @@ Outcome Outcome::success(qint64 code, const QString& notice) {
 
 Outcome Outcome::refuse(Status status, const QString& message, const QString& field) {
     Outcome o;
-    o.status = status;
+    o.kind = status;
     o.message = message;
     o.field = field;
     return o;
@@ -20,28 +20,6 @@ Outcome Outcome::refuse(Status status, const QString& message, const QString& fi
 QString renumberNotice(const QString& subject, qint64 code) {
     return "Your " + subject + " is Entered By Other User" + "\r" + "Now Your Code is Changed as " +
            QString::number(code);
-}
-
-qint64 insertUnderFreeCode(data::Database& db, qint64 proposed,
-                           const std::function<bool(qint64)>& taken,
-                           const std::function<void(qint64)>& insert) {
-    qint64 code = proposed < 1 ? 1 : proposed;
-    for (;;) {
-        while (taken(code)) ++code;
-        {
-            data::UnitOfWork attempt(db);  // a savepoint: a clash undoes only this insert
-            try {
-                insert(code);
-                attempt.commit();
-                return code;
-            } catch (const data::DbError& e) {
-                if (e.kind() != data::DbError::Kind::Unique) throw;
-            }
-        }
-        // Only a clash on the code itself moves on; any other unique key is the caller's.
-        if (!taken(code)) throw data::DbError(data::DbError::Kind::Unique, "Duplicate value");
-        ++code;
-    }
 }
 
 Outcome saveFailure(const data::DbError& e, const QString& cannotChange,

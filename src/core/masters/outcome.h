@@ -4,33 +4,23 @@
 #include <functional>
 
 #include "data/database.h"
+#include "data/refusal.h"
 
 namespace quill::masters {
 
 // Add or Change, as the master windows say it.
 enum class Mode { Add, Change };
 
-// How a save or delete ended.
-enum class Status {
-    Ok,
-    Invalid,     // a check refused the input: information box, focus `field`
-    NotFound,    // Change of a record someone else deleted meanwhile
-    Protected,   // a reserved record that cannot be changed or deleted
-    Referenced,  // the database refused: the record is still used elsewhere
-    Failed,      // any other database error
-};
+// How a save or delete ended: the refusal's kind, None when it was done.
+using Status = data::Refusal::Kind;
 
-// The result of a master save or delete. `message` is the exact text the window shows.
-struct Outcome {
-    Status status = Status::Ok;
-    QString message;  // empty when Ok
-    QString field;    // object name of the control to focus when a check refused
-    int row = -1;     // grid row (0-based data row) of a refused grid cell, -1 otherwise
-    int column = -1;  // grid column of a refused grid cell
+// The result of a master save or delete: a refusal (`message` the exact text the window shows,
+// `field` the control to focus, `line`/`column` a refused grid cell) or the code saved.
+struct Outcome : data::Refusal {
     qint64 code = 0;  // the code saved
-    QString notice;   // Ok only: warning to show first (the code moved on because it was taken)
+    QString notice;   // done only: warning to show first (the code moved on because it was taken)
 
-    bool ok() const { return status == Status::Ok; }
+    bool ok() const { return !refused(); }
 
     static Outcome success(qint64 code, const QString& notice = QString());
     static Outcome refuse(Status status, const QString& message, const QString& field = QString());
@@ -54,14 +44,6 @@ inline const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 
 // "Your <subject> is Entered By Other User" CR "Now Your Code is Changed as <code>".
 QString renumberNotice(const QString& subject, qint64 code);
-
-// Inserts a new record under the first free code from `proposed` on: the code moves on by
-// one while `taken` says it exists, and also when the insert meets a unique-key clash
-// (another workstation took the code between the look-up and the insert). Runs inside
-// the caller's transaction; returns the code used.
-qint64 insertUnderFreeCode(data::Database& db, qint64 proposed,
-                           const std::function<bool(qint64)>& taken,
-                           const std::function<void(qint64)>& insert);
 
 // Database refusals of a save: a foreign-key refusal gives `referenced`, a unique or
 // not-null refusal `cannotChange`, anything else "You Can't Change Data Error No. : " + number.

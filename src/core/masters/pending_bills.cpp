@@ -5,7 +5,7 @@ namespace quill::masters {
 namespace {
 Outcome fault(const QString& message, int row, int column) {
     Outcome o = Outcome::refuse(Status::Invalid, message, "MSF1");
-    o.row = row;
+    o.line = row;
     o.column = column;
     return o;
 }

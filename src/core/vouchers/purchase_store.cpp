@@ -4,34 +4,131 @@
 #include <map>
 #include <set>
 
+#include "data/dialect.h"
 #include "data/numbering.h"
 #include "data/seed.h"
+#include "data/table_columns.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers {
 
 using data::Database;
 using data::DbError;
+using data::Refusal;
+using data::refuse;
 using data::UnitOfWork;
 
 namespace {
 
 const char* const kCantDelete = "You Can`t Delete This Record";
-constexpr int kSerialAttempts = 1000;
 
-// A refusal found while saving; turned into PurchaseError by the caller.
-struct Refusal {
-    PurchaseError error;
+// The boxes and grid columns a refusal points at.
+namespace field {
+const QString Vch = QStringLiteral("txt_Vch");
+const QString Date = QStringLiteral("dtp_Vch_Date");
+const QString PartyBill = QStringLiteral("TxtPbill_No");
+const QString Party = QStringLiteral("Num_Ac_Code");
+const QString PurchaseAccount = QStringLiteral("Num_Pr_Code");
+const QString Category = QStringLiteral("cmb_Category");
+const QString Challan = QStringLiteral("txt_Chl_No");
+const QString LorryReceipt = QStringLiteral("txt_Lr_No");
+const QString Transport = QStringLiteral("txt_Transport");
+const QString Lines = QStringLiteral("MSF1");
+const QString Garden = QStringLiteral("Garden");
+const QString Grade = QStringLiteral("Grade");
+const QString Invoice = QStringLiteral("Invoice");
+const QString Pkg = QStringLiteral("Pkg");
+const QString Kg = QStringLiteral("Kg");
+const QString Rate = QStringLiteral("Rate");
+QString chargeDescription(int index) { return QString("txt_Oth_Desc%1").arg(index + 1); }
+}  // namespace field
+
+const data::Table<PurchaseVoucher>& headerTable() {
+    using V = PurchaseVoucher;
+    static const data::Table<V> table = [] {
+        std::vector<data::Column<V>> c = {
+            data::column("Vch", &V::Vch),           data::column("Vch_Date", &V::Vch_Date),
+            data::column("Pbill_No", &V::Pbill_No), data::column("Code_Ac", &V::Code_Ac),
+            data::column("Pr_Code", &V::Pr_Code),   data::column("Chl_No", &V::Chl_No),
+            data::column("Chl_Date", &V::Chl_Date), data::column("Transport", &V::Transport),
+            data::column("Category", &V::Category), data::column("Lr_No", &V::Lr_No),
+            data::column("Lr_Date", &V::Lr_Date),   data::column("Duedays", &V::Duedays),
+            data::column("Net_Amt", &V::Net_Amt)};
+        for (int i = 0; i < kPurchaseChargeCount; ++i)
+            c.push_back({QString("Oth_Desc%1").arg(i + 1),
+                         [i](const V& v) { return QVariant(v.Oth_Desc[size_t(i)]); },
+                         [i](V& v, const QVariant& x) { v.Oth_Desc[size_t(i)] = data::text(x); }});
+        for (int i = 0; i < kPurchaseChargeCount; ++i)
+            c.push_back(
+                {QString("Oth_Amt%1").arg(i + 1),
+                 [i](const V& v) { return v.Oth_Amt[size_t(i)].toVariant(); },
+                 [i](V& v, const QVariant& x) { v.Oth_Amt[size_t(i)] = Money::fromVariant(x); }});
+        c.push_back(data::column("Round_Off", &V::Round_Off));
+        c.push_back(data::column("Tot_Amt", &V::Tot_Amt));
+        return data::Table<V>("Purchase", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
+    }();
+    return table;
+}
+
+// One stored line: the lot, chests, shortage, rate and the line amount.
+struct DetailRow {
+    int sr_no = 0;
+    qint64 Code_It = 0;
+    int Chest_Qty = 0;
+    Money Short_Qty;
+    Money Rate;
+    Money Amount;
 };
 
-[[noreturn]] void refuse(const QString& message, PurchaseField field, int line = -1) {
-    throw Refusal{PurchaseError{message, field, line, false}};
+const data::Table<DetailRow>& detailTable() {
+    using R = DetailRow;
+    static const data::Table<R> table(
+        "Purchase_Detl", {"Co_Code", "Co_Year", "Vch_No"},
+        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
+         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
+         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+    return table;
 }
 
-QVariant codeOrNull(qint64 code) {
-    return code == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(code);
+// The lot a purchase line creates.
+struct LotRow {
+    QString It_Code;
+    qint64 Code_Gard = 0;
+    qint64 Code_Grad = 0;
+    QString Invoice;
+    Money Per_Chest;
+    QString PCo_Year;
+    qint64 PVch_No = 0;
+    QDate PVch_Date;
+    Money Eff_Rate;
+    Money Eff_Srate;
+    int Op_Chest = 0;
+    Money OP_Short;
+    int Flag = 1;
+    int Category = 0;
+    qint64 Sl_Code = 0;
+    qint64 Pr_Code = 0;
+};
+
+const data::Table<LotRow>& lotTable() {
+    using L = LotRow;
+    static const data::Table<L> table(
+        "Item_Mast", {"Co_Code", "Code_It"},
+        {data::column("It_Code", &L::It_Code), data::column("Code_Gard", &L::Code_Gard),
+         data::column("Code_Grad", &L::Code_Grad), data::column("Invoice", &L::Invoice),
+         data::column("Per_Chest", &L::Per_Chest), data::column("PCo_Year", &L::PCo_Year),
+         data::column("PVch_No", &L::PVch_No), data::column("PVch_Date", &L::PVch_Date),
+         data::column("Eff_Rate", &L::Eff_Rate), data::column("Eff_Srate", &L::Eff_Srate),
+         data::column("Op_Chest", &L::Op_Chest), data::column("OP_Short", &L::OP_Short),
+         data::column("Flag", &L::Flag), data::column("Category", &L::Category),
+         data::codeColumn("Sl_Code", &L::Sl_Code), data::codeColumn("Pr_Code", &L::Pr_Code)});
+    return table;
 }
+
+QVariantList voucherKey(const PurchaseVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
     ledger::MonthlyTotal t;
@@ -43,6 +140,27 @@ ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
     t.Vch_Date = v.Vch_Date;
     t.Sign = ledger::kDebit;
     return t;
+}
+
+// The latest date of the other purchases that the monthly row of `v` holds.
+QDate latestOtherPurchase(Database& db, const PurchaseVoucher& v) {
+    const QDate first(v.Vch_Date.year(), v.Vch_Date.month(), 1);
+    return data::toDate(db.scalar(
+        "SELECT MAX(Vch_Date) FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Pr_Code = ? "
+        "AND Vch_Date >= ? AND Vch_Date <= ? AND Vch_No <> ?",
+        {v.Co_Code, v.Co_Year, v.Pr_Code, data::dateValue(first),
+         data::dateValue(first.addMonths(1).addDays(-1)), v.Vch_No}));
+}
+
+// Takes a stored voucher's total out of its monthly row.
+void removeFromMonthlyTotal(Database& db, const PurchaseVoucher& stored) {
+    ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored), stored.Tot_Amt, true,
+                                     latestOtherPurchase(db, stored));
+}
+
+void lockVoucher(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
+    data::lockRows(db, "Purchase", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                   {login.Co_Code, login.Co_Year, Vch_No});
 }
 
 struct Garden {
@@ -86,45 +204,44 @@ class MasterCache {
     std::map<QString, std::optional<Garden>> m_grades;
 };
 
-void checkWidth(const QString& value, int width, const QString& caption, PurchaseField field,
+void checkWidth(const QString& value, int width, const QString& caption, const QString& field,
                 int line = -1) {
     if (value.size() > width) refuse(caption + " Is Too Long", field, line);
 }
 
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
-    if (v.Vch.trimmed().isEmpty())
-        refuse("Voucher No. cannot Be Empty", PurchaseField::VoucherNumber);
-    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", PurchaseField::VoucherNumber);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
+    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
     if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
         refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
                    " To " + login.Cl_Date.toString("dd-MM-yyyy"),
-               PurchaseField::VoucherDate);
-    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", PurchaseField::Party);
-    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", PurchaseField::PurchaseAccount);
+               field::Date);
+    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
+    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", field::PurchaseAccount);
     if (v.Category < 0 || v.Category >= purchaseCategoryNames().size())
-        refuse("Category cannot Be Empty", PurchaseField::Category);
-    checkWidth(v.Pbill_No, 15, "Purc Bill No", PurchaseField::PartyBillNo);
-    checkWidth(v.Chl_No, 15, "Challan No.", PurchaseField::Challan);
-    checkWidth(v.Lr_No, 20, "L.R. No.", PurchaseField::LorryReceipt);
-    checkWidth(v.Transport, 35, "Transport", PurchaseField::Transport);
+        refuse("Category cannot Be Empty", field::Category);
+    checkWidth(v.Pbill_No, 15, "Purc Bill No", field::PartyBill);
+    checkWidth(v.Chl_No, 15, "Challan No.", field::Challan);
+    checkWidth(v.Lr_No, 20, "L.R. No.", field::LorryReceipt);
+    checkWidth(v.Transport, 35, "Transport", field::Transport);
     for (int i = 0; i < kPurchaseChargeCount; ++i)
-        checkWidth(v.Oth_Desc[i], 30, "Description", PurchaseField::ChargeDescription, i);
+        checkWidth(v.Oth_Desc[size_t(i)], 30, "Description", field::chargeDescription(i));
 }
 
 void checkLines(const PurchaseVoucher& v) {
     if (v.lines.empty() || !v.lines.front().hasGarden())
-        refuse(" Atleast one Item must be entered ", PurchaseField::Lines, 0);
+        refuse(" Atleast one Item must be entered ", field::Lines, 0);
     for (int i = 0; i < int(v.lines.size()); ++i) {
-        const PurchaseLine& l = v.lines[i];
+        const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
-            refuse("Grade Code Be Empty", PurchaseField::Grade, i);
-        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", PurchaseField::Invoice, i);
-        checkWidth(l.Invoice.trimmed(), 10, "Invoice", PurchaseField::Invoice, i);
-        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", PurchaseField::Pkg, i);
-        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", PurchaseField::Kg, i);
-        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", PurchaseField::Rate, i);
+            refuse("Grade Code Be Empty", field::Grade, i);
+        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
+        checkWidth(l.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
+        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
+        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
+        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", field::Rate, i);
     }
 }
 
@@ -138,7 +255,7 @@ class PurchaseWriter {
     PurchaseWriter(Database& db, const app::LoginInfo& login, PurchaseMode mode, Step& step)
         : m_db(db), m_login(login), m_mode(mode), m_step(step), m_masters(db) {}
 
-    PurchaseSaveResult save(PurchaseVoucher v) {
+    PurchaseSaveResult save(PurchaseVoucher v, const QString& proposedVch) {
         PurchaseSaveResult result;
         v.Co_Code = m_login.Co_Code;
         v.Co_Year = m_login.Co_Year;
@@ -149,19 +266,27 @@ class PurchaseWriter {
         UnitOfWork work(m_db);
         m_step.what = "Checking the voucher";
         if (!isPurchaseParty(m_db, v.Code_Ac))
-            refuse("Party Code Is Not A Purchase Party", PurchaseField::Party);
+            refuse("Party Code Is Not A Purchase Party", field::Party);
         if (!m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
-            refuse("Purchase Code Not Found", PurchaseField::PurchaseAccount);
+            refuse("Purchase Code Not Found", field::PurchaseAccount);
         resolveLines(v);
 
         std::optional<PurchaseVoucher> old;
         if (m_mode == PurchaseMode::Change) {
+            lockVoucher(m_db, m_login, v.Vch_No);
             old = loadPurchase(m_db, v.Co_Code, v.Co_Year, v.Vch_No);
-            if (!old) refuse("Not On Proper Record", PurchaseField::None);
+            if (!old) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
+            checkStoredLotsKeepTheirChests(v, *old);
         }
-        if (purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, v.Vch,
-                                m_mode == PurchaseMode::Change ? v.Vch_No : -1))
-            refuse("Duplicate Entry", PurchaseField::VoucherNumber);
+        const qint64 self = m_mode == PurchaseMode::Change ? v.Vch_No : -1;
+        ShownNumber number(
+            v.Vch, proposedVch, m_mode == PurchaseMode::Add,
+            [&](const QString& vch) {
+                return purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, vch, self);
+            },
+            [&] { return nextPurchaseNumber(m_db, v.Co_Code, v.Co_Year); });
+        number.claim(field::Vch);
+        v.Vch = number.value();
 
         const PurchaseTotals totals = purchaseTotals(v);
         v.Net_Amt = totals.netAmount;
@@ -170,15 +295,33 @@ class PurchaseWriter {
         if (m_mode == PurchaseMode::Add) {
             if (v.Vch_No <= 0) v.Vch_No = nextPurchaseSerial(m_db, v.Co_Code, v.Co_Year);
             result.proposedVch_No = v.Vch_No;
-            insertHeader(v);
+            insertHeader(v, number);
         } else {
             result.proposedVch_No = v.Vch_No;
+            m_step.what = "Taking the stored voucher out of the ledger";
+            removePostings(m_db, *old);
             updateHeader(v);
         }
 
-        m_step.what = "Posting the party's credit";
-        ledger::deleteVoucherPostings(m_db, v.Co_Code, v.Co_Year, ledger::kPurchase, v.Vch_No,
-                                      ledger::kCredit);
+        m_step.what = "Posting the voucher";
+        posting(v).post(m_db);
+
+        writeLots(v, totals, old);
+        writeDetails(v, totals);
+        if (old) dropUnusedLots(v, *old);
+
+        m_step.what = "Committing the voucher";
+        work.commit();
+        if (result.proposedVch_No != v.Vch_No)
+            result.notices << movedNotice(QString::number(result.proposedVch_No),
+                                          QString::number(v.Vch_No));
+        if (number.moved()) result.notices << number.notice();
+        result.saved = std::move(v);
+        return result;
+    }
+
+    // The party's credit and the purchase account's share of its "PU" monthly row.
+    static ledger::VoucherPosting posting(const PurchaseVoucher& v) {
         ledger::PostingRow party;
         party.Type = ledger::kPurchase;
         party.Co_Code = v.Co_Code;
@@ -194,130 +337,88 @@ class PurchaseWriter {
         party.Bill_No = v.Pbill_No;
         party.Bill_Date = v.Vch_Date;
         party.P_Code = v.Pr_Code;
-        ledger::insertPosting(m_db, party);
+        ledger::VoucherPosting posting;
+        posting.row(party);
+        posting.monthly(purchaseTotalRow(v), v.Tot_Amt);
+        return posting;
+    }
 
-        m_step.what = "Updating the monthly total of the purchase account";
-        postMonthlyTotal(v, old);
-
-        writeLots(v, totals, old);
-        writeDetails(v, totals);
-        if (old) dropUnusedLots(v, *old);
-
-        m_step.what = "Committing the voucher";
-        work.commit();
-        result.saved = std::move(v);
-        return result;
+    static void removePostings(Database& db, const PurchaseVoucher& stored) {
+        ledger::deleteVoucherPostings(db, stored.Co_Code, stored.Co_Year, ledger::kPurchase,
+                                      stored.Vch_No, ledger::kCredit);
+        removeFromMonthlyTotal(db, stored);
     }
 
   private:
     void resolveLines(PurchaseVoucher& v) {
         for (int i = 0; i < int(v.lines.size()); ++i) {
-            PurchaseLine& l = v.lines[i];
+            PurchaseLine& l = v.lines[size_t(i)];
             l.Invoice = l.Invoice.trimmed();
             if (!l.hasGarden()) continue;
             const auto garden = m_masters.garden(l.Code_Gard, l.Gard_Code);
-            if (!garden)
-                refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", PurchaseField::Garden, i);
+            if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", field::Garden, i);
             l.Code_Gard = garden->code;
             l.Gard_Code = garden->shortName;
             const auto grade = m_masters.grade(l.Code_Grad, l.Grad_Code);
-            if (!grade)
-                refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", PurchaseField::Grade, i);
+            if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", field::Grade, i);
             l.Code_Grad = grade->code;
             l.Grad_Code = grade->shortName;
         }
     }
 
-    QVariantList headerValues(const PurchaseVoucher& v) const {
-        QVariantList values = {v.Vch,
-                               data::dateValue(v.Vch_Date),
-                               v.Pbill_No,
-                               v.Code_Ac,
-                               v.Pr_Code,
-                               v.Chl_No,
-                               data::dateValue(v.Chl_Date),
-                               v.Transport,
-                               v.Category,
-                               v.Lr_No,
-                               data::dateValue(v.Lr_Date),
-                               v.Duedays,
-                               v.Net_Amt.toVariant()};
-        for (const QString& d : v.Oth_Desc) values << d;
-        for (Money a : v.Oth_Amt) values << a.toVariant();
-        values << v.Round_Off.toVariant() << v.Tot_Amt.toVariant();
-        return values;
+    // A stored lot keeps its line when the changed voucher still has a line on it; the chests
+    // the voucher then gives it may not fall below what was already taken out of it.
+    void checkStoredLotsKeepTheirChests(const PurchaseVoucher& v, const PurchaseVoucher& old) {
+        std::map<qint64, int> given;
+        for (const PurchaseLine& l : old.lines)
+            if (l.Code_It != 0) given[l.Code_It] = 0;
+        for (const PurchaseLine& l : v.lines)
+            if (l.hasGarden() && given.count(l.Code_It)) given[l.Code_It] += l.Pkg;
+        checkChestsKept(m_db, v.Co_Code, given, [&](qint64 lot) {
+            LotLine at;
+            for (int i = 0; i < int(v.lines.size()); ++i)
+                if (v.lines[size_t(i)].hasGarden() && v.lines[size_t(i)].Code_It == lot) {
+                    at.field = field::Pkg;
+                    at.line = i;
+                }
+            if (at.line < 0) at.field = field::Lines;
+            for (const PurchaseLine& l : old.lines)
+                if (l.Code_It == lot)
+                    at.code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
+            return at;
+        });
     }
 
-    // Inserts the header under the first free serial from the proposed one. The insert runs in
-    // a savepoint: when another workstation took the serial meanwhile, the unique key refuses
-    // it, the savepoint is rolled back and the next serial is tried.
-    void insertHeader(PurchaseVoucher& v) {
+    // Inserts the header under the first free serial from the proposed one; a serial or a
+    // proposed number that another workstation took meanwhile moves on.
+    void insertHeader(PurchaseVoucher& v, ShownNumber& number) {
         m_step.what = "Saving the voucher header";
-        const QString sql =
-            "INSERT INTO Purchase (Vch, Vch_Date, Pbill_No, Code_Ac, Pr_Code, Chl_No, Chl_Date, "
-            "Transport, Category, Lr_No, Lr_Date, Duedays, Net_Amt, Oth_Desc1, Oth_Desc2, "
-            "Oth_Desc3, Oth_Desc4, Oth_Desc5, Oth_Amt1, Oth_Amt2, Oth_Amt3, Oth_Amt4, Oth_Amt5, "
-            "Round_Off, Tot_Amt, Co_Code, Co_Year, Vch_No) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?)";
-        for (int attempt = 0;; ++attempt) {
-            while (m_db.exists(
-                "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                {v.Co_Code, v.Co_Year, v.Vch_No}))
-                ++v.Vch_No;
-            try {
-                UnitOfWork savepoint(m_db);
-                m_db.exec(sql, headerValues(v) << v.Co_Code << v.Co_Year << v.Vch_No);
-                savepoint.commit();
-                return;
-            } catch (const DbError& e) {
-                if (e.kind() != DbError::Kind::Unique || attempt >= kSerialAttempts) throw;
-            }
-            if (purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, v.Vch, -1))
-                refuse("Duplicate Entry", PurchaseField::VoucherNumber);
-            ++v.Vch_No;
-        }
+        v.Vch_No = data::insertUnderFreeNumber(
+            m_db, v.Vch_No,
+            [&](qint64 serial) {
+                return m_db.exists(
+                    "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                    {v.Co_Code, v.Co_Year, serial});
+            },
+            [&](qint64 serial) {
+                headerTable().insert(m_db, v, {v.Co_Code, v.Co_Year, serial});
+            },
+            [&] {
+                number.claim(field::Vch);
+                v.Vch = number.value();
+            });
     }
 
     void updateHeader(const PurchaseVoucher& v) {
         m_step.what = "Saving the voucher header";
         try {
             UnitOfWork savepoint(m_db);
-            m_db.exec(
-                "UPDATE Purchase SET Vch = ?, Vch_Date = ?, Pbill_No = ?, Code_Ac = ?, Pr_Code = "
-                "?, "
-                "Chl_No = ?, Chl_Date = ?, Transport = ?, Category = ?, Lr_No = ?, Lr_Date = ?, "
-                "Duedays = ?, Net_Amt = ?, Oth_Desc1 = ?, Oth_Desc2 = ?, Oth_Desc3 = ?, "
-                "Oth_Desc4 = ?, Oth_Desc5 = ?, Oth_Amt1 = ?, Oth_Amt2 = ?, Oth_Amt3 = ?, "
-                "Oth_Amt4 = ?, Oth_Amt5 = ?, Round_Off = ?, Tot_Amt = ? "
-                "WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                headerValues(v) << v.Co_Code << v.Co_Year << v.Vch_No);
+            headerTable().update(m_db, v, voucherKey(v));
             savepoint.commit();
         } catch (const DbError& e) {
             if (e.kind() == DbError::Kind::Unique)
-                refuse("Duplicate Entry", PurchaseField::VoucherNumber);
+                refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
             throw;
-        }
-    }
-
-    // The old total leaves its old row (maybe another month or purchase account) and the new
-    // total joins its row; the two rows are touched in key order so that two workstations
-    // changing vouchers never wait on each other crosswise.
-    void postMonthlyTotal(const PurchaseVoucher& v, const std::optional<PurchaseVoucher>& old) {
-        const ledger::MonthlyTotal now = purchaseTotalRow(v);
-        if (!old) {
-            ledger::addToMonthlyTotal(m_db, now, v.Tot_Amt);
-            return;
-        }
-        const ledger::MonthlyTotal before = purchaseTotalRow(*old);
-        const QString oldKey = ledger::monthlyKey("PU", before.Code_Ac, before.Vch_Date);
-        const QString newKey = ledger::monthlyKey("PU", now.Code_Ac, now.Vch_Date);
-        if (newKey < oldKey) {
-            ledger::addToMonthlyTotal(m_db, now, v.Tot_Amt);
-            ledger::subtractFromMonthlyTotal(m_db, before, old->Tot_Amt, true);
-        } else {
-            ledger::subtractFromMonthlyTotal(m_db, before, old->Tot_Amt, true);
-            ledger::addToMonthlyTotal(m_db, now, v.Tot_Amt);
         }
     }
 
@@ -336,81 +437,61 @@ class PurchaseWriter {
                 if (l.Code_It != 0) ownLots.insert(l.Code_It);
         qint64 nextCode = 0;
         for (int i = 0; i < int(v.lines.size()); ++i) {
-            PurchaseLine& l = v.lines[i];
+            PurchaseLine& l = v.lines[size_t(i)];
             if (!l.hasGarden()) continue;
             m_step.what = QString("Writing the lot of line %1").arg(i + 1);
             const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
-            const QVariantList values = {lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg),
-                                         l.Code_Gard,
-                                         l.Code_Grad,
-                                         l.Invoice,
-                                         l.Kg.toVariant(),
-                                         v.Co_Year,
-                                         v.Vch_No,
-                                         data::dateValue(v.Vch_Date),
-                                         rate.toVariant(),
-                                         rate.toVariant(),
-                                         l.Pkg,
-                                         l.Short.toVariant(),
-                                         1,
-                                         v.Category + 1,
-                                         codeOrNull(accounts.Sl_Code),
-                                         codeOrNull(accounts.Pr_Code)};
+            LotRow lot;
+            lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
+            lot.Code_Gard = l.Code_Gard;
+            lot.Code_Grad = l.Code_Grad;
+            lot.Invoice = l.Invoice;
+            lot.Per_Chest = l.Kg;
+            lot.PCo_Year = v.Co_Year;
+            lot.PVch_No = v.Vch_No;
+            lot.PVch_Date = v.Vch_Date;
+            lot.Eff_Rate = rate;
+            lot.Eff_Srate = rate;
+            lot.Op_Chest = l.Pkg;
+            lot.OP_Short = l.Short;
+            lot.Flag = 1;
+            lot.Category = v.Category + 1;
+            lot.Sl_Code = accounts.Sl_Code;
+            lot.Pr_Code = accounts.Pr_Code;
             const bool keep = m_mode == PurchaseMode::Change && ownLots.erase(l.Code_It) > 0;
             if (keep) {
-                m_db.exec(
-                    "UPDATE Item_Mast SET It_Code = ?, Code_Gard = ?, Code_Grad = ?, Invoice = ?, "
-                    "Per_Chest = ?, PCo_Year = ?, PVch_No = ?, PVch_Date = ?, Eff_Rate = ?, "
-                    "Eff_Srate = ?, Op_Chest = ?, OP_Short = ?, Flag = ?, Category = ?, "
-                    "Sl_Code = ?, Pr_Code = ? WHERE Co_Code = ? AND Code_It = ?",
-                    QVariantList(values) << v.Co_Code << l.Code_It);
+                lotTable().update(m_db, lot, {v.Co_Code, l.Code_It});
                 continue;
             }
             if (nextCode == 0) nextCode = highestLotCode();
-            l.Code_It = insertLot(values, nextCode);
+            l.Code_It = data::insertUnderFreeNumber(
+                m_db, nextCode,
+                [&](qint64 code) {
+                    return m_db.exists("SELECT 1 FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                                       {v.Co_Code, code});
+                },
+                [&](qint64 code) {
+                    lotTable().insert(m_db, lot, {v.Co_Code, code});
+                });
             nextCode = l.Code_It + 1;
-        }
-    }
-
-    // New lot under the highest code of the company + 1; a code taken meanwhile by another
-    // workstation is refused by the key, and the next highest is tried.
-    qint64 insertLot(const QVariantList& values, qint64 code) {
-        for (int attempt = 0;; ++attempt) {
-            try {
-                UnitOfWork savepoint(m_db);
-                m_db.exec(
-                    "INSERT INTO Item_Mast (It_Code, Code_Gard, Code_Grad, Invoice, Per_Chest, "
-                    "PCo_Year, PVch_No, PVch_Date, Eff_Rate, Eff_Srate, Op_Chest, OP_Short, Flag, "
-                    "Category, Sl_Code, Pr_Code, Co_Code, Code_It) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    QVariantList(values) << m_login.Co_Code << code);
-                savepoint.commit();
-                return code;
-            } catch (const DbError& e) {
-                if (e.kind() != DbError::Kind::Unique || attempt >= kSerialAttempts) throw;
-            }
-            code = std::max(code + 1, highestLotCode());
         }
     }
 
     void writeDetails(const PurchaseVoucher& v, const PurchaseTotals& totals) {
         m_step.what = "Writing the voucher lines";
-        m_db.exec("DELETE FROM Purchase_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                  {v.Co_Code, v.Co_Year, v.Vch_No});
+        m_db.exec(detailTable().deleteSql(), voucherKey(v));
         int sr = 0;
         for (int i = 0; i < int(v.lines.size()); ++i) {
-            const PurchaseLine& l = v.lines[i];
+            const PurchaseLine& l = v.lines[size_t(i)];
             if (!l.hasGarden()) continue;
-            m_db.exec(
-                "INSERT INTO Purchase_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
-                "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {v.Co_Code, v.Co_Year, v.Vch_No, ++sr, l.Code_It, l.Pkg, l.Short.toVariant(),
-                 l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
+            const DetailRow row{++sr,    l.Code_It, l.Pkg,
+                                l.Short, l.Rate,    totals.lines[size_t(i)].amount};
+            detailTable().insert(m_db, row, voucherKey(v));
         }
     }
 
-    // A lot whose line was removed during Change goes with it, unless another voucher (a sale)
-    // still uses it; then it stays.
+    // A lot whose line was removed during Change goes with it; the chests check above has made
+    // sure no other voucher took chests out of it.
     void dropUnusedLots(const PurchaseVoucher& v, const PurchaseVoucher& old) {
         m_step.what = "Removing the lots of removed lines";
         std::set<qint64> kept;
@@ -420,8 +501,7 @@ class PurchaseWriter {
             if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
             try {
                 UnitOfWork savepoint(m_db);
-                m_db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                          {v.Co_Code, l.Code_It});
+                m_db.exec(lotTable().deleteSql(), {v.Co_Code, l.Code_It});
                 savepoint.commit();
             } catch (const DbError& e) {
                 if (e.kind() != DbError::Kind::ForeignKey) throw;
@@ -438,11 +518,6 @@ class PurchaseWriter {
 
 }  // namespace
 
-QString PurchaseSaveResult::serialMovedMessage() const {
-    return "Voucher No " + QString::number(proposedVch_No) + " is already Entered " + "\r" +
-           "It's Replace By " + QString::number(saved.Vch_No);
-}
-
 QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today) {
     return today >= login.Op_Date && today <= login.Cl_Date ? today : login.Cl_Date;
 }
@@ -458,85 +533,54 @@ QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
 }
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
-                                PurchaseMode mode) {
+                                PurchaseMode mode, const QString& proposedVch) {
     Step step;
+    PurchaseSaveResult result;
     try {
         PurchaseWriter writer(db, login, mode, step);
-        return writer.save(v);
-    } catch (const Refusal& r) {
-        PurchaseSaveResult result;
-        result.error = r.error;
-        return result;
+        return writer.save(v, proposedVch);
+    } catch (const data::Refused& r) {
+        result.error = r.refusal;
     } catch (const DbError& e) {
-        PurchaseSaveResult result;
-        result.error =
-            PurchaseError{step.what + " failed: " + e.message(), PurchaseField::None, -1, true};
-        return result;
+        result.error = failedStep(step.what, e);
     }
+    return result;
 }
 
-std::optional<PurchaseError> deletePurchase(Database& db, const app::LoginInfo& login,
-                                            qint64 Vch_No) {
+std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
     QString step = "Reading the voucher";
     try {
         UnitOfWork work(db);
+        lockVoucher(db, login, Vch_No);
         const auto old = loadPurchase(db, login.Co_Code, login.Co_Year, Vch_No);
-        if (!old) return PurchaseError{"Not On Proper Record", PurchaseField::None, -1, false};
-        step = "Removing the party's credit";
-        ledger::deleteVoucherPostings(db, login.Co_Code, login.Co_Year, ledger::kPurchase, Vch_No,
-                                      ledger::kCredit);
-        step = "Updating the monthly total of the purchase account";
-        ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(*old), old->Tot_Amt, true);
+        if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        step = "Taking the voucher out of the ledger";
+        PurchaseWriter::removePostings(db, *old);
         step = "Deleting the voucher lines";
-        db.exec("DELETE FROM Purchase_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                {login.Co_Code, login.Co_Year, Vch_No});
+        db.exec(detailTable().deleteSql(), voucherKey(*old));
         step = "Deleting the lots";
         for (const PurchaseLine& l : old->lines)
-            if (l.Code_It != 0)
-                db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                        {login.Co_Code, l.Code_It});
+            if (l.Code_It != 0) db.exec(lotTable().deleteSql(), {login.Co_Code, l.Code_It});
         step = "Deleting the voucher";
-        db.exec("DELETE FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                {login.Co_Code, login.Co_Year, Vch_No});
+        db.exec(headerTable().deleteSql(), voucherKey(*old));
         work.commit();
         return std::nullopt;
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::ForeignKey)
-            return PurchaseError{kCantDelete, PurchaseField::None, -1, true};
-        return PurchaseError{step + " failed: " + e.message(), PurchaseField::None, -1, true};
+            return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+        return failedStep(step, e);
     }
 }
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
                                             qint64 Vch_No) {
-    const auto headers =
-        db.rows("SELECT * FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                {Co_Code, Co_Year, Vch_No});
+    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
     if (headers.empty()) return std::nullopt;
-    const QSqlRecord& h = headers.front();
     PurchaseVoucher v;
     v.Co_Code = Co_Code;
     v.Co_Year = Co_Year;
     v.Vch_No = Vch_No;
-    v.Vch = data::text(h.value("Vch"));
-    v.Vch_Date = data::toDate(h.value("Vch_Date"));
-    v.Pbill_No = data::text(h.value("Pbill_No"));
-    v.Code_Ac = data::toInt(h.value("Code_Ac"));
-    v.Pr_Code = data::toInt(h.value("Pr_Code"));
-    v.Chl_No = data::text(h.value("Chl_No"));
-    v.Chl_Date = data::toDate(h.value("Chl_Date"));
-    v.Transport = data::text(h.value("Transport"));
-    v.Category = int(data::toInt(h.value("Category")));
-    v.Lr_No = data::text(h.value("Lr_No"));
-    v.Lr_Date = data::toDate(h.value("Lr_Date"));
-    v.Duedays = int(data::toInt(h.value("Duedays")));
-    v.Net_Amt = Money::fromVariant(h.value("Net_Amt"));
-    for (int i = 0; i < kPurchaseChargeCount; ++i) {
-        v.Oth_Desc[i] = data::text(h.value(QString("Oth_Desc%1").arg(i + 1)));
-        v.Oth_Amt[i] = Money::fromVariant(h.value(QString("Oth_Amt%1").arg(i + 1)));
-    }
-    v.Round_Off = Money::fromVariant(h.value("Round_Off"));
-    v.Tot_Amt = Money::fromVariant(h.value("Tot_Amt"));
+    headerTable().read(headers.front(), v);
 
     const auto lines = db.rows(
         "SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.Code_Gard, i.Code_Grad, i.Invoice, "
@@ -549,18 +593,18 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
         {Co_Code, Co_Year, Vch_No});
     for (const QSqlRecord& r : lines) {
         PurchaseLine l;
-        l.Code_It = data::toInt(r.value("Code_It"));
-        l.Pkg = int(data::toInt(r.value("Chest_Qty")));
-        l.Short = Money::fromVariant(r.value("Short_Qty"));
-        l.Rate = Money::fromVariant(r.value("Rate"));
-        l.Code_Gard = data::toInt(r.value("Code_Gard"));
-        l.Code_Grad = data::toInt(r.value("Code_Grad"));
-        l.Invoice = data::text(r.value("Invoice"));
-        l.Kg = Money::fromVariant(r.value("Per_Chest"));
-        l.Gard_Code = data::text(r.value("Gard_Code"));
-        l.Gard_Name = data::text(r.value("Gard_Name"));
-        l.Grad_Code = data::text(r.value("Grad_Code"));
-        l.Grad_Name = data::text(r.value("Grad_Name"));
+        l.Code_It = data::toInt(r.value(0));
+        l.Pkg = int(data::toInt(r.value(1)));
+        l.Short = Money::fromVariant(r.value(2));
+        l.Rate = Money::fromVariant(r.value(3));
+        l.Code_Gard = data::toInt(r.value(4));
+        l.Code_Grad = data::toInt(r.value(5));
+        l.Invoice = data::text(r.value(6));
+        l.Kg = Money::fromVariant(r.value(7));
+        l.Gard_Code = data::text(r.value(8));
+        l.Gard_Name = data::text(r.value(9));
+        l.Grad_Code = data::text(r.value(10));
+        l.Grad_Name = data::text(r.value(11));
         v.lines.push_back(l);
     }
     return v;

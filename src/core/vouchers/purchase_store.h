@@ -1,55 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 #include "app/login_info.h"
 #include "data/database.h"
+#include "data/refusal.h"
 #include "vouchers/purchase.h"
 
 namespace quill::vouchers {
 
 enum class PurchaseMode { Add, Change };
 
-// The box or grid cell a refused save points at.
-enum class PurchaseField {
-    None,
-    VoucherNumber,      // txt_Vch
-    VoucherDate,        // dtp_Vch_Date
-    PartyBillNo,        // TxtPbill_No
-    Party,              // Num_Ac_Code
-    PurchaseAccount,    // Num_Pr_Code
-    Category,           // cmb_Category
-    Challan,            // txt_Chl_No
-    LorryReceipt,       // txt_Lr_No
-    Transport,          // txt_Transport
-    ChargeDescription,  // txt_Oth_Desc1..5 (line = charge index 0..4)
-    Lines,              // the grid as a whole
-    Garden,             // grid cells of line `line`
-    Grade,
-    Invoice,
-    Pkg,
-    Kg,
-    Rate,
-};
-
-struct PurchaseError {
-    QString message;  // the text to show
-    PurchaseField field = PurchaseField::None;
-    int line = -1;          // index into PurchaseVoucher::lines (or the charge index)
-    bool database = false;  // the database refused or failed (everything was rolled back)
-};
-
+// A refused save or delete names the box to focus by its objectName ("txt_Vch", "dtp_Vch_Date",
+// "TxtPbill_No", "Num_Ac_Code", "Num_Pr_Code", "cmb_Category", "txt_Chl_No", "txt_Lr_No",
+// "txt_Transport", "txt_Oth_Desc1".."txt_Oth_Desc5"), the grid as a whole ("MSF1") or a grid
+// cell by its column ("Garden", "Grade", "Invoice", "Pkg", "Kg", "Rate") and line.
 struct PurchaseSaveResult {
-    std::optional<PurchaseError> error;
+    std::optional<data::Refusal> error;
     qint64 proposedVch_No = 0;  // the serial the save started from
     PurchaseVoucher saved;      // as stored: serial, totals and the lot code of every line
+    // "Voucher No " + old + " is already Entered " + "\r" + "It's Replace By " + new, for a
+    // serial and for a proposed voucher number that another workstation took meanwhile.
+    QStringList notices;
 
     bool ok() const { return !error.has_value(); }
     bool serialMoved() const { return ok() && proposedVch_No != saved.Vch_No; }
-    // "Voucher No " + old + " is already Entered " + "\r" + "It's Replace By " + new
-    QString serialMovedMessage() const;
 };
 
 // The date a new voucher starts with: today when it lies within the year, else the year's last day.
@@ -62,15 +40,19 @@ QString nextPurchaseNumber(data::Database& db, int Co_Code, const QString& Co_Ye
 // Writes the voucher in one transaction: header, the party's credit row, the purchase
 // account's "PU" monthly total, one lot per line with its effective rate, and the lines.
 // Add: `v.Vch_No` is the proposed serial (0: the next one); a serial taken meanwhile moves to
-// the next free one. Change: `v.Vch_No` names the stored voucher; its old total is taken out of
-// its old monthly row inside the same transaction. Company and year come from `login`.
-// Nothing is written when a check refuses or the database fails.
+// the next free one. When v.Vch is `proposedVch` (the number Add offered) and another voucher
+// took it meanwhile, it moves to the next free number as well; a typed number that is taken is
+// refused ("Duplicate Entry"). Change: `v.Vch_No` names the stored voucher; its old total is taken
+// out of its old monthly row inside the same transaction; it is refused when it would leave a lot
+// with fewer chests than sales and other vouchers already took out of it. Company and year come
+// from `login`. Nothing is written when a check refuses or the database fails.
 PurchaseSaveResult savePurchase(data::Database& db, const app::LoginInfo& login,
-                                const PurchaseVoucher& v, PurchaseMode mode);
+                                const PurchaseVoucher& v, PurchaseMode mode,
+                                const QString& proposedVch = QString());
 
 // Deletes the voucher, its postings, lines and lots in one transaction. A lot still used by
 // another voucher (a sale) makes it refuse with "You Can`t Delete This Record", changing nothing.
-std::optional<PurchaseError> deletePurchase(data::Database& db, const app::LoginInfo& login,
+std::optional<data::Refusal> deletePurchase(data::Database& db, const app::LoginInfo& login,
                                             qint64 Vch_No);
 
 // The stored voucher with its lines (lot, garden and grade data filled in), or none.

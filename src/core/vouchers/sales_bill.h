@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "data/money.h"
+#include "data/refusal.h"
 
 namespace quill::vouchers {
 
@@ -80,6 +82,9 @@ struct SalesBill {
     QDate Bk_Date;
     QString Brkg_Amt;  // "PKG", "AMT" or ""
     data::Money Tot_Amt;
+    // The accounts of the sales parameters 2 to 8 that the bill's parts were posted to
+    // (Ac_Parm2 .. Ac_Parm8), indexed by parameter code; a change or delete reverses from them.
+    std::array<qint64, 9> Parm_Ac{};
 
     std::vector<SalesLine> lines;
 
@@ -87,39 +92,9 @@ struct SalesBill {
     BrokerageBasis basis() const { return brokerageBasisFromText(Brkg_Amt); }
 };
 
-// A refused bill: what is wrong and where. line is the index in SalesBill::lines (-1 for the
-// header); field is the grid column heading for a line ("Item Code", "Pkg", "Kg", "Short",
-// "Rate", "Grade", "Invoice") or the object name of the header box ("txt_Vch",
-// "dtp_Bill_Date", "Num_Ac_Code", "Num_Sl_Code", "Txt_ST_Prc", ...).
-struct SalesError {
-    enum class Kind {
-        NoParty,              // "Account Code cannot Be Empty"
-        NotSalesParty,        // the party is not a sales party (type 2)
-        NoItem,               // " Atleast one Item must be entered "
-        NoGrade,              // "Grade Code Be Empty"
-        NoInvoice,            // "Invoice Be Empty"
-        NoPkg,                // "Pkg Cannot Be Empty"
-        NoKg,                 // "Kg Cannot Be Empty"
-        NoRate,               // rate 0
-        NoNetKg,              // net kg not above 0
-        AbovePending,         // more chests than the lot has pending
-        LotNotOffered,        // the lot is unknown or not of the bill's kind
-        NoSalesTax,           // "Enter Sales Tax Percentage" (Consignment)
-        InvalidPercent,       // "Invalid Entry"
-        InvalidCategory,      // a category outside the list
-        NoBillNumber,         // empty bill number
-        DuplicateBillNumber,  // "Duplicate Entry"
-        DateOutsideYear,      // bill date outside the year
-        NoSalesAccount,       // sales account empty or unknown
-        UnknownBroker,        // broker code not an account
-        NoParameterAccount,   // a charge of the bill has no account in the parameters
-        NotFound,             // "Not On Proper Record"
-        CannotDelete,         // "You Can`t Delete This Record"
-    };
-    Kind kind = Kind::NoParty;
-    QString message;
-    int line = -1;
-    QString field;
-};
+// A refused bill (data::Refusal) names the header box by its objectName ("txt_Vch",
+// "dtp_Bill_Date", "Num_Ac_Code", "Num_Sl_Code", "Txt_ST_Prc", ...) or a line's grid column by
+// its heading ("Item Code", "Pkg", "Kg", "Short", "Rate", "Grade", "Invoice") with the line's
+// index in SalesBill::lines.
 
 }  // namespace quill::vouchers

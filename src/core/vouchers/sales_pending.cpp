@@ -152,12 +152,11 @@ std::vector<LotTaken> storedBillLots(data::Database& db, int coCode, const QStri
     return out;
 }
 
-std::optional<SalesError> checkChests(int pkg, int pending, int line) {
-    if (pkg <= 0) return SalesError{SalesError::Kind::NoPkg, "Pkg Cannot Be Empty", line, "Pkg"};
+std::optional<data::Refusal> checkChests(int pkg, int pending, int line) {
+    if (pkg <= 0) return data::Refusal::invalid("Pkg Cannot Be Empty", "Pkg", line);
     if (pkg > pending)
-        return SalesError{SalesError::Kind::AbovePending,
-                          QString("Pkg Cannot Be More Than Pending (%1)").arg(pending), line,
-                          "Pkg"};
+        return data::Refusal::invalid(QString("Pkg Cannot Be More Than Pending (%1)").arg(pending),
+                                      "Pkg", line);
     return std::nullopt;
 }
 

@@ -72,6 +72,6 @@ std::vector<LotTaken> storedBillLots(data::Database& db, int coCode, const QStri
 
 // The Pkg check of a line: 0 is refused ("Pkg Cannot Be Empty"), and so are more chests
 // than the line's pending chests.
-std::optional<SalesError> checkChests(int pkg, int pending, int line = -1);
+std::optional<data::Refusal> checkChests(int pkg, int pending, int line = -1);
 
 }  // namespace quill::vouchers

@@ -4,6 +4,8 @@
 
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/sales_store.h"
 
 namespace quill::vouchers {
 
@@ -52,6 +54,40 @@ QString consignorRowsCondition(const app::LoginInfo& login, const SalesBill& bil
     return "Co_Code = ? AND Type = ? AND Key = ? AND Vch_Date = ?";
 }
 
+QDate monthStart(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// The latest date of the other bills of the month that have a part on the row of `part`.
+QDate latestOtherBill(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
+                      const SalesBillPart& part) {
+    const QDate first = monthStart(stored.Bill_Date);
+    QSqlQuery q = db.exec(
+        "SELECT Bill_No FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_Date >= ? AND "
+        "Bill_Date <= ? AND Bill_No <> ? ORDER BY Bill_Date DESC, Bill_No DESC",
+        {login.Co_Code, login.Co_Year, data::dateValue(first),
+         data::dateValue(first.addMonths(1).addDays(-1)), stored.Bill_No});
+    std::vector<qint64> bills;
+    while (q.next()) bills.push_back(data::toInt(q.value(0)));
+    for (qint64 billNo : bills) {
+        const auto other = loadSalesBillHeader(db, login.Co_Code, login.Co_Year, billNo);
+        if (!other) continue;
+        for (const SalesBillPart& p : salesBillParts(*other, postedAccounts(*other)))
+            if (p.Code_Ac == part.Code_Ac && p.amount.isNegative() == part.amount.isNegative())
+                return other->Bill_Date;
+    }
+    return QDate();
+}
+
+// The latest date of the other bills of the month that sold consigned lots on the account.
+QDate latestOtherConsignedSale(data::Database& db, const app::LoginInfo& login,
+                               const SalesBill& stored) {
+    const QDate first = monthStart(stored.Bill_Date);
+    return data::toDate(db.scalar(
+        "SELECT MAX(Vch_Date) FROM Ledr_Data WHERE Co_Code = ? AND Type = ? AND P_Code = ? AND "
+        "Key LIKE 'CON_SAL%' AND Key <> ? AND Vch_Date >= ? AND Vch_Date <= ?",
+        {login.Co_Code, int(ledger::kConsignmentSale), stored.Sl_Code, consignorKey(stored.Bill_No),
+         data::dateValue(first), data::dateValue(first.addMonths(1).addDays(-1))}));
+}
+
 }  // namespace
 
 SalesParameterAccounts readSalesParameters(data::Database& db) {
@@ -59,6 +95,12 @@ SalesParameterAccounts readSalesParameters(data::Database& db) {
     for (const QSqlRecord& r :
          db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code >= 2 AND Code <= 8"))
         p.account.at(size_t(data::toInt(r.value("Code")))) = data::toInt(r.value("Code_Ac"));
+    return p;
+}
+
+SalesParameterAccounts postedAccounts(const SalesBill& bill) {
+    SalesParameterAccounts p;
+    p.account = bill.Parm_Ac;
     return p;
 }
 
@@ -89,8 +131,7 @@ QString consignorKey(qint64 billNo) {
     return "CON_SAL" + QString::number(billNo).rightJustified(6, '0');
 }
 
-void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
-                         const SalesParameterAccounts& parameters) {
+void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored) {
     QVariantList params;
     const QString consignor = consignorRowsCondition(login, stored, &params);
     // What the bill credited its consignors is what it debited to the "CS" row.
@@ -100,19 +141,22 @@ void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const 
     db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
             {login.Co_Code, login.Co_Year, int(ledger::kSales), stored.Bill_No});
 
-    for (const SalesBillPart& part : salesBillParts(stored, parameters)) {
+    for (const SalesBillPart& part : salesBillParts(stored, postedAccounts(stored))) {
         if (part.Code_Ac == 0) continue;
         ledger::subtractFromMonthlyTotal(db, partRow(login, part, stored.Bill_Date),
-                                         part.amount.abs(), true);
+                                         part.amount.abs(), true,
+                                         latestOtherBill(db, login, stored, part));
     }
     if (!consigned.isZero())
         ledger::subtractFromMonthlyTotal(db, consignedRow(login, stored.Sl_Code, stored.Bill_Date),
-                                         consigned, true);
+                                         consigned, true,
+                                         latestOtherConsignedSale(db, login, stored));
 }
 
 void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
-                        const std::vector<Money>& lineAmounts,
-                        const SalesParameterAccounts& parameters) {
+                        const std::vector<Money>& lineAmounts) {
+    const SalesParameterAccounts parameters = postedAccounts(bill);
+    ledger::VoucherPosting posting;
     ledger::PostingRow party;
     party.Type = ledger::kSales;
     party.Co_Code = login.Co_Code;
@@ -130,7 +174,7 @@ void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const S
     party.Bill_Date = bill.Chl_Date;
     party.P_Code = bill.Sl_Code;
     party.Key = "";
-    ledger::insertPosting(db, party);
+    posting.row(party);
 
     if (brokerIsPosted(bill)) {
         ledger::PostingRow broker = party;
@@ -138,11 +182,11 @@ void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const S
         broker.Amt = bill.Bk_Amt;
         broker.Sign = ledger::kCredit;
         broker.P_Code = parameters[8];
-        ledger::insertPosting(db, broker);
+        posting.row(broker);
     }
 
     for (const SalesBillPart& part : salesBillParts(bill, parameters))
-        ledger::addToMonthlyTotal(db, partRow(login, part, bill.Bill_Date), part.amount.abs());
+        posting.monthly(partRow(login, part, bill.Bill_Date), part.amount.abs());
 
     Money consigned;
     for (size_t i = 0; i < bill.lines.size() && i < lineAmounts.size(); ++i) {
@@ -179,11 +223,11 @@ void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const S
         row.Bill_No = "";
         row.P_Code = bill.Sl_Code;
         row.Key = consignorKey(bill.Bill_No);
-        ledger::insertPosting(db, row);
+        posting.row(row);
         consigned += amount;
     }
-    if (!consigned.isZero())
-        ledger::addToMonthlyTotal(db, consignedRow(login, bill.Sl_Code, bill.Bill_Date), consigned);
+    posting.monthly(consignedRow(login, bill.Sl_Code, bill.Bill_Date), consigned);
+    posting.post(db);
 }
 
 }  // namespace quill::vouchers

@@ -18,6 +18,8 @@ struct SalesParameterAccounts {
     qint64 operator[](int code) const { return account.at(size_t(code)); }
 };
 SalesParameterAccounts readSalesParameters(data::Database& db);
+// The accounts a stored bill's parts were posted to (SalesBill::Parm_Ac).
+SalesParameterAccounts postedAccounts(const SalesBill& bill);
 
 // One share of a bill in the monthly total rows: the account and the amount, signed
 // (+ credit, - debit). code 0 is the goods value on the sales account, 2 to 8 the parameter
@@ -47,16 +49,16 @@ inline constexpr const char* kConsignedSalesLetters = "CS";
 // Key of the consignor rows of a bill: "CON_SAL" + Bill_No as "000000".
 QString consignorKey(qint64 billNo);
 
-// Takes a stored bill out of the ledger: its party, broker and consignor rows, its parts
-// of the "SL"/"SD" rows and its consigned value of the "CS" row (rows left at 0 deleted).
-void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
-                         const SalesParameterAccounts& parameters);
+// Takes a stored bill out of the ledger, from the accounts it was posted to: its party, broker
+// and consignor rows, its parts of the "SL"/"SD" rows and its consigned value of the "CS" row
+// (rows left at 0 deleted; the others keep the latest date of the bills they still hold).
+void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored);
 
-// Posts a bill whose amounts are worked out and whose lines are saved: the party's debit,
-// the broker's credit, the parts in the monthly totals, and for each line of a consigned lot
-// the consignor's credit with the consigned value debited to the "CS" row.
+// Posts a bill whose amounts are worked out and whose lines are saved, to the accounts of
+// bill.Parm_Ac: the party's debit, the broker's credit, the parts in the monthly totals, and
+// for each line of a consigned lot the consignor's credit with the consigned value debited to
+// the "CS" row. Refuses (data::Refused) a bill whose debits and credits differ.
 void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
-                        const std::vector<data::Money>& lineAmounts,
-                        const SalesParameterAccounts& parameters);
+                        const std::vector<data::Money>& lineAmounts);
 
 }  // namespace quill::vouchers

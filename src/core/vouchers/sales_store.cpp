@@ -4,9 +4,12 @@
 #include <map>
 #include <set>
 
+#include "data/dialect.h"
 #include "data/numbering.h"
+#include "data/table_columns.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
+#include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers {
 
@@ -14,21 +17,19 @@ using data::Money;
 
 namespace {
 
-using Kind = SalesError::Kind;
+using Kind = data::Refusal::Kind;
 
-SalesError headerError(Kind kind, const QString& message, const char* field) {
-    return SalesError{kind, message, -1, field};
+data::Refusal headerError(Kind kind, const QString& message, const char* field) {
+    return data::Refusal::of(kind, message, field);
 }
 
-SalesError lineError(Kind kind, const QString& message, int line, const char* field) {
-    return SalesError{kind, message, line, field};
+data::Refusal lineError(Kind kind, const QString& message, int line, const char* field) {
+    return data::Refusal::of(kind, message, field, line);
 }
 
-// Rows a save or delete is about to rewrite are locked first on PostgreSQL, so that two
-// workstations working on the same bill or lot take turns. SQLite locks the whole file for
-// the transaction already.
-QString forUpdate(data::Database& db) {
-    return db.dialect() == data::Dialect::PostgreSQL ? " FOR UPDATE" : "";
+void lockBill(data::Database& db, const app::LoginInfo& login, qint64 billNo) {
+    data::lockRows(db, "Sales", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
+                   {login.Co_Code, login.Co_Year, billNo});
 }
 
 bool accountExists(data::Database& db, qint64 code) {
@@ -38,10 +39,6 @@ bool accountExists(data::Database& db, qint64 code) {
 bool billExists(data::Database& db, const app::LoginInfo& login, qint64 billNo) {
     return db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
                      {login.Co_Code, login.Co_Year, billNo});
-}
-
-QString movedNotice(const QString& from, const QString& to) {
-    return "Voucher No " + from + " is already Entered " + "\r" + "It's Replace By " + to;
 }
 
 // The bill's inputs at the precision their boxes show.
@@ -57,85 +54,86 @@ void normalizeInputs(SalesBill& bill) {
     }
 }
 
-const char* const kHeaderColumns[] = {
-    "Vch",       "Bill_Date", "Code_Ac", "Sl_Code", "Chl_No",   "Chl_Date", "Transport", "Category",
-    "Lr_No",     "Lr_Date",   "Duedays", "Net_Amt", "Disc_Prc", "Disc_Amt", "Del_Per",   "Del_Amt",
-    "Oth_Chg1",  "ST_Prc",    "ST_Amt",  "CST_Prc", "CST_Amt",  "Sur_Prc",  "Sur_Amt",   "Oth_Chg2",
-    "Round_Off", "BK_Code",   "Bk_Prc",  "Bk_Amt",  "Bk_Date",  "Brkg_Amt", "Tot_Amt"};
-
-QVariantList headerValues(const SalesBill& b) {
-    return {b.Vch,
-            data::dateValue(b.Bill_Date),
-            b.Code_Ac,
-            b.Sl_Code,
-            b.Chl_No,
-            data::dateValue(b.Chl_Date),
-            b.Transport,
-            b.Category,
-            b.Lr_No,
-            data::dateValue(b.Lr_Date),
-            b.Duedays,
-            b.Net_Amt.toVariant(),
-            b.Disc_Prc.toVariant(),
-            b.Disc_Amt.toVariant(),
-            b.Del_Per.toVariant(),
-            b.Del_Amt.toVariant(),
-            b.Oth_Chg1.toVariant(),
-            b.ST_Prc.toVariant(),
-            b.ST_Amt.toVariant(),
-            b.CST_Prc.toVariant(),
-            b.CST_Amt.toVariant(),
-            b.Sur_Prc.toVariant(),
-            b.Sur_Amt.toVariant(),
-            b.Oth_Chg2.toVariant(),
-            b.Round_Off.toVariant(),
-            b.BK_Code,
-            b.Bk_Prc.toVariant(),
-            b.Bk_Amt.toVariant(),
-            data::dateValue(b.Bk_Date),
-            b.Brkg_Amt,
-            b.Tot_Amt.toVariant()};
+const data::Table<SalesBill>& headerTable() {
+    using B = SalesBill;
+    static const data::Table<B> table = [] {
+        std::vector<data::Column<B>> c = {data::column("Vch", &B::Vch),
+                                          data::column("Bill_Date", &B::Bill_Date),
+                                          data::column("Code_Ac", &B::Code_Ac),
+                                          data::column("Sl_Code", &B::Sl_Code),
+                                          data::column("Chl_No", &B::Chl_No),
+                                          data::column("Chl_Date", &B::Chl_Date),
+                                          data::column("Transport", &B::Transport),
+                                          data::column("Category", &B::Category),
+                                          data::column("Lr_No", &B::Lr_No),
+                                          data::column("Lr_Date", &B::Lr_Date),
+                                          data::column("Duedays", &B::Duedays),
+                                          data::column("Net_Amt", &B::Net_Amt),
+                                          data::column("Disc_Prc", &B::Disc_Prc),
+                                          data::column("Disc_Amt", &B::Disc_Amt),
+                                          data::column("Del_Per", &B::Del_Per),
+                                          data::column("Del_Amt", &B::Del_Amt),
+                                          data::column("Oth_Chg1", &B::Oth_Chg1),
+                                          data::column("ST_Prc", &B::ST_Prc),
+                                          data::column("ST_Amt", &B::ST_Amt),
+                                          data::column("CST_Prc", &B::CST_Prc),
+                                          data::column("CST_Amt", &B::CST_Amt),
+                                          data::column("Sur_Prc", &B::Sur_Prc),
+                                          data::column("Sur_Amt", &B::Sur_Amt),
+                                          data::column("Oth_Chg2", &B::Oth_Chg2),
+                                          data::column("Round_Off", &B::Round_Off),
+                                          data::column("BK_Code", &B::BK_Code),
+                                          data::column("Bk_Prc", &B::Bk_Prc),
+                                          data::column("Bk_Amt", &B::Bk_Amt),
+                                          data::column("Bk_Date", &B::Bk_Date),
+                                          data::column("Brkg_Amt", &B::Brkg_Amt),
+                                          data::column("Tot_Amt", &B::Tot_Amt)};
+        for (int code = 2; code <= 8; ++code)
+            c.push_back(
+                {QString("Ac_Parm%1").arg(code),
+                 [code](const B& b) { return data::codeOrNull(b.Parm_Ac[size_t(code)]); },
+                 [code](B& b, const QVariant& x) { b.Parm_Ac[size_t(code)] = data::toInt(x); }});
+        return data::Table<B>("Sales", {"Co_Code", "Co_Year", "Bill_No"}, std::move(c));
+    }();
+    return table;
 }
 
-void insertHeader(data::Database& db, const SalesBill& b) {
-    QStringList columns{"Co_Code", "Co_Year", "Bill_No"};
-    for (const char* c : kHeaderColumns) columns << c;
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << "?";
-    QVariantList values{b.Co_Code, b.Co_Year, b.Bill_No};
-    values += headerValues(b);
-    db.exec("INSERT INTO Sales (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")",
-            values);
+struct LineRow {
+    int sr_no = 0;
+    qint64 Code_It = 0;
+    int Chest_Qty = 0;
+    Money Short_Qty;
+    Money Rate;
+    Money Amount;
+};
+
+const data::Table<LineRow>& lineTable() {
+    using R = LineRow;
+    static const data::Table<R> table(
+        "Sales_Detl", {"Co_Code", "Co_Year", "Bill_No"},
+        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
+         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
+         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+    return table;
 }
 
-void updateHeader(data::Database& db, const SalesBill& b) {
-    QStringList sets;
-    for (const char* c : kHeaderColumns) sets << QString(c) + " = ?";
-    QVariantList values = headerValues(b);
-    values << b.Co_Code << b.Co_Year << b.Bill_No;
-    db.exec("UPDATE Sales SET " + sets.join(", ") +
-                " WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-            values);
-}
+QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
 
 void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
-    db.exec("DELETE FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-            {b.Co_Code, b.Co_Year, b.Bill_No});
+    db.exec(lineTable().deleteSql(), billKey(b));
     int sr = 0;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const SalesLine& l = b.lines[i];
-        db.exec(
-            "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
-            "Short_Qty, Rate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {b.Co_Code, b.Co_Year, b.Bill_No, ++sr, l.Code_It, l.Pkg, l.Short.toVariant(),
-             l.Rate.toVariant(), totals.lines[i].amount.toVariant()});
+        lineTable().insert(db,
+                           LineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
+                           billKey(b));
     }
 }
 
 }  // namespace
 
 void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTotals& totals) {
-    insertHeader(db, bill);
+    headerTable().insert(db, bill, billKey(bill));
     writeLines(db, bill, totals);
 }
 
@@ -144,17 +142,14 @@ namespace {
 // Reads each line's lot afresh (it must be a lot of the company and of the bill's kind) and
 // checks the chests against what the lot has pending, the stored bill's own chests given back.
 // `index` maps the kept lines to their place on the bill as the user sees it.
-std::optional<SalesError> checkLots(data::Database& db, const app::LoginInfo& login,
-                                    SalesBill& bill, const std::vector<int>& index,
-                                    const std::vector<LotTaken>& storedLots) {
+std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo& login,
+                                       SalesBill& bill, const std::vector<int>& index,
+                                       const std::vector<LotTaken>& storedLots) {
     std::set<qint64> codes;
     for (const SalesLine& l : bill.lines) codes.insert(l.Code_It);
     // Ascending order, so that two saves never wait for each other's lots crosswise.
-    const QString lock = forUpdate(db);
-    if (!lock.isEmpty())
-        for (qint64 code : codes)
-            db.exec("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?" + lock,
-                    {login.Co_Code, code});
+    for (qint64 code : codes)
+        data::lockRows(db, "Item_Mast", "Co_Code = ? AND Code_It = ?", {login.Co_Code, code});
 
     std::map<qint64, int> available;
     for (qint64 code : codes) {
@@ -180,7 +175,7 @@ std::optional<SalesError> checkLots(data::Database& db, const app::LoginInfo& lo
         const bool ofKind = !lot.empty() && !lot.front().value("Category").isNull() &&
                             (data::toInt(lot.front().value("Category")) == 0) == consignment;
         if (!ofKind)
-            return lineError(Kind::LotNotOffered, "Item Not Found In Pending Items", index[i],
+            return lineError(Kind::Invalid, "Item Not Found In Pending Items", index[i],
                              "Item Code");
         const QSqlRecord& r = lot.front();
         l.It_Code = data::text(r.value("It_Code"));
@@ -191,7 +186,7 @@ std::optional<SalesError> checkLots(data::Database& db, const app::LoginInfo& lo
         l.Gard_Name = data::text(r.value("Gard_Name"));
         l.Grad_Name = data::text(r.value("Grad_Name"));
         if (l.Per_Chest <= Money())
-            return lineError(Kind::NoKg, "Kg Cannot Be Empty", index[i], "Kg");
+            return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
 
         int& left = available[l.Code_It];
         l.Pending = left;
@@ -199,45 +194,6 @@ std::optional<SalesError> checkLots(data::Database& db, const app::LoginInfo& lo
         left -= l.Pkg;
     }
     return std::nullopt;
-}
-
-SalesBill billFrom(const QSqlRecord& r) {
-    SalesBill b;
-    b.Co_Code = int(data::toInt(r.value("Co_Code")));
-    b.Co_Year = data::text(r.value("Co_Year"));
-    b.Bill_No = data::toInt(r.value("Bill_No"));
-    b.Vch = data::text(r.value("Vch"));
-    b.Bill_Date = data::toDate(r.value("Bill_Date"));
-    b.Code_Ac = data::toInt(r.value("Code_Ac"));
-    b.Sl_Code = data::toInt(r.value("Sl_Code"));
-    b.Chl_No = data::text(r.value("Chl_No"));
-    b.Chl_Date = data::toDate(r.value("Chl_Date"));
-    b.Transport = data::text(r.value("Transport"));
-    b.Category = int(data::toInt(r.value("Category")));
-    b.Lr_No = data::text(r.value("Lr_No"));
-    b.Lr_Date = data::toDate(r.value("Lr_Date"));
-    b.Duedays = int(data::toInt(r.value("Duedays")));
-    b.Net_Amt = Money::fromVariant(r.value("Net_Amt"));
-    b.Disc_Prc = Money::fromVariant(r.value("Disc_Prc"));
-    b.Disc_Amt = Money::fromVariant(r.value("Disc_Amt"));
-    b.Del_Per = Money::fromVariant(r.value("Del_Per"));
-    b.Del_Amt = Money::fromVariant(r.value("Del_Amt"));
-    b.Oth_Chg1 = Money::fromVariant(r.value("Oth_Chg1"));
-    b.ST_Prc = Money::fromVariant(r.value("ST_Prc"));
-    b.ST_Amt = Money::fromVariant(r.value("ST_Amt"));
-    b.CST_Prc = Money::fromVariant(r.value("CST_Prc"));
-    b.CST_Amt = Money::fromVariant(r.value("CST_Amt"));
-    b.Sur_Prc = Money::fromVariant(r.value("Sur_Prc"));
-    b.Sur_Amt = Money::fromVariant(r.value("Sur_Amt"));
-    b.Oth_Chg2 = Money::fromVariant(r.value("Oth_Chg2"));
-    b.Round_Off = Money::fromVariant(r.value("Round_Off"));
-    b.BK_Code = data::toInt(r.value("BK_Code"));
-    b.Bk_Prc = Money::fromVariant(r.value("Bk_Prc"));
-    b.Bk_Amt = Money::fromVariant(r.value("Bk_Amt"));
-    b.Bk_Date = data::toDate(r.value("Bk_Date"));
-    b.Brkg_Amt = data::text(r.value("Brkg_Amt"));
-    b.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
-    return b;
 }
 
 }  // namespace
@@ -259,40 +215,39 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
     return today;
 }
 
-std::optional<SalesError> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login) {
+std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login) {
     if (bill.Vch.trimmed().isEmpty())
-        return headerError(Kind::NoBillNumber, "Bill No Cannot Be Empty", "txt_Vch");
+        return headerError(Kind::Invalid, "Bill No Cannot Be Empty", "txt_Vch");
     if (!bill.Bill_Date.isValid() || (login.Op_Date.isValid() && bill.Bill_Date < login.Op_Date) ||
         (login.Cl_Date.isValid() && bill.Bill_Date > login.Cl_Date))
-        return headerError(Kind::DateOutsideYear, "Bill Date Is Not Within The Year",
-                           "dtp_Bill_Date");
+        return headerError(Kind::Invalid, "Bill Date Is Not Within The Year", "dtp_Bill_Date");
     if (bill.Category < 0 || bill.Category >= salesCategoryNames().size())
-        return headerError(Kind::InvalidCategory, "Invalid Entry", "cmb_Category");
+        return headerError(Kind::Invalid, "Invalid Entry", "cmb_Category");
     if (bill.Code_Ac == 0)
-        return headerError(Kind::NoParty, "Account Code cannot Be Empty", "Num_Ac_Code");
+        return headerError(Kind::Invalid, "Account Code cannot Be Empty", "Num_Ac_Code");
     if (bill.Sl_Code == 0)
-        return headerError(Kind::NoSalesAccount, "Sales Code cannot Be Empty", "Num_Sl_Code");
+        return headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code");
     if (bill.lines.empty() || !bill.lines.front().hasLot())
-        return lineError(Kind::NoItem, " Atleast one Item must be entered ", 0, "Item Code");
+        return lineError(Kind::Invalid, " Atleast one Item must be entered ", 0, "Item Code");
     for (size_t i = 0; i < bill.lines.size(); ++i) {
         const SalesLine& l = bill.lines[i];
         if (!l.hasLot()) continue;
         const int n = int(i);
         if (l.Grad_Name.trimmed().isEmpty())
-            return lineError(Kind::NoGrade, "Grade Code Be Empty", n, "Grade");
+            return lineError(Kind::Invalid, "Grade Code Be Empty", n, "Grade");
         if (l.Invoice.trimmed().isEmpty())
-            return lineError(Kind::NoInvoice, "Invoice Be Empty", n, "Invoice");
-        if (l.Pkg <= 0) return lineError(Kind::NoPkg, "Pkg Cannot Be Empty", n, "Pkg");
+            return lineError(Kind::Invalid, "Invoice Be Empty", n, "Invoice");
+        if (l.Pkg <= 0) return lineError(Kind::Invalid, "Pkg Cannot Be Empty", n, "Pkg");
         if (l.Per_Chest.roundHalfEven(1) <= Money())
-            return lineError(Kind::NoKg, "Kg Cannot Be Empty", n, "Kg");
+            return lineError(Kind::Invalid, "Kg Cannot Be Empty", n, "Kg");
         if (l.Rate.roundHalfEven(2) <= Money())
-            return lineError(Kind::NoRate, "Rate Cannot Be Empty", n, "Rate");
+            return lineError(Kind::Invalid, "Rate Cannot Be Empty", n, "Rate");
         const Money net = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short.roundHalfEven(1);
         if (net <= Money())
-            return lineError(Kind::NoNetKg, "Net Kg Must Be More Than 0", n, "Short");
+            return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
     if (bill.category() == SalesCategory::Consignment && bill.ST_Prc.roundHalfEven(2).isZero())
-        return headerError(Kind::NoSalesTax, "Enter Sales Tax Percentage", "Txt_ST_Prc");
+        return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
     return checkPercentages(bill);
 }
 
@@ -320,7 +275,7 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
     bill.lines = kept;
 
     data::UnitOfWork work(db);
-    auto refuse = [&](SalesError e) {
+    auto refuse = [&](data::Refusal e) {
         result.error = e;
         return result;
     };
@@ -328,108 +283,101 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
     std::optional<SalesBill> stored;
     std::vector<LotTaken> storedLots;
     if (mode == SalesMode::Change) {
-        db.exec("SELECT Bill_No FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?" +
-                    forUpdate(db),
-                {login.Co_Code, login.Co_Year, bill.Bill_No});
+        lockBill(db, login, bill.Bill_No);
         stored = loadSalesBill(db, login.Co_Code, login.Co_Year, bill.Bill_No);
         if (!stored) return refuse(headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
         storedLots = lotsTaken(stored->lines);
     }
 
     if (!isSalesParty(db, bill.Code_Ac))
-        return refuse(
-            headerError(Kind::NotSalesParty, "Party Is Not A Sales Party", "Num_Ac_Code"));
+        return refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
     if (!accountExists(db, bill.Sl_Code))
-        return refuse(
-            headerError(Kind::NoSalesAccount, "Sales Code cannot Be Empty", "Num_Sl_Code"));
+        return refuse(headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code"));
     if (bill.BK_Code != 0 && !accountExists(db, bill.BK_Code))
-        return refuse(headerError(Kind::UnknownBroker, "Broker Not Found", "Txt_Broker"));
+        return refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
 
-    const bool vchMovable =
-        mode == SalesMode::Add && !result.proposedVch.isEmpty() && bill.Vch == result.proposedVch;
-    const QString typedVch = bill.Vch;
-    if (salesVchTaken(db, login.Co_Code, login.Co_Year, bill.Vch,
-                      mode == SalesMode::Change ? bill.Bill_No : 0)) {
-        if (!vchMovable)
-            return refuse(headerError(Kind::DuplicateBillNumber, "Duplicate Entry", "txt_Vch"));
-        bill.Vch = nextSalesVch(db, login.Co_Code, login.Co_Year);
-    }
+    const qint64 self = mode == SalesMode::Change ? bill.Bill_No : 0;
+    ShownNumber number(
+        bill.Vch, result.proposedVch, mode == SalesMode::Add,
+        [&](const QString& vch) {
+            return salesVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
+        },
+        [&] { return nextSalesVch(db, login.Co_Code, login.Co_Year); });
+    try {
+        number.claim("txt_Vch");
+        bill.Vch = number.value();
 
-    if (auto e = checkLots(db, login, bill, index, storedLots)) return refuse(*e);
+        if (auto e = checkLots(db, login, bill, index, storedLots)) return refuse(*e);
 
-    const SalesTotals totals = computeSalesTotals(bill);
-    applyTotals(bill, totals);
-    if (!bill.ST_Prc.isZero()) {
-        bill.CST_Prc = Money();
-        bill.CST_Amt = Money();
-    }
-    if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-        bill.Bk_Prc = Money();
-        bill.Bk_Amt = Money();
-        bill.Bk_Date = QDate();
-    }
-    bill.Brkg_Amt = brokerageBasisText(bill.basis());
-
-    const SalesParameterAccounts parameters = readSalesParameters(db);
-    for (const SalesBillPart& part : salesBillParts(bill, parameters))
-        if (!accountExists(db, part.Code_Ac))
-            return refuse(headerError(Kind::NoParameterAccount,
-                                      QString("Sales Parameter %1 Has No Account").arg(part.code),
-                                      "Num_Sl_Code"));
-
-    if (mode == SalesMode::Add) {
-        if (bill.Bill_No <= 0) bill.Bill_No = nextSalesBillNo(db, login.Co_Code, login.Co_Year);
-        result.proposedBill_No = bill.Bill_No;
-        for (int attempt = 0;; ++attempt) {
-            while (billExists(db, login, bill.Bill_No)) ++bill.Bill_No;
-            try {
-                data::UnitOfWork savepoint(db);
-                insertHeader(db, bill);
-                savepoint.commit();
-                break;
-            } catch (const data::DbError& e) {
-                // Another workstation saved the same serial or number meanwhile.
-                if (e.kind() != data::DbError::Kind::Unique || attempt >= 50) throw;
-                if (salesVchTaken(db, login.Co_Code, login.Co_Year, bill.Vch)) {
-                    if (!vchMovable)
-                        return refuse(
-                            headerError(Kind::DuplicateBillNumber, "Duplicate Entry", "txt_Vch"));
-                    bill.Vch = nextSalesVch(db, login.Co_Code, login.Co_Year);
-                }
-            }
+        const SalesTotals totals = computeSalesTotals(bill);
+        applyTotals(bill, totals);
+        if (!bill.ST_Prc.isZero()) {
+            bill.CST_Prc = Money();
+            bill.CST_Amt = Money();
         }
-    } else {
-        result.proposedBill_No = bill.Bill_No;
-        removeSalesPostings(db, login, *stored, parameters);
-        updateHeader(db, bill);
-    }
+        // A brokerage is always posted: without a date it takes the bill's.
+        if (!bill.Bk_Date.isValid()) bill.Bk_Date = bill.Bill_Date;
+        if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
+            bill.Bk_Prc = Money();
+            bill.Bk_Amt = Money();
+            bill.Bk_Date = QDate();
+        }
+        bill.Brkg_Amt = brokerageBasisText(bill.basis());
 
-    writeLines(db, bill, totals);
-    std::vector<Money> amounts;
-    for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
-    writeSalesPostings(db, login, bill, amounts, parameters);
-    work.commit();
+        const SalesParameterAccounts parameters = readSalesParameters(db);
+        bill.Parm_Ac = parameters.account;
+        for (const SalesBillPart& part : salesBillParts(bill, parameters))
+            if (!accountExists(db, part.Code_Ac))
+                return refuse(headerError(
+                    Kind::Invalid, QString("Sales Parameter %1 Has No Account").arg(part.code),
+                    "Num_Sl_Code"));
+
+        if (mode == SalesMode::Add) {
+            if (bill.Bill_No <= 0) bill.Bill_No = nextSalesBillNo(db, login.Co_Code, login.Co_Year);
+            result.proposedBill_No = bill.Bill_No;
+            bill.Bill_No = data::insertUnderFreeNumber(
+                db, bill.Bill_No, [&](qint64 serial) { return billExists(db, login, serial); },
+                [&](qint64 serial) {
+                    bill.Bill_No = serial;
+                    headerTable().insert(db, bill, billKey(bill));
+                },
+                [&] {
+                    number.claim("txt_Vch");
+                    bill.Vch = number.value();
+                });
+        } else {
+            result.proposedBill_No = bill.Bill_No;
+            removeSalesPostings(db, login, *stored);
+            headerTable().update(db, bill, billKey(bill));
+        }
+
+        writeLines(db, bill, totals);
+        std::vector<Money> amounts;
+        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
+        writeSalesPostings(db, login, bill, amounts);
+        work.commit();
+        result.totals = totals;
+    } catch (const data::Refused& r) {
+        return refuse(r.refusal);
+    }
 
     if (bill.Bill_No != result.proposedBill_No)
         result.notices << movedNotice(QString::number(result.proposedBill_No),
                                       QString::number(bill.Bill_No));
-    if (bill.Vch != typedVch) result.notices << movedNotice(typedVch, bill.Vch);
+    if (number.moved()) result.notices << number.notice();
     result.saved = bill;
-    result.totals = totals;
     return result;
 }
 
-std::optional<SalesError> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
-                                          qint64 Bill_No) {
+std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
+                                             qint64 Bill_No) {
     data::UnitOfWork work(db);
-    db.exec("SELECT Bill_No FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?" +
-                forUpdate(db),
-            {login.Co_Code, login.Co_Year, Bill_No});
+    lockBill(db, login, Bill_No);
     const auto stored = loadSalesBill(db, login.Co_Code, login.Co_Year, Bill_No);
     if (!stored) return headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch");
 
-    const SalesError cannot =
-        headerError(Kind::CannotDelete, "You Can`t Delete This Record", "txt_Vch");
+    const data::Refusal cannot =
+        headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
     if (db.exists("SELECT sd.Co_Code, sd.Code_It FROM Sales_Detl sd "
                   "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
                   "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
@@ -438,11 +386,9 @@ std::optional<SalesError> deleteSalesBill(data::Database& db, const app::LoginIn
                   {login.Co_Code, login.Co_Year, Bill_No}))
         return cannot;
     try {
-        removeSalesPostings(db, login, *stored, readSalesParameters(db));
-        db.exec("DELETE FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                {login.Co_Code, login.Co_Year, Bill_No});
-        db.exec("DELETE FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                {login.Co_Code, login.Co_Year, Bill_No});
+        removeSalesPostings(db, login, *stored);
+        db.exec(lineTable().deleteSql(), billKey(*stored));
+        db.exec(headerTable().deleteSql(), billKey(*stored));
     } catch (const data::DbError& e) {
         if (e.kind() == data::DbError::Kind::ForeignKey) return cannot;
         throw;
@@ -451,13 +397,23 @@ std::optional<SalesError> deleteSalesBill(data::Database& db, const app::LoginIn
     return std::nullopt;
 }
 
+std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
+                                             const QString& Co_Year, qint64 Bill_No) {
+    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Bill_No});
+    if (header.empty()) return std::nullopt;
+    SalesBill bill;
+    bill.Co_Code = Co_Code;
+    bill.Co_Year = Co_Year;
+    bill.Bill_No = Bill_No;
+    headerTable().read(header.front(), bill);
+    return bill;
+}
+
 std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QString& Co_Year,
                                        qint64 Bill_No) {
-    const auto header =
-        db.rows("SELECT * FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                {Co_Code, Co_Year, Bill_No});
-    if (header.empty()) return std::nullopt;
-    SalesBill bill = billFrom(header.front());
+    auto found = loadSalesBillHeader(db, Co_Code, Co_Year, Bill_No);
+    if (!found) return std::nullopt;
+    SalesBill& bill = *found;
     for (const QSqlRecord& r :
          db.rows("SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.It_Code, i.Code_Gard, "
                  "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Name, r.Grad_Name FROM Sales_Detl d "
@@ -480,7 +436,7 @@ std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QS
         l.Rate = Money::fromVariant(r.value("Rate"));
         bill.lines.push_back(l);
     }
-    return bill;
+    return found;
 }
 
 void setChangePending(data::Database& db, SalesBill& bill) {

@@ -25,10 +25,10 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today);
 // The checks that need no database, in the order the bill is read: party, lines (lot,
 // grade, invoice, Pkg, Kg, rate, net kg), the sales-tax % of a Consignment bill,
 // percentages, bill number and date. The first fault, if any.
-std::optional<SalesError> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login);
+std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login);
 
 struct SalesSaveResult {
-    std::optional<SalesError> error;
+    std::optional<data::Refusal> error;
     qint64 proposedBill_No = 0;  // the serial the save started from
     QString proposedVch;
     SalesBill saved;  // as stored: serial, number, amounts, lines with lots only
@@ -62,10 +62,13 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
 // transaction. Refused ("You Can`t Delete This Record") when a consigned lot it sold belongs to
 // a consignment already closed by an account sale; "Not On Proper Record" when there is no such
 // bill.
-std::optional<SalesError> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
-                                          qint64 Bill_No);
+std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
+                                             qint64 Bill_No);
 
 // The stored bill with its lines (lot codes, garden and grade names, invoice and kg filled in).
+// The stored bill's header alone.
+std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
+                                             const QString& Co_Year, qint64 Bill_No);
 std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QString& Co_Year,
                                        qint64 Bill_No);
 

@@ -142,7 +142,7 @@ void applyCategoryRules(SalesBill& bill) {
 
 bool isValidPercent(Money value) { return !value.isNegative() && value <= Money::fromRaw(999900); }
 
-std::optional<SalesError> checkPercentages(const SalesBill& bill) {
+std::optional<data::Refusal> checkPercentages(const SalesBill& bill) {
     const struct {
         Money value;
         const char* field;
@@ -151,8 +151,7 @@ std::optional<SalesError> checkPercentages(const SalesBill& bill) {
                  {bill.Sur_Prc, "Txt_Sur_Chg"},
                  {bill.Bk_Prc, "Txt_Brokerage"}};
     for (const auto& box : boxes)
-        if (!isValidPercent(box.value))
-            return SalesError{SalesError::Kind::InvalidPercent, "Invalid Entry", -1, box.field};
+        if (!isValidPercent(box.value)) return data::Refusal::invalid("Invalid Entry", box.field);
     return std::nullopt;
 }
 

@@ -62,11 +62,14 @@ SalesCategoryRules salesCategoryRules(SalesCategory category);
 // Empties the boxes the bill's category empties (ST %, Sur %, CST %).
 void applyCategoryRules(SalesBill& bill);
 
+// The surcharge % a new bill starts with where its category takes sales tax.
+inline const data::Money kDefaultSurchargePercent = data::Money::fromRaw(100000);
+
 // "% Less.", sales-tax %, surcharge % and the brokerage rate take 0 to 99.99.
 bool isValidPercent(data::Money value);
 
 // The first percentage of the bill that is out of range ("Invalid Entry"), if any.
-std::optional<SalesError> checkPercentages(const SalesBill& bill);
+std::optional<data::Refusal> checkPercentages(const SalesBill& bill);
 
 // Rounding of the bill: whole total rounded half to even minus the total at two decimals.
 data::Money roundOffFor(data::Money total);

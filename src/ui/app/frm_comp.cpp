@@ -541,23 +541,13 @@ void FrmComp::finish() {
     const auto error = app::saveCompany(m_session.db(), m_mode, company, m_session.login());
     if (error) {
         Messages::information(this, windowTitle(), error->message);
-        using Kind = app::CompanyError::Kind;
-        switch (error->kind) {
-            case Kind::DatesOrder:
-            case Kind::NotAYear:
-            case Kind::DuplicateYear:
-                m_opDate->setEnabled(true);
-                showPage(0, m_address->currentIndex(), m_opDate);
-                break;
-            case Kind::BlankFifo:
-                showPage(3, m_address->currentIndex(), box("Fifo"));
-                break;
-            case Kind::DuplicateCompany:
-            case Kind::EmptyName:
-                showPage(0, m_address->currentIndex(), box("Co_Name"));
-                break;
-            default:
-                break;
+        if (error->field == "Op_Date") {
+            m_opDate->setEnabled(true);
+            showPage(0, m_address->currentIndex(), m_opDate);
+        } else if (error->field == "Fifo") {
+            showPage(3, m_address->currentIndex(), box("Fifo"));
+        } else if (error->field == "Co_Name") {
+            showPage(0, m_address->currentIndex(), box("Co_Name"));
         }
         return;
     }

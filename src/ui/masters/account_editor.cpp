@@ -572,8 +572,8 @@ bool AccountEditor::checkBeforeSave() {
 
 void AccountEditor::showRefusal(const masters::Outcome& o) {
     const QString title =
-        o.status == masters::Status::Protected ? at::kProtectedTitle : m_form->caption();
-    switch (o.status) {
+        o.kind == masters::Status::Protected ? at::kProtectedTitle : m_form->caption();
+    switch (o.kind) {
         case masters::Status::Invalid:
             Messages::information(m_form, title, o.message);
             break;
@@ -587,11 +587,11 @@ void AccountEditor::showRefusal(const masters::Outcome& o) {
             Messages::warning(m_form, title, o.message);
             break;
     }
-    if (o.status != masters::Status::Invalid) return;
+    if (o.kind != masters::Status::Invalid) return;
     if (o.field == QLatin1String("MSF1")) {
         if (!isPanelOpen()) openPanel();
         GridEditor* grid = m_panel->grid();
-        grid->editCell(o.row >= 0 ? o.row + 1 : qMax(1, grid->currentRow()), o.column);
+        grid->editCell(o.line >= 0 ? o.line + 1 : qMax(1, grid->currentRow()), o.column);
         return;
     }
     if (!o.field.isEmpty()) focusBox(o.field);

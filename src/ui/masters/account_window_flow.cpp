@@ -84,7 +84,7 @@ std::optional<masters::Outcome> AccountWindowFlow::save() {
     }
     if (!outcome.ok()) {
         m_editor.showRefusal(outcome);
-        switch (outcome.status) {
+        switch (outcome.kind) {
             case masters::Status::Invalid:
                 break;
             case masters::Status::NotFound:

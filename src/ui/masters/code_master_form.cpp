@@ -179,10 +179,11 @@ void CodeMasterForm::showOutcome(const masters::Outcome& outcome, const QString&
                                  bool criticalWhenReferenced) {
     using masters::Status;
     const QString t = title.isEmpty() ? caption() : title;
-    switch (outcome.status) {
-        case Status::Ok:
+    switch (outcome.kind) {
+        case Status::None:
             return;
         case Status::Invalid:
+        case Status::Duplicate:
         case Status::NotFound:
         case Status::Protected:
             Messages::information(this, t, outcome.message);

@@ -243,8 +243,8 @@ void FrmBsgr::save() {
         BusyCursor wait;
         o = masters::saveGroup(db(), mode, entered());
     }
-    switch (o.status) {
-        case Status::Ok:
+    switch (o.kind) {
+        case Status::None:
             if (!o.notice.isEmpty()) warn(o.notice);
             showLastInView();
             button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);

@@ -92,8 +92,8 @@ void FrmGard::save() {
         BusyCursor wait;
         o = masters::saveGarden(db(), mode, entered);
     }
-    switch (o.status) {
-        case Status::Ok:
+    switch (o.kind) {
+        case Status::None:
             if (!o.notice.isEmpty()) warn(o.notice);
             if (isQuickAdd()) {
                 m_created = NewGarden{o.code, masters::upperTrimmed(entered.Gard_Code),

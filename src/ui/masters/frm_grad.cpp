@@ -153,8 +153,8 @@ void FrmGrad::save() {
         BusyCursor wait;
         o = masters::saveGrade(db(), mode, entered);
     }
-    switch (o.status) {
-        case Status::Ok:
+    switch (o.kind) {
+        case Status::None:
             if (!o.notice.isEmpty()) warn(o.notice);
             if (isQuickAdd()) {
                 m_created = NewGrade{o.code, masters::upperTrimmed(entered.Grad_Code),

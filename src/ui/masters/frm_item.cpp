@@ -585,7 +585,7 @@ void FrmItem::saveRecord() {
         outcome = masters::saveLot(m_session.db(), login.Co_Code, login.Co_Year, mode, entry());
     }
     if (!outcome.ok()) {
-        switch (outcome.status) {
+        switch (outcome.kind) {
             case masters::Status::Invalid: {
                 Messages::information(this, caption(), outcome.message);
                 QWidget* w = box(outcome.field);
@@ -629,8 +629,7 @@ void FrmItem::deleteRecord() {
     }
     if (!outcome.ok()) {
         Messages::warning(
-            this,
-            outcome.status == masters::Status::Referenced ? lt::kDeleteRefusedTitle : caption(),
+            this, outcome.kind == masters::Status::Referenced ? lt::kDeleteRefusedTitle : caption(),
             outcome.message);
         display(code);
         return;

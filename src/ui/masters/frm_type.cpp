@@ -63,8 +63,8 @@ void FrmType::save() {
         BusyCursor wait;
         o = masters::saveAccountType(db(), mode, {m_code, m_name->text()});
     }
-    switch (o.status) {
-        case Status::Ok:
+    switch (o.kind) {
+        case Status::None:
             reshowInView();
             button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
             return;

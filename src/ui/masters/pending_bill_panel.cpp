@@ -230,7 +230,7 @@ bool PendingBillPanel::confirm() {
         masters::checkPendingBills(bills(), m_openingBalance, m_session.login().Op_Date);
     if (!checked.ok()) {
         Messages::critical(this, caption(), checked.message);
-        const int row = checked.row >= 0 ? checked.row + 1 : qMax(1, m_grid->currentRow());
+        const int row = checked.line >= 0 ? checked.line + 1 : qMax(1, m_grid->currentRow());
         m_grid->editCell(row, checked.column >= 0 ? checked.column : bc::kAmount);
         return false;
     }

@@ -39,72 +39,6 @@ const bool registered =
                      return new FrmPurchase(session, parent);
                  });
 
-// The purchase core's refusal in the shape every voucher window focuses and tells.
-Refusal purchaseRefusal(const vouchers::PurchaseError& e) {
-    using F = vouchers::PurchaseField;
-    QString field;
-    int line = e.line;
-    switch (e.field) {
-        case F::None:
-            break;
-        case F::VoucherNumber:
-            field = QStringLiteral("txt_Vch");
-            break;
-        case F::VoucherDate:
-            field = QStringLiteral("dtp_Vch_Date");
-            break;
-        case F::PartyBillNo:
-            field = QStringLiteral("TxtPbill_No");
-            break;
-        case F::Party:
-            field = QStringLiteral("Num_Ac_Code");
-            break;
-        case F::PurchaseAccount:
-            field = QStringLiteral("Num_Pr_Code");
-            break;
-        case F::Category:
-            field = QStringLiteral("cmb_Category");
-            break;
-        case F::Challan:
-            field = QStringLiteral("txt_Chl_No");
-            break;
-        case F::LorryReceipt:
-            field = QStringLiteral("txt_Lr_No");
-            break;
-        case F::Transport:
-            field = QStringLiteral("txt_Transport");
-            break;
-        case F::ChargeDescription:
-            line = qBound(0, e.line, vouchers::kPurchaseChargeCount - 1);
-            field = QStringLiteral("txt_Oth_Desc%1").arg(line + 1);
-            break;
-        case F::Lines:
-            field = QStringLiteral("MSF1");
-            line = 0;
-            break;
-        case F::Garden:
-            field = QStringLiteral("Garden");
-            break;
-        case F::Grade:
-            field = QStringLiteral("Grade");
-            break;
-        case F::Invoice:
-            field = QStringLiteral("Invoice");
-            break;
-        case F::Pkg:
-            field = QStringLiteral("Pkg");
-            break;
-        case F::Kg:
-            field = QStringLiteral("Kg");
-            break;
-        case F::Rate:
-            field = QStringLiteral("Rate");
-            break;
-    }
-    return Refusal::of(e.database ? Refusal::Kind::Failed : Refusal::Kind::Invalid, e.message,
-                       field, line);
-}
-
 }  // namespace
 
 FrmPurchase::FrmPurchase(app::Session& session, QWidget* parent)
@@ -363,6 +297,7 @@ bool FrmPurchase::prepareAdd() {
     try {
         serial = vouchers::nextPurchaseSerial(m_session.db(), login.Co_Code, login.Co_Year);
         number = vouchers::nextPurchaseNumber(m_session.db(), login.Co_Code, login.Co_Year);
+        m_proposedVch = number;
         if (prCode.isEmpty()) parameters = vouchers::purchaseLotAccounts(m_session.db());
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
@@ -406,21 +341,21 @@ VoucherSaved FrmPurchase::saveToCore(bool adding) {
     const vouchers::PurchaseVoucher v = gather();
     const vouchers::PurchaseSaveResult result = vouchers::savePurchase(
         m_session.db(), m_session.login(), v,
-        adding ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change);
+        adding ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change,
+        adding ? m_proposedVch : QString());
     VoucherSaved saved;
     if (!result.ok()) {
-        saved.refusal = purchaseRefusal(*result.error);
+        saved.refusal = *result.error;
         return saved;
     }
     m_lastCategory = v.Category;
     saved.serial = result.saved.Vch_No;
-    if (result.serialMoved()) saved.notices << result.serialMovedMessage();
+    saved.notices = result.notices;
     return saved;
 }
 
 Refusal FrmPurchase::deleteInCore(qint64 serial) {
-    const auto error = vouchers::deletePurchase(m_session.db(), m_session.login(), serial);
-    return error ? purchaseRefusal(*error) : Refusal();
+    return vouchers::deletePurchase(m_session.db(), m_session.login(), serial).value_or(Refusal());
 }
 
 vouchers::PurchaseVoucher FrmPurchase::gather() const {

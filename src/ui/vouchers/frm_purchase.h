@@ -86,6 +86,7 @@ class FrmPurchase : public VoucherForm {
     QLabel* m_gardName = nullptr;
     QLabel* m_gradName = nullptr;
 
+    QString m_proposedVch;           // the number Add offered
     int m_lastCategory = 0;          // the category chosen on the previous voucher
     data::Money m_shownNet;          // the net amount the charges were last computed on
     bool m_roundOffFollows = false;  // the round-off box was visited: it follows the net amount

@@ -24,8 +24,8 @@
 
 namespace quill::ui {
 
+using data::Refusal;
 using vouchers::SalesBill;
-using vouchers::SalesError;
 
 namespace {
 
@@ -494,7 +494,7 @@ QString FrmSales::dbErrorText(const std::exception& e) const {
     return QString::fromLocal8Bit(e.what());
 }
 
-void FrmSales::focusError(const SalesError& error) {
+void FrmSales::focusError(const data::Refusal& error) {
     if (error.line >= 0) {
         const int row = error.line + 1;
         if (row <= m_grid->rowCount()) m_grid->editCell(row, gridColumnOf(error.field));
@@ -538,7 +538,7 @@ void FrmSales::addBill() {
     m_billDate->setDate(vouchers::defaultSalesBillDate(login, QDate::currentDate()));
     m_category->setCurrentIndex(m_lastCategory >= 0 ? m_lastCategory
                                                     : int(vouchers::SalesCategory::Resale));
-    m_surChg->setText("10.00");
+    m_surChg->setText(vouchers::kDefaultSurchargePercent.toString(2));
     enterEntryMode(kAdd);
     updateDueDate();
     computeTotals();
@@ -586,18 +586,14 @@ void FrmSales::saveBill() {
     const app::LoginInfo& login = session()->login();
     const SalesBill bill = gatherBill();
 
-    auto refuse = [this](const SalesError& e) {
-        switch (e.kind) {
-            case SalesError::Kind::NoItem:
-                Messages::critical(this, caption(), e.message);
-                break;
-            case SalesError::Kind::NoSalesTax:
-                Messages::plain(this, caption(), e.message);
-                m_stPrc->clear();
-                break;
-            default:
-                Messages::information(this, caption(), e.message);
-                break;
+    auto refuse = [this](const data::Refusal& e) {
+        if (e.message == " Atleast one Item must be entered ") {
+            Messages::critical(this, caption(), e.message);
+        } else if (e.field == "Txt_ST_Prc" && e.message == "Enter Sales Tax Percentage") {
+            Messages::plain(this, caption(), e.message);
+            m_stPrc->clear();
+        } else {
+            Messages::information(this, caption(), e.message);
         }
         focusError(e);
     };
@@ -654,7 +650,7 @@ void FrmSales::deleteBill() {
         return;
     }
     if (!Messages::question(this, caption(), "Do You Want To Delete This Record")) return;
-    std::optional<SalesError> error;
+    std::optional<data::Refusal> error;
     try {
         BusyCursor wait;
         error = vouchers::deleteSalesBill(session()->db(), session()->login(), m_shown->Bill_No);

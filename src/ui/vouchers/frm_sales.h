@@ -97,7 +97,7 @@ class FrmSales : public RecordForm {
     void updateRecordLabel();
     void enterViewMode();
     void enterEntryMode(const QString& mode);
-    void focusError(const vouchers::SalesError& error);
+    void focusError(const data::Refusal& error);
     QString dbErrorText(const std::exception& e) const;
 
     void addBill();

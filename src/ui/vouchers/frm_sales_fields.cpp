@@ -434,7 +434,7 @@ void FrmSales::applyCategoryRules(bool emptyBoxes) {
         m_surChg->clear();
     } else if (emptyBoxes && rules.salesTaxEnabled && mode() == kAdd &&
                m_surChg->text().isEmpty()) {
-        m_surChg->setText("10.00");
+        m_surChg->setText(vouchers::kDefaultSurchargePercent.toString(2));
     }
     if (emptyBoxes && rules.cstEmptied) m_cstPrc->clear();
     m_stPrc->setEnabled(entry && rules.salesTaxEnabled);

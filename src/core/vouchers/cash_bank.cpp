@@ -1,0 +1,439 @@
+#include "vouchers/cash_bank.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "data/dialect.h"
+#include "data/numbering.h"
+#include "data/seed.h"
+#include "data/table_columns.h"
+#include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+using data::Database;
+using data::DbError;
+using data::Money;
+using data::Refusal;
+using data::refuse;
+
+namespace {
+
+namespace field {
+const QString Vch = QStringLiteral("txt_Vch");
+const QString Date = QStringLiteral("DVch_Date");
+const QString Book = QStringLiteral("Txt_Ac_Code");
+const QString Grid = QStringLiteral("MSF1");
+const QString Account = QStringLiteral("A/c Code");
+const QString ChequeNo = QStringLiteral("Chq No");
+const QString Amount = QStringLiteral("Amount");
+const QString Narration1 = QStringLiteral("Ac_desc");
+const QString Narration2 = QStringLiteral("ac_desc2");
+const QString DraftNo = QStringLiteral("txt_draft1");
+const QString DraftBank = QStringLiteral("txt_Bank");
+const QString DraftAt = QStringLiteral("txt_At");
+}  // namespace field
+
+// One stored row: the voucher's header repeated and one party row.
+struct StoredRow {
+    qint64 Cb_Code = 0;
+    QString Vch;
+    QDate Vch_Date;
+    int Sr_No = 0;
+    CashBankRow row;
+};
+
+const data::Table<StoredRow>& rowTable() {
+    using S = StoredRow;
+    auto text = [](const QString& name, QString CashBankRow::*m) {
+        return data::Column<S>{name, [m](const S& s) { return QVariant(s.row.*m); },
+                               [m](S& s, const QVariant& x) { s.row.*m = data::text(x); }};
+    };
+    // Draft and letter texts are NULL when the row has no letter.
+    auto letterText = [](const QString& name, QString CashBankRow::*m) {
+        return data::Column<S>{name,
+                               [m](const S& s) {
+                                   return s.row.Print == "N" || (s.row.*m).isEmpty()
+                                              ? QVariant(QMetaType::fromType<QString>())
+                                              : QVariant(s.row.*m);
+                               },
+                               [m](S& s, const QVariant& x) { s.row.*m = data::text(x); }};
+    };
+    static const data::Table<S> table(
+        "Tran_Data", {"Co_Code", "Co_Year", "Type", "Sign", "Vch_No"},
+        {data::column("Cb_Code", &S::Cb_Code),
+         data::column("Vch", &S::Vch),
+         data::column("Vch_Date", &S::Vch_Date),
+         data::column("Sr_No", &S::Sr_No),
+         {"Code_Ac", [](const S& s) { return QVariant(s.row.Code_Ac); },
+          [](S& s, const QVariant& x) { s.row.Code_Ac = data::toInt(x); }},
+         text("Chq_No", &CashBankRow::Chq_No),
+         {"Vch_Amt", [](const S& s) { return s.row.Vch_Amt.toVariant(); },
+          [](S& s, const QVariant& x) { s.row.Vch_Amt = Money::fromVariant(x); }},
+         text("Vch_Desc", &CashBankRow::Vch_Desc),
+         text("Vch_Desc1", &CashBankRow::Vch_Desc1),
+         text("Print", &CashBankRow::Print),
+         {"Ref_No", [](const S& s) { return QVariant(s.row.Print == "N" ? 0 : s.row.Ref_No); },
+          [](S& s, const QVariant& x) { s.row.Ref_No = int(data::toInt(x)); }},
+         letterText("Bank_Name", &CashBankRow::Bank_Name),
+         letterText("Pay_At", &CashBankRow::Pay_At),
+         letterText("DD_No", &CashBankRow::DD_No)});
+    return table;
+}
+
+QVariantList voucherKey(const CashBankVoucher& v) {
+    return {v.Co_Code, v.Co_Year, v.Type, v.Sign, v.Vch_No};
+}
+
+int partySign(const CashBankVoucher& v) { return v.receipt() ? ledger::kCredit : ledger::kDebit; }
+
+ledger::MonthlyTotal bookTotalRow(const CashBankVoucher& v) {
+    ledger::MonthlyTotal t;
+    t.Type = ledger::kCashBank;
+    t.Co_Code = v.Co_Code;
+    t.Co_Year = v.Co_Year;
+    t.letters = v.receipt() ? "CR" : "CP";
+    t.Code_Ac = v.Cb_Code;
+    t.Vch_Date = v.Vch_Date;
+    t.Sign = v.receipt() ? ledger::kDebit : ledger::kCredit;
+    return t;
+}
+
+// The latest date of the other vouchers that the monthly row of `v` holds: the same side and
+// book account in the same month, of either book.
+QDate latestOtherVoucher(Database& db, const CashBankVoucher& v) {
+    const QDate first(v.Vch_Date.year(), v.Vch_Date.month(), 1);
+    return data::toDate(db.scalar(
+        "SELECT MAX(Vch_Date) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = ? AND "
+        "Cb_Code = ? AND Vch_Date >= ? AND Vch_Date <= ? AND NOT (Type = ? AND Vch_No = ?)",
+        {v.Co_Code, v.Co_Year, v.Sign, v.Cb_Code, data::dateValue(first),
+         data::dateValue(first.addMonths(1).addDays(-1)), v.Type, v.Vch_No}));
+}
+
+void removePostings(Database& db, const CashBankVoucher& stored) {
+    db.exec(
+        "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ? "
+        "AND Sign = ? AND Key = ?",
+        {stored.Co_Code, stored.Co_Year, int(ledger::kCashBank), stored.Vch_No, partySign(stored),
+         stored.Type});
+    ledger::subtractFromMonthlyTotal(db, bookTotalRow(stored), stored.total(), true,
+                                     latestOtherVoucher(db, stored));
+}
+
+ledger::VoucherPosting posting(const CashBankVoucher& v) {
+    ledger::VoucherPosting posting;
+    for (const CashBankRow& r : v.rows) {
+        ledger::PostingRow p;
+        p.Type = ledger::kCashBank;
+        p.Co_Code = v.Co_Code;
+        p.Co_Year = v.Co_Year;
+        p.Vch_No = v.Vch_No;
+        p.Vch = v.Vch;
+        p.Vch_Date = v.Vch_Date;
+        p.Code_Ac = r.Code_Ac;
+        p.Description = r.Vch_Desc.trimmed();
+        p.Description1 = r.Vch_Desc1.trimmed();
+        p.Amt = r.Vch_Amt;
+        p.Sign = partySign(v);
+        p.P_Code = v.Cb_Code;
+        p.Key = v.Type;
+        posting.row(p);
+    }
+    posting.monthly(bookTotalRow(v), v.total());
+    return posting;
+}
+
+void checkWidth(const QString& value, int width, const QString& caption, const QString& field,
+                int line = -1) {
+    if (value.size() > width) refuse(caption + " Is Too Long", field, line);
+}
+
+bool digitsOnly(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+// Checks that need no database, in the order the window reports them.
+void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
+    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
+    if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
+        refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
+                   " To " + login.Cl_Date.toString("dd-MM-yyyy"),
+               field::Date);
+    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", field::Book);
+    if (v.rows.empty() || !v.rows.front().hasAccount())
+        refuse(" Atleast one Item must be entered ", field::Grid, 0);
+    const QString noAmount = v.bank() ? " Amount Cannot Be Empty" : "Amount Cannot Be Empty";
+    for (int i = 0; i < int(v.rows.size()); ++i) {
+        const CashBankRow& r = v.rows[size_t(i)];
+        if (!r.hasAccount()) continue;
+        if (r.Vch_Amt <= Money()) refuse(noAmount, field::Amount, i);
+        if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", field::ChequeNo, i);
+        checkWidth(r.Chq_No, 8, "Cheque No.", field::ChequeNo, i);
+        checkWidth(r.Vch_Desc.trimmed(), 49, "Narration", field::Narration1, i);
+        checkWidth(r.Vch_Desc1, 50, "Narration", field::Narration2, i);
+        checkWidth(r.DD_No, 8, "Draft No", field::DraftNo, i);
+        checkWidth(r.Bank_Name, 50, "Bank", field::DraftBank, i);
+        checkWidth(r.Pay_At, 30, "At", field::DraftAt, i);
+    }
+}
+
+class CashBankWriter {
+  public:
+    CashBankWriter(Database& db, const app::LoginInfo& login, CashBankMode mode)
+        : m_db(db), m_login(login), m_mode(mode) {}
+
+    CashBankSaveResult save(CashBankVoucher v, const QString& proposedVch) {
+        CashBankSaveResult result;
+        v.Co_Code = m_login.Co_Code;
+        v.Co_Year = m_login.Co_Year;
+        v.Vch = v.Vch.trimmed();
+        if (v.Type != kBankBook && v.Type != kCashBook) refuse("Invalid Entry");
+        if (v.Sign != kReceipt && v.Sign != kPayment) refuse("Invalid Entry");
+        checkVoucher(m_login, v);
+        std::vector<CashBankRow> kept;
+        for (CashBankRow r : v.rows)
+            if (r.hasAccount()) {
+                r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
+                if (!v.bank()) r.Chq_No.clear();
+                kept.push_back(r);
+            }
+        v.rows = kept;
+
+        data::UnitOfWork work(m_db);
+        checkAccounts(v);
+        std::optional<CashBankVoucher> stored;
+        if (m_mode == CashBankMode::Change) {
+            data::lockRows(m_db, "Tran_Data",
+                           "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND Vch_No = ?",
+                           voucherKey(v));
+            stored = loadCashBank(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign, v.Vch_No);
+            if (!stored) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
+        }
+        const qint64 self = m_mode == CashBankMode::Change ? v.Vch_No : -1;
+        ShownNumber number(
+            v.Vch, proposedVch, m_mode == CashBankMode::Add,
+            [&](const QString& vch) {
+                return cashBankNumberTaken(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign, vch, self);
+            },
+            [&] { return nextCashBankNumber(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign); });
+        number.claim(field::Vch);
+        v.Vch = number.value();
+        giveLetterNumbers(v);
+
+        qint64 proposedSerial = v.Vch_No;
+        if (m_mode == CashBankMode::Add) {
+            if (v.Vch_No <= 0)
+                v.Vch_No = nextCashBankSerial(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign);
+            proposedSerial = v.Vch_No;
+            v.Vch_No = data::insertUnderFreeNumber(
+                m_db, v.Vch_No,
+                [&](qint64 serial) {
+                    return m_db.exists(
+                        "SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? "
+                        "AND Sign = ? AND Vch_No = ?",
+                        {v.Co_Code, v.Co_Year, v.Type, v.Sign, serial});
+                },
+                [&](qint64 serial) {
+                    v.Vch_No = serial;
+                    writeRow(v, 0);
+                });
+            for (int i = 1; i < int(v.rows.size()); ++i) writeRow(v, i);
+        } else {
+            removePostings(m_db, *stored);
+            m_db.exec(rowTable().deleteSql(), voucherKey(*stored));
+            for (int i = 0; i < int(v.rows.size()); ++i) writeRow(v, i);
+        }
+        posting(v).post(m_db);
+        work.commit();
+
+        if (proposedSerial != v.Vch_No)
+            result.notices << movedNotice(QString::number(proposedSerial),
+                                          QString::number(v.Vch_No));
+        if (number.moved()) result.notices << number.notice();
+        result.saved = v;
+        return result;
+    }
+
+  private:
+    void checkAccounts(const CashBankVoucher& v) {
+        const QVariant type =
+            m_db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {v.Cb_Code});
+        if (!type.isValid() || data::toInt(type) != bookAccountType(v.Type))
+            refuse(v.bank() ? "Bank Code Is Not A Bank Account" : "Cash Code Is Not A Cash Account",
+                   field::Book);
+        for (int i = 0; i < int(v.rows.size()); ++i)
+            if (!m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
+                             {v.rows[size_t(i)].Code_Ac}))
+                refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
+                       field::Account, i);
+    }
+
+    // Rows marked for a letter without a number get the next ones of the side.
+    void giveLetterNumbers(CashBankVoucher& v) {
+        std::vector<int> onVoucher;
+        for (const CashBankRow& r : v.rows)
+            if (r.Ref_No != 0) onVoucher.push_back(r.Ref_No);
+        for (CashBankRow& r : v.rows) {
+            if (r.Print != "Y" || r.Ref_No != 0) continue;
+            r.Ref_No = nextLetterNumber(m_db, v.Co_Code, v.Co_Year, v.Sign, onVoucher);
+            onVoucher.push_back(r.Ref_No);
+        }
+    }
+
+    void writeRow(const CashBankVoucher& v, int index) {
+        StoredRow s;
+        s.Cb_Code = v.Cb_Code;
+        s.Vch = v.Vch;
+        s.Vch_Date = v.Vch_Date;
+        s.Sr_No = index + 1;
+        s.row = v.rows[size_t(index)];
+        rowTable().insert(m_db, s, voucherKey(v));
+    }
+
+    Database& m_db;
+    const app::LoginInfo& m_login;
+    CashBankMode m_mode;
+};
+
+}  // namespace
+
+Money CashBankVoucher::total() const {
+    Money sum;
+    for (const CashBankRow& r : rows)
+        if (r.hasAccount()) sum += r.Vch_Amt;
+    return sum;
+}
+
+int bookAccountType(const QString& book) {
+    return book == kBankBook ? data::reserved::kTypeBank : data::reserved::kTypeCash;
+}
+
+qint64 nextCashBankSerial(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
+                          const QString& sign) {
+    return data::Max_code(db,
+                          "SELECT MAX(Vch_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? "
+                          "AND Type = ? AND Sign = ?",
+                          {Co_Code, Co_Year, book, sign});
+}
+
+QString nextCashBankNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
+                           const QString& sign) {
+    return data::Max_Vch(db,
+                         "SELECT DISTINCT Vch FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? "
+                         "AND Type = ? AND Sign = ?",
+                         {Co_Code, Co_Year, book, sign});
+}
+
+int nextLetterNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& sign,
+                     const std::vector<int>& onVoucher) {
+    int next = int(data::Max_code(
+        db, "SELECT MAX(Ref_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = ?",
+        {Co_Code, Co_Year, sign}));
+    for (int taken : onVoucher)
+        if (taken == next) ++next;
+    return next;
+}
+
+CashBankSaveResult saveCashBank(Database& db, const app::LoginInfo& login, const CashBankVoucher& v,
+                                CashBankMode mode, const QString& proposedVch) {
+    CashBankSaveResult result;
+    try {
+        return CashBankWriter(db, login, mode).save(v, proposedVch);
+    } catch (const data::Refused& r) {
+        result.error = r.refusal;
+    } catch (const DbError& e) {
+        result.error = failedStep("Saving the voucher", e);
+    }
+    return result;
+}
+
+std::optional<Refusal> deleteCashBank(Database& db, const app::LoginInfo& login,
+                                      const QString& book, const QString& sign, qint64 Vch_No) {
+    try {
+        data::UnitOfWork work(db);
+        data::lockRows(db, "Tran_Data",
+                       "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND Vch_No = ?",
+                       {login.Co_Code, login.Co_Year, book, sign, Vch_No});
+        const auto stored = loadCashBank(db, login.Co_Code, login.Co_Year, book, sign, Vch_No);
+        if (!stored) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        removePostings(db, *stored);
+        db.exec(rowTable().deleteSql(), voucherKey(*stored));
+        work.commit();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::ForeignKey)
+            return Refusal::of(Refusal::Kind::Referenced, book == kBankBook
+                                                              ? "You Can`t Delete This Record"
+                                                              : "You Can`t Delete This Item");
+        return failedStep("Deleting the voucher", e);
+    }
+}
+
+std::optional<CashBankVoucher> loadCashBank(Database& db, int Co_Code, const QString& Co_Year,
+                                            const QString& book, const QString& sign,
+                                            qint64 Vch_No) {
+    const auto rows =
+        db.rows(rowTable().selectSql("Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND "
+                                     "Vch_No = ? ORDER BY Sr_No"),
+                {Co_Code, Co_Year, book, sign, Vch_No});
+    if (rows.empty()) return std::nullopt;
+    CashBankVoucher v;
+    v.Co_Code = Co_Code;
+    v.Co_Year = Co_Year;
+    v.Type = book;
+    v.Sign = sign;
+    v.Vch_No = Vch_No;
+    for (const QSqlRecord& r : rows) {
+        StoredRow s;
+        rowTable().read(r, s);
+        v.Cb_Code = s.Cb_Code;
+        v.Vch = s.Vch;
+        v.Vch_Date = s.Vch_Date;
+        s.row.Ac_Name = data::text(
+            db.scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {s.row.Code_Ac}));
+        v.rows.push_back(s.row);
+    }
+    return v;
+}
+
+std::vector<CashBankListEntry> listCashBank(Database& db, int Co_Code, const QString& Co_Year,
+                                            const QString& book, const QString& sign) {
+    std::vector<CashBankListEntry> out;
+    for (const QSqlRecord& r :
+         db.rows("SELECT Vch_No, MIN(Vch), MIN(Vch_Date), MIN(Cb_Code) FROM Tran_Data WHERE "
+                 "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? GROUP BY Vch_No "
+                 "ORDER BY MIN(Vch), Vch_No",
+                 {Co_Code, Co_Year, book, sign}))
+        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::toDate(r.value(2)),
+                       data::toInt(r.value(3))});
+    return out;
+}
+
+std::vector<CashBankFindRow> cashBankFindRows(Database& db, int Co_Code, const QString& Co_Year,
+                                              const QString& book, const QString& sign) {
+    std::vector<CashBankFindRow> out;
+    for (const QSqlRecord& r :
+         db.rows("SELECT a.Vch_No, a.Vch, b.Ac_Name, b.City, a.Vch_Date, a.Vch_Amt "
+                 "FROM Tran_Data a JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+                 "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Type = ? AND a.Sign = ? "
+                 "ORDER BY a.Vch, a.Vch_No, a.Sr_No",
+                 {Co_Code, Co_Year, book, sign}))
+        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::text(r.value(2)),
+                       data::text(r.value(3)), data::toDate(r.value(4)),
+                       Money::fromVariant(r.value(5))});
+    return out;
+}
+
+bool cashBankNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
+                         const QString& sign, const QString& Vch, qint64 exceptVch_No) {
+    return db.exists(
+        "SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? "
+        "AND Vch = ? AND Vch_No <> ?",
+        {Co_Code, Co_Year, book, sign, Vch.trimmed(), exceptVch_No});
+}
+
+}  // namespace quill::vouchers

@@ -1,0 +1,52 @@
+#include "vouchers/voucher_kernel.h"
+
+#include "data/numbering.h"
+
+namespace quill::vouchers {
+
+QString movedNotice(const QString& from, const QString& to) {
+    return "Voucher No " + from + " is already Entered " + "\r" + "It's Replace By " + to;
+}
+
+ShownNumber::ShownNumber(QString vch, const QString& proposed, bool adding,
+                         std::function<bool(const QString&)> taken, std::function<QString()> next)
+    : m_vch(vch.trimmed()),
+      m_typed(m_vch),
+      m_movable(adding && !proposed.trimmed().isEmpty() && m_vch == proposed.trimmed()),
+      m_taken(std::move(taken)),
+      m_next(std::move(next)) {}
+
+void ShownNumber::claim(const QString& field) {
+    if (!m_taken(m_vch)) return;
+    if (!m_movable)
+        data::refuse(data::Refusal::of(data::Refusal::Kind::Duplicate, "Duplicate Entry", field));
+    for (int attempt = 0; attempt < data::kFreeNumberAttempts && m_taken(m_vch); ++attempt)
+        m_vch = m_next();
+    if (m_vch.isEmpty() || m_taken(m_vch))
+        data::refuse(data::Refusal::of(data::Refusal::Kind::Duplicate, "Duplicate Entry", field));
+}
+
+int chestsTakenOut(data::Database& db, int Co_Code, qint64 Code_It) {
+    return int(data::toInt(
+        db.scalar("SELECT Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = ? AND Code_It = ?",
+                  {Co_Code, Code_It})));
+}
+
+void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int>& given,
+                     const std::function<LotLine(qint64)>& where) {
+    for (const auto& [lot, chests] : given) {
+        const int taken = chestsTakenOut(db, Co_Code, lot);
+        if (chests >= taken) continue;
+        const LotLine at = where(lot);
+        data::refuse(QString("Lot %1: %2 Chests Already Sold, Pkg Cannot Be Less Than %2")
+                         .arg(at.code)
+                         .arg(taken),
+                     at.field, at.line);
+    }
+}
+
+data::Refusal failedStep(const QString& step, const data::DbError& e) {
+    return data::Refusal::of(data::Refusal::Kind::Failed, step + " failed: " + e.message());
+}
+
+}  // namespace quill::vouchers

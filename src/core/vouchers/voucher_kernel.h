@@ -1,0 +1,63 @@
+#pragma once
+
+// What every voucher save shares: the notice of a number that moved on, the rule for a shown
+// number that another workstation took meanwhile, and the guard that keeps a lot's chests from
+// falling below what other vouchers already took out of it. The save itself runs in one
+// data::UnitOfWork, numbers new records with data::insertUnderFreeNumber, declares its columns
+// once with data::Table and posts through ledger::VoucherPosting.
+
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "data/database.h"
+#include "data/refusal.h"
+
+namespace quill::vouchers {
+
+// "Voucher No " + from + " is already Entered " + "\r" + "It's Replace By " + to
+QString movedNotice(const QString& from, const QString& to);
+
+// The shown number (Vch) of a voucher being saved. A number the program proposed on Add moves
+// on to the next free one when another workstation took it meanwhile; a number the user typed
+// (or an import gave) that is taken is refused with "Duplicate Entry".
+class ShownNumber {
+  public:
+    // `taken(vch)`: another voucher of the year has it; `next()`: the next free number.
+    ShownNumber(QString vch, const QString& proposed, bool adding,
+                std::function<bool(const QString&)> taken, std::function<QString()> next);
+    const QString& value() const { return m_vch; }
+    // Refuses or moves on when the number is taken; `field` is the box to focus.
+    void claim(const QString& field);
+    // Whether the number moved, and the notice to show when it did.
+    bool moved() const { return m_vch != m_typed; }
+    QString notice() const { return movedNotice(m_typed, m_vch); }
+
+  private:
+    QString m_vch;
+    QString m_typed;
+    bool m_movable;
+    std::function<bool(const QString&)> m_taken;
+    std::function<QString()> m_next;
+};
+
+// Chests taken out of a lot by every voucher (sales, returns to the supplier, damage).
+int chestsTakenOut(data::Database& db, int Co_Code, qint64 Code_It);
+
+// A voucher that gives lots their chests (a purchase, a consignment) may not, on Change, leave
+// a lot with fewer chests than were already taken out of it. `given` is what the voucher now
+// gives each of its stored lots (0 for a removed line); `where(lot)` names the line to focus
+// (field and line of the refusal) and the lot's shown code. Refuses with
+// "Lot <code>: <n> Chests Already Sold, Pkg Cannot Be Less Than <n>".
+struct LotLine {
+    QString code;
+    QString field;
+    int line = -1;
+};
+void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int>& given,
+                     const std::function<LotLine(qint64)>& where);
+
+// A database failure during a save: kind Failed, "<step> failed: <database text>".
+data::Refusal failedStep(const QString& step, const data::DbError& e);
+
+}  // namespace quill::vouchers
