@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "support/test_database.h"
 #include "ui/app/form_registry.h"
+#include "window_test_support.h"  // whenModal and the waits
 
 namespace quill::test {
 
@@ -51,19 +52,5 @@ struct SessionFixture {
              data::dateValue(QDate(2004, 3, 31))});
     }
 };
-
-// Runs `step` once the next modal window is up (for driving exec()).
-inline void whenModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-        }
-    });
-    timer->start();
-}
 
 }  // namespace quill::test

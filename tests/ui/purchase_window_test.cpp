@@ -1,5 +1,6 @@
 // The purchase window driven as a clerk drives it: keys into real widgets found by name,
-// message boxes answered by the recorder, rows read back from a real SQLite database.
+// message boxes answered by the recorder, rows read back from a real SQLite database. The
+// steps wait for what the clerk would see (window_test_support.h), never for a fixed time.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_purchase.h"
 #include "vouchers/purchase_store.h"
+#include "window_test_support.h"
 
 using namespace quill;
 using data::Money;
@@ -94,9 +96,7 @@ class PurchaseWindowBase {
         w = std::make_unique<ui::FrmPurchase>(session());
         w->setToday(QDate(2004, 5, 10));
         w->resize(1200, 760);
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(test::showWindow(w.get()));
     }
 
     template <class T = QWidget>
@@ -111,28 +111,13 @@ class PurchaseWindowBase {
         ADD_FAILURE() << "no box " << name.toStdString();
         return {};
     }
-    QWidget* focus() const { return QApplication::focusWidget(); }
-    QString focusName() const { return focus() ? focus()->objectName() : QString(); }
+    QWidget* focus() const { return test::focused(); }
+    QString focusName() const { return test::focusName(); }
 
     // Types into whatever has the focus, key by key; "\n" is Enter, "\t" is Tab.
-    void keys(const QString& typed) {
-        for (QChar c : typed) {
-            QWidget* f = focus();
-            ASSERT_NE(f, nullptr) << "nothing has the focus before " << QString(c).toStdString();
-            if (c == '\n')
-                QTest::keyClick(f, Qt::Key_Return);
-            else if (c == '\t')
-                QTest::keyClick(f, Qt::Key_Tab);
-            else
-                QTest::keyClicks(f, QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    // A button's access key; the button clicks once its press has been shown.
-    void alt(Qt::Key key) {
-        QTest::keyClick(focus() ? focus() : w.get(), key, Qt::AltModifier);
-        QTest::qWait(150);
-    }
+    void keys(const QString& typed) { test::typeKeys(typed); }
+    // A button's access key: waits until the button has clicked.
+    void alt(Qt::Key key) { test::pressAccessKey(w.get(), key); }
 
     qint64 count(const QString& table) {
         return data::toInt(db().scalar("SELECT COUNT(*) FROM " + table));
@@ -653,7 +638,7 @@ TEST_F(PurchaseWindow, PictureOfAVoucherOfThreeLots) {
     EXPECT_EQ(text("Lbl_TotAmt"), "220132.00");
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(2, 4);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::waitFor([&] { return text("Lbl_GradName") == "ORANGE FANNINGS"; }));
     const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
@@ -795,7 +780,115 @@ TEST_F(PurchaseWindow, OpensFromTheTransactionMenu) {
     main.runEntry("M202");
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
     purchase->findChild<QPushButton*>("Cmd_Exit")->click();
-    QTest::qWait(50);
+    // The window and its frame go once closed, and the count follows.
+    QPointer<ui::FrmPurchase> gone(purchase);
+    EXPECT_TRUE(test::waitFor([&] { return gone.isNull(); }));
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(main.stockVouchersOpen(), 0);
+}
+
+// The charges written as a percentage and a proposed round-off follow the net amount: in
+// Change, fewer chests on a line give a smaller sales tax and surcharge, and the total is
+// rounded again; a charge typed as an amount stays.
+TEST_F(PurchaseWindow, ChargesFollowTheNetAmountInChange) {
+    vouchers::PurchaseVoucher v;
+    v.Vch = "0001";
+    v.Vch_Date = QDate(2004, 6, 2);
+    v.Code_Ac = 101;
+    v.Pr_Code = 16;
+    v.Chl_Date = v.Lr_Date = v.Vch_Date;
+    v.lines = {line("ABC", "BOP", "A1", 10, "25.0", "0.5", "80.00")};  // 19960.00
+    v.Oth_Desc = {"4%", "10%", "FREIGHT", "", ""};
+    v.Oth_Amt = {Money::val("798.40"), Money::val("79.84"), Money::val("850"), Money(), Money()};
+    v.Round_Off = Money::val("-0.24");
+    ASSERT_TRUE(
+        vouchers::savePurchase(db(), session().login(), v, vouchers::PurchaseMode::Add).ok());
+    open();
+    ASSERT_EQ(text("Lbl_TotAmt"), "21688.00");
+
+    alt(Qt::Key_G);
+    ASSERT_EQ(w->mode(), "CHANGE");
+    w->grid()->table()->setFocus();
+    w->grid()->setCurrentCell(1, 6);
+    keys("8\n");  // 8 x 25.0 - 0.5 = 199.5 kg at 80.00 = 15960.00
+    EXPECT_EQ(text("Lbl_NetAmt"), "15960.00");
+    EXPECT_EQ(text("TxtOth_Amt1"), "638.40");
+    EXPECT_EQ(text("TxtOth_Amt2"), "63.84");
+    EXPECT_EQ(text("TxtOth_Amt3"), "850.00");
+    EXPECT_EQ(text("TxtRound"), "-0.24");
+    EXPECT_EQ(text("Lbl_TotAmt"), "17512.00");
+
+    alt(Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    const QSqlRecord h = db().rows("SELECT * FROM Purchase").front();
+    EXPECT_EQ(Money::fromVariant(h.value("Oth_Amt1")), Money::val("638.40"));
+    EXPECT_EQ(Money::fromVariant(h.value("Oth_Amt2")), Money::val("63.84"));
+    EXPECT_EQ(Money::fromVariant(h.value("Oth_Amt3")), Money::val("850"));
+    EXPECT_EQ(Money::fromVariant(h.value("Round_Off")), Money::val("-0.24"));
+    EXPECT_EQ(Money::fromVariant(h.value("Tot_Amt")), Money::val("17512.00"));
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Code_Ac = 101 AND Sign = 1"),
+              Money::val("17512.00"));
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'PU0016062004'"),
+              Money::val("17512.00"));
+}
+
+// In Add the same: a line deleted after the charges and the round-off were filled in leaves
+// them computed on what is left.
+TEST_F(PurchaseWindow, ChargesFollowTheNetAmountInAdd) {
+    open();
+    alt(Qt::Key_A);
+    get<QTableWidget>("MSF1")->setFocus();
+    keys("abc\nbop\ninv1\n2\n20\n1.5\n10\n");  // 385.00
+    keys("\n");
+    keys("xyz\nctc\ninv2\n1\n10\n\n\n10\n");  // 100.00
+    EXPECT_EQ(text("Lbl_NetAmt"), "485.00");
+    keys("\t4%\n\n10%\n");
+    EXPECT_EQ(text("TxtOth_Amt1"), "19.40");
+    EXPECT_EQ(text("TxtOth_Amt2"), "1.94");
+    get<QLineEdit>("TxtRound")->setFocus();
+    ASSERT_EQ(text("TxtRound"), "-0.34");
+    EXPECT_EQ(text("Lbl_TotAmt"), "506.00");
+
+    w->grid()->setCurrentCell(2, 3);
+    get<QPushButton>("cmdDeldtl")->click();  // the recorder answers Yes
+    ASSERT_EQ(w->grid()->rowCount(), 1);
+    EXPECT_EQ(text("Lbl_NetAmt"), "385.00");
+    EXPECT_EQ(text("TxtOth_Amt1"), "15.40");
+    EXPECT_EQ(text("TxtOth_Amt2"), "1.54");
+    EXPECT_EQ(text("TxtRound"), "0.06");
+    EXPECT_EQ(text("Lbl_TotAmt"), "402.00");
+}
+
+// A voucher date outside the year is refused with a message, by Enter and by Tab alike, and
+// the date can then be typed again.
+TEST_F(PurchaseWindow, ARefusedDateIsTypedAgain) {
+    open();
+    alt(Qt::Key_A);
+    keys("\n");
+    ASSERT_EQ(focusName(), "dtp_Vch_Date");
+    auto* date = get<QDateEdit>("dtp_Vch_Date");
+    const QString refused = "Voucher Date Must Be Within The Year 01-04-2004 To 31-03-2005";
+
+    keys("02042005\n");
+    EXPECT_EQ(date->date(), QDate(2005, 4, 2));
+    EXPECT_EQ(messages.texts(), QStringList{refused});
+    EXPECT_EQ(focusName(), "dtp_Vch_Date");
+    keys("10062004\n");
+    EXPECT_EQ(date->date(), QDate(2004, 6, 10));
+    EXPECT_EQ(focusName(), "TxtPbill_No");
+    EXPECT_EQ(messages.texts().size(), 1);
+
+    // Left by Tab: the message, then the focus comes back to the date to be typed again.
+    messages.clear();
+    date->setFocus();
+    ASSERT_TRUE(test::waitForFocus("dtp_Vch_Date"));
+    keys("15042005\t");
+    ASSERT_TRUE(test::waitForMessages(messages));
+    EXPECT_EQ(messages.texts(), QStringList{refused});
+    ASSERT_TRUE(test::waitForFocus("dtp_Vch_Date"));
+    keys("15042004\n");
+    EXPECT_EQ(date->date(), QDate(2004, 4, 15));
+    EXPECT_EQ(focusName(), "TxtPbill_No");
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(get<QDateEdit>("dtp_Rec_Date")->date(), QDate(2004, 4, 15));
 }

@@ -866,6 +866,27 @@ TEST_F(SalesWindow, ATakenBillNumberIsRefused) {
     EXPECT_EQ(text("txt_Vch"), "0001");
 }
 
+// A bill date outside the year says so, keeps the focus and can be typed again.
+TEST_F(SalesWindow, ARefusedBillDateSaysSoAndIsTypedAgain) {
+    open();
+    altKey(Qt::Key_A);
+    enter();
+    ASSERT_EQ(focusName(), "dtp_Bill_Date");
+    auto* date = find<QDateEdit>("dtp_Bill_Date");
+    type("02042005");
+    enter();
+    EXPECT_EQ(date->date(), QDate(2005, 4, 2));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Bill Date Must Be Within The Year 01-04-2004 To 31-03-2005"});
+    EXPECT_EQ(focusName(), "dtp_Bill_Date");
+    type("01062004");
+    enter();
+    EXPECT_EQ(date->date(), QDate(2004, 6, 1));
+    EXPECT_EQ(focusName(), "Num_Ac_Code");
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(text("dtp_Chl_Date"), "01-06-2004");
+}
+
 TEST_F(SalesWindow, AnUnknownPartyLeftByTabOpensTheLookup) {
     open();
     altKey(Qt::Key_A);
