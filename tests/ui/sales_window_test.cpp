@@ -23,6 +23,7 @@
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
+#include "window_test_support.h"
 
 using namespace quill;
 using data::Money;
@@ -36,32 +37,15 @@ constexpr int kSalesAccount = 17;
 const QString kLot1 = "ABC-BOP-INV1-20.0";  // 10 chests of 20.0 kg
 const QString kLot2 = "XYZ-CTC-INV2-25.0";  // 8 chests of 25.0 kg
 
+using test::focusName;
+using test::whenModal;
+
 // Types into whatever has the focus, key by key, as a clerk does.
-void type(const QString& keys) {
-    for (QChar c : keys) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
+void type(const QString& keys) { test::typeKeys(keys); }
 void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    QTest::keyClick(test::focused(), Qt::Key(key), mods);
 }
 void enter() { press(Qt::Key_Return); }
-QString focusName() {
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName() : QString();
-}
-
-// Runs `step` on the next modal dialog once it is up.
-void whenModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-        }
-    });
-    timer->start();
-}
 
 struct SalesWindow : ::testing::Test {
     test::TestDatabase database{data::Dialect::SQLite};
@@ -150,9 +134,7 @@ struct SalesWindow : ::testing::Test {
         watchdog.start(50);
         w = std::make_unique<FrmSales>(session);
         w->resize(1250, 820);
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(test::showWindow(w.get()));
     }
 
     template <typename T = QWidget>
@@ -168,16 +150,9 @@ struct SalesWindow : ::testing::Test {
     }
     // The window takes the keyboard back once a dialog is gone (the offscreen platform does
     // not hand it back by itself).
-    void reactivate() {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QTest::qWait(20);
-    }
-    void altKey(int key) {
-        QWidget* f = QApplication::focusWidget();
-        QTest::keyClick(f ? f : w.get(), Qt::Key(key), Qt::AltModifier);
-        QTest::qWait(200);  // the button shows its press, then clicks
-    }
+    void reactivate() { ASSERT_TRUE(test::reactivate(w.get())); }
+    // A button's access key: waits until the button has clicked.
+    void altKey(int key) { test::pressAccessKey(w.get(), Qt::Key(key)); }
     void click(const QString& button) { find<QPushButton>(button)->click(); }
     ui::GridEditor* grid() const { return w->grid(); }
 
@@ -792,7 +767,7 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
     EXPECT_EQ(text("Lbl_Bk_Amt"), "301.94");  // 862.7 kg at 0.35, half to even
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(2, FrmSales::ColRate);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::waitFor([&] { return w->grid()->currentColumn() == FrmSales::ColRate; }));
     const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
