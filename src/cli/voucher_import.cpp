@@ -28,14 +28,19 @@ int importVouchersCommand(CommandContext& ctx) {
     for (const QString& line : result.report) ctx.out << line << "\n";
     ctx.out << "Imported " << result.purchases
             << (result.purchases == 1 ? " purchase" : " purchases") << " and " << result.sales
-            << (result.sales == 1 ? " sales bill" : " sales bills") << " from " << path << "\n";
+            << (result.sales == 1 ? " sales bill" : " sales bills");
+    if (result.moneyVouchers > 0)
+        ctx.out << " and " << result.moneyVouchers
+                << (result.moneyVouchers == 1 ? " bank, cash or journal voucher"
+                                              : " bank, cash and journal vouchers");
+    ctx.out << " from " << path << "\n";
     return 0;
 }
 
-const bool registered =
-    registerCommand("import vouchers",
-                    "import vouchers FILE.json   post purchases and sales bills (one transaction)",
-                    importVouchersCommand);
+const bool registered = registerCommand("import vouchers",
+                                        "import vouchers FILE.json   post purchases, sales bills, "
+                                        "bank, cash and journal vouchers (one transaction)",
+                                        importVouchersCommand);
 
 }  // namespace
 

@@ -282,6 +282,44 @@ TEST_P(CompaniesDb, ChoosingAYearFollowsTheRights) {
     EXPECT_EQ(app::helpListRows(db(), user, "COMPANY", 0, "04-05").size(), 1u);
 }
 
+TEST_P(CompaniesDb, OpenableYearsFollowTheRightsOldestFirst) {
+    auto admin = administrator();
+    EXPECT_TRUE(app::openableCompanyYears(db(), admin).empty());
+    Company co = newCompany("QUILL TRADERS", d(2099, 4, 1), d(2100, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Add, co, admin));
+    Company other = newCompany("LEAF HOUSE", d(2004, 4, 1), d(2005, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Add, other, admin));
+    // Two more years of the first company, the later one renamed.
+    admin.Co_Code = co.Co_Code;
+    admin.Co_Year = "99-00";
+    Company next = co;
+    next.Op_Date = d(2100, 4, 1);
+    next.Cl_Date = d(2101, 3, 31);
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, next, admin));
+    Company before = co;
+    before.Op_Date = d(2098, 4, 1);
+    before.Cl_Date = d(2099, 3, 31);
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Year, before, admin));
+    db().exec("UPDATE Comp_Mast SET Co_Name = 'QUILL TEA' WHERE Co_Year = '00-01'");
+
+    const auto all = app::openableCompanyYears(db(), administrator());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Co_Code, co.Co_Code);
+    EXPECT_EQ(all[0].Co_Name, "QUILL TEA");
+    EXPECT_EQ(all[0].years, QStringList({"98-99", "99-00", "00-01"}));
+    EXPECT_EQ(all[1].Co_Code, other.Co_Code);
+    EXPECT_EQ(all[1].Co_Name, "LEAF HOUSE");
+    EXPECT_EQ(all[1].years, QStringList{"04-05"});
+
+    db().exec("INSERT INTO usermast (uid, usr, USR_NAME, State) VALUES (2, 'CLERK', 'CLERK', 'Y')");
+    EXPECT_TRUE(app::openableCompanyYears(db(), clerk()).empty());
+    app::grantCompanyRight(db(), 2, other.Co_Code);
+    const auto mine = app::openableCompanyYears(db(), clerk());
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].Co_Code, other.Co_Code);
+    EXPECT_EQ(mine[0].years, QStringList{"04-05"});
+}
+
 namespace {
 
 // One row in every company table for company `co`.

@@ -109,6 +109,33 @@ TEST_P(VoucherImport, ASalesBillTakesTheSurchargeTheWindowStartsWith) {
     EXPECT_EQ(data::Money::fromVariant(bills[1].value(1)).toString(2), "10.00");  // O.G.S
 }
 
+TEST_P(VoucherImport, BankCashAndJournalVouchersGoThroughTheirSaves) {
+    const QByteArray file = R"({"company": 1, "year": "04-05", "vouchers": [
+      {"kind": "cash_receipt", "date": "2004-05-11",
+       "rows": [{"account": 201, "amount": "300.00", "narration": "ON ACCOUNT", "letter": true}]},
+      {"kind": "cash_payment", "number": "CP01", "date": "2004-05-12",
+       "rows": [{"account": 101, "amount": "120.50"}, {"account": 102, "amount": "9.50"}]},
+      {"kind": "journal", "date": "2004-05-13", "account": 201, "side": "Debit",
+       "rows": [{"account": 101, "amount": "75.00", "narration": "SET OFF"}]}
+    ]})";
+    const auto r = vouchers::importVouchers(db(), file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.moneyVouchers, 3);
+    EXPECT_EQ(r.report.size(), 3) << r.report.join("\n").toStdString();
+    const auto balance = [&](int account) {
+        return Money::fromVariant(
+                   db().scalar("SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data "
+                               "WHERE Code_Ac = ?",
+                               {account}))
+            .toString(2);
+    };
+    EXPECT_EQ(balance(201), "225.00");  // receipt 300.00 credit, journal 75.00 debit
+    EXPECT_EQ(balance(101), "-45.50");  // paid 120.50, journal 75.00 credit
+    EXPECT_EQ(balance(1), "-170.00");   // cash: 300.00 in, 130.00 out
+    EXPECT_EQ(test::countRows(db(), "SELECT Ref_No FROM Tran_Data WHERE Sign = 'C'"), 1);
+    EXPECT_TRUE(test::ledgerBalance(db()).isZero());
+}
+
 TEST_P(VoucherImport, ABadVoucherRefusesTheWholeFile) {
     // The third voucher sells more chests than the lot holds.
     QByteArray file = kGoodFile;
@@ -135,8 +162,17 @@ TEST_P(VoucherImport, FormatFaultsAreNamed) {
         {R"({"company": 1, "year": "04-05", "vouchers": []})", "the file holds no vouchers", 0},
         {R"({"company": 1, "year": "04-05", "vouchers": [], "extra": 1})",
          "the file: unknown member \"extra\"", 0},
-        {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "journal"}]})",
-         "voucher 1 (journal new): \"kind\" must be \"purchase\" or \"sales\"", 1},
+        {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "contra"}]})",
+         "voucher 1 (contra new): \"kind\" must be \"purchase\", \"sales\", \"bank_receipt\"", 1},
+        {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "cash_payment",
+             "date": "2004-05-10", "rows": [{"account": 101, "amount": "0"}]}]})",
+         "voucher 1 (cash_payment new): Amount Cannot Be Empty (line 1)", 1},
+        {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "cash_payment",
+             "date": "2004-05-10", "rows": [{"account": 101, "amount": "5", "cheque_no": "1"}]}]})",
+         "voucher 1 (cash_payment new): row 1: unknown member \"cheque_no\"", 1},
+        {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "journal",
+             "date": "2004-05-10", "account": 101, "rows": []}]})",
+         "voucher 1 (journal new): \"side\" is missing", 1},
         {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "purchase", "party": 101, "lines": []}]})",
          "voucher 1 (purchase new): \"date\" is missing", 1},
         {R"({"company": 1, "year": "04-05", "vouchers": [{"kind": "purchase", "date": "10-05-2004"}]})",

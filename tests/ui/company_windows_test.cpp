@@ -355,7 +355,8 @@ TEST_F(CompanyWindows, YearDialogFollowsTheRights) {
     year->setText("04-05");
     code->setText("1");
     child<QPushButton>(y, "CmdOk")->click();
-    ASSERT_EQ(messages.texts(), QStringList{"Select Proper Year"});
+    ASSERT_EQ(messages.texts(),
+              QStringList{"Select Proper Year\n\nThere is no company that you may open."});
     EXPECT_EQ(messages.messages()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(year->text().isEmpty());
     EXPECT_TRUE(code->text().isEmpty());
@@ -373,6 +374,64 @@ TEST_F(CompanyWindows, YearDialogFollowsTheRights) {
     EXPECT_EQ(session().login().Co_Code, 1);
     EXPECT_EQ(session().login().Co_Name, "QUILL TRADERS");
     EXPECT_EQ(session().login().Co_Year, "04-05");
+}
+
+TEST_F(CompanyWindows, YearDialogShowsTheYearsThereAreForAYearThatIsNot) {
+    addCompany("QUILL TRADERS", QDate(2004, 4, 1));  // code 1
+    addCompany("LEAF HOUSE", QDate(2004, 4, 1));     // code 2
+    app::LoginInfo current = session().login();
+    current.Co_Code = 1;
+    current.Co_Year = "04-05";
+    app::Company next;
+    next.Op_Date = QDate(2005, 4, 1);
+    next.Cl_Date = QDate(2006, 3, 31);
+    ASSERT_FALSE(app::saveCompany(db(), app::CompanyMode::Year, next, current));
+    db().exec("INSERT INTO usermast (uid, usr, USR_NAME, State) VALUES (2, 'CLERK', 'CLERK', 'Y')");
+    app::grantCompanyRight(db(), 2, 2);
+
+    struct Case {
+        int uid;
+        const char* code;
+        const char* year;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, "1", "07-08", "Select Proper Year\n\nYears of QUILL TRADERS: 04-05, 05-06"},
+        {2, "2", "05-06", "Select Proper Year\n\nYears of LEAF HOUSE: 04-05"},
+        // A company he may not open: what he may.
+        {2, "1", "04-05",
+         "Select Proper Year\n\nCompanies and years that you may open:\n2  LEAF HOUSE: 04-05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        session().login().Uid = c.uid;
+        session().login().Usr_Name = c.uid == 1 ? "ADMINISTRATOR" : "CLERK";
+        ui::MessageRecorder messages;
+        FrmYear y(session());
+        QSignalSpy chosen(&y, &FrmYear::companyChosen);
+        activate(y);
+        auto* year = child<QLineEdit>(y, "TxtYear");
+        auto* code = child<QLineEdit>(y, "TxtCoCode");
+        year->setFocus();
+        year->setSelection(0, 1);
+        QTest::keyClicks(year, c.year);
+        QTest::keyClick(year, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }));
+        QTest::keyClicks(code, c.code);
+        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == child<QPushButton>(y, "CmdOk"); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(messages.texts(), QStringList{c.text});
+        EXPECT_EQ(messages.messages()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(messages.messages()[0].title, "Select Company Year");
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_TRUE(y.isVisible());
+        EXPECT_TRUE(year->text().isEmpty());
+        EXPECT_TRUE(code->text().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == year; }));
+    }
+    EXPECT_EQ(session().login().Co_Code, 0);
 }
 
 TEST_F(CompanyWindows, YearDialogOpensTheLookupForAnUnknownCode) {

@@ -5,9 +5,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -312,6 +315,157 @@ TEST_F(MainWindowTest, ReportMenusSetTheMenuGroup) {
     EXPECT_EQ(w->menuGroup(), "&Sp. Report");
     emit w->findChild<QMenu*>("M3")->aboutToShow();
     EXPECT_EQ(ui::menuGroup(), "&Reports");
+}
+
+namespace {
+
+// The main window with a company open, shown and active.
+class MainWindowKeys : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        signInAs(1, "ADMINISTRATOR");
+        f.addCompany(1, "ASSAM TRADERS", "03-04");
+        f.session.login().Co_Code = 1;
+        f.session.login().Co_Name = "ASSAM TRADERS";
+        f.session.login().Co_Year = "03-04";
+        w = makeWindow();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override {
+        if (!w) return;
+        closePopups();
+        w->mdiArea()->closeAllSubWindows();
+        // A closed master drops the Masters menu open a moment later.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePopups();
+    }
+    static std::string focusName() {
+        QWidget* f = QApplication::focusWidget();
+        QWidget* form = f;
+        while (form && form->parentWidget() && !qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            form = form->parentWidget();
+        return f ? f->objectName().toStdString() + " of " + form->objectName().toStdString()
+                 : std::string("no focus");
+    }
+    // Alt and a letter, pressed where the keyboard is.
+    void altKey(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, key, Qt::AltModifier);
+    }
+    QMenu* openMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    void closePopups() {
+        while (QWidget* p = QApplication::activePopupWidget()) p->close();
+        w->menuBar()->setActiveAction(nullptr);
+    }
+    QWidget* openEntry(const QString& entry, const QString& formName) {
+        w->findChild<QAction*>(entry)->trigger();
+        QWidget* form = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QMdiSubWindow* sub = w->mdiArea()->activeSubWindow();
+            form = sub ? sub->widget() : nullptr;
+            return form && form->objectName() == formName &&
+                   form->isAncestorOf(QApplication::focusWidget());
+        })) << formName.toStdString();
+        return form;
+    }
+
+    std::unique_ptr<MDIMain> w;
+};
+
+}  // namespace
+
+TEST_F(MainWindowKeys, AccessKeysOfARecordWindowWinOverTheMenuBar) {
+    f.db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BOP')");
+    QWidget* grade = openEntry("M105", "FrmGrad");
+    ASSERT_NE(grade, nullptr);
+    closePopups();
+    auto* code = grade->findChild<QLineEdit*>("Txt_Grad_Code");
+    auto* name = grade->findChild<QLineEdit*>("Txt_Grad_Name");
+
+    altKey(Qt::Key_A);  // Add: no menu of that letter
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }));
+    QTest::keyClicks(code, "fng");
+    name->setFocus();
+    QTest::keyClicks(name, "fannings");
+    altKey(Qt::Key_S);  // Save, not the "Sp. Report" menu
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return data::toInt(f.db().scalar("SELECT COUNT(*) FROM Grad_Mast")) == 2; }));
+    EXPECT_EQ(openMenu(), nullptr);
+    EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();
+
+    altKey(Qt::Key_H);  // the window's "&Help >>", not the Help menu
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return grade->findChild<QPushButton*>("Cmd_Help")->text() == "&Help <<"; }));
+    EXPECT_EQ(openMenu(), nullptr);
+
+    // A letter that no button of the window has still opens its menu.
+    altKey(Qt::Key_M);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("M1"); }));
+}
+
+TEST_F(MainWindowKeys, WithoutAWindowOfTheirOwnTheLettersOpenTheMenus) {
+    altKey(Qt::Key_M);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("M1"); }));
+    closePopups();
+    altKey(Qt::Key_S);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("m4"); }));
+    closePopups();
+
+    // A button that is disabled leaves its letter to the menu: Save while browsing.
+    QWidget* grade = openEntry("M105", "FrmGrad");
+    ASSERT_NE(grade, nullptr);
+    closePopups();
+    ASSERT_FALSE(grade->findChild<QPushButton*>("Cmd_Save")->isEnabled());
+    altKey(Qt::Key_S);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("m4"); }));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+TEST_F(MainWindowKeys, ReturningToAnOpenWindowGivesBackItsFocus) {
+    f.db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (1, 'BOP', 'BOP')");
+    QWidget* grade = openEntry("M105", "FrmGrad");
+    ASSERT_NE(grade, nullptr);
+    closePopups();
+    QWidget* change = grade->findChild<QPushButton*>("Cmd_Change");
+    change->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == change; }));
+
+    QWidget* garden = openEntry("M104", "FrmGard");
+    ASSERT_NE(garden, nullptr);
+    closePopups();
+    QWidget* gardenFocus = QApplication::focusWidget();
+    ASSERT_TRUE(garden->isAncestorOf(gardenFocus)) << focusName();
+
+    // Back through the menu, as the user goes: Alt+M, then "G&rade Master".
+    altKey(Qt::Key_M);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("M1"); }));
+    QTest::keyClick(openMenu(), Qt::Key_R);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return w->mdiArea()->activeSubWindow() &&
+               w->mdiArea()->activeSubWindow()->widget() == grade;
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == change; }))
+        << focusName();
+
+    // With the mouse, to the garden master.
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w->entryAction("M1")).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == w->entryMenu("M1"); }));
+    QMenu* masters = openMenu();
+    QTest::mouseClick(masters, Qt::LeftButton, {},
+                      masters->actionGeometry(w->entryAction("M104")).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == gardenFocus; }))
+        << focusName();
+
+    // The entry of the window in front.
+    w->entryAction("M104")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == gardenFocus; }))
+        << focusName();
+    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 2);
 }
 
 #include "main_window_test.moc"

@@ -251,6 +251,25 @@ bool companyExists(Database& db, int coCode) {
     return db.exists("SELECT 1 FROM Comp_Mast WHERE Co_Code = ?", {coCode});
 }
 
+std::vector<CompanyYears> openableCompanyYears(Database& db, const LoginInfo& login) {
+    QString sql = "SELECT Co_Code, Co_Year, Co_Name FROM Comp_Mast";
+    QVariantList params;
+    if (!login.isAdministrator()) {
+        sql += " WHERE Co_Code IN (SELECT Co_Code FROM COMP_RIGHTS WHERE uid = ?)";
+        params << login.Uid;
+    }
+    // By date: the year texts of two centuries do not sort as text ("99-00", "00-01").
+    sql += " ORDER BY Co_Code, Op_Date, Co_Year";
+    std::vector<CompanyYears> out;
+    for (const QSqlRecord& r : db.rows(sql, params)) {
+        const int code = int(data::toInt(r.value("Co_Code")));
+        if (out.empty() || out.back().Co_Code != code) out.push_back({code, QString(), {}});
+        out.back().Co_Name = data::text(r.value("Co_Name")).trimmed();
+        out.back().years << data::text(r.value("Co_Year")).trimmed();
+    }
+    return out;
+}
+
 std::vector<CompanyListRow> companyList(Database& db, const LoginInfo& login,
                                         const QString& coYear) {
     std::vector<CompanyListRow> out;

@@ -97,6 +97,16 @@ bool chooseCompanyYear(data::Database& db, LoginInfo& login, int coCode, const Q
 // Whether the company code exists in any year.
 bool companyExists(data::Database& db, int coCode);
 
+// A company with the years it has.
+struct CompanyYears {
+    int Co_Code = 0;
+    QString Co_Name;    // as in its latest year
+    QStringList years;  // oldest first
+};
+// Every company that `login`'s user may open (the administrator: all), by code, each with
+// its years: what the year dialog offers when the typed year does not exist.
+std::vector<CompanyYears> openableCompanyYears(data::Database& db, const LoginInfo& login);
+
 // One line of the company lookup.
 struct CompanyListRow {
     QString coname;

@@ -7,6 +7,8 @@
 
 #include "app/companies.h"
 #include "app/login_info.h"
+#include "vouchers/cash_bank.h"
+#include "vouchers/journal.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_store.h"
@@ -292,6 +294,89 @@ class Importer {
         ++m_out.sales;
     }
 
+    // A bank or cash receipt or payment; `book` "B" or "C", `sign` "C" or "D".
+    void cashBank(const Fields& f, const QString& book, const QString& sign) {
+        CashBankVoucher v;
+        v.Type = book;
+        v.Sign = sign;
+        QString proposed;
+        v.Vch = f.text("number", 8);
+        if (v.Vch.isEmpty())
+            v.Vch = proposed =
+                nextCashBankNumber(m_db, m_login.Co_Code, m_login.Co_Year, book, sign);
+        v.Vch_Date = f.date("date", true);
+        v.Cb_Code = f.integer("account", book == kBankBook, book == kCashBook ? 1 : 0);
+        const bool bank = book == kBankBook;
+        const bool payment = sign == kPayment;
+        QStringList allowed = {"account", "amount", "narration", "narration2", "letter"};
+        if (bank) allowed << "cheque_no";
+        if (bank && payment)
+            allowed << "draft_no"
+                    << "draft_bank"
+                    << "draft_at";
+        const QJsonArray rows = f.array("rows", true);
+        for (int i = 0; i < rows.size(); ++i) {
+            const Fields r(rows[i], QString("row %1").arg(i + 1), allowed);
+            CashBankRow row;
+            row.Code_Ac = r.integer("account", true);
+            row.Vch_Amt = r.amount("amount", 2, true);
+            row.Vch_Desc = r.text("narration", 49);
+            row.Vch_Desc1 = r.text("narration2", 50);
+            row.Chq_No = r.text("cheque_no", 8);
+            if (r.has("letter")) {
+                if (!r.value("letter").isBool())
+                    refuse(QString("row %1: \"letter\" must be true or false").arg(i + 1));
+                row.Print = r.value("letter").toBool() ? "Y" : "N";
+            }
+            row.DD_No = r.text("draft_no", 8);
+            row.Bank_Name = r.text("draft_bank", 50);
+            row.Pay_At = r.text("draft_at", 30);
+            v.rows.push_back(row);
+        }
+        const CashBankSaveResult r = saveCashBank(m_db, m_login, v, CashBankMode::Add, proposed);
+        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
+        for (QString notice : r.notices) m_out.report << "  " + notice.replace("\r", "; ");
+        m_out.report << QString("%1 %2 %3 of %4: serial %5, %6 rows, total %7")
+                            .arg(bank ? "bank" : "cash", payment ? "payment" : "receipt",
+                                 r.saved.Vch, r.saved.Vch_Date.toString("dd-MM-yyyy"))
+                            .arg(r.saved.Vch_No)
+                            .arg(r.saved.rows.size())
+                            .arg(r.saved.total().toString(2));
+        ++m_out.moneyVouchers;
+    }
+
+    void journal(const Fields& f) {
+        JournalVoucher v;
+        QString proposed;
+        v.Vch = f.text("number", 8);
+        if (v.Vch.isEmpty())
+            v.Vch = proposed = nextJournalNumber(m_db, m_login.Co_Code, m_login.Co_Year);
+        v.Vch_Date = f.date("date", true);
+        v.Code = f.integer("account", true);
+        if (!f.has("side")) refuse("\"side\" is missing");
+        v.Sign = f.choice("side", {"Credit", "Debit"}, 0) == 1 ? "D" : "C";
+        const QJsonArray rows = f.array("rows", true);
+        for (int i = 0; i < rows.size(); ++i) {
+            const Fields r(rows[i], QString("row %1").arg(i + 1),
+                           {"account", "amount", "narration", "narration2"});
+            JournalRow row;
+            row.Code_Ac = r.integer("account", true);
+            row.Vch_Amt = r.amount("amount", 2, true);
+            row.Vch_Desc = r.text("narration", 38);
+            row.Vch_Desc1 = r.text("narration2", 39);
+            v.rows.push_back(row);
+        }
+        const JournalSaveResult r = saveJournal(m_db, m_login, v, JournalMode::Add, proposed);
+        if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
+        for (QString notice : r.notices) m_out.report << "  " + notice.replace("\r", "; ");
+        m_out.report << QString("journal %1 of %2: serial %3, %4 rows, total %5")
+                            .arg(r.saved.Vch, r.saved.Vch_Date.toString("dd-MM-yyyy"))
+                            .arg(r.saved.Vch_No)
+                            .arg(r.saved.rows.size())
+                            .arg(r.saved.total().toString(2));
+        ++m_out.moneyVouchers;
+    }
+
   private:
     data::Database& m_db;
     const app::LoginInfo& m_login;
@@ -367,8 +452,19 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
                                        "brokerage_basis",
                                        "brokerage_date",
                                        "lines"}));
+            } else if (kind == "bank_receipt" || kind == "bank_payment" || kind == "cash_receipt" ||
+                       kind == "cash_payment") {
+                importer.cashBank(
+                    Fields(value, which, {"kind", "number", "date", "account", "rows"}),
+                    kind.startsWith("bank") ? kBankBook : kCashBook,
+                    kind.endsWith("receipt") ? kReceipt : kPayment);
+            } else if (kind == "journal") {
+                importer.journal(
+                    Fields(value, which, {"kind", "number", "date", "account", "side", "rows"}));
             } else {
-                refuse("\"kind\" must be \"purchase\" or \"sales\"");
+                refuse(
+                    "\"kind\" must be \"purchase\", \"sales\", \"bank_receipt\", "
+                    "\"bank_payment\", \"cash_receipt\", \"cash_payment\" or \"journal\"");
             }
         }
         if (vouchers.isEmpty()) refuse("the file holds no vouchers");
@@ -385,6 +481,7 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
     out.failedIndex = index;
     out.purchases = 0;
     out.sales = 0;
+    out.moneyVouchers = 0;
     out.report.clear();
     return out;
 }

@@ -9,16 +9,17 @@
 
 namespace quill::vouchers {
 
-// Posts a file of purchases and sales bills (format in docs/voucher-import.md) through the
-// same saves as the windows, all in one transaction: either every voucher of the file is
-// stored or none is.
+// Posts a file of purchases, sales bills, bank and cash vouchers and journal vouchers (format in
+// docs/voucher-import.md) through the same saves as the windows, all in one transaction: either
+// every voucher of the file is stored or none is.
 struct ImportOutcome {
     bool ok = false;
     QString error;         // why the file was refused: "voucher 3 (purchase 0012): ..."
     int failedIndex = -1;  // 1-based index of the voucher that caused it; 0 for the file itself
     int purchases = 0;
     int sales = 0;
-    QStringList report;  // one line per voucher stored, plus numbering notices
+    int moneyVouchers = 0;  // bank, cash and journal vouchers
+    QStringList report;     // one line per voucher stored, plus numbering notices
 };
 
 ImportOutcome importVouchers(data::Database& db, const QByteArray& json);

@@ -30,6 +30,24 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// "Select Proper Year" and what there is to choose from: the years of the company typed,
+// or, when the user may open no year of it, every company he may open with its years.
+QString properYearText(const std::vector<app::CompanyYears>& open, int typedCode) {
+    QString text = QStringLiteral("Select Proper Year");
+    for (const app::CompanyYears& c : open)
+        if (c.Co_Code == typedCode)
+            return text + "\n\nYears of " + c.Co_Name + ": " + c.years.join(", ");
+    if (open.empty()) return text + "\n\nThere is no company that you may open.";
+    text += "\n\nCompanies and years that you may open:";
+    constexpr int kShown = 15;
+    for (int i = 0; i < int(open.size()) && i < kShown; ++i)
+        text += QString("\n%1  %2: %3")
+                    .arg(open[i].Co_Code)
+                    .arg(open[i].Co_Name, open[i].years.join(", "));
+    if (int(open.size()) > kShown) text += QString("\n... and %1 more").arg(open.size() - kShown);
+    return text;
+}
+
 }  // namespace
 
 FrmYear::FrmYear(app::Session& session, QWidget* parent)
@@ -252,10 +270,13 @@ void FrmYear::ok() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int code = m_code->text().trimmed().toInt();
     bool chosen = false;
+    std::vector<app::CompanyYears> open;
     try {
-        chosen = app::chooseCompanyYear(m_session.db(), m_session.login(),
-                                        m_code->text().trimmed().toInt(), m_year->text().trimmed());
+        chosen = app::chooseCompanyYear(m_session.db(), m_session.login(), code,
+                                        m_year->text().trimmed());
+        if (!chosen) open = app::openableCompanyYears(m_session.db(), m_session.login());
     } catch (const data::DbError& e) {
         QApplication::restoreOverrideCursor();
         Messages::critical(this, title, e.message());
@@ -265,7 +286,7 @@ void FrmYear::ok() {
     m_year->clear();
     m_code->clear();
     if (!chosen) {
-        Messages::critical(this, title, "Select Proper Year");
+        Messages::critical(this, title, properYearText(open, code));
         m_year->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1,16 +1,21 @@
 #include "ui/app/mdi_main.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 #include "app/menu_catalogue.h"
 #include "app/menu_rights.h"
@@ -67,6 +72,10 @@ MDIMain::MDIMain(app::Session& session, QWidget* parent) : QMainWindow(parent), 
     refreshCaption();
     resize(1024, 720);
 
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { rememberFocus(now); });
+
     try {
         app::seedMenuMast(m_session.db());
     } catch (const data::DbError& e) {
@@ -76,6 +85,11 @@ MDIMain::MDIMain(app::Session& session, QWidget* parent) : QMainWindow(parent), 
 
 MDIMain::~MDIMain() {
     if (g_mainWindow == this) g_mainWindow = nullptr;
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+    // The open windows go while the members their handlers use are still there.
+    delete m_mdi;
+    m_mdi = nullptr;
 }
 
 void MDIMain::buildMenus() {
@@ -196,8 +210,7 @@ void MDIMain::openEntryForm(const app::MenuEntry& e) {
         QWidget* w = sub->widget();
         if (w && w->property(kFormNameProperty).toString() == request.formName &&
             w->property(kFormModeProperty).toString() == request.mode) {
-            m_mdi->setActiveSubWindow(sub);
-            sub->showMaximized();
+            bringForward(sub);
             return;
         }
     }
@@ -229,13 +242,69 @@ QWidget* MDIMain::showWindow(QWidget* w, const FormRequest& request, bool counts
         connect(w, &QObject::destroyed, this, [this] { --m_stockVouchersOpen; });
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The control the window chose for itself.
+    QPointer<QWidget> chosen = w->focusWidget();
+    QMdiSubWindow* sub = nullptr;
+    {
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    }
+    connect(sub, &QObject::destroyed, this, [this, sub] { m_lastFocus.remove(sub); });
     // A window that closes itself takes its frame with it.
     connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-    sub->showMaximized();
-    w->setFocus();
+    focusWindow(sub, chosen);
     return w;
+}
+
+void MDIMain::rememberFocus(QWidget* now) {
+    if (m_switching || !now) return;
+    for (QWidget* p = now->parentWidget(); p; p = p->parentWidget()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(p);
+        if (!sub) continue;
+        if (sub->mdiArea() == m_mdi && sub->widget() && sub->widget()->isAncestorOf(now))
+            m_lastFocus.insert(sub, now);
+        return;
+    }
+}
+
+void MDIMain::bringForward(QMdiSubWindow* sub) {
+    const QPointer<QWidget> last = m_lastFocus.value(sub);
+    {
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        m_mdi->setActiveSubWindow(sub);
+        sub->showMaximized();
+    }
+    focusWindow(sub, last);
+}
+
+void MDIMain::focusWindow(QMdiSubWindow* sub, QWidget* preferred) {
+    QWidget* form = sub->widget();
+    if (!form) return;
+    const auto canTake = [form](QWidget* c) {
+        return c && form->isAncestorOf(c) && c->isEnabled() && c->isVisible() &&
+               c->focusPolicy() != Qt::NoFocus && !c->focusProxy();
+    };
+    QWidget* control = canTake(preferred) ? preferred : nullptr;
+    for (QWidget* c = form->nextInFocusChain(); !control && c && c != form;
+         c = c->nextInFocusChain())
+        if ((c->focusPolicy() & Qt::TabFocus) && canTake(c)) control = c;
+    if (!control) {
+        form->setFocus();
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    // The menu whose entry ran hands the focus back to where it took it from, after this.
+    QPointer<QMdiSubWindow> frame(sub);
+    QPointer<QWidget> target(control);
+    QTimer::singleShot(0, this, [this, frame, target] {
+        if (!frame || !target || !m_mdi || m_mdi->activeSubWindow() != frame) return;
+        // No control of the window has it (the frame or the window itself is no control).
+        QWidget* focus = QApplication::focusWidget();
+        if (!frame->widget() || !frame->widget()->isAncestorOf(focus))
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MDIMain::openYearDialog() {
@@ -323,6 +392,49 @@ void MDIMain::closeEvent(QCloseEvent* event) {
 bool MDIMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) refreshCaption();
     return QMainWindow::event(event);
+}
+
+// A window's buttons and the menu bar both claim Alt and their access letter ("&Save" and
+// "&Sp. Report"), and Qt takes such a shared key as ambiguous: each press goes to one
+// claimant in turn, and a button only takes the focus without being pressed. While a
+// window of the MDI area is active its own buttons win: the key is kept from the shortcut
+// map (ShortcutOverride) and presses the button as a click would, focus first, so that
+// the control being left runs its checks. Letters that no enabled, visible button of the
+// window carries open their menu as always.
+QAbstractButton* MDIMain::accessKeyButton(QObject* receiver, const QKeyEvent* key) const {
+    if (key->modifiers() != Qt::AltModifier || !receiver || !receiver->isWidgetType())
+        return nullptr;
+    const int k = key->key();
+    if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) return nullptr;
+    auto* w = static_cast<QWidget*>(receiver);
+    if (!m_mdi || (w != this && !isAncestorOf(w))) return nullptr;
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    QWidget* form = sub ? sub->widget() : nullptr;
+    if (!form) return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(k)));
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (b->window() == this && b->isVisible() && b->isEnabled() &&
+            QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    }
+    return nullptr;
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    QAbstractButton* b = accessKeyButton(watched, key);
+    if (!b) return QMainWindow::eventFilter(watched, event);
+    key->accept();
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        QPointer<QAbstractButton> guard(b);
+        if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+        // The check of the control left may have taken the button away.
+        if (guard && guard->isEnabled() && guard->isVisible()) guard->click();
+    }
+    return true;
 }
 
 MDIMain* mainWindow() { return g_mainWindow; }

@@ -7,7 +7,10 @@
 
 #include "ui/app/form_registry.h"
 
+class QAbstractButton;
+class QKeyEvent;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace quill::app {
@@ -71,6 +74,8 @@ class MDIMain : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Alt and a letter: a button of the active MDI child before the menu bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private slots:
     void onCompanyChosen();
@@ -83,12 +88,24 @@ class MDIMain : public QMainWindow {
     void deleteOutstandingMarker();
     void showNotAvailable(const QString& caption);
     QWidget* showWindow(QWidget* window, const FormRequest& request, bool countsStockVoucher);
+    // Brings an open window forward with the focus on the control it had last.
+    void bringForward(QMdiSubWindow* sub);
+    // Puts the focus on `preferred` when it can take it, else on the window's first control.
+    void focusWindow(QMdiSubWindow* sub, QWidget* preferred);
+    void rememberFocus(QWidget* now);
+    // The enabled, visible button of the active MDI child whose access key is the key
+    // pressed (Alt and a letter or digit), or nullptr.
+    QAbstractButton* accessKeyButton(QObject* receiver, const QKeyEvent* key) const;
 
     app::Session& m_session;
     QMdiArea* m_mdi = nullptr;
     MainStatusBar* m_status = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
+    // The control of each open window that had the focus last.
+    QHash<QMdiSubWindow*, QPointer<QWidget>> m_lastFocus;
+    // While the MDI area switches windows it moves the focus about on its own.
+    bool m_switching = false;
     QPointer<QWidget> m_yearDialog;
     QString m_menuGroup;
     int m_stockVouchersOpen = 0;
