@@ -1,6 +1,7 @@
 #include "ledger/reposting.h"
 
 #include "data/sql_expressions.h"
+#include "ledger/posting.h"
 #include "ledger/reposting_sql.h"
 
 namespace quill::ledger {
@@ -16,6 +17,10 @@ namespace {
 using data::Database;
 using data::Dialect;
 namespace ex = data::sql_expr;
+
+// Step 1 keeps the rows the sources still read under Type = -1 - Type.
+static_assert(kKeptOpening == -1 - kOpeningBalance);
+static_assert(kKeptPurchaseReturn == -1 - kPurchaseReturn);
 
 const char* kColumns =
     "Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Description, Description1, Amt, "

@@ -7,6 +7,7 @@
 // INSERT ... SELECT; monthly total rows are grouped in the database.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 

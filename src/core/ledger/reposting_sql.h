@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the reposting and its sources: rows of the company's old ledger that the rebuild
-// still reads are kept under a negative Type until the last step removes them (no other
+// still reads are kept with Type = -1 - Type until the last step removes them (no other
 // connection ever sees them: the rebuild is one transaction).
 
 namespace quill::ledger {
