@@ -8,22 +8,14 @@
 #include "ledger/reposting.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/messages.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
 namespace {
 
 namespace texts = ledger::reposting_texts;
-
-// The wait cursor while the ledger is rebuilt.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString stepText(int step, int steps, const QString& what) {
     return QString("Step %1 of %2: %3").arg(step).arg(steps).arg(what);
@@ -37,7 +29,7 @@ bool runLedgerReposting(app::Session& session, QWidget* parent) {
 
     ledger::RepostingOutcome outcome;
     {
-        WaitCursor wait;
+        BusyCursor wait;  // while the ledger is rebuilt
         // Modal, so that nothing else reaches the database while the transaction is open; the
         // events between the steps keep the window painted.
         QProgressDialog progress(parent);
