@@ -32,11 +32,12 @@ int importVouchersCommand(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered =
+}  // namespace
+
+void registerVoucherImportCommand() {
     registerCommand("import vouchers",
                     "import vouchers FILE.json   post purchases and sales bills (one transaction)",
                     importVouchersCommand);
-
-}  // namespace
+}
 
 }  // namespace quill::cli
