@@ -1,5 +1,6 @@
 #include "ui/reports/frm_tran_rep.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -303,10 +304,10 @@ void FrmTranRep::ok() {
         focusControl(refusal.field);
         return;
     }
+    // No report of the catalogue is produced yet (docs/reports.md): say so and stay open.
     if (!m_info->available) {
         Messages::information(this, kCaption, reports::notAvailableText(*m_info));
         m_ok->setFocus(Qt::OtherFocusReason);
-        return;
     }
 }
 
@@ -363,7 +364,8 @@ bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
     }
     // Typed letters are upper case, except in a file name.
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && edit != m_file && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
+    if (edit && edit != m_file && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+        !key->text().isEmpty() && key->text() != key->text().toUpper()) {
         QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), key->text().toUpper(),
                         key->isAutoRepeat(), ushort(key->count()));
         edit->event(&upper);
