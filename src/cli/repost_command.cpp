@@ -64,9 +64,11 @@ int repost(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered = registerCommand(
-    "repost", "repost [--company N]  rebuild a company's ledger from its vouchers", repost);
-
 }  // namespace
+
+void registerRepostCommand() {
+    registerCommand("repost", "repost [--company N]  rebuild a company's ledger from its vouchers",
+                    repost);
+}
 
 }  // namespace quill::cli
