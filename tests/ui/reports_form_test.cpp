@@ -81,15 +81,15 @@ class ReportFormTest : public ::testing::Test {
 
 }  // namespace
 
-// The ledger from its menu entry: the common frame, OK's checks, and the answer that the
-// report cannot be produced yet.
-TEST_F(ReportFormTest, LedgerFromItsMenuEntryChecksAndSaysNotAvailable) {
+// The shortage register from its menu entry: the common frame, OK's checks, and the answer
+// that the report cannot be produced yet.
+TEST_F(ReportFormTest, ShortageRegisterFromItsMenuEntryChecksAndSaysNotAvailable) {
     emit w->findChild<QMenu*>("M3")->aboutToShow();
-    FrmTranRep* form = open("M310", "DTP_Fdate");
+    FrmTranRep* form = open("M31301", "DTP_Fdate");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Reports");
     EXPECT_TRUE(w->mdiArea()->activeSubWindow()->isMaximized());
-    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "General Ledger Report");
+    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "Shortage Register");
     auto* from = get<QDateEdit>(form, "DTP_Fdate");
     auto* to = get<QDateEdit>(form, "DTP_Tdate");
     EXPECT_EQ(from->displayFormat(), "dd-MM-yyyy");
@@ -134,15 +134,15 @@ TEST_F(ReportFormTest, LedgerFromItsMenuEntryChecksAndSaysNotAvailable) {
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_EQ(recorder.texts(), QStringList({"Please Enter Target File..."}));
     EXPECT_EQ(focusName(), "Txt_File");
-    QTest::keyClicks(QApplication::focusWidget(), "/tmp/Ledger.txt");
-    EXPECT_EQ(form->request().filePath, "/tmp/Ledger.txt");
+    QTest::keyClicks(QApplication::focusWidget(), "/tmp/Shortage.txt");
+    EXPECT_EQ(form->request().filePath, "/tmp/Shortage.txt");
 
     // Everything in order: the report is not there yet, and the form stays for another try.
     recorder.clear();
     QTest::keyClick(ok, Qt::Key_Return);
-    EXPECT_EQ(recorder.texts(), QStringList({"General Ledger Report is not available yet."}));
+    EXPECT_EQ(recorder.texts(), QStringList({"Shortage Register is not available yet."}));
     const reports::ReportRequest r = form->request();
-    EXPECT_EQ(r.code, "LEDR");
+    EXPECT_EQ(r.code, "GENERAL");
     EXPECT_EQ(r.Co_Code, 1);
     EXPECT_EQ(r.Co_Year, "03-04");
     EXPECT_EQ(r.fromDate, QDate(2003, 10, 1));
