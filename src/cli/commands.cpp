@@ -21,6 +21,7 @@ std::map<QString, CommandInfo>& commands() {
         registerCsvCommands();
         registerVoucherImportCommand();
         registerGenerateCommand();
+        registerReportCommand();
         return true;
     }();
     (void)builtIn;
