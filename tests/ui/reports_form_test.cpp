@@ -200,11 +200,15 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         while (!app::findMenuEntry(top)->parent.isEmpty()) top = app::findMenuEntry(top)->parent;
         emit w->findChild<QMenu*>(top)->aboutToShow();
         const bool dates = info->dates != reports::DateInputs::None;
-        FrmTranRep* form = open(e.name, dates ? "DTP_Fdate" : "OptScr");
+        const bool variants = !reports::reportVariants(e.mode).empty();
+        FrmTranRep* form = open(e.name, variants ? "Cmb_Detail" : dates ? "DTP_Fdate" : "OptScr");
         ASSERT_NE(form, nullptr) << e.name.toStdString();
         EXPECT_EQ(form->reportCode(), e.mode);
         EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), info->heading);
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
+        EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
+        EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible()) << info->code;
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

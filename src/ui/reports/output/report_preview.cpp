@@ -57,7 +57,7 @@ class ReportPageView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.fillRect(e->rect(), QColor(128, 128, 128));
+        p.fillRect(e->rect(), palette().color(QPalette::Dark));
         const int pages = m_preview->pageCount();
         const int first = pageAtY(e->rect().top());
         for (int i = first; i < pages; ++i) {
@@ -146,6 +146,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, con
     m_scroll->setObjectName(QStringLiteral("PreviewPages"));
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new ReportPageView(this);
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);

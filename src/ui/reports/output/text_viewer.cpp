@@ -79,8 +79,11 @@ TextReportViewer::TextReportViewer(const QString& path, const QString& caption, 
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
     m_text->setUndoRedoEnabled(false);
-    connect(m_text->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { updatePageLabel(); });
+    connect(m_text->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_paging) return;
+        m_current = pageInView();
+        updatePageLabel();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +180,9 @@ void TextReportViewer::load(const QByteArray& bytes) {
     m_text->moveCursor(QTextCursor::Start);
 }
 
-int TextReportViewer::currentPage() const {
+int TextReportViewer::currentPage() const { return m_current; }
+
+int TextReportViewer::pageInView() const {
     const QTextCursor top = m_text->cursorForPosition(QPoint(2, 2));
     int page = 0;
     for (size_t i = 0; i < m_pageStarts.size(); ++i)
@@ -191,9 +196,12 @@ void TextReportViewer::goToPage(int index) {
     QTextCursor c(m_text->document());
     c.setPosition(m_pageStarts[size_t(index)]);
     m_text->setTextCursor(c);
-    // The page's first line at the top of the view.
+    // The page's first line at the top of the view, as far as the text allows.
+    m_paging = true;
     const QRect r = m_text->cursorRect(c);
     m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->value() + r.top());
+    m_paging = false;
+    m_current = index;
     updatePageLabel();
 }
 

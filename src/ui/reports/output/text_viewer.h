@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QTextDocument;
@@ -40,11 +41,14 @@ class TextReportViewer : public QWidget {
   private:
     void load(const QByteArray& bytes);
     void updatePageLabel();
+    int pageInView() const;
 
     QString m_path;
     QTextEdit* m_text = nullptr;
     QLabel* m_pageLabel = nullptr;
     std::vector<int> m_pageStarts;  // text positions where the pages start
+    int m_current = 0;
+    bool m_paging = false;
     QString m_printer;
     int m_copies = 1;
     MessageHandler m_messages;
