@@ -22,6 +22,7 @@ std::map<QString, CommandInfo>& commands() {
         registerVoucherImportCommand();
         registerGenerateCommand();
         registerRepostCommand();
+        registerReportCommand();
         return true;
     }();
     (void)builtIn;

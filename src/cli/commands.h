@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace quill::data {
 class Database;
@@ -39,6 +41,11 @@ void registerCsvCommands();           // import, export (CSV master files)
 void registerVoucherImportCommand();  // import vouchers
 void registerGenerateCommand();       // generate
 void registerRepostCommand();         // repost
+void registerReportCommand();         // report
+
+// The application object of a run: a graphical one (without a screen) for a report to PDF.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);
+bool wantsGraphics(const QStringList& args);
 
 // Runs one command line (the arguments after the program name) and returns its exit code.
 int run(const QStringList& args, QTextStream& out, QTextStream& err);

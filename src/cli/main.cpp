@@ -4,9 +4,9 @@
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = quill::cli::makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quillmere-cli");
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return quill::cli::run(app.arguments().mid(1), out, err);
+    return quill::cli::run(QCoreApplication::arguments().mid(1), out, err);
 }

@@ -4,6 +4,7 @@
 
 #include "app/menu_catalogue.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_definitions.h"
 
 using namespace quill;
 using quill::reports::DateInputs;
@@ -24,7 +25,14 @@ TEST(ReportsCatalogue, HoldsEveryCodeTheMenusOpenOnce) {
         seen.insert(code);
         catalogue << code;
         EXPECT_FALSE(QString(r.heading).isEmpty()) << r.code;
-        EXPECT_FALSE(r.available) << r.code;
+        // A code is available exactly when a definition produces it (or one of its variants).
+        bool defined = reports::findDefinition(code) != nullptr;
+        for (const reports::ReportVariant* v : reports::reportVariants(code)) {
+            EXPECT_EQ(v->available, reports::findDefinition(code, v->name) != nullptr)
+                << r.code << " " << v->name;
+            defined = defined || v->available;
+        }
+        EXPECT_EQ(r.available, defined) << r.code;
     }
     // Same codes, in menu order.
     EXPECT_EQ(catalogue, menuCodes);

@@ -81,15 +81,15 @@ class ReportFormTest : public ::testing::Test {
 
 }  // namespace
 
-// The ledger from its menu entry: the common frame, OK's checks, and the answer that the
-// report cannot be produced yet.
-TEST_F(ReportFormTest, LedgerFromItsMenuEntryChecksAndSaysNotAvailable) {
+// The shortage register from its menu entry: the common frame, OK's checks, and the answer
+// that the report cannot be produced yet.
+TEST_F(ReportFormTest, ShortageRegisterFromItsMenuEntryChecksAndSaysNotAvailable) {
     emit w->findChild<QMenu*>("M3")->aboutToShow();
-    FrmTranRep* form = open("M310", "DTP_Fdate");
+    FrmTranRep* form = open("M31301", "DTP_Fdate");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Reports");
     EXPECT_TRUE(w->mdiArea()->activeSubWindow()->isMaximized());
-    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "General Ledger Report");
+    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "Shortage Register");
     auto* from = get<QDateEdit>(form, "DTP_Fdate");
     auto* to = get<QDateEdit>(form, "DTP_Tdate");
     EXPECT_EQ(from->displayFormat(), "dd-MM-yyyy");
@@ -134,15 +134,15 @@ TEST_F(ReportFormTest, LedgerFromItsMenuEntryChecksAndSaysNotAvailable) {
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_EQ(recorder.texts(), QStringList({"Please Enter Target File..."}));
     EXPECT_EQ(focusName(), "Txt_File");
-    QTest::keyClicks(QApplication::focusWidget(), "/tmp/Ledger.txt");
-    EXPECT_EQ(form->request().filePath, "/tmp/Ledger.txt");
+    QTest::keyClicks(QApplication::focusWidget(), "/tmp/Shortage.txt");
+    EXPECT_EQ(form->request().filePath, "/tmp/Shortage.txt");
 
     // Everything in order: the report is not there yet, and the form stays for another try.
     recorder.clear();
     QTest::keyClick(ok, Qt::Key_Return);
-    EXPECT_EQ(recorder.texts(), QStringList({"General Ledger Report is not available yet."}));
+    EXPECT_EQ(recorder.texts(), QStringList({"Shortage Register is not available yet."}));
     const reports::ReportRequest r = form->request();
-    EXPECT_EQ(r.code, "LEDR");
+    EXPECT_EQ(r.code, "GENERAL");
     EXPECT_EQ(r.Co_Code, 1);
     EXPECT_EQ(r.Co_Year, "03-04");
     EXPECT_EQ(r.fromDate, QDate(2003, 10, 1));
@@ -200,11 +200,15 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         while (!app::findMenuEntry(top)->parent.isEmpty()) top = app::findMenuEntry(top)->parent;
         emit w->findChild<QMenu*>(top)->aboutToShow();
         const bool dates = info->dates != reports::DateInputs::None;
-        FrmTranRep* form = open(e.name, dates ? "DTP_Fdate" : "OptScr");
+        const bool variants = !reports::reportVariants(e.mode).empty();
+        FrmTranRep* form = open(e.name, variants ? "Cmb_Detail" : dates ? "DTP_Fdate" : "OptScr");
         ASSERT_NE(form, nullptr) << e.name.toStdString();
         EXPECT_EQ(form->reportCode(), e.mode);
         EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), info->heading);
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
+        EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
+        EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible()) << info->code;
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

@@ -31,6 +31,20 @@ constexpr ReportInfo uncheckedDates(ReportInfo r) {
     return freeFrom(r);
 }
 
+// A report that can be produced.
+constexpr ReportInfo available(ReportInfo r) {
+    r.available = true;
+    return r;
+}
+
+using V = VariantInputs;
+constexpr std::array kVariants = {
+    ReportVariant{"LEDR", "All", V::None, false},
+    ReportVariant{"LEDR", "Type", V::AccountType, false},
+    ReportVariant{"LEDR", "Range", V::CodeRange, false},
+    ReportVariant{"LEDR", "Main", V::Account, true},
+};
+
 constexpr std::array kCatalogue = {
     // Reports > Masters
     rep("GARDEN", "Garden Maseter", F::Masters, D::None),
@@ -47,7 +61,7 @@ constexpr std::array kCatalogue = {
     noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range)),
     rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range),
     rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range),
-    rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range),
+    available(rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range)),
     rep("STKL", "Stock Ledger Report", F::StockAndTrade, D::Range),
     rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest, D::Range),
     rep("GENERAL", "Shortage Register", F::StockAndTrade, D::Range),
@@ -120,6 +134,27 @@ const ReportInfo* findReport(const QString& code) {
     for (const ReportInfo& r : kCatalogue)
         if (code == QLatin1String(r.code)) return &r;
     return nullptr;
+}
+
+std::vector<const ReportVariant*> reportVariants(const QString& code) {
+    std::vector<const ReportVariant*> out;
+    for (const ReportVariant& v : kVariants)
+        if (code == QLatin1String(v.code)) out.push_back(&v);
+    return out;
+}
+
+const ReportVariant* findVariant(const QString& code, const QString& name) {
+    for (const ReportVariant& v : kVariants)
+        if (code == QLatin1String(v.code) && name == QLatin1String(v.name)) return &v;
+    return nullptr;
+}
+
+bool isAvailable(const QString& code, const QString& variant) {
+    const ReportInfo* r = findReport(code);
+    if (!r || !r->available) return false;
+    if (reportVariants(code).empty()) return true;
+    const ReportVariant* v = findVariant(code, variant);
+    return v && v->available;
 }
 
 QStringList reportCodesOpenedBy(const QString& menuEntry) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <vector>
 
 namespace quill::reports {
 
@@ -32,8 +33,31 @@ struct ReportInfo {
     bool fromDateFree;  // the from-date may lie before the year (combined outstanding)
     bool checksDates;   // OK checks the dates (all but OUTSTAND)
     bool offersFiles;   // Text File and Excel File may be chosen
-    bool available;     // the report can be produced yet
+    bool available;     // the report (for a code with variants: one of them) can be produced yet
 };
+
+// What a variant of a code asks for beyond the dates.
+enum class VariantInputs {
+    None,
+    Account,      // one account chosen by name (TxtType, "Select Party")
+    AccountType,  // an account type chosen by name (TxtType, "Select Ledger Type")
+    CodeRange,    // a from and to account code (TxtFrom, TxtTo)
+};
+
+// One entry of Cmb_Detail for a code that has variants.
+struct ReportVariant {
+    const char* code;  // Report_Code
+    const char* name;  // as Cmb_Detail lists it ("All", "Main")
+    VariantInputs inputs;
+    bool available;  // this variant can be produced yet
+};
+
+// The variants of a code, in Cmb_Detail order; none for a code of one form.
+std::vector<const ReportVariant*> reportVariants(const QString& code);
+// The variant of that name (exact), or nullptr.
+const ReportVariant* findVariant(const QString& code, const QString& name);
+// True when the request's code, and its variant where it has variants, can be produced.
+bool isAvailable(const QString& code, const QString& variant = QString());
 
 // Every report code, in the order of the report menus.
 std::span<const ReportInfo> reportCatalogue();

@@ -33,6 +33,41 @@ data::Refusal checkDates(const ReportInfo& report, const ReportRequest& r, const
     return {};
 }
 
+data::Refusal checkVariant(const ReportInfo& report, const ReportRequest& r) {
+    using data::Refusal;
+    namespace t = report_texts;
+    const auto variants = reportVariants(QLatin1String(report.code));
+    if (variants.empty()) return {};
+    const ReportVariant* v = findVariant(QLatin1String(report.code), effectiveVariant(r));
+    if (!v)
+        return Refusal::of(Refusal::Kind::NotFound,
+                           QStringLiteral("There is no variant %1 of the report %2")
+                               .arg(r.variant, QLatin1String(report.code)),
+                           QStringLiteral("Cmb_Detail"));
+    switch (v->inputs) {
+        case VariantInputs::None:
+            break;
+        case VariantInputs::Account:
+            if (r.account <= 0) return Refusal::invalid(t::kChooseParty, QStringLiteral("TxtType"));
+            break;
+        case VariantInputs::AccountType:
+            if (r.accountType <= 0)
+                return Refusal::invalid(t::kChooseLedgerType, QStringLiteral("TxtType"));
+            break;
+        case VariantInputs::CodeRange: {
+            bool fromOk = false;
+            bool toOk = false;
+            const qint64 from = r.codeFrom.trimmed().toLongLong(&fromOk);
+            const qint64 to = r.codeTo.trimmed().toLongLong(&toOk);
+            if (!fromOk) return Refusal::invalid(t::kChooseCodes, QStringLiteral("TxtFrom"));
+            if (!toOk || to < from)
+                return Refusal::invalid(t::kChooseCodes, QStringLiteral("TxtTo"));
+            break;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
@@ -73,6 +108,7 @@ data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, co
     if (!yearIsProper(opDate, clDate)) return Refusal::invalid(t::kYearNotProper);
 
     if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
+    if (const Refusal inputs = checkVariant(*report, r); inputs.refused()) return inputs;
 
     if (isFile(r.destination)) {
         if (!report->offersFiles)
@@ -85,8 +121,17 @@ data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, co
     return {};
 }
 
-QString notAvailableText(const ReportInfo& report) {
-    return QLatin1String(report.heading) + QStringLiteral(" is not available yet.");
+QString effectiveVariant(const ReportRequest& r) {
+    const auto variants = reportVariants(r.code);
+    if (variants.empty()) return {};
+    return r.variant.isEmpty() ? QString(QLatin1String(variants.front()->name)) : r.variant;
+}
+
+QString notAvailableText(const ReportInfo& report, const QString& variant) {
+    const QString name = variant.isEmpty()
+                             ? QString(QLatin1String(report.heading))
+                             : QLatin1String(report.heading) + QStringLiteral(" (") + variant + ')';
+    return name + QStringLiteral(" is not available yet.");
 }
 
 }  // namespace quill::reports

@@ -33,6 +33,12 @@ struct ReportRequest {
     Destination destination = Destination::Screen;
     int copies = 1;
     QString filePath;
+    QString variant;         // Cmb_Detail, for a code that has variants (reportVariants)
+    qint64 account = 0;      // the account chosen by name (Help_Type), e.g. LEDR "Main"
+    qint64 accountType = 0;  // the account type chosen by name, LEDR "Type"
+    QString codeFrom;        // TxtFrom
+    QString codeTo;          // TxtTo
+    QDate reportDate;        // Login_Info.Report_Date; today when not set
 };
 
 namespace report_texts {
@@ -43,6 +49,10 @@ inline const QString kChooseCompany = QStringLiteral("Please Select Company And 
 inline const QString kEnterTargetFile = QStringLiteral("Please Enter Target File...");
 inline const QString kSelectCopies = QStringLiteral("Please Select Print Copies...");
 inline const QString kNoFileOutput = QStringLiteral("This Report Can Not Be Written To A File...");
+inline const QString kPrintCancelled = QStringLiteral("User has Cancelled the Print Job....");
+inline const QString kChooseParty = QStringLiteral("Please Select Party...");
+inline const QString kChooseLedgerType = QStringLiteral("Please Select Ledger Type...");
+inline const QString kChooseCodes = QStringLiteral("Please Enter Proper Code Range...");
 }  // namespace report_texts
 
 // The dates the report form starts with, for a year from `opDate` to `clDate`: from the
@@ -70,7 +80,11 @@ bool yearIsProper(const QDate& opDate, const QDate& clDate);
 data::Refusal checkReportRequest(const ReportRequest& request, const QDate& opDate,
                                  const QDate& clDate);
 
-// "<heading> is not available yet."
-QString notAvailableText(const ReportInfo& report);
+// The variant a request runs: its own, or the code's first (Cmb_Detail starts there); empty
+// for a code without variants.
+QString effectiveVariant(const ReportRequest& request);
+
+// "<heading> is not available yet."; with a variant "<heading> (<variant>) is not available yet."
+QString notAvailableText(const ReportInfo& report, const QString& variant = QString());
 
 }  // namespace quill::reports

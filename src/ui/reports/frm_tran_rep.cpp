@@ -1,7 +1,9 @@
 #include "ui/reports/frm_tran_rep.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,10 +22,18 @@
 
 #include "app/session.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_inputs.h"
+#include "reports/report_run.h"
+#include "reports/text_channel.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
+#include "ui/forms/busy_cursor.h"
 #include "ui/forms/focus_colour.h"
+#include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/output/report_preview.h"
+#include "ui/reports/output/report_print.h"
+#include "ui/reports/output/text_viewer.h"
 
 namespace quill::ui {
 
@@ -104,7 +114,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     m_info = reports::findReport(reportCode);
     const QColor focus = focusColor();
     setStyleSheet(QStringLiteral("QDateEdit:focus, QLineEdit:focus, QListWidget:focus, "
-                                 "QRadioButton:focus, QPushButton:focus "
+                                 "QComboBox:focus, QRadioButton:focus, QPushButton:focus "
                                  "{ background-color: rgb(%1, %2, %3); }")
                       .arg(focus.red())
                       .arg(focus.green())
@@ -115,6 +125,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     m_heading->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
     m_heading->setAlignment(Qt::AlignCenter);
 
+    buildTypeFrames();
     buildDateFrame();
     buildOutputFrame();
     buildPrinterFrame();
@@ -135,7 +146,10 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     auto* panel = new QVBoxLayout;
     panel->setSpacing(px(150));
     panel->addWidget(m_heading);
+    panel->addWidget(m_typeFrame);
     panel->addWidget(m_dateFrame);
+    panel->addWidget(m_optionFrame);
+    panel->addWidget(m_partyFrame);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -147,15 +161,25 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     layout->setContentsMargins(px(300), px(300), px(300), px(300));
     layout->addLayout(column);
     layout->addStretch(1);
-    m_dateFrame->setFixedWidth(px(6600));
+    for (QWidget* frame :
+         {static_cast<QWidget*>(m_typeFrame), static_cast<QWidget*>(m_dateFrame),
+          static_cast<QWidget*>(m_optionFrame), static_cast<QWidget*>(m_partyFrame)})
+        frame->setFixedWidth(px(6600));
     m_outputFrame->setFixedWidth(px(6600));
     m_printerFrame->setFixedWidth(px(6600));
 
+    setTabOrder(m_detail, m_from);
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, m_txtType);
+    setTabOrder(m_txtType, m_txtFrom);
+    setTabOrder(m_txtFrom, m_txtTo);
+    setTabOrder(m_txtTo, m_screen);
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_property);
 
     setDates();
+    showVariantInputs();
     showOutput(Destination::Screen);
 
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -164,6 +188,142 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
 }
 
 FrmTranRep::~FrmTranRep() = default;
+
+void FrmTranRep::buildTypeFrames() {
+    m_typeFrame = new QGroupBox(QStringLiteral("Select Type"), this);
+    m_typeFrame->setObjectName(QStringLiteral("Frm_Type"));
+    m_detail = new QComboBox(m_typeFrame);
+    m_detail->setObjectName(QStringLiteral("Cmb_Detail"));
+    m_cmbType = new QComboBox(m_typeFrame);
+    m_cmbType->setObjectName(QStringLiteral("cmbType"));
+    m_cmbType->hide();
+    for (const reports::ReportVariant* v : reports::reportVariants(m_code))
+        m_detail->addItem(QLatin1String(v->name));
+    auto* type = new QHBoxLayout(m_typeFrame);
+    type->addWidget(m_detail);
+    type->addWidget(m_cmbType);
+    type->addStretch(1);
+    m_typeFrame->setVisible(m_detail->count() > 0);
+    connect(m_detail, &QComboBox::currentIndexChanged, this, [this] { showVariantInputs(); });
+
+    m_optionFrame = new QGroupBox(QStringLiteral("Select Type"), this);
+    m_optionFrame->setObjectName(QStringLiteral("FrmOption"));
+    m_typeLabel = new QLabel(m_optionFrame);
+    m_txtType = new QLineEdit(m_optionFrame);
+    m_txtType->setObjectName(QStringLiteral("TxtType"));
+    m_txtType->setMaxLength(50);
+    m_typeLabel->setBuddy(m_txtType);
+    auto* option = new QHBoxLayout(m_optionFrame);
+    option->addWidget(m_typeLabel);
+    option->addWidget(m_txtType, 1);
+
+    m_partyFrame = new QGroupBox(QStringLiteral("Select Code"), this);
+    m_partyFrame->setObjectName(QStringLiteral("Frm_Party"));
+    m_txtFrom = new QLineEdit(m_partyFrame);
+    m_txtFrom->setObjectName(QStringLiteral("TxtFrom"));
+    m_txtTo = new QLineEdit(m_partyFrame);
+    m_txtTo->setObjectName(QStringLiteral("TxtTo"));
+    m_label3 = new QLabel(m_partyFrame);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label4 = new QLabel(m_partyFrame);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    for (QLineEdit* box : {m_txtFrom, m_txtTo}) {
+        box->setMaxLength(6);
+        box->setFixedWidth(px(1000));
+    }
+    auto* party = new QGridLayout(m_partyFrame);
+    party->addWidget(new QLabel(QStringLiteral("From"), m_partyFrame), 0, 0);
+    party->addWidget(m_txtFrom, 0, 1);
+    party->addWidget(m_label3, 0, 2);
+    party->addWidget(new QLabel(QStringLiteral("To"), m_partyFrame), 1, 0);
+    party->addWidget(m_txtTo, 1, 1);
+    party->addWidget(m_label4, 1, 2);
+    party->setColumnStretch(2, 1);
+}
+
+void FrmTranRep::showVariantInputs() {
+    const reports::ReportVariant* v = reports::findVariant(m_code, m_detail->currentText());
+    const reports::VariantInputs inputs = v ? v->inputs : reports::VariantInputs::None;
+    const bool byName =
+        inputs == reports::VariantInputs::Account || inputs == reports::VariantInputs::AccountType;
+    m_optionFrame->setVisible(byName);
+    m_partyFrame->setVisible(inputs == reports::VariantInputs::CodeRange);
+    m_typeLabel->setText(inputs == reports::VariantInputs::Account
+                             ? QStringLiteral("Select Party")
+                             : QStringLiteral("Select Ledger Type"));
+    // A name chosen for one variant means nothing to another.
+    m_txtType->clear();
+    m_account = 0;
+    m_accountType = 0;
+    m_resolvedName.clear();
+}
+
+bool FrmTranRep::resolveName(bool lookup) {
+    const reports::ReportVariant* v = reports::findVariant(m_code, m_detail->currentText());
+    if (!v || !m_optionFrame->isVisibleTo(this)) return true;
+    const bool account = v->inputs == reports::VariantInputs::Account;
+    const QString text = m_txtType->text().trimmed();
+    if (!text.isEmpty() && text == m_resolvedName) return true;
+    m_account = 0;
+    m_accountType = 0;
+    m_resolvedName.clear();
+    const auto found = account ? reports::accountByName(m_session.db(), text)
+                               : reports::accountTypeByName(m_session.db(), text);
+    qint64 code = found ? found->code : 0;
+    QString name = found ? found->name : QString();
+    if (!found) {
+        if (!lookup) return false;
+        // Parties of the sales list for the Main ledger; account types otherwise.
+        const HelpResult h = account ? showHelp(this, m_session, QStringLiteral("FIXACCT"), 2)
+                                     : showHelp(this, m_session, QStringLiteral("ACTYPE"));
+        window()->activateWindow();  // back from the list
+        if (!h.chosen()) {
+            m_txtType->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        code = h.Help_Code;
+        name = h.Help_Text.trimmed();
+    }
+    (account ? m_account : m_accountType) = code;
+    m_txtType->setText(name);
+    m_resolvedName = name;
+    return true;
+}
+
+bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
+    if (!m_partyFrame->isVisibleTo(this)) return true;
+    bool ok = false;
+    const qint64 code = box->text().trimmed().toLongLong(&ok);
+    const auto found = ok ? reports::accountByCode(m_session.db(), code) : std::nullopt;
+    if (found) {
+        name->setText(found->name);
+        return true;
+    }
+    name->clear();
+    if (!lookup) return false;
+    const HelpResult h = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
+    window()->activateWindow();
+    if (!h.chosen()) {
+        box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    box->setText(QString::number(h.Help_Code));
+    name->setText(h.Help_Text.trimmed());
+    return true;
+}
+
+bool FrmTranRep::resolveInputs() {
+    if (m_optionFrame->isVisibleTo(this) && !m_txtType->text().trimmed().isEmpty() &&
+        !resolveName(true))
+        return false;
+    if (m_partyFrame->isVisibleTo(this)) {
+        if (!m_txtFrom->text().trimmed().isEmpty() && !resolveCode(m_txtFrom, m_label3, true))
+            return false;
+        if (!m_txtTo->text().trimmed().isEmpty() && !resolveCode(m_txtTo, m_label4, true))
+            return false;
+    }
+    return true;
+}
 
 void FrmTranRep::buildDateFrame() {
     m_dateFrame = new QGroupBox(QStringLiteral("Date Range"), this);
@@ -288,6 +448,14 @@ reports::ReportRequest FrmTranRep::request() const {
         r.fromDate = m_from->date();
         r.toDate = dates == DateInputs::AsOn ? m_from->date() : m_to->date();
     }
+    if (m_detail->count() > 0) r.variant = m_detail->currentText();
+    r.account = m_account;
+    r.accountType = m_accountType;
+    if (m_partyFrame->isVisibleTo(this)) {
+        r.codeFrom = m_txtFrom->text().trimmed();
+        r.codeTo = m_txtTo->text().trimmed();
+    }
+    r.reportDate = login.Report_Date;
     r.destination = destination();
     const QListWidgetItem* copies = m_copies->currentItem();
     r.copies = copies ? copies->text().toInt() : 1;
@@ -296,18 +464,89 @@ reports::ReportRequest FrmTranRep::request() const {
 }
 
 void FrmTranRep::ok() {
+    if (!resolveInputs()) return;
     const app::LoginInfo& login = m_session.login();
-    const data::Refusal refusal =
-        reports::checkReportRequest(request(), login.Op_Date, login.Cl_Date);
+    const reports::ReportRequest r = request();
+    const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
     if (refusal.refused()) {
-        Messages::information(this, kCaption, refusal.message);
+        say(refusal.message);
         focusControl(refusal.field);
         return;
     }
-    // No report of the catalogue is produced yet (docs/reports.md): say so and stay open.
-    if (!m_info->available) {
-        Messages::information(this, kCaption, reports::notAvailableText(*m_info));
+    const QString variant = reports::effectiveVariant(r);
+    if (!reports::isAvailable(m_code, variant)) {
+        say(reports::notAvailableText(*m_info, variant));
         m_ok->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    BusyCursor busy;
+    const reports::ReportRun run = reports::runReport(m_session.db(), r);
+    busy.restore();
+    if (!run.ok()) {
+        say(run.refusal.message);
+        focusControl(run.refusal.field);
+        return;
+    }
+    deliver(run, r);
+}
+
+void FrmTranRep::say(const QString& text) { Messages::information(this, kCaption, text); }
+
+QString FrmTranRep::printerName() const {
+    const QString name = m_printerName->text();
+    return name == kNoPrinter ? QString() : name;
+}
+
+void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportRequest& r) {
+    const QString caption = run.document ? QLatin1String(m_info->heading) : run.heading;
+    QWidget* owner = window();
+    switch (r.destination) {
+        case Destination::Screen:
+            if (run.document) {
+                auto* preview = new ReportPreview(run.document, caption, owner);
+                preview->setPrinter(printerName(), 1);
+                preview->setMessageHandler([preview](const QString& title, const QString& text) {
+                    Messages::information(preview, title, text);
+                });
+                preview->showMaximized();
+            } else {
+                const reports::FileResult written =
+                    reports::writeTextReport(m_session.folder(), run.text);
+                if (!written.ok) return say(written.error);
+                auto* viewer =
+                    new TextReportViewer(m_session.folder().textReportFile(), caption, owner);
+                viewer->setPrinter(printerName(), 1);
+                viewer->setMessageHandler([viewer](const QString& title, const QString& text) {
+                    Messages::information(viewer, title, text);
+                });
+                viewer->showMaximized();
+            }
+            return;
+        case Destination::Printer:
+            if (run.document) {
+                const PrintOutcome printed =
+                    printReport(*run.document, r.copies, printerName(), caption, this);
+                if (printed.kind == PrintOutcome::Kind::Cancelled)
+                    say(reports::report_texts::kPrintCancelled);
+                else if (printed.kind == PrintOutcome::Kind::Failed)
+                    say(printed.error);
+            } else {
+                const reports::FileResult written =
+                    reports::writeTextReport(m_session.folder(), run.text);
+                if (!written.ok) return say(written.error);
+                const reports::RawPrintResult printed =
+                    reports::printRaw(m_session.folder().textReportFile(), printerName(), r.copies);
+                if (!printed.ok) say(printed.error);
+            }
+            return;
+        case Destination::TextFile:
+        case Destination::ExcelFile: {
+            const QString path =
+                reports::targetFilePath(r.filePath, r.destination, m_session.folder().dir());
+            const reports::FileResult written = reports::writeRunToFile(run, r.destination, path);
+            if (!written.ok) say(written.error);
+            return;
+        }
     }
 }
 
@@ -330,6 +569,7 @@ void FrmTranRep::focusControl(const QString& objectName) {
 }
 
 QWidget* FrmTranRep::firstControl() const {
+    if (m_typeFrame->isVisibleTo(this)) return m_detail;
     if (m_dateFrame->isVisibleTo(this)) return m_from;
     return m_screen;
 }
@@ -349,10 +589,15 @@ bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (isEnter(key)) {
-        if (auto* b = qobject_cast<QPushButton*>(watched))
+        if (auto* b = qobject_cast<QPushButton*>(watched)) {
             b->click();
-        else
-            focusNextChild();
+            return true;
+        }
+        // A name or code must be found (or chosen in its lookup) before the focus moves on.
+        if (watched == m_txtType && !resolveName(true)) return true;
+        if (watched == m_txtFrom && !resolveCode(m_txtFrom, m_label3, true)) return true;
+        if (watched == m_txtTo && !resolveCode(m_txtTo, m_label4, true)) return true;
+        focusNextChild();
         return true;
     }
     // More copies than the list holds: Down on the last one offers the next number.

@@ -5,6 +5,7 @@
 
 #include "reports/report_request.h"
 
+class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -20,13 +21,17 @@ class Session;
 
 namespace quill::reports {
 struct ReportInfo;
-}
+struct ReportRun;
+}  // namespace quill::reports
 
 namespace quill::ui {
 
 // "Reports": the one form of every report code (Report_Code). It shows the code's heading
-// (Lbl_RptHead), the dates the code asks for (Frm_Date), the output choice (Frm_OutPut) and
-// the printer (Frame1); OK checks the request through the core and runs the report.
+// (Lbl_RptHead), its variants (Frm_Type) and what the chosen variant asks for (FrmOption,
+// Frm_Party), the dates the code asks for (Frm_Date), the output choice (Frm_OutPut) and
+// the printer (Frame1); OK checks the request through the core and runs the report: Screen
+// opens the preview (or the text viewer of a text report), Printer prints it, Text File and
+// Excel File write the file.
 class FrmTranRep : public QWidget {
     Q_OBJECT
 
@@ -42,6 +47,9 @@ class FrmTranRep : public QWidget {
 
     // CmdOk: checks the request; a refusal is shown and the focus goes back to its control.
     void ok();
+    // The account or type chosen in TxtType, the codes of TxtFrom/TxtTo (Help_Type).
+    qint64 chosenAccount() const { return m_account; }
+    qint64 chosenAccountType() const { return m_accountType; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,12 +57,22 @@ class FrmTranRep : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void buildTypeFrames();
     void buildDateFrame();
     void buildOutputFrame();
     void buildPrinterFrame();
     void setDates();
     void showOutput(reports::Destination destination);
     void choosePrinter();
+    void showVariantInputs();
+    // A name or code typed in TxtType, TxtFrom or TxtTo: found, or chosen in its lookup (only
+    // when `lookup`); false when nothing was chosen.
+    bool resolveName(bool lookup);
+    bool resolveCode(QLineEdit* box, QLabel* name, bool lookup);
+    bool resolveInputs();
+    void deliver(const reports::ReportRun& run, const reports::ReportRequest& request);
+    QString printerName() const;
+    void say(const QString& text);
     void focusControl(const QString& objectName);
     QWidget* firstControl() const;
 
@@ -64,6 +82,20 @@ class FrmTranRep : public QWidget {
     bool m_shown = false;
 
     QLabel* m_heading = nullptr;
+    QGroupBox* m_typeFrame = nullptr;
+    QComboBox* m_detail = nullptr;
+    QComboBox* m_cmbType = nullptr;
+    QGroupBox* m_optionFrame = nullptr;
+    QLabel* m_typeLabel = nullptr;
+    QLineEdit* m_txtType = nullptr;
+    QGroupBox* m_partyFrame = nullptr;
+    QLineEdit* m_txtFrom = nullptr;
+    QLineEdit* m_txtTo = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    qint64 m_account = 0;
+    qint64 m_accountType = 0;
+    QString m_resolvedName;  // the TxtType text that m_account or m_accountType stands for
     QGroupBox* m_dateFrame = nullptr;
     QLabel* m_fromLabel = nullptr;
     QLabel* m_toLabel = nullptr;

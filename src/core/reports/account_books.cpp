@@ -1,0 +1,184 @@
+#include "reports/account_books.h"
+
+#include "ledger/posting.h"
+#include "reports/report_definitions.h"
+
+namespace quill::reports {
+
+namespace {
+
+const QString kOpeningBalance = QStringLiteral("Opening Balance");
+
+// The accounts of the "Main" ledger: those sharing the chosen account's main code.
+std::vector<qint64> mainLedgerAccounts(data::Database& db, qint64 account) {
+    const qint64 mcode =
+        data::toInt(db.scalar("SELECT Mcode FROM Acct_Mast WHERE Code_Ac = ?", {account}));
+    if (mcode <= 0) return {account};
+    std::vector<qint64> codes;
+    for (const QSqlRecord& r :
+         db.rows("SELECT Code_Ac FROM Acct_Mast WHERE Mcode = ? ORDER BY Code_Ac", {mcode}))
+        codes.push_back(data::toInt(r.value(0)));
+    if (codes.empty()) codes.push_back(account);
+    return codes;
+}
+
+QString accountHeading(const QSqlRecord& r) {
+    const QString name = data::text(r.value("Ac_Name")).trimmed();
+    const QString city = data::text(r.value("City")).trimmed();
+    return city.isEmpty() ? name : name + ", " + city;
+}
+
+// The narration under a ledger line: the consignment note or sale account of a consignment
+// row, the bill of a purchase or the delivery order of a sale, the typed narration of a
+// journal or cash and bank voucher (unless the particulars already show it).
+QString narration(const QSqlRecord& r, bool particularsAreDescription) {
+    const int type = int(data::toInt(r.value("Type")));
+    const QString billNo = data::text(r.value("Bill_No")).trimmed();
+    switch (type) {
+        case ledger::kConsignment:
+            return "C.N. No. " + billNo + " Dt. " +
+                   data::toDate(r.value("Bill_Date")).toString("dd-MM-yyyy");
+        case ledger::kConsignmentSale:
+            return "Sale Account No. " + billNo;
+        case ledger::kPurchase:
+        case ledger::kPurchaseReturn:
+            return billNo.isEmpty() ? QString() : "Bill No. " + billNo;
+        case ledger::kSales:
+        case ledger::kSalesReturn:
+            return billNo.isEmpty() ? QString() : "D.O. No. " + billNo;
+        case ledger::kJournal:
+        case ledger::kCashBank:
+            return particularsAreDescription ? QString()
+                                             : data::text(r.value("Description")).trimmed();
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
+                      const QDate& toDate) {
+    RowSet set;
+    set.fields = {"Code_Ac", "Account", "Date",      "Particulars", "Vch",
+                  "Debit",   "Credit",  "Narration", "Narration1"};
+    for (const qint64 code : mainLedgerAccounts(db, account)) {
+        const auto rows = db.rows(
+            "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
+            "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
+            "L.Bill_No, L.Bill_Date "
+            "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
+            "LEFT JOIN Acct_Mast P ON P.Code_Ac = L.P_Code "
+            "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
+            "ORDER BY L.Vch_Date, L.Vch_No, L.Type, L.Sign, L.Vch, L.Amt",
+            {coCode, code, data::dateValue(toDate)});
+        if (rows.empty()) continue;
+        const QString heading = accountHeading(rows.front());
+        const RowLink accountLink = RowLink::account(code, fromDate, toDate);
+
+        // Rows before the from-date only make the opening balance (a debit is positive).
+        data::Money opening;
+        size_t first = 0;
+        while (first < rows.size() && data::toDate(rows[first].value("Vch_Date")) < fromDate) {
+            const data::Money amt = data::Money::fromVariant(rows[first].value("Amt"));
+            opening += data::toInt(rows[first].value("Sign")) == ledger::kDebit ? amt : -amt;
+            ++first;
+        }
+        bool opened = false;
+        auto add = [&](std::vector<Value> values, RowLink link) {
+            ReportRow& row = set.add(std::move(values), std::move(link));
+            if (!opened) row.groupLink = accountLink;
+            opened = true;
+        };
+        if (!opening.isZero()) {
+            add({Value::count(code), Value::text(heading), Value::date(fromDate),
+                 Value::text(kOpeningBalance), Value::text(QString()),
+                 Value::money(opening.isNegative() ? data::Money() : opening),
+                 Value::money(opening.isNegative() ? -opening : data::Money()), Value(), Value()},
+                RowLink::account(code, QDate(), fromDate.addDays(-1)));
+        }
+        for (size_t i = first; i < rows.size(); ++i) {
+            const QSqlRecord& r = rows[i];
+            const bool debit = data::toInt(r.value("Sign")) == ledger::kDebit;
+            const data::Money amt = data::Money::fromVariant(r.value("Amt"));
+            const QString other = data::text(r.value("P_Name")).trimmed();
+            const QString particulars = other.isEmpty()
+                                            ? data::text(r.value("Description")).trimmed()
+                                            : (debit ? "To " : "By ") + other;
+            const int type = int(data::toInt(r.value("Type")));
+            const QString desc1 = data::text(r.value("Description1")).trimmed();
+            const qint64 serial = data::toInt(r.value("Vch_No"));
+            const QDate date = data::toDate(r.value("Vch_Date"));
+            const RowLink link =
+                serial != 0 ? RowLink::voucher(type, data::text(r.value("Co_Year")), serial,
+                                               data::text(r.value("Vch")).trimmed())
+                            : RowLink::account(code, QDate(date.year(), date.month(), 1), date);
+            add({Value::count(code), Value::text(heading), Value::date(date),
+                 Value::text(particulars), Value::text(data::text(r.value("Vch")).trimmed()),
+                 Value::money(debit ? amt : data::Money()),
+                 Value::money(debit ? data::Money() : amt),
+                 Value::text(narration(r, other.isEmpty())),
+                 Value::text(type > ledger::kConsignmentSale ? desc1 : QString())},
+                link);
+        }
+    }
+    return set;
+}
+
+Layout ledgerMainLayout() {
+    Layout l;
+    l.code = QStringLiteral("LEDR");
+    l.variant = QStringLiteral("Main");
+    auto money = [](const char* field, const char* caption) {
+        Column c{QLatin1String(field), QLatin1String(caption), 12, Align::Right};
+        c.total = true;
+        c.blankZero = true;
+        return c;
+    };
+    Column balance{kBalanceField, QStringLiteral("Balance"), 15, Align::Right};
+    balance.drCr = true;
+    l.columns = {
+        Column{"Date", "Date", 10, Align::Left},
+        Column{"Particulars", "Particulars", 30, Align::Left},
+        Column{"Vch", "Vch. No.", 10, Align::Left},
+        money("Debit", "Debit"),
+        money("Credit", "Credit"),
+        balance,
+    };
+    l.notes = {NoteLine{"Narration", "Narration", 1, 41},
+               NoteLine{"Narration1", "Narration 2", 1, 41}};
+    GroupLevel account;
+    account.keyField = QStringLiteral("Code_Ac");
+    account.headingField = QStringLiteral("Account");
+    account.caption = QStringLiteral("Account");
+    account.totalLabel = QStringLiteral("Total");
+    account.closingLabel = QStringLiteral("Closing Balance");
+    l.groups = {account};
+    l.balance = RunningBalance{QStringLiteral("Debit"), QStringLiteral("Credit"), 0};
+    l.labelColumn = 1;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.reportClosingLabel = QStringLiteral("Net Balance");
+    l.linesPerPage = 60;
+    return l;
+}
+
+std::vector<ReportDefinition> accountBookReports() {
+    ReportDefinition main;
+    main.code = QStringLiteral("LEDR");
+    main.variant = QStringLiteral("Main");
+    main.layout = ledgerMainLayout;
+    main.rows = [](const ReportContext& c) {
+        return ledgerMainRows(c.db, c.request.Co_Code, c.request.account, c.request.fromDate,
+                              c.request.toDate);
+    };
+    main.formulas = [](const ReportContext& c, Formulas& f) {
+        const QDate from = c.request.fromDate;
+        const QDate to = c.request.toDate;
+        f.Title = QStringLiteral("LEDGER REPORT FROM %1 TO %2")
+                      .arg(from.toString("dd/MM/yyyy"), to.toString("dd/MM/yyyy"));
+        f.values = {{"S_DATE", from.toString("yyyy,MM,dd")}, {"E_DATE", to.toString("yyyy,MM,dd")}};
+    };
+    return {main};
+}
+
+}  // namespace quill::reports

@@ -1,0 +1,20 @@
+#include "reports/report_definitions.h"
+
+namespace quill::reports {
+
+const std::vector<ReportDefinition>& reportDefinitions() {
+    static const std::vector<ReportDefinition> all = [] {
+        std::vector<ReportDefinition> d;
+        for (auto& r : accountBookReports()) d.push_back(std::move(r));
+        return d;
+    }();
+    return all;
+}
+
+const ReportDefinition* findDefinition(const QString& code, const QString& variant) {
+    for (const ReportDefinition& d : reportDefinitions())
+        if (d.code == code && d.variant == variant) return &d;
+    return nullptr;
+}
+
+}  // namespace quill::reports

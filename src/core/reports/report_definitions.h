@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/companies.h"
+#include "data/database.h"
+#include "reports/report_layout.h"
+#include "reports/report_request.h"
+#include "reports/report_rows.h"
+
+namespace quill::reports {
+
+// What a report's functions are given: the books, the checked request and the company-year
+// row the request names.
+struct ReportContext {
+    data::Database& db;
+    const ReportRequest& request;
+    const app::Company& company;
+};
+
+// How one report code (and variant) is produced. A layout report declares its layout, the
+// record source that reads its rows and the formulas it sets (title, values of its own);
+// every renderer then reads it. A text report writes its own bytes through the text
+// channel's writer (text_writer.h), for the dot-matrix forms whose every byte is given.
+struct ReportDefinition {
+    QString code;     // Report_Code
+    QString variant;  // Cmb_Detail choice; empty for a code of one form
+    std::function<Layout()> layout;
+    std::function<RowSet(const ReportContext&)> rows;
+    std::function<void(const ReportContext&, Formulas&)> formulas;
+    std::function<QByteArray(const ReportContext&)> text;
+
+    bool isText() const { return bool(text); }
+};
+
+// Every report that can be produced, one definition per code and variant.
+const std::vector<ReportDefinition>& reportDefinitions();
+const ReportDefinition* findDefinition(const QString& code, const QString& variant = QString());
+
+// The definitions of each family, in the files that hold them.
+std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+
+}  // namespace quill::reports

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "data/money.h"
+#include "reports/report_layout.h"
+#include "reports/report_rows.h"
+
+namespace quill::reports {
+
+enum class LineKind {
+    GroupHeading,    // a group's heading text, emphasised
+    Detail,          // one row of the record source
+    Note,            // a narration under a detail line
+    TotalRule,       // a rule under the total columns
+    GroupTotal,      // the sums of a group's total columns
+    GroupClosing,    // the running balance at a group's end
+    ReportTotal,     // the sums of the whole report
+    ReportClosing,   // the balance at the report's end
+    Blank,           // an empty line between groups
+    BroughtForward,  // "Balance b/f" at the head of a page
+    CarriedForward,  // "Balance c/f" at the foot of a page
+};
+
+// One line of a laid-out report. Cells follow the layout's columns (detail lines, totals
+// and balances); a heading or note keeps its text in `text`.
+struct DocLine {
+    LineKind kind = LineKind::Detail;
+    int level = -1;  // group level of a heading or total
+    QString text;    // heading, note; label of a total or balance line
+    int noteColumn = 0;
+    int noteWidth = 0;
+    std::vector<Value> cells;
+    RowLink link;
+    int row = -1;             // the record source's row of a detail or note line
+    int group = -1;           // innermost group the line belongs to (see ReportDocument)
+    data::Money balance;      // running balance after this line
+    bool inBalance = false;   // the line lies inside a running balance
+    bool emphasised() const;  // headings and totals
+};
+
+// One page: its number (1-based) and the lines of its body, with the headings repeated and
+// "Balance b/f" at its head and "Balance c/f" at its foot where a group runs over.
+struct Page {
+    int number = 0;
+    std::vector<DocLine> lines;
+};
+
+// The page heading every page carries, the same for the painted and the text pages.
+struct PageHeading {
+    enum class Kind { CompanyName, Address, Blank, Title, DateAndPage, Rule, Captions };
+    Kind kind;
+    QString text;
+    QString right;  // DateAndPage: "Page n"
+};
+
+// A report laid out from its layout, formulas and rows: the lines in report order (for the
+// CSV and the spreadsheet) and the pages (for the text report, the preview, the printer and
+// PDF). Pages are worked out on demand, one after another, so the first page of a long
+// ledger is ready before the rest have been counted.
+class ReportDocument {
+  public:
+    ReportDocument(Layout layout, Formulas formulas, RowSet rows);
+
+    const Layout& layout() const { return m_layout; }
+    const Formulas& formulas() const { return m_formulas; }
+    const RowSet& rows() const { return m_rows; }
+    const std::vector<DocLine>& lines() const { return m_lines; }
+
+    // The page heading lines, 9 of them.
+    std::vector<PageHeading> pageHeading(int pageNumber) const;
+    static constexpr int kHeadingLines = 9;
+    // Lines of a page's body.
+    int bodyLines() const;
+
+    int pageCount() const;          // counts every page
+    bool hasPage(int index) const;  // counts only as far as `index`
+    Page page(int index) const;     // 0-based
+
+    // The shown text of a cell: an amount with its decimals ("Dr"/"Cr" when asked), a date
+    // in its format, a count, a text; blank for an empty value or a blanked zero. Not padded.
+    static QString cellText(const Column& column, const Value& value);
+    QString cellText(const DocLine& line, int column) const;
+
+  private:
+    struct GroupRun {
+        int level = 0;
+        int parent = -1;
+        int firstLine = 0;
+        std::vector<int> headingLines;  // of this group only
+    };
+    struct Span {
+        int first = 0;  // first line of the record
+        int end = 0;    // one past the last
+    };
+
+    void build();
+    void openGroup(int level, const ReportRow& row, int parent);
+    void closeGroups(int fromLevel);
+    DocLine amountLine(LineKind kind, int level, const QString& label,
+                       const std::vector<data::Money>& sums) const;
+    DocLine balanceLine(LineKind kind, const QString& label, data::Money balance) const;
+    bool continues(int line) const;  // the line carries on what the line before began
+    bool runsOn(int line) const;     // a running balance runs on into the line
+    Span nextSpan(int from) const;
+    void countTo(int index) const;
+
+    Layout m_layout;
+    Formulas m_formulas;
+    RowSet m_rows;
+    std::vector<DocLine> m_lines;
+    std::vector<GroupRun> m_groups;
+
+    // While building.
+    std::vector<int> m_columnField;  // field of each column, -1 for the balance
+    std::vector<int> m_keyField;
+    std::vector<int> m_headingField;
+    std::vector<int> m_noteField;
+    std::vector<int> m_open;                       // open group per level
+    std::vector<std::vector<data::Money>> m_sums;  // per level
+    std::vector<data::Money> m_reportSums;
+    std::vector<Value> m_keys;
+    data::Money m_balance;
+    int m_debitField = -1;
+    int m_creditField = -1;
+
+    mutable std::vector<Span> m_pages;
+    mutable bool m_allCounted = false;
+};
+
+}  // namespace quill::reports

@@ -1,0 +1,91 @@
+#include "reports/report_rows.h"
+
+namespace quill::reports {
+
+Value Value::text(const QString& t) {
+    Value v;
+    v.m_type = ValueType::Text;
+    v.m_text = t;
+    return v;
+}
+
+Value Value::money(data::Money m) {
+    Value v;
+    v.m_type = ValueType::Money;
+    v.m_money = m;
+    return v;
+}
+
+Value Value::date(const QDate& d) {
+    Value v;
+    if (!d.isValid()) return v;
+    v.m_type = ValueType::Date;
+    v.m_date = d;
+    return v;
+}
+
+Value Value::count(qint64 n) {
+    Value v;
+    v.m_type = ValueType::Count;
+    v.m_count = n;
+    return v;
+}
+
+bool Value::isEmpty() const {
+    switch (m_type) {
+        case ValueType::None:
+            return true;
+        case ValueType::Text:
+            return m_text.isEmpty();
+        case ValueType::Date:
+            return !m_date.isValid();
+        case ValueType::Money:
+        case ValueType::Count:
+            return false;
+    }
+    return true;
+}
+
+bool Value::operator==(const Value& o) const {
+    if (m_type != o.m_type) return false;
+    switch (m_type) {
+        case ValueType::None:
+            return true;
+        case ValueType::Text:
+            return m_text == o.m_text;
+        case ValueType::Money:
+            return m_money == o.m_money;
+        case ValueType::Date:
+            return m_date == o.m_date;
+        case ValueType::Count:
+            return m_count == o.m_count;
+    }
+    return false;
+}
+
+RowLink RowLink::account(qint64 code, const QDate& from, const QDate& to) {
+    RowLink l;
+    l.kind = Kind::Account;
+    l.Code_Ac = code;
+    l.fromDate = from;
+    l.toDate = to;
+    return l;
+}
+
+RowLink RowLink::voucher(int type, const QString& year, qint64 serial, const QString& shown) {
+    RowLink l;
+    l.kind = Kind::Voucher;
+    l.Type = type;
+    l.Co_Year = year;
+    l.Vch_No = serial;
+    l.Vch = shown;
+    return l;
+}
+
+ReportRow& RowSet::add(std::vector<Value> values, RowLink link) {
+    values.resize(size_t(fields.size()));
+    rows.push_back(ReportRow{std::move(values), std::move(link), {}});
+    return rows.back();
+}
+
+}  // namespace quill::reports

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "data/money.h"
+
+namespace quill::reports {
+
+// The kinds of value a report row carries.
+enum class ValueType { None, Text, Money, Date, Count };
+
+// One typed value of a report row: a text, an amount, a date or a count.
+class Value {
+  public:
+    Value() = default;
+    static Value text(const QString& t);
+    static Value money(data::Money m);
+    static Value date(const QDate& d);  // an invalid date is no value
+    static Value count(qint64 n);
+
+    ValueType type() const { return m_type; }
+    bool isNone() const { return m_type == ValueType::None; }
+    // No value, an empty text or an invalid date.
+    bool isEmpty() const;
+
+    QString asText() const { return m_text; }
+    data::Money asMoney() const { return m_money; }
+    QDate asDate() const { return m_date; }
+    qint64 asCount() const { return m_count; }
+
+    bool operator==(const Value& other) const;
+
+  private:
+    ValueType m_type = ValueType::None;
+    QString m_text;
+    data::Money m_money;
+    QDate m_date;
+    qint64 m_count = 0;
+};
+
+// What a line of a report stands for, so a window can open it: an account over a span of
+// dates (its ledger), or one voucher.
+struct RowLink {
+    enum class Kind { None, Account, Voucher };
+    Kind kind = Kind::None;
+    // Account
+    qint64 Code_Ac = 0;
+    QDate fromDate;
+    QDate toDate;
+    // Voucher: its ledger kind (Ledr_Data.Type), year, serial and shown number
+    int Type = 0;
+    QString Co_Year;
+    qint64 Vch_No = 0;
+    QString Vch;
+
+    static RowLink account(qint64 code, const QDate& from, const QDate& to);
+    static RowLink voucher(int type, const QString& year, qint64 serial, const QString& shown);
+    bool isNone() const { return kind == Kind::None; }
+    bool operator==(const RowLink& other) const = default;
+};
+
+// One row of a record source: one value per field of its set, and its link.
+struct ReportRow {
+    std::vector<Value> values;
+    RowLink link;       // what the line stands for (a voucher)
+    RowLink groupLink;  // what the group this row opens stands for (its account), if any
+};
+
+// What a record source returns: the names of its fields and its rows in report order.
+struct RowSet {
+    QStringList fields;
+    std::vector<ReportRow> rows;
+
+    // Position of a field, or -1.
+    int index(const QString& field) const { return fields.indexOf(field); }
+    // Adds a row whose values follow `fields`.
+    ReportRow& add(std::vector<Value> values, RowLink link = {});
+};
+
+}  // namespace quill::reports

@@ -1,0 +1,81 @@
+#include "reports/report_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/companies.h"
+#include "reports/report_catalogue.h"
+#include "reports/report_definitions.h"
+#include "reports/text_renderer.h"
+
+namespace quill::reports {
+
+ReportRun runReport(data::Database& db, const ReportRequest& request) {
+    ReportRun run;
+    const ReportInfo* info = findReport(request.code);
+    if (!info) {
+        run.refusal = data::Refusal::of(data::Refusal::Kind::NotFound,
+                                        QStringLiteral("There is no report ") + request.code);
+        return run;
+    }
+    run.heading = QLatin1String(info->heading);
+    const auto company = request.Co_Code > 0
+                             ? app::loadCompany(db, request.Co_Code, request.Co_Year.trimmed())
+                             : std::nullopt;
+    if (!company) {
+        run.refusal = data::Refusal::invalid(report_texts::kChooseCompany);
+        return run;
+    }
+    run.refusal = checkReportRequest(request, company->Op_Date, company->Cl_Date);
+    if (run.refusal.refused()) return run;
+
+    const QString variant = effectiveVariant(request);
+    const ReportDefinition* def = findDefinition(request.code, variant);
+    if (!def || !isAvailable(request.code, variant)) {
+        run.notAvailable = true;
+        run.refusal = data::Refusal::invalid(notAvailableText(*info, variant));
+        return run;
+    }
+
+    const ReportContext ctx{db, request, *company};
+    if (def->isText()) {
+        run.isText = true;
+        run.text = def->text(ctx);
+        return run;
+    }
+    Formulas f;
+    f.co_name = company->Co_Name;
+    f.co_Add1 = company->Co_Add1;
+    f.co_Add2 = company->Co_Add2;
+    f.Title = QLatin1String(info->heading);
+    const QDate reportDate =
+        request.reportDate.isValid() ? request.reportDate : QDate::currentDate();
+    f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
+    if (def->formulas) def->formulas(ctx, f);
+    run.document = std::make_shared<ReportDocument>(def->layout(), std::move(f), def->rows(ctx));
+    return run;
+}
+
+QByteArray textOf(const ReportRun& run) {
+    if (run.isText) return run.text;
+    return run.document ? renderText(*run.document) : QByteArray();
+}
+
+FileResult writeRunToFile(const ReportRun& run, Destination destination, const QString& path) {
+    if (destination == Destination::ExcelFile) {
+        if (!run.document) return FileResult::failed(report_texts::kNoFileOutput);
+        return writeXlsx(path, *run.document);
+    }
+    return writeReportFile(path, textOf(run));
+}
+
+QString targetFilePath(const QString& typed, Destination destination, const QString& folder) {
+    QString path = typed.trimmed();
+    if (path.isEmpty()) return path;
+    if (QFileInfo(path).isRelative()) path = QDir(folder).filePath(path);
+    if (destination == Destination::ExcelFile && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    return QDir::cleanPath(path);
+}
+
+}  // namespace quill::reports

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "data/database.h"
+#include "data/refusal.h"
+#include "reports/report_document.h"
+#include "reports/report_files.h"
+#include "reports/report_request.h"
+
+namespace quill::reports {
+
+// One run of a report: a refusal (the request's check, or a report that is not there yet),
+// or the laid-out document of a layout report, or the bytes of a text report.
+struct ReportRun {
+    data::Refusal refusal;
+    bool notAvailable = false;  // refused because the report is not produced yet
+    QString heading;            // the code's heading (window captions)
+    std::shared_ptr<const ReportDocument> document;
+    QByteArray text;
+    bool isText = false;
+
+    bool ok() const { return !refusal.refused(); }
+};
+
+// Checks the request against its company-year (checkReportRequest) and produces the report:
+// reads its rows and lays them out, or writes its text. Nothing is written to the books.
+ReportRun runReport(data::Database& db, const ReportRequest& request);
+
+// The text a run gives: a text report's own bytes, or the text rendering of its layout.
+QByteArray textOf(const ReportRun& run);
+
+// Writes a run to the request's file: Text File takes the text, Excel File the workbook.
+// A text report has no workbook.
+FileResult writeRunToFile(const ReportRun& run, Destination destination, const QString& path);
+
+// The file a form's "Target File" names: a name without a folder goes to `folder`; an
+// Excel file without an extension gets ".xlsx".
+QString targetFilePath(const QString& typed, Destination destination, const QString& folder);
+
+}  // namespace quill::reports

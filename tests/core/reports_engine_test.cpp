@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "reports/report_catalogue.h"
+#include "reports/report_definitions.h"
+#include "reports/report_document.h"
+#include "reports/report_files.h"
+#include "reports/report_run.h"
+#include "reports/text_channel.h"
+#include "reports/text_renderer.h"
+#include "reports/text_writer.h"
+
+using namespace quill;
+using data::Money;
+using reports::Align;
+using reports::Column;
+using reports::DocLine;
+using reports::LineKind;
+using reports::ReportDocument;
+using reports::Value;
+namespace text = quill::reports::text;
+
+namespace {
+
+Money m(const char* s) { return *Money::parse(QLatin1String(s)); }
+
+// A ledger-like layout over fields Key, Name, Date, Text, Dr, Cr, Note.
+reports::Layout bookLayout(int linesPerPage) {
+    reports::Layout l;
+    l.code = "TEST";
+    Column dr{"Dr", "Debit", 9, Align::Right};
+    dr.total = true;
+    dr.blankZero = true;
+    Column cr = dr;
+    cr.field = "Cr";
+    cr.caption = "Credit";
+    Column bal{reports::kBalanceField, "Balance", 11, Align::Right};
+    bal.drCr = true;
+    l.columns = {Column{"Date", "Date", 10}, Column{"Text", "Particulars", 12}, dr, cr, bal};
+    l.notes = {reports::NoteLine{"Note", "Note", 1, 0}};
+    reports::GroupLevel g;
+    g.keyField = "Key";
+    g.headingField = "Name";
+    g.caption = "Account";
+    g.totalLabel = "Total";
+    g.closingLabel = "Closing";
+    l.groups = {g};
+    l.balance = reports::RunningBalance{"Dr", "Cr", 0};
+    l.labelColumn = 1;
+    l.reportTotalLabel = "Grand Total";
+    l.linesPerPage = linesPerPage;
+    return l;
+}
+
+// `n` rows for each of `accounts`: debits of 10.00 with a note on every third.
+reports::RowSet bookRows(int accounts, int n) {
+    reports::RowSet set;
+    set.fields = {"Key", "Name", "Date", "Text", "Dr", "Cr", "Note"};
+    for (int a = 1; a <= accounts; ++a) {
+        for (int i = 0; i < n; ++i) {
+            const bool credit = i % 4 == 3;
+            auto& row = set.add(
+                {Value::count(a), Value::text(QString("ACCOUNT %1").arg(a)),
+                 Value::date(QDate(2003, 4, 1).addDays(i)), Value::text(QString("Line %1").arg(i)),
+                 Value::money(credit ? Money() : m("10")), Value::money(credit ? m("4") : Money()),
+                 Value::text(i % 3 == 0 ? QString("note %1").arg(i) : QString())},
+                reports::RowLink::voucher(7, "03-04", 100 * a + i, "J"));
+            if (i == 0) row.groupLink = reports::RowLink::account(a, {}, {});
+        }
+    }
+    return set;
+}
+
+reports::Formulas heading() {
+    reports::Formulas f;
+    f.co_name = "PLOVER TEA TRADERS";
+    f.co_Add1 = "14 MISSION ROW";
+    f.co_Add2 = "KOLKATA";
+    f.Title = "TEST BOOK";
+    f.Cdate = "Date :15-04-2004";
+    return f;
+}
+
+}  // namespace
+
+TEST(ReportsText, ColumnFormatting) {
+    struct Case {
+        QString got;
+        QString want;
+    };
+    const Case cases[] = {
+        {text::number(m("1234.5"), 2, 10), "   1234.50"},
+        {text::number(m("-12.5"), 2, 8), "  -12.50"},
+        {text::number(m("0"), 2, 6), "  0.00"},
+        {text::number(m("2.345"), 2, 6), "  2.34"},  // halves to the even digit
+        {text::number(m("7.5"), 0, 3), "  8"},
+        {text::number(m("123456.78"), 2, 9), "123456.78"},  // exactly fits
+        {text::number(m("123456.78"), 2, 8), "    ####"},   // does not fit
+        {text::number(m("123456.78"), 2, 3), "###"},
+        {text::cell("ABCDEFG", 4, Align::Left), "ABCD"},
+        {text::cell("AB", 5, Align::Left), "AB   "},
+        {text::cell("AB", 5, Align::Right), "   AB"},
+        {text::cell("AB", 5, Align::Centre), "  AB "},  // the odd space on the left
+        {text::cell("AB", 6, Align::Centre), "  AB  "},
+        {text::cell("ABCDEFG", 4, Align::Centre), "ABCD"},
+        {text::cell("X", 0, Align::Left), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got.toStdString(), c.want.toStdString());
+}
+
+TEST(ReportsText, WriterBytes) {
+    text::TextWriter w;
+    w.raw(text::kElite);
+    w.companyHeading("ACME", "ROAD 1", "CITY");
+    EXPECT_EQ(w.lineCount(), 4);
+    w.heading("TITLE", 2);
+    w.line(QString::fromUtf8("Café €5"));
+    w.formFeed();
+    EXPECT_EQ(w.lineCount(), 0);
+    const QByteArray want =
+        QByteArray(
+            "\x1b!\x01\x1b!\x18"
+            "ACME\x1b!",
+            12) +
+        QByteArray(1, '\0') +
+        "\r\nROAD 1\r\nCITY\r\n\r\n  \x1b!\x18TITLE\x1b!\x01\r\nCaf\xe9 ?5\r\n\x0c";
+    EXPECT_EQ(w.bytes().toHex(' ').toStdString(), want.toHex(' ').toStdString());
+    EXPECT_EQ(text::pageLengthInches(6), QByteArray("\x1b"
+                                                    "C\x00\x06",
+                                                    4));
+
+    // Centred company heading: the odd space on the left, the codes inside the indent.
+    text::TextWriter c;
+    c.companyHeading("AB", "XYZ", "", 7);
+    EXPECT_TRUE(
+        c.bytes().startsWith(QByteArray("   \x1b!\x18"
+                                        "AB",
+                                        8)));
+    EXPECT_TRUE(c.bytes().contains("\r\n  XYZ\r\n\r\n\r\n"));
+}
+
+// Groups, notes, totals and the balance, laid out once: the lines in report order.
+TEST(ReportsDocument, LinesOfGroupsNotesTotalsAndBalance) {
+    const ReportDocument d(bookLayout(60), heading(), bookRows(2, 4));
+    QStringList kinds;
+    for (const DocLine& l : d.lines()) {
+        switch (l.kind) {
+            case LineKind::GroupHeading:
+                kinds << "H:" + l.text;
+                break;
+            case LineKind::Detail:
+                kinds << "D:" + d.cellText(l, 1) + " " + d.cellText(l, 4);
+                break;
+            case LineKind::Note:
+                kinds << "N:" + l.text;
+                break;
+            case LineKind::TotalRule:
+                kinds << "rule";
+                break;
+            case LineKind::GroupTotal:
+                kinds << "T:" + d.cellText(l, 2) + "/" + d.cellText(l, 3);
+                break;
+            case LineKind::GroupClosing:
+                kinds << "C:" + d.cellText(l, 4);
+                break;
+            case LineKind::ReportTotal:
+                kinds << "G:" + d.cellText(l, 2) + "/" + d.cellText(l, 3);
+                break;
+            case LineKind::Blank:
+                kinds << "-";
+                break;
+            default:
+                kinds << "?";
+                break;
+        }
+    }
+    const QStringList want = {"H:ACCOUNT 1",
+                              "D:Line 0 10.00 Dr",
+                              "N:note 0",
+                              "D:Line 1 20.00 Dr",
+                              "D:Line 2 30.00 Dr",
+                              "D:Line 3 26.00 Dr",
+                              "N:note 3",
+                              "rule",
+                              "T:30.00/4.00",
+                              "C:26.00 Dr",
+                              "-",
+                              "H:ACCOUNT 2",
+                              "D:Line 0 10.00 Dr",
+                              "N:note 0",
+                              "D:Line 1 20.00 Dr",
+                              "D:Line 2 30.00 Dr",
+                              "D:Line 3 26.00 Dr",
+                              "N:note 3",
+                              "rule",
+                              "T:30.00/4.00",
+                              "C:26.00 Dr",
+                              "-",
+                              "rule",
+                              "G:60.00/8.00"};
+    EXPECT_EQ(kinds.join(" | ").toStdString(), want.join(" | ").toStdString());
+    // The heading stands for the group's account, a detail for its voucher.
+    EXPECT_EQ(d.lines()[0].link, reports::RowLink::account(1, {}, {}));
+    EXPECT_EQ(d.lines()[1].link, reports::RowLink::voucher(7, "03-04", 100, "J"));
+
+    // One group: no grand total repeating it.
+    const ReportDocument one(bookLayout(60), heading(), bookRows(1, 4));
+    EXPECT_NE(one.lines().back().kind, LineKind::ReportTotal);
+    // Nothing to show: one page with its heading only.
+    const ReportDocument empty(bookLayout(60), heading(), bookRows(0, 0));
+    EXPECT_EQ(empty.pageCount(), 1);
+    EXPECT_TRUE(empty.page(0).lines.empty());
+}
+
+// A page that breaks inside a group ends with "Balance c/f" and the next starts with the
+// group's heading and "Balance b/f" of the same amount; a detail keeps its notes; no page
+// ends on a heading; every line of the report is on exactly one page.
+TEST(ReportsDocument, PagesCarryTheBalanceForward) {
+    for (int linesPerPage : {14, 15, 16, 17, 20, 23}) {
+        const ReportDocument d(bookLayout(linesPerPage), heading(), bookRows(3, 23));
+        const int body = linesPerPage - ReportDocument::kHeadingLines;
+        int counted = 0;
+        Money carried;
+        bool carrying = false;
+        for (int p = 0; p < d.pageCount(); ++p) {
+            const reports::Page page = d.page(p);
+            SCOPED_TRACE(QString("%1 lines, page %2").arg(linesPerPage).arg(p + 1).toStdString());
+            ASSERT_FALSE(page.lines.empty());
+            EXPECT_LE(int(page.lines.size()), body);
+            EXPECT_EQ(page.number, p + 1);
+            size_t first = 0;
+            if (carrying) {
+                ASSERT_GE(page.lines.size(), 2u);
+                EXPECT_EQ(page.lines[0].kind, LineKind::GroupHeading);
+                EXPECT_EQ(page.lines[1].kind, LineKind::BroughtForward);
+                EXPECT_EQ(page.lines[1].text, "Balance b/f");
+                EXPECT_EQ(page.lines[1].balance, carried);
+                EXPECT_EQ(page.lines[1].cells[4], Value::money(carried));
+                first = 2;
+            } else {
+                EXPECT_NE(page.lines[0].kind, LineKind::Note);
+            }
+            const DocLine& last = page.lines.back();
+            carrying = last.kind == LineKind::CarriedForward;
+            if (carrying) {
+                EXPECT_EQ(last.text, "Balance c/f");
+                carried = last.balance;
+                EXPECT_EQ(page.lines[page.lines.size() - 2].balance, carried);
+            }
+            const size_t end = page.lines.size() - (carrying ? 1 : 0);
+            EXPECT_NE(page.lines[end - 1].kind, LineKind::GroupHeading);
+            for (size_t i = first; i < end; ++i) {
+                EXPECT_NE(page.lines[i].kind, LineKind::CarriedForward);
+                EXPECT_NE(page.lines[i].kind, LineKind::BroughtForward);
+                if (page.lines[i].kind != LineKind::Blank) ++counted;
+            }
+        }
+        EXPECT_FALSE(carrying);
+        int nonBlank = 0;
+        for (const DocLine& l : d.lines())
+            if (l.kind != LineKind::Blank) ++nonBlank;
+        EXPECT_EQ(counted, nonBlank) << linesPerPage;
+        EXPECT_FALSE(d.hasPage(d.pageCount()));
+    }
+}
+
+TEST(ReportsDocument, TextAndCsvOfOnePage) {
+    reports::Layout l = bookLayout(40);
+    const ReportDocument d(l, heading(), bookRows(1, 2));
+    const QByteArray t = reports::renderText(d);
+    const QString want = QStringLiteral(
+                             "\x1b!\x01                   \x1b!\x18PLOVER TEA TRADERS\x1b!%1\r\n"
+                             "                     14 MISSION ROW\r\n"
+                             "                        KOLKATA\r\n"
+                             "\r\n"
+                             "                       \x1b!\x18TEST BOOK\x1b!\x01\r\n"
+                             "Date :15-04-2004                                 Page 1\r\n"
+                             "-------------------------------------------------------\r\n"
+                             "Date       Particulars      Debit    Credit     Balance\r\n"
+                             "-------------------------------------------------------\r\n"
+                             "\x1b!\x18"
+                             "ACCOUNT 1\x1b!\x01\r\n"
+                             "01-04-2003 Line 0           10.00              10.00 Dr\r\n"
+                             "           note 0\r\n"
+                             "02-04-2003 Line 1           10.00              20.00 Dr\r\n"
+                             "                        --------- ---------\r\n"
+                             "           Total            20.00      0.00\r\n"
+                             "           Closing                             20.00 Dr\r\n"
+                             "\r\n\x0c")
+                             .arg(QChar(0));
+    EXPECT_EQ(t.toHex(' ').toStdString(), want.toLatin1().toHex(' ').toStdString());
+
+    EXPECT_EQ(reports::renderCsv(d).toStdString(),
+              "Account,Date,Particulars,Debit,Credit,Balance,Note\n"
+              "ACCOUNT 1,2003-04-01,Line 0,10.00,,10.00,note 0\n"
+              "ACCOUNT 1,2003-04-02,Line 1,10.00,,20.00,\n");
+}
+
+TEST(ReportsDocument, CellTexts) {
+    Column plain{"x", "x", 10, Align::Right};
+    Column drCr = plain;
+    drCr.drCr = true;
+    Column blank = plain;
+    blank.blankZero = true;
+    Column date{"d", "d", 10};
+    date.dateFormat = "dd/MM/yyyy";
+    EXPECT_EQ(ReportDocument::cellText(plain, Value::money(m("-5.5"))), "-5.50");
+    EXPECT_EQ(ReportDocument::cellText(drCr, Value::money(m("5.5"))), "5.50 Dr");
+    EXPECT_EQ(ReportDocument::cellText(drCr, Value::money(m("-5.5"))), "5.50 Cr");
+    EXPECT_EQ(ReportDocument::cellText(drCr, Value::money(m("0.001"))), "0.00");
+    EXPECT_EQ(ReportDocument::cellText(blank, Value::money(m("0"))), "");
+    EXPECT_EQ(ReportDocument::cellText(blank, Value::money(m("0.01"))), "0.01");
+    EXPECT_EQ(ReportDocument::cellText(date, Value::date(QDate(2004, 3, 31))), "31/03/2004");
+    EXPECT_EQ(ReportDocument::cellText(plain, Value::count(42)), "42");
+    EXPECT_EQ(ReportDocument::cellText(plain, Value()), "");
+}
+
+TEST(ReportsCatalogue, LedgerVariants) {
+    QStringList names;
+    for (const reports::ReportVariant* v : reports::reportVariants("LEDR")) {
+        names << QLatin1String(v->name);
+        EXPECT_EQ(v->available, QString(v->name) == "Main") << v->name;
+    }
+    EXPECT_EQ(names, QStringList({"All", "Type", "Range", "Main"}));
+    EXPECT_TRUE(reports::isAvailable("LEDR", "Main"));
+    EXPECT_FALSE(reports::isAvailable("LEDR", "All"));
+    EXPECT_FALSE(reports::isAvailable("GARDEN"));
+    EXPECT_TRUE(reports::reportVariants("GARDEN").empty());
+    // Every definition is a code (and variant) of the catalogue.
+    for (const reports::ReportDefinition& d : reports::reportDefinitions()) {
+        ASSERT_NE(reports::findReport(d.code), nullptr) << d.code.toStdString();
+        if (!d.variant.isEmpty()) {
+            EXPECT_NE(reports::findVariant(d.code, d.variant), nullptr) << d.variant.toStdString();
+        }
+        EXPECT_TRUE(d.isText() || (d.layout && d.rows)) << d.code.toStdString();
+    }
+}
+
+TEST(ReportsRequest, TheInputsOfAVariant) {
+    namespace texts = reports::report_texts;
+    auto request = [](const QString& variant) {
+        reports::ReportRequest r;
+        r.code = "LEDR";
+        r.Co_Code = 1;
+        r.Co_Year = "03-04";
+        r.fromDate = QDate(2003, 4, 1);
+        r.toDate = QDate(2004, 3, 31);
+        r.variant = variant;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        reports::ReportRequest request;
+        QString message;
+        QString field;
+    };
+    reports::ReportRequest main = request("Main");
+    reports::ReportRequest mainWithAccount = main;
+    mainWithAccount.account = 20;
+    reports::ReportRequest type = request("Type");
+    reports::ReportRequest typeChosen = type;
+    typeChosen.accountType = 2;
+    reports::ReportRequest range = request("Range");
+    range.codeFrom = "20";
+    range.codeTo = "10";
+    reports::ReportRequest rangeOk = range;
+    rangeOk.codeTo = "30";
+    reports::ReportRequest rangeNoFrom = rangeOk;
+    rangeNoFrom.codeFrom = " ";
+    const Case cases[] = {
+        {"no variant: the first, All", request(""), {}, {}},
+        {"All", request("All"), {}, {}},
+        {"Main without an account", main, texts::kChooseParty, "TxtType"},
+        {"Main with one", mainWithAccount, {}, {}},
+        {"Type without a type", type, texts::kChooseLedgerType, "TxtType"},
+        {"Type with one", typeChosen, {}, {}},
+        {"Range upside down", range, texts::kChooseCodes, "TxtTo"},
+        {"Range without a start", rangeNoFrom, texts::kChooseCodes, "TxtFrom"},
+        {"Range in order", rangeOk, {}, {}},
+        {"a variant the code has not", request("main"),
+         "There is no variant main of the report LEDR", "Cmb_Detail"},
+    };
+    for (const Case& c : cases) {
+        const data::Refusal r =
+            reports::checkReportRequest(c.request, QDate(2003, 4, 1), QDate(2004, 3, 31));
+        EXPECT_EQ(r.message.toStdString(), c.message.toStdString()) << c.name;
+        EXPECT_EQ(r.field.toStdString(), c.field.toStdString()) << c.name;
+    }
+    EXPECT_EQ(reports::effectiveVariant(request("")), "All");
+    EXPECT_EQ(reports::notAvailableText(*reports::findReport("LEDR"), "All"),
+              "General Ledger Report (All) is not available yet.");
+}
+
+TEST(ReportsFiles, TargetFilePath) {
+    using reports::Destination;
+    const QString folder = "/data/Quill";
+    EXPECT_EQ(reports::targetFilePath("ledger.txt", Destination::TextFile, folder),
+              "/data/Quill/ledger.txt");
+    EXPECT_EQ(reports::targetFilePath(" /tmp/ledger ", Destination::TextFile, folder),
+              "/tmp/ledger");
+    EXPECT_EQ(reports::targetFilePath("/tmp/ledger", Destination::ExcelFile, folder),
+              "/tmp/ledger.xlsx");
+    EXPECT_EQ(reports::targetFilePath("out/book.XLS", Destination::ExcelFile, folder),
+              "/data/Quill/out/book.XLS");
+    EXPECT_EQ(reports::targetFilePath("", Destination::ExcelFile, folder), "");
+}
+
+// Printing a text report hands the file to lp unchanged, with an argument list.
+TEST(ReportsTextChannel, PrintsTheFileThroughTheQueue) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("lp.log");
+    const QString lp = dir.filePath("lp");
+    const QString lpstat = dir.filePath("lpstat");
+    auto script = [](const QString& path, const QByteArray& body) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    script(lp, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8() +
+                   "'; done\ncat \"$7\" >> '" + log.toUtf8() + ".data'\n");
+    script(lpstat,
+           "echo 'EPSON_LX accepting requests since Mon 01 Jan 2024'\n"
+           "echo 'Office-Laser accepting requests since Mon 01 Jan 2024'\n");
+    reports::setPrintPrograms(lp, lpstat);
+
+    const data::DataFolder folder(dir.path());
+    const QByteArray bytes(
+        "\x1b!\x01"
+        "LINE; $(rm -rf /)\r\n\x0c",
+        23);
+    ASSERT_TRUE(reports::writeTextReport(folder, bytes).ok);
+    EXPECT_EQ(QFile(folder.textReportFile()).size(), bytes.size());
+    const reports::RawPrintResult r = reports::printRaw(folder.textReportFile(), "EPSON_LX", 2);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    QFile args(log);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"-d", "EPSON_LX", "-o", "raw", "-n", "2", folder.textReportFile()}));
+    QFile data(log + ".data");
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), bytes);
+    EXPECT_EQ(reports::rawPrinters(), QStringList({"EPSON_LX", "Office-Laser"}));
+
+    // A queue that refuses the job says why.
+    script(lp, "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    const reports::RawPrintResult refused = reports::printRaw(folder.textReportFile(), "NONE", 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error,
+              "The printer did not take the report: lp: The printer or class does "
+              "not exist.");
+    reports::setPrintPrograms({}, {});
+}
