@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the core on SQLite and on a throw-away PostgreSQL
-# server started here (skipped, and reported so, when none can be started), and the
-# windows offscreen.
+# Sets up, builds, checks the sources (scripts/check_sources.sh: formatting, no SQL in the
+# windows) and runs every test: the core on SQLite and on a throw-away PostgreSQL server
+# started here (skipped, and reported so, when none can be started), the command-line tool,
+# and the windows offscreen.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
+if ! scripts/check_sources.sh; then
+    echo "Source checks failed; the tests were not run."
+    exit 1
+fi
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 PGROOT=""
@@ -41,5 +46,5 @@ if [ -n "$PGBIN" ] && [ -z "${QUILL_TEST_PG_URL:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-# A window test that fails once under load is run once more; a real failure fails twice.
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2
+# Every test runs once: one that fails is a fault to find, not to retry.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900

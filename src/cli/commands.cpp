@@ -6,13 +6,30 @@
 
 namespace quill::cli {
 
+namespace {
+
+std::map<QString, CommandInfo>& registry() {
+    static std::map<QString, CommandInfo> r;
+    return r;
+}
+
+}  // namespace
+
 std::map<QString, CommandInfo>& commands() {
-    static std::map<QString, CommandInfo> registry;
-    return registry;
+    static const bool builtIn = [] {
+        registerSchemaCommands();
+        registerCsvCommands();
+        registerVoucherImportCommand();
+        registerGenerateCommand();
+        registerRepostCommand();
+        return true;
+    }();
+    (void)builtIn;
+    return registry();
 }
 
 bool registerCommand(const QString& name, const QString& usage, Command run) {
-    commands()[name] = CommandInfo{usage, std::move(run)};
+    registry()[name] = CommandInfo{usage, std::move(run)};
     return true;
 }
 

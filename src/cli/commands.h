@@ -27,12 +27,20 @@ struct CommandInfo {
     Command run;
 };
 
-// Registry filled by each command's file (see registerCommand). A name of two words
-// ("import vouchers") is a sub-command: it takes the call whose first two words match, and the
-// one-word command of the same first word keeps every other call.
+// Every command of the tool, by name; the first call registers the tool's own commands. A
+// name of two words ("import vouchers") is a sub-command: it takes the call whose first two
+// words match, and the one-word command of the same first word keeps every other call.
 std::map<QString, CommandInfo>& commands();
 bool registerCommand(const QString& name, const QString& usage, Command run);
 
+// The tool's commands, one function per file that holds them.
+void registerSchemaCommands();        // init, status
+void registerCsvCommands();           // import, export (CSV master files)
+void registerVoucherImportCommand();  // import vouchers
+void registerGenerateCommand();       // generate
+void registerRepostCommand();         // repost
+
+// Runs one command line (the arguments after the program name) and returns its exit code.
 int run(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace quill::cli

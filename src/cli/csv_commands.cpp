@@ -78,14 +78,15 @@ int exportCommand(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered =
+}  // namespace
+
+void registerCsvCommands() {
     registerCommand("import", "import " + kTables + " FILE.csv   add master rows from a CSV file",
-                    importCommand) &&
+                    importCommand);
     registerCommand(
         "export",
         "export " + kTables + " [FILE.csv] write master rows as CSV (stdout without FILE)",
         exportCommand);
-
-}  // namespace
+}
 
 }  // namespace quill::cli

@@ -68,10 +68,13 @@ int generate(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered = registerCommand(
-    "generate", "generate [--companies N] [--vouchers N] [--seed S] [--year YYYY]  synthetic books",
-    generate);
-
 }  // namespace
+
+void registerGenerateCommand() {
+    registerCommand(
+        "generate",
+        "generate [--companies N] [--vouchers N] [--seed S] [--year YYYY]  synthetic books",
+        generate);
+}
 
 }  // namespace quill::cli

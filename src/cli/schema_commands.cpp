@@ -36,10 +36,11 @@ int status(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered =
-    registerCommand("init", "init                 create or upgrade the database", init) &&
-    registerCommand("status", "status               schema version, companies and years", status);
-
 }  // namespace
+
+void registerSchemaCommands() {
+    registerCommand("init", "init                 create or upgrade the database", init);
+    registerCommand("status", "status               schema version, companies and years", status);
+}
 
 }  // namespace quill::cli

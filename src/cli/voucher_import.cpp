@@ -37,11 +37,13 @@ int importVouchersCommand(CommandContext& ctx) {
     return 0;
 }
 
-const bool registered = registerCommand("import vouchers",
-                                        "import vouchers FILE.json   post purchases, sales bills, "
-                                        "bank, cash and journal vouchers (one transaction)",
-                                        importVouchersCommand);
-
 }  // namespace
+
+void registerVoucherImportCommand() {
+    registerCommand("import vouchers",
+                    "import vouchers FILE.json   post purchases, sales bills, bank, cash and "
+                    "journal vouchers (one transaction)",
+                    importVouchersCommand);
+}
 
 }  // namespace quill::cli

@@ -892,3 +892,82 @@ TEST_F(PurchaseWindow, ARefusedDateIsTypedAgain) {
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(get<QDateEdit>("dtp_Rec_Date")->date(), QDate(2004, 4, 15));
 }
+
+// A party code left by Tab is checked as it is left: an unknown code opens the list of
+// purchase parties; nothing chosen brings the focus back, a choice fills the code and name.
+TEST_F(PurchaseWindow, AnUnknownPartyLeftByTabOpensTheLookup) {
+    open();
+    alt(Qt::Key_A);
+    auto* party = get<QLineEdit>("Num_Ac_Code");
+    party->setFocus();
+    keys("999");
+    QString title;
+    test::whenModal([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    });
+    keys("\t");
+    ASSERT_TRUE(test::reactivate(w.get()));
+    EXPECT_EQ(title, "Select Purchase Party");
+    ASSERT_TRUE(test::waitForFocus("Num_Ac_Code"));
+    EXPECT_EQ(party->text(), "999");
+
+    test::whenModal([](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        QTest::keyClicks(list, "RIVER");
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    keys("\t");
+    ASSERT_TRUE(test::reactivate(w.get()));
+    EXPECT_EQ(party->text(), "102");
+    EXPECT_EQ(text("Lbl_AcName"), "RIVER GARDENS");
+    EXPECT_TRUE(test::waitForFocus("txt_Chl_No"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// Where a refused save sends the user: the box or the grid cell the core names, told in the
+// box the refusal calls for.
+TEST_F(PurchaseWindow, ARefusedSaveFocusesWhatItNames) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::GridEditor*)> lines;
+        QString message;
+        QMessageBox::Icon icon;
+        QString focus;
+        int column;
+    };
+    const std::vector<Case> cases = {
+        {"no line", [](ui::GridEditor*) {}, " Atleast one Item must be entered ",
+         QMessageBox::Critical, "MSF1", 3},
+        {"a line without grade",
+         [](ui::GridEditor* g) {
+             g->setCellText(1, 1, "1");
+             g->setCellText(1, 3, "ABC");
+             g->setCellText(1, 5, "INV1");
+             g->setCellText(1, 6, "2");
+             g->setCellText(1, 7, "20.0");
+             g->setCellText(1, 11, "10.00");
+         },
+         "Grade Code Be Empty", QMessageBox::Information, "Txt_Flex", 4},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alt(Qt::Key_A);
+        get<QLineEdit>("Num_Ac_Code")->setFocus();
+        keys("101\n");
+        c.lines(w->grid());
+        messages.clear();
+        alt(Qt::Key_S);
+        ASSERT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(messages.messages().front().icon, c.icon);
+        EXPECT_EQ(w->mode(), "ADD");
+        EXPECT_EQ(focusName(), c.focus);
+        EXPECT_EQ(w->grid()->currentRow(), 1);
+        EXPECT_EQ(w->grid()->currentColumn(), c.column);
+        EXPECT_EQ(count("Purchase"), 0);
+        alt(Qt::Key_C);
+        ASSERT_EQ(w->mode(), "VIEW");
+    }
+}

@@ -1,0 +1,149 @@
+#include "reports/report_catalogue.h"
+
+#include <array>
+
+#include "app/menu_catalogue.h"
+
+namespace quill::reports {
+
+namespace {
+
+using F = ReportFamily;
+using D = DateInputs;
+
+// Short forms for the table below.
+constexpr ReportInfo rep(const char* code, const char* heading, F family, D dates) {
+    return ReportInfo{code, heading, family, dates, false, true, true, false};
+}
+// Printed documents and the interest statement go to the screen or the printer only.
+constexpr ReportInfo noFile(ReportInfo r) {
+    r.offersFiles = false;
+    return r;
+}
+// The combined outstanding reports take a from-date before the year.
+constexpr ReportInfo freeFrom(ReportInfo r) {
+    r.fromDateFree = true;
+    return r;
+}
+// The outstanding report checks none of its dates.
+constexpr ReportInfo uncheckedDates(ReportInfo r) {
+    r.checksDates = false;
+    return freeFrom(r);
+}
+
+constexpr std::array kCatalogue = {
+    // Reports > Masters
+    rep("GARDEN", "Garden Maseter", F::Masters, D::None),
+    rep("GRADE", "Grade Master", F::Masters, D::None),
+    rep("ITEM", "Item Master", F::Masters, D::None),
+    rep("GROUP", "Group Master", F::Masters, D::None),
+    rep("PARTY", "Party Master", F::Masters, D::None),
+    // Reports
+    rep("SALE", "Sales Register", F::StockAndTrade, D::Range),
+    rep("PURCHASE", "Purchase Register", F::StockAndTrade, D::Range),
+    rep("SALERTN", "Sales Return Register", F::StockAndTrade, D::Range),
+    rep("PURCHASERTN", "Purchase Return Register", F::StockAndTrade, D::Range),
+    uncheckedDates(rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range)),
+    noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range)),
+    rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range),
+    rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range),
+    rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range),
+    rep("STKL", "Stock Ledger Report", F::StockAndTrade, D::Range),
+    rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest, D::Range),
+    rep("GENERAL", "Shortage Register", F::StockAndTrade, D::Range),
+    rep("IDAILY", "Shortage Daily Register", F::StockAndTrade, D::Range),
+    rep("IMONTHLY", "Shortage Monthly Register", F::StockAndTrade, D::Range),
+    rep("IYEARLY", "Shortage Yearly Register", F::StockAndTrade, D::Range),
+    rep("CTOS", "Consignment to Sale Report", F::StockAndTrade, D::None),
+    rep("CONSIGNPEN", "Consignment Pending Report", F::StockAndTrade, D::None),
+    rep("ARRIVAL", "Arrival Report", F::StockAndTrade, D::None),
+    rep("PTOS", "Purchase to Sale Report", F::StockAndTrade, D::Range),
+    rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range),
+    rep("PGWISESUM", "Party-Gardenwise Summary", F::StockAndTrade, D::Range),
+    rep("STDEMAGE", "Stock Damage Report", F::StockAndTrade, D::None),
+    // Sp. Report
+    noFile(rep("INVOICE", "Invoice", F::Documents, D::None)),
+    rep("STKS", "Stock Statement Report", F::StockAndTrade, D::Range),
+    rep("JVBK", "Journal Voucher Report", F::AccountBooks, D::Range),
+    rep("BOOKLIST1", "Cheque Receipt Report", F::AccountBooks, D::Range),
+    rep("BOOKLIST2", "Cheque Payment Report", F::AccountBooks, D::Range),
+    rep("BOOKLIST3", "Cash Receipt Report", F::AccountBooks, D::Range),
+    rep("BOOKLIST4", "Cash Payment Report", F::AccountBooks, D::Range),
+    rep("TRBL", "Trial Balance Report", F::FinalStatements, D::AsOn),
+    rep("TRAD", "Trading Report", F::FinalStatements, D::AsOn),
+    rep("PANDL", "Profit And Loss Report", F::FinalStatements, D::AsOn),
+    rep("BLSHT", "Balancesheet Report", F::FinalStatements, D::AsOn),
+    rep("SCHED", "Schedule Report", F::FinalStatements, D::AsOn),
+    noFile(rep("PRECEIPT", "Print Receipt Report", F::Documents, D::None)),
+    noFile(rep("ACSALE", "A/C Sale Report", F::Documents, D::None)),
+    rep("CRNT", "CREDIT NOTE", F::Documents, D::None),
+    rep("DBNT", "DEBIT NOTE", F::Documents, D::None),
+    noFile(rep("DDLETTER", "Demand Draft Letter Report", F::Documents, D::None)),
+    rep("CONSIGN", "Consignment Ledger Report", F::StockAndTrade, D::None),
+    noFile(rep("BPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
+    noFile(rep("CPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
+    noFile(rep("JVCH", "Journal Voucher Report", F::AccountBooks, D::None)),
+    rep("FFORM", "'F' FROM REPORT", F::Documents, D::None),
+    // Sp. Report > Combine Report
+    rep("COCLBAL", "Companywise  Closing Balance", F::OutstandingAndInterest, D::AsOn),
+    rep("LIMIT", "Credit Limit Wise Balance", F::OutstandingAndInterest, D::AsOn),
+    rep("COVDTWISE", "Credit Over Limit Report", F::OutstandingAndInterest, D::None),
+    freeFrom(rep("CODTWISE", "Outstanding Date Wise Report", F::OutstandingAndInterest, D::Range)),
+    freeFrom(
+        rep("CODUEDWISE", "Outstanding Due Date Wise Report", F::OutstandingAndInterest, D::Range)),
+    freeFrom(
+        rep("COBKWISE", "Outstanding Broker Wise Report", F::OutstandingAndInterest, D::Range)),
+    freeFrom(rep("CODUEBKWISE", "Outstanding Broker Due Date Wise Report",
+                 F::OutstandingAndInterest, D::Range)),
+    rep("COCACLBAL", "Combine  Cash Report", F::OutstandingAndInterest, D::Range),
+    rep("COBACLBAL", "Combine  Bank Report", F::OutstandingAndInterest, D::Range),
+    // Utility
+    rep("DEPRICIATION", "Depriciation Report", F::Documents, D::None),
+};
+
+constexpr const char* kReportForm = "FrmTranRep";
+
+void collectCodes(const app::MenuEntry& entry, QStringList& codes) {
+    if (entry.action == app::MenuAction::OpenForm && entry.formName == kReportForm) {
+        codes << entry.mode;
+        return;
+    }
+    if (!entry.isMenu()) return;
+    for (const app::MenuEntry* child : app::menuChildren(entry.name)) collectCodes(*child, codes);
+}
+
+}  // namespace
+
+std::span<const ReportInfo> reportCatalogue() { return kCatalogue; }
+
+const ReportInfo* findReport(const QString& code) {
+    for (const ReportInfo& r : kCatalogue)
+        if (code == QLatin1String(r.code)) return &r;
+    return nullptr;
+}
+
+QStringList reportCodesOpenedBy(const QString& menuEntry) {
+    QStringList codes;
+    if (const app::MenuEntry* e = app::findMenuEntry(menuEntry)) collectCodes(*e, codes);
+    return codes;
+}
+
+QString familyName(ReportFamily family) {
+    switch (family) {
+        case ReportFamily::Masters:
+            return QStringLiteral("Masters");
+        case ReportFamily::AccountBooks:
+            return QStringLiteral("Account books");
+        case ReportFamily::FinalStatements:
+            return QStringLiteral("Final statements");
+        case ReportFamily::OutstandingAndInterest:
+            return QStringLiteral("Outstanding and interest");
+        case ReportFamily::StockAndTrade:
+            return QStringLiteral("Stock and trade");
+        case ReportFamily::Documents:
+            return QStringLiteral("Documents");
+    }
+    return {};
+}
+
+}  // namespace quill::reports

@@ -1,0 +1,92 @@
+#include "reports/report_request.h"
+
+#include "app/login_info.h"
+#include "reports/report_catalogue.h"
+
+namespace quill::reports {
+
+namespace {
+
+bool within(const QDate& d, const QDate& first, const QDate& last) {
+    return d.isValid() && d >= first && d <= last;
+}
+
+bool isFile(Destination d) { return d == Destination::TextFile || d == Destination::ExcelFile; }
+
+data::Refusal checkDates(const ReportInfo& report, const ReportRequest& r, const QDate& opDate,
+                         const QDate& clDate) {
+    using data::Refusal;
+    namespace t = report_texts;
+    if (!report.checksDates || report.dates == DateInputs::None) return {};
+    if (report.dates == DateInputs::AsOn) {
+        if (!within(r.fromDate, opDate, clDate))
+            return Refusal::invalid(t::kEnterProperDate, QStringLiteral("DTP_Fdate"));
+        return {};
+    }
+    const bool fromOk =
+        report.fromDateFree ? r.fromDate.isValid() : within(r.fromDate, opDate, clDate);
+    if (!fromOk) return Refusal::invalid(t::kEnterProperDate, QStringLiteral("DTP_Fdate"));
+    if (!within(r.toDate, opDate, clDate))
+        return Refusal::invalid(t::kEnterProperDate, QStringLiteral("DTP_Tdate"));
+    if (r.toDate < r.fromDate)
+        return Refusal::invalid(t::kEnterProperDate, QStringLiteral("DTP_Fdate"));
+    return {};
+}
+
+}  // namespace
+
+ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
+                         const QDate& today) {
+    QDate upToToday = today > clDate ? clDate : today;
+    if (upToToday < opDate) upToToday = opDate;
+    const QString code = QLatin1String(report.code);
+    if (report.dates == DateInputs::AsOn) {
+        const bool yearEnd = code == QLatin1String("TRAD") || code == QLatin1String("PANDL");
+        const QDate asOn = yearEnd ? clDate : upToToday;
+        return {asOn, asOn};
+    }
+    return {opDate, upToToday};
+}
+
+ReportRequest defaultRequest(const ReportInfo& report, const app::LoginInfo& login,
+                             const QDate& today) {
+    ReportRequest r;
+    r.code = QLatin1String(report.code);
+    r.Co_Code = login.Co_Code;
+    r.Co_Year = login.Co_Year;
+    const ReportDates dates = defaultDates(report, login.Op_Date, login.Cl_Date, today);
+    r.fromDate = dates.fromDate;
+    r.toDate = dates.toDate;
+    return r;
+}
+
+bool yearIsProper(const QDate& opDate, const QDate& clDate) {
+    return opDate.isValid() && clDate.isValid() && clDate >= opDate;
+}
+
+data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, const QDate& clDate) {
+    using data::Refusal;
+    namespace t = report_texts;
+    const ReportInfo* report = findReport(r.code);
+    if (!report) return Refusal::of(Refusal::Kind::NotFound, "There is no report " + r.code);
+    if (r.Co_Code <= 0 || r.Co_Year.trimmed().isEmpty()) return Refusal::invalid(t::kChooseCompany);
+    if (!yearIsProper(opDate, clDate)) return Refusal::invalid(t::kYearNotProper);
+
+    if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
+
+    if (isFile(r.destination)) {
+        if (!report->offersFiles)
+            return Refusal::invalid(t::kNoFileOutput, QStringLiteral("OptScr"));
+        if (r.filePath.trimmed().isEmpty())
+            return Refusal::invalid(t::kEnterTargetFile, QStringLiteral("Txt_File"));
+    }
+    if (r.destination == Destination::Printer && r.copies < 1)
+        return Refusal::invalid(t::kSelectCopies, QStringLiteral("List_Print"));
+    return {};
+}
+
+QString notAvailableText(const ReportInfo& report) {
+    return QLatin1String(report.heading) + QStringLiteral(" is not available yet.");
+}
+
+}  // namespace quill::reports
