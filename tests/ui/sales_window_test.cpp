@@ -18,6 +18,7 @@
 #include "data/money.h"
 #include "support/test_database.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_sales.h"
@@ -236,6 +237,46 @@ struct SalesWindow : ::testing::Test {
         enter();
         ASSERT_EQ(focusName(), "MSF1");
     }
+    // Three lots with long codes and long garden and grade names, bought on a purchase.
+    void buyLongNamedLots() {
+        const char* gardens[][3] = {{"3", "HLM", "HALMARI TEA ESTATE"},
+                                    {"4", "MNGL", "MANGALAM TEA ESTATE"},
+                                    {"5", "RNGA", "RANGAGORA TEA ESTATE"}};
+        for (const auto& g : gardens)
+            db().exec("INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (?, ?, ?)",
+                      {QString(g[0]).toInt(), QString(g[1]), QString(g[2])});
+        const char* grades[][3] = {{"3", "BOPSM", "BROKEN ORANGE PEKOE SMALL"},
+                                   {"4", "OF", "ORANGE FANNINGS"},
+                                   {"5", "PD", "PEKOE DUST"}};
+        for (const auto& g : grades)
+            db().exec("INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (?, ?, ?)",
+                      {QString(g[0]).toInt(), QString(g[1]), QString(g[2])});
+        vouchers::PurchaseVoucher p;
+        p.Vch = "0002";
+        p.Vch_Date = QDate(2004, 7, 12);
+        p.Pbill_No = "DTS/0412";
+        p.Code_Ac = 101;
+        p.Pr_Code = 16;
+        p.Category = 1;
+        p.Duedays = 21;
+        auto line = [](const char* garden, const char* grade, const char* invoice, int pkg,
+                       const char* kg, const char* rate) {
+            vouchers::PurchaseLine pl;
+            pl.Gard_Code = garden;
+            pl.Grad_Code = grade;
+            pl.Invoice = invoice;
+            pl.Pkg = pkg;
+            pl.Kg = Money::val(kg);
+            pl.Rate = Money::val(rate);
+            return pl;
+        };
+        p.lines = {line("HLM", "BOPSM", "1107", 24, "34.5", "118.50"),
+                   line("MNGL", "OF", "846", 18, "35.0", "104.25"),
+                   line("RNGA", "PD", "2291", 12, "40.0", "96.80")};
+        ASSERT_TRUE(
+            vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add).ok());
+    }
+
     // One line typed on the grid: item code, Pkg, Short, Rate.
     void keyLine(const QString& itCode, const QString& pkg, const QString& shortKg,
                  const QString& rate) {
@@ -427,6 +468,7 @@ TEST_F(SalesWindow, PkgAbovePendingIsRefusedInTheEditor) {
     EXPECT_EQ(text("Lbl_Pending"), "Pending : 10");
     type("11");
     enter();
+    EXPECT_EQ(messages.texts(), QStringList{"Pkg Cannot Be More Than Pending (10)"});
     EXPECT_TRUE(grid()->isEditing());
     EXPECT_EQ(focusName(), "Txt_Flex");
     EXPECT_EQ(grid()->editor()->text(), "");  // emptied, the cell keeps the focus
@@ -484,10 +526,12 @@ TEST_F(SalesWindow, OwnChestsCountAsPendingInChange) {
     grid()->setCurrentCell(1, FrmSales::ColPkg);
     type("11");
     enter();
+    EXPECT_EQ(messages.texts(), QStringList{"Pkg Cannot Be More Than Pending (10)"});
     EXPECT_EQ(grid()->editor()->text(), "");
     type("10");
     enter();
     EXPECT_EQ(grid()->cell(1, FrmSales::ColPkg), "10");
+    messages.clear();
     click("Cmd_Save");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
     EXPECT_EQ(count("SELECT Chest_Qty FROM Sales_Detl"), 10);
@@ -671,46 +715,7 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
         "UPDATE Acct_Mast SET Ac_Name = 'EASTERN PRODUCE BROKERS', ST_No = 'PKG', Dep_Prc = ? "
         "WHERE Code_Ac = ?",
         {Money::val("0.35").toVariant(), kBroker});
-    db().exec(
-        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (3, 'HLM', 'HALMARI TEA "
-        "ESTATE')");
-    db().exec(
-        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (4, 'MNGL', 'MANGALAM TEA "
-        "ESTATE')");
-    db().exec(
-        "INSERT INTO Gard_Mast (Code_Gard, Gard_Code, Gard_Name) VALUES (5, 'RNGA', 'RANGAGORA TEA "
-        "ESTATE')");
-    db().exec(
-        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (3, 'BOPSM', 'BROKEN "
-        "ORANGE PEKOE SMALL')");
-    db().exec(
-        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (4, 'OF', 'ORANGE "
-        "FANNINGS')");
-    db().exec(
-        "INSERT INTO Grad_Mast (Code_Grad, Grad_Code, Grad_Name) VALUES (5, 'PD', 'PEKOE DUST')");
-    vouchers::PurchaseVoucher p;
-    p.Vch = "0002";
-    p.Vch_Date = QDate(2004, 7, 12);
-    p.Pbill_No = "DTS/0412";
-    p.Code_Ac = 101;
-    p.Pr_Code = 16;
-    p.Category = 1;
-    p.Duedays = 21;
-    auto line = [](const char* garden, const char* grade, const char* invoice, int pkg,
-                   const char* kg, const char* rate) {
-        vouchers::PurchaseLine pl;
-        pl.Gard_Code = garden;
-        pl.Grad_Code = grade;
-        pl.Invoice = invoice;
-        pl.Pkg = pkg;
-        pl.Kg = Money::val(kg);
-        pl.Rate = Money::val(rate);
-        return pl;
-    };
-    p.lines = {line("HLM", "BOPSM", "1107", 24, "34.5", "118.50"),
-               line("MNGL", "OF", "846", 18, "35.0", "104.25"),
-               line("RNGA", "PD", "2291", 12, "40.0", "96.80")};
-    ASSERT_TRUE(vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add).ok());
+    buyLongNamedLots();
 
     open();
     w->resize(1250, 700);
@@ -958,4 +963,163 @@ TEST_F(SalesWindow, ABillOfAConsignmentClosedByAnAccountSaleStays) {
               (QStringList{"Do You Want To Delete This Record", "You Can`t Delete This Record"}));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(text("txt_Vch"), "0001");
+}
+
+// More chests than the lot has pending: the window says how many are pending and keeps the
+// clerk on the cell, whether he leaves it by Enter or by Tab; a second line of the same lot
+// counts the first line's chests as sold.
+TEST_F(SalesWindow, ChestsAbovePendingSayHowManyArePending) {
+    open();
+    keyHeader();
+    type(kLot1 + "\n");
+    ASSERT_EQ(grid()->currentColumn(), int(FrmSales::ColPkg));
+    type("12\t");
+    ASSERT_TRUE(test::waitForMessages(messages));
+    ASSERT_TRUE(test::waitForFocus("Txt_Flex"));
+    EXPECT_EQ(messages.texts(), QStringList{"Pkg Cannot Be More Than Pending (10)"});
+    EXPECT_EQ(messages.messages().last().title, "Sales");
+    EXPECT_EQ(grid()->currentColumn(), int(FrmSales::ColPkg));
+    EXPECT_EQ(grid()->editor()->text(), "");
+    type("4\n");
+    EXPECT_EQ(grid()->cell(1, FrmSales::ColPkg), "4");
+    type("\n\n12\n");  // Short as it is, Rate
+    ASSERT_TRUE(test::waitForFocus("cmd_adddtl"));
+    type("\n");
+    ASSERT_TRUE(test::waitForRows(grid(), 2));
+
+    type(kLot1 + "\n");
+    EXPECT_EQ(text("Lbl_Pending"), "Pending : 6");
+    messages.clear();
+    type("7\n");
+    EXPECT_EQ(messages.texts(), QStringList{"Pkg Cannot Be More Than Pending (6)"});
+    EXPECT_EQ(focusName(), "Txt_Flex");
+    type("6\n");
+    EXPECT_EQ(grid()->cell(2, FrmSales::ColPkg), "6");
+    EXPECT_EQ(grid()->currentColumn(), int(FrmSales::ColShort));
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
+// The lot list shows whole lot codes and garden and grade names: every column is at least as
+// wide as its texts, and the dialog shows every column without scrolling.
+TEST_F(SalesWindow, TheLotListShowsWholeCodesAndNames) {
+    buyLongNamedLots();
+    open();
+    keyHeader();
+    QStringList cut;
+    bool allShown = false;
+    int rows = 0;
+    test::whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        if (list) {
+            const QAbstractItemModel* m = list->model();
+            rows = m->rowCount();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    const QString shown = m->index(r, c).data().toString();
+                    if (list->columnWidth(c) < list->fontMetrics().horizontalAdvance(shown) + 6)
+                        cut << shown;
+                }
+            allShown = test::waitFor([&] {
+                int width = 0;
+                for (int c = 0; c < m->columnCount(); ++c) width += list->columnWidth(c);
+                return width <= list->viewport()->width();
+            });
+        }
+        QTest::keyClick(list ? static_cast<QWidget*>(list) : dialog, Qt::Key_Escape);
+    });
+    type("Q\n");
+    reactivate();
+    EXPECT_EQ(rows, 5);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    EXPECT_TRUE(allShown);
+    EXPECT_TRUE(grid()->isEditing());  // nothing chosen keeps the focus on the cell
+}
+
+// A broker and a brokerage without a brokerage date: the bill's date is the brokerage's, and
+// the broker is credited.
+TEST_F(SalesWindow, ABrokerageWithoutItsDateTakesTheBillDate) {
+    open();
+    keyHeader();
+    keyLine(kLot1, "3", "", "12");  // 60.0 kg
+    ASSERT_EQ(focusName(), "cmd_adddtl");
+    type("\t");
+    ASSERT_EQ(focusName(), "Txt_Prc_Less");
+    type("\n\n\n");  // % Less., Delivery, Other Charges
+    ASSERT_EQ(focusName(), "Txt_ST_Prc");
+    type("\n\n\n\n");  // Sales Tax %, C.S.T. %, Surcharge %, Add/Less
+    ASSERT_EQ(focusName(), "Txt_Broker");
+    type(QString::number(kBroker) + "\n");
+    ASSERT_EQ(focusName(), "Txt_Brokerage");
+    type("\n\n");  // the broker's rate and basis
+    ASSERT_EQ(focusName(), "dtp_Brdate");
+    EXPECT_EQ(text("dtp_Brdate"), "");
+    type("\n");
+    ASSERT_EQ(focusName(), "Cmd_Save");
+    type("\n");
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(text("dtp_Brdate"), "31-03-2005");
+
+    const auto sales = db().rows("SELECT Bill_No, Bill_Date, Bk_Date, Bk_Amt FROM Sales");
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(data::toDate(sales[0].value("Bk_Date")), QDate(2005, 3, 31));
+    EXPECT_EQ(data::toDate(sales[0].value("Bk_Date")), data::toDate(sales[0].value("Bill_Date")));
+    EXPECT_EQ(Money::fromVariant(sales[0].value("Bk_Amt")).toString(2), "30.00");
+    const auto broker =
+        db().rows("SELECT Amt, Sign FROM Ledr_Data WHERE Type = 4 AND Vch_No = ? AND Code_Ac = ?",
+                  {sales[0].value("Bill_No"), kBroker});
+    ASSERT_EQ(broker.size(), 1u);
+    EXPECT_EQ(Money::fromVariant(broker[0].value("Amt")).toString(2), "30.00");
+    EXPECT_EQ(data::toInt(broker[0].value("Sign")), 1);
+}
+
+// A bill date outside the year left by Tab, or with &Save pressed on it, says so once and
+// stays to be typed again; nothing is saved.
+TEST_F(SalesWindow, ARefusedBillDateLeftByTabOrSaveIsTypedAgain) {
+    open();
+    altKey(Qt::Key_A);
+    type("\n");
+    ASSERT_EQ(focusName(), "dtp_Bill_Date");
+    const QString refused = "Bill Date Must Be Within The Year 01-04-2004 To 31-03-2005";
+    type("02042005\t");
+    ASSERT_TRUE(test::waitForMessages(messages));
+    ASSERT_TRUE(test::waitForFocus("dtp_Bill_Date"));
+    EXPECT_EQ(messages.texts(), QStringList{refused});
+    type("01062004\t");
+    ASSERT_TRUE(test::waitForFocus("Num_Ac_Code"));
+    EXPECT_EQ(find<QDateEdit>("dtp_Bill_Date")->date(), QDate(2004, 6, 1));
+
+    find<QDateEdit>("dtp_Bill_Date")->setFocus();
+    ui::focusBox(find<QDateEdit>("dtp_Bill_Date"));
+    type("05042005");
+    altKey(Qt::Key_S);  // &Save
+    ASSERT_TRUE(test::waitForFocus("dtp_Bill_Date"));
+    EXPECT_EQ(messages.texts(), (QStringList{refused, refused}));
+    EXPECT_EQ(w->mode(), "ADD");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Sales"), 0);
+    type("30032005\n");
+    EXPECT_EQ(find<QDateEdit>("dtp_Bill_Date")->date(), QDate(2005, 3, 30));
+    EXPECT_EQ(focusName(), "Num_Ac_Code");
+    EXPECT_EQ(messages.texts().size(), 2);
+}
+
+// A stored bill whose date no longer lies within the year (the year's dates were changed):
+// Save is refused by the core with its message, and the date box takes the date again.
+TEST_F(SalesWindow, ABillDateOutsideTheYearRefusedBySaveIsTypedAgain) {
+    const qint64 billNo = storedBill("0001", {{lotCode(kLot1), 2, "10.00"}});  // 01-06-2004
+    open();
+    session.login().Op_Date = QDate(2004, 7, 1);
+    altKey(Qt::Key_G);  // Chan&ge
+    ASSERT_EQ(w->mode(), "CHANGE");
+    altKey(Qt::Key_S);  // &Save
+    ASSERT_TRUE(test::waitForFocus("dtp_Bill_Date"));
+    EXPECT_EQ(messages.texts(), QStringList{"Bill Date Is Not Within The Year"});
+    EXPECT_EQ(w->mode(), "CHANGE");
+    type("15072004\n");
+    ASSERT_EQ(focusName(), "Num_Ac_Code");
+    altKey(Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(data::toDate(db().scalar("SELECT Bill_Date FROM Sales WHERE Bill_No = ?", {billNo})),
+              QDate(2004, 7, 15));
+    EXPECT_EQ(messages.texts().size(), 1);
 }

@@ -1,6 +1,8 @@
 #include "ui/forms/frm_item_help.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "ui/forms/messages.h"
@@ -18,8 +20,24 @@ FrmItemHelp::FrmItemHelp(std::vector<QSqlRecord> rows, QWidget* parent) : Lookup
                               {"Type", "Type", 700},
                               {"Tot Chest", "Tot_Qty", 900},
                               {"Pending", "Pend_Qty", 900}});
-    resize(lookupPixels(8900), lookupPixels(5400));
+    fitColumnsToContents();
     grid()->setFocus();
+}
+
+// Lot codes and garden and grade names run long: each column is at least as wide as its
+// longest text (and its heading), and the dialog as wide as its columns, within the screen.
+void FrmItemHelp::fitColumnsToContents() {
+    QTableView* g = grid();
+    int width = 0;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const int design = g->columnWidth(c);
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, qMax(design, g->columnWidth(c)));
+        width += g->columnWidth(c);
+    }
+    width += 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width() + 24;
+    if (const QScreen* s = screen()) width = qMin(width, s->availableGeometry().width() - 40);
+    resize(qMax(lookupPixels(8900), width), lookupPixels(5400));
 }
 
 SearchSpec FrmItemHelp::searchSpec(int column) const {

@@ -6,7 +6,7 @@
 namespace quill::ui {
 
 // The lot lookup over the lots a voucher form lists: "Item Code", "Garden Name",
-// "Grade_Name", "Type", "Tot Chest", "Pending".
+// "Grade_Name", "Type", "Tot Chest", "Pending", each column wide enough for its longest text.
 class FrmItemHelp : public LookupDialog {
     Q_OBJECT
   public:
@@ -19,6 +19,7 @@ class FrmItemHelp : public LookupDialog {
     void clearChoice() override { m_result = ItemHelpResult(); }
 
   private:
+    void fitColumnsToContents();
     ItemHelpResult m_result;
 };
 

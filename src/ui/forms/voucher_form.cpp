@@ -210,7 +210,11 @@ void VoucherForm::changeVoucher() {
 bool VoucherForm::saveVoucher() {
     if (!isEntryMode()) return false;
     if (m_grid && m_grid->isEditing() && !m_grid->closeEditor()) return false;
-    if (!m_checks->runPending()) return false;
+    m_saving = true;
+    if (!m_checks->runPending()) {
+        m_saving = false;
+        return false;
+    }
 
     VoucherSaved saved;
     {
@@ -221,6 +225,7 @@ bool VoucherForm::saveVoucher() {
             saved.refusal = Refusal::of(Refusal::Kind::Failed, failureText(e));
         }
     }
+    m_saving = false;
     if (saved.refusal.refused()) {
         tellRefusal(saved.refusal);
         focusRefusal(saved.refusal);

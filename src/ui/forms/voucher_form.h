@@ -173,6 +173,9 @@ class VoucherForm : public RecordForm {
     void endFilling();
     // The voucher being changed (Change), 0 otherwise.
     qint64 changeSerial() const { return mode() == kChange ? m_changeSerial : 0; }
+    // True while Save runs the pending checks and the core's save (a check may leave an empty
+    // box to the core's refusal instead of opening its lookup).
+    bool isSaving() const { return m_saving; }
     QLabel* positionLabel() const { return m_position; }
 
     bool navigate(Navigate where) override;
@@ -202,6 +205,7 @@ class VoucherForm : public RecordForm {
     qint64 m_changeSerial = 0;
     int m_filling = 0;
     bool m_retrying = false;
+    bool m_saving = false;
     QDate m_today;
 };
 

@@ -1,11 +1,10 @@
 #include "ui/vouchers/frm_sales.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,696 +13,528 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
-#include "data/database.h"
+#include "masters/accounts.h"
 #include "ui/app/form_registry.h"
-#include "ui/forms/busy_cursor.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
-#include "ui/forms/lookup.h"
+#include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
+#include "vouchers/sales_store.h"
+#include "vouchers/sales_totals.h"
 
 namespace quill::ui {
 
+using data::Money;
 using data::Refusal;
 using vouchers::SalesBill;
+using vouchers::SalesLine;
 
 namespace {
 
-QLabel* fieldCaption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+QDate typedDateOf(const QLineEdit* box) {
+    return QDate::fromString(box->text().trimmed(), kDateFormat);
 }
 
-// Label, then the boxes of one field side by side.
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretch = true) {
-    auto* w = new QWidget(parent);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    for (QWidget* p : parts) {
-        p->setParent(w);
-        lay->addWidget(p);
-    }
-    if (stretch) lay->addStretch(1);
-    return w;
-}
+const bool registered =
+    registerForm(QStringLiteral("FrmSales"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmSales(session, parent);
+                 });
 
 }  // namespace
 
-FrmSales::FrmSales(app::Session& session, QWidget* parent) : RecordForm(&session, parent) {
-    setObjectName("FrmSales");
+FrmSales::FrmSales(app::Session& session, QWidget* parent)
+    : VoucherForm(session, parent), m_session(session) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmSales"));
     setWindowTitle(kCaption);
-    setNavigationKeys(true);
     buildWindow();
-    setUpGrid();
-    setUpFieldRules();
-    setTabOrder();
-
-    // A bill being browsed stays readable in its disabled boxes.
-    setStyleSheet(styleSheet() +
-                  " QLineEdit:disabled, QComboBox:disabled, QAbstractSpinBox:disabled,"
-                  " QTableWidget:disabled { color: rgb(40, 40, 40); }");
-
-    m_category->addItems(vouchers::salesCategoryNames());
-    m_brkgBasis->addItems({"PKG", "AMT"});
-    enterViewMode();
-    refreshList();
-    if (!m_bills.empty()) {
-        showAt(int(m_bills.size()) - 1, false);
-        if (m_shown) m_lastCategory = m_shown->Category;
-    } else {
-        showNothing();
-    }
-    m_loaded = true;
+    buildGrid();
+    buildChecks();
+    connectReactions();
+    setTabOrderChain();
+    setFirstBox(m_h.txt_Vch);
+    setFindColumns({QStringLiteral("Inv_No"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Inv_Date"), QStringLiteral("Amount"),
+                    QStringLiteral("Billdate")});
+    setNoVoucherText(QStringLiteral("No Record Exist"));
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
+    // A new bill starts with the category of the bill shown last.
+    if (currentSerial() != 0) m_lastCategory = m_h.cmb_Category->currentIndex();
 }
 
 FrmSales::~FrmSales() = default;
 
-qint64 FrmSales::shownBillNo() const { return m_shown ? m_shown->Bill_No : 0; }
-
-// ---- building ---------------------------------------------------------------------------
-
-QLineEdit* FrmSales::addBox(const QString& name, int maxLength, int widthChars) {
-    auto* b = new QLineEdit(this);
-    b->setObjectName(name);
-    b->setMaxLength(maxLength);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QString(widthChars, QChar('8'))) + 14);
-    return b;
-}
-
-QLabel* FrmSales::addAmountLabel(const QString& name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance("888888888.88") + 12);
-    return l;
-}
-
-QLabel* FrmSales::addNameLabel(const QString& name, int minChars) {
-    auto* l = new QLabel(this);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(minChars, QChar('M'))) / 2 + 12);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return l;
-}
-
-QGroupBox* FrmSales::buildHeader() {
-    auto* box = new QGroupBox("Bill", this);
-    box->setObjectName("Fra_Header");
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(6);
-
-    m_billNo = new QLineEdit(this);
-    m_billNo->setObjectName("Txt_BillNo");
-    m_billNo->hide();
-    m_vch = addBox("txt_Vch", 8, 9);
-    m_billDate = new QDateEdit(this);
-    m_billDate->setObjectName("dtp_Bill_Date");
-    m_billDate->setDisplayFormat("dd-MM-yyyy");
-    m_billDate->setCalendarPopup(true);
-    m_billDate->setFixedWidth(m_billDate->fontMetrics().horizontalAdvance("88-88-88888") + 40);
-    m_acCode = addBox("Num_Ac_Code", 6, 7);
-    m_acName = addNameLabel("Lbl_Ac_Name", 40);
-    m_category = new QComboBox(this);
-    m_category->setObjectName("cmb_Category");
-    m_category->setMinimumWidth(m_category->fontMetrics().horizontalAdvance("Consignment") + 40);
-    m_chlNo = addBox("txt_Chl_No", 15, 14);
-    m_chlDate = addBox("dtp_Chl_Date", 10, 10);
-    m_lrNo = addBox("txt_Lr_No", 20, 14);
-    m_lrDate = addBox("dtp_Lr_Date", 10, 10);
-    m_dueDays = addBox("Num_Duedays", 3, 4);
-    m_recDate = addBox("dtp_Rec_Date", 10, 10);
-    m_recDate->setReadOnly(true);
-    m_recDate->setFocusPolicy(Qt::NoFocus);
-    m_transport = addBox("txt_Transport", 35, 30);
-    m_transport->setMinimumWidth(m_transport->width());
-    m_transport->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_slCode = addBox("Num_Sl_Code", 6, 7);
-    m_slName = addNameLabel("Lbl_Sl_Name", 30);
-
-    g->addWidget(fieldCaption("BillNo", box), 0, 0);
-    g->addWidget(row(box, {m_vch}), 0, 1);
-    g->addWidget(fieldCaption("Bill  Date", box), 0, 2);
-    g->addWidget(row(box, {m_billDate}), 0, 3);
-    g->addWidget(fieldCaption("Category", box), 0, 4);
-    g->addWidget(row(box, {m_category}), 0, 5);
-
-    g->addWidget(fieldCaption("Party Code", box), 1, 0);
-    g->addWidget(row(box, {m_acCode, m_acName}, false), 1, 1, 1, 3);
-    g->addWidget(fieldCaption("Due Days", box), 1, 4);
-    g->addWidget(row(box, {m_dueDays, fieldCaption("Due Date", box), m_recDate}), 1, 5);
-
-    g->addWidget(fieldCaption("Challan No.", box), 2, 0);
-    g->addWidget(row(box, {m_chlNo}), 2, 1);
-    g->addWidget(fieldCaption("Date", box), 2, 2);
-    g->addWidget(row(box, {m_chlDate}), 2, 3);
-    g->addWidget(fieldCaption("L.R. No.", box), 2, 4);
-    g->addWidget(row(box, {m_lrNo, fieldCaption("Date", box), m_lrDate}), 2, 5);
-
-    g->addWidget(fieldCaption("Dispatch ", box), 3, 0);
-    g->addWidget(row(box, {m_transport}, false), 3, 1, 1, 3);
-    g->addWidget(fieldCaption("Sales Code", box), 3, 4);
-    g->addWidget(row(box, {m_slCode, m_slName}, false), 3, 5);
-
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 2);
-    return box;
-}
-
-QGroupBox* FrmSales::buildCharges() {
-    auto* box = new QGroupBox("Charges", this);
-    box->setObjectName("Fra_Charges");
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
-
-    m_prcLess = addBox("Txt_Prc_Less", 5, 7);
-    m_discAmt = addAmountLabel("Lbl_Disc_Amt");
-    m_deli = addBox("Txt_Deli", 6, 7);
-    m_delAmt = addAmountLabel("Lbl_Del_Amt");
-    m_othChg = addBox("Txt_Oth_Chg", 6, 7);
-    m_addLess = addBox("Txt_AddLess", 6, 7);
-    m_stPrc = addBox("Txt_ST_Prc", 5, 7);
-    m_stAmt = addAmountLabel("Lbl_ST_Amt");
-    m_cstPrc = addBox("Txt_CST_Prc", 6, 7);
-    m_cstAmt = addAmountLabel("Lbl_CST_Amt");
-    m_surChg = addBox("Txt_Sur_Chg", 6, 7);
-    m_surAmt = addAmountLabel("Lbl_Sur_Amt");
-    for (QLineEdit* b : {m_prcLess, m_deli, m_othChg, m_addLess, m_stPrc, m_cstPrc, m_surChg})
-        b->setAlignment(Qt::AlignRight);
-
-    g->addWidget(fieldCaption("% Less.", box), 0, 0);
-    g->addWidget(m_prcLess, 0, 1);
-    g->addWidget(m_discAmt, 0, 2);
-    g->addWidget(fieldCaption("Delivery (Rs.)", box), 1, 0);
-    g->addWidget(m_deli, 1, 1);
-    g->addWidget(m_delAmt, 1, 2);
-    g->addWidget(fieldCaption("Add Other Charges", box), 2, 0);
-    g->addWidget(m_othChg, 2, 1);
-    g->addWidget(fieldCaption("Add/Less", box), 3, 0);
-    g->addWidget(m_addLess, 3, 1);
-
-    g->setColumnMinimumWidth(3, 18);
-    g->addWidget(fieldCaption("Sales Tax %", box), 0, 4);
-    g->addWidget(m_stPrc, 0, 5);
-    g->addWidget(m_stAmt, 0, 6);
-    g->addWidget(fieldCaption("C.S.T. %", box), 1, 4);
-    g->addWidget(m_cstPrc, 1, 5);
-    g->addWidget(m_cstAmt, 1, 6);
-    g->addWidget(fieldCaption("Surcharge %", box), 2, 4);
-    g->addWidget(m_surChg, 2, 5);
-    g->addWidget(m_surAmt, 2, 6);
-    g->setColumnStretch(7, 1);
-    g->setRowStretch(4, 1);
-    return box;
-}
-
-QGroupBox* FrmSales::buildBroker() {
-    auto* box = new QGroupBox("Brokerage", this);
-    box->setObjectName("Fra_Broker");
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
-
-    m_broker = addBox("Txt_Broker", 6, 7);
-    m_brokerName = addNameLabel("Lbl_Broker_Name", 26);
-    m_brokerage = addBox("Txt_Brokerage", 6, 7);
-    m_brokerage->setAlignment(Qt::AlignRight);
-    m_brkgBasis = new QComboBox(this);
-    m_brkgBasis->setObjectName("CmbBrkg");
-    m_bkAmt = addAmountLabel("Lbl_Bk_Amt");
-    m_brDate = addBox("dtp_Brdate", 10, 10);
-
-    g->addWidget(fieldCaption("Broker (F1)", box), 0, 0);
-    g->addWidget(row(box, {m_broker, m_brokerName}, false), 0, 1, 1, 3);
-    g->addWidget(fieldCaption("Brokerage ", box), 1, 0);
-    g->addWidget(row(box, {m_brokerage, m_brkgBasis}), 1, 1);
-    g->addWidget(fieldCaption("Amount", box), 1, 2);
-    g->addWidget(m_bkAmt, 1, 3);
-    g->addWidget(fieldCaption("Date", box), 2, 0);
-    g->addWidget(row(box, {m_brDate}), 2, 1);
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(3, 1);
-    return box;
-}
-
-QGroupBox* FrmSales::buildTotal() {
-    auto* box = new QGroupBox("Bill Amount", this);
-    box->setObjectName("Fra_Total");
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
-    m_goods = addAmountLabel("Lbl_Goods");
-    m_roundOff = addAmountLabel("Lbl_Round_Off");
-    m_totAmt = addAmountLabel("Lbl_Tot_Amt");
-    QFont big = m_totAmt->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    m_totAmt->setFont(big);
-    m_totAmt->setMinimumWidth(QFontMetrics(big).horizontalAdvance("88888888.88") + 16);
-    m_totAmt->setStyleSheet(
-        "QLabel { background-color: white; color: rgb(0, 0, 128); padding: 2px 4px; }");
-
-    g->addWidget(fieldCaption("Goods Value", box), 0, 0);
-    g->addWidget(m_goods, 0, 1);
-    g->addWidget(fieldCaption("Round Off", box), 1, 0);
-    g->addWidget(m_roundOff, 1, 1);
-    auto* total = fieldCaption("Total Amount", box);
-    QFont bold = total->font();
-    bold.setBold(true);
-    total->setFont(bold);
-    g->addWidget(total, 2, 0);
-    g->addWidget(m_totAmt, 2, 1);
-    g->setRowStretch(3, 1);
-    return box;
-}
-
-QWidget* FrmSales::buildButtons() {
-    auto* w = new QWidget(this);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(6);
-    using B = StandardButton;
-    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
-        QPushButton* p = createButton(b, w);
-        p->setMinimumWidth(twipsToPixels(1150));
-        lay->addWidget(p);
-    }
-    lay->addSpacing(16);
-    QPushButton* first = createButton(B::First, w);
-    m_scan = createScrollBar(w);
-    m_scan->setMinimumWidth(twipsToPixels(2400));
-    QPushButton* last = createButton(B::Last, w);
-    lay->addWidget(first);
-    lay->addWidget(m_scan, 1);
-    lay->addWidget(last);
-    m_record = new QLabel(w);
-    m_record->setObjectName("Lbl_Record");
-    m_record->setMinimumWidth(fontMetrics().horizontalAdvance("Record 8888(New) of 8888") + 8);
-    m_record->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lay->addWidget(m_record);
-
-    connect(button(B::Add), &QPushButton::clicked, this, [this] { addBill(); });
-    connect(button(B::Change), &QPushButton::clicked, this, [this] { changeBill(); });
-    connect(button(B::Save), &QPushButton::clicked, this, [this] { saveBill(); });
-    connect(button(B::Cancel), &QPushButton::clicked, this, [this] { cancelBill(); });
-    connect(button(B::Delete), &QPushButton::clicked, this, [this] { deleteBill(); });
-    connect(button(B::Find), &QPushButton::clicked, this, [this] { findBill(); });
-    connect(first, &QPushButton::clicked, this, [this] { scrollTo(0); });
-    connect(last, &QPushButton::clicked, this, [this] { scrollTo(int(m_bills.size()) - 1); });
-    connect(m_scan, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_filling && isViewMode() && value != m_index) showAt(value, true);
-    });
-    return w;
-}
+// ---- building ----
 
 void FrmSales::buildWindow() {
+    // A bill being browsed stays readable in its disabled boxes.
+    setStyleSheet(
+        styleSheet() +
+        QStringLiteral(" QLineEdit:disabled, QComboBox:disabled, QAbstractSpinBox:disabled,"
+                       " QTableWidget:disabled { color: rgb(40, 40, 40); }"));
+
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 8, 10, 8);
     lay->setSpacing(8);
-    lay->addWidget(buildHeader());
+    m_h = buildSalesHeader(this);
+    lay->addWidget(m_h.box);
 
-    m_grid = new GridEditor(this);
-    m_grid->setMinimumHeight(twipsToPixels(2600));
-    lay->addWidget(m_grid, 1);
+    auto* grid = new GridEditor(this);
+    grid->setMinimumHeight(twipsToPixels(2600));
+    setLinesGrid(grid);
+    lay->addWidget(grid, 1);
 
+    m_c = buildSalesCharges(this);
+    m_k = buildSalesBroker(this);
+    m_t = buildSalesTotal(this);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    bottom->addWidget(buildCharges(), 5);
-    bottom->addWidget(buildBroker(), 4);
-    bottom->addWidget(buildTotal(), 2);
+    bottom->addWidget(m_c.box, 5);
+    bottom->addWidget(m_k.box, 4);
+    bottom->addWidget(m_t.box, 2);
     lay->addLayout(bottom);
-    lay->addWidget(buildButtons());
+
+    // The buttons, then browsing.
+    auto* buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    using B = StandardButton;
+    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
+        QPushButton* p = createButton(b, buttons);
+        p->setMinimumWidth(twipsToPixels(1150));
+        row->addWidget(p);
+    }
+    row->addSpacing(16);
+    QPushButton* first = createButton(B::First, buttons);
+    QScrollBar* scan = createScrollBar(buttons);
+    scan->setMinimumWidth(twipsToPixels(2400));
+    QPushButton* last = createButton(B::Last, buttons);
+    row->addWidget(first);
+    row->addWidget(scan, 1);
+    row->addWidget(last);
+    auto* record = new QLabel(buttons);
+    record->setObjectName(QStringLiteral("Lbl_Record"));
+    record->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
+    record->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(record);
+    lay->addWidget(buttons);
+    setBrowseControls(scan, record);
 }
 
-void FrmSales::setTabOrder() {
-    const QList<QWidget*> chain = {m_vch,
-                                   m_billDate,
-                                   m_acCode,
-                                   m_category,
-                                   m_chlNo,
-                                   m_chlDate,
-                                   m_lrNo,
-                                   m_lrDate,
-                                   m_dueDays,
-                                   m_transport,
-                                   m_slCode,
-                                   m_grid->table(),
-                                   m_grid->addButton(),
-                                   m_prcLess,
-                                   m_deli,
-                                   m_othChg,
-                                   m_stPrc,
-                                   m_cstPrc,
-                                   m_surChg,
-                                   m_addLess,
-                                   m_broker,
-                                   m_brokerage,
-                                   m_brkgBasis,
-                                   m_brDate,
-                                   button(StandardButton::Save),
-                                   button(StandardButton::Cancel),
-                                   m_grid->deleteButton(),
-                                   button(StandardButton::Add),
-                                   button(StandardButton::Change),
-                                   button(StandardButton::Delete),
-                                   button(StandardButton::Find),
-                                   button(StandardButton::Exit),
-                                   button(StandardButton::First),
-                                   m_scan,
-                                   button(StandardButton::Last)};
+void FrmSales::buildGrid() {
+    GridEditor* g = grid();
+    g->setColumns(
+        salesGridColumns([this](int row, QString& text) { return checkItemCode(row, text); },
+                         [this](int row, QString& text) { return checkPkg(row, text); }));
+    // The names take the room the window gives.
+    QHeaderView* heading = g->table()->horizontalHeader();
+    heading->setSectionResizeMode(ColGarden, QHeaderView::Stretch);
+    heading->setSectionResizeMode(ColGrade, QHeaderView::Stretch);
+    g->setTotals([this] { computeTotals(); });
+    if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo")))
+        sr->setText(QStringLiteral("Sr.No :"));
+
+    // Sums under their columns, between the grid and its buttons.
+    m_totalsBar = new GridTotalsBar(g->table(), g);
+    m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
+    m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
+    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"));
+    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"));
+    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"));
+    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"));
+    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"));
+    if (auto* lay = qobject_cast<QVBoxLayout*>(g->layout())) lay->insertWidget(1, m_totalsBar);
+
+    m_pending = new QLabel(g);
+    m_pending->setObjectName(QStringLiteral("Lbl_Pending"));
+    g->buttonBar()->insertWidget(g->buttonBar()->count() - 1, m_pending);
+    connect(g, &GridEditor::currentCellChanged, this, [this] { showCurrentPending(); });
+}
+
+// What follows the boxes as they are typed: the totals, the due date, the tax boxes of the
+// category, and whether the challan and L.R. dates were typed.
+void FrmSales::connectReactions() {
+    for (QLineEdit* b : {m_c.Txt_Prc_Less, m_c.Txt_Deli, m_c.Txt_Oth_Chg, m_c.Txt_ST_Prc,
+                         m_c.Txt_CST_Prc, m_c.Txt_Sur_Chg, m_c.Txt_AddLess, m_k.Txt_Brokerage})
+        connect(b, &QLineEdit::textEdited, this, [this] { computeTotals(); });
+    connect(m_c.Txt_ST_Prc, &QLineEdit::textEdited, this, [this] { applyCategoryRules(false); });
+    connect(m_k.CmbBrkg, &QComboBox::currentIndexChanged, this, [this] {
+        if (!isFilling()) computeTotals();
+    });
+    connect(m_h.cmb_Category, &QComboBox::currentIndexChanged, this, [this] {
+        if (isFilling() || !isEntryMode()) return;
+        applyCategoryRules(true);
+        computeTotals();
+    });
+    connect(m_h.dtp_Chl_Date, &QLineEdit::textEdited, this, [this] { m_chlDateTyped = true; });
+    connect(m_h.dtp_Lr_Date, &QLineEdit::textEdited, this, [this] { m_lrDateTyped = true; });
+    connect(m_h.Num_Duedays, &QLineEdit::textChanged, this, [this] { updateDueDate(); });
+    connect(m_h.dtp_Bill_Date, &QDateEdit::dateChanged, this, [this] { updateDueDate(); });
+}
+
+// Enter visits the header in the design's order, then the lines, then the charges and the
+// brokerage; from the detail "&Add" button Tab goes on to the charges, and Enter from the
+// brokerage date lands on "&Save".
+void FrmSales::setTabOrderChain() {
+    using B = StandardButton;
+    const QList<QWidget*> chain = {m_h.txt_Vch,         m_h.dtp_Bill_Date, m_h.Num_Ac_Code,
+                                   m_h.cmb_Category,    m_h.txt_Chl_No,    m_h.dtp_Chl_Date,
+                                   m_h.txt_Lr_No,       m_h.dtp_Lr_Date,   m_h.Num_Duedays,
+                                   m_h.txt_Transport,   m_h.Num_Sl_Code,   grid()->table(),
+                                   grid()->addButton(), m_c.Txt_Prc_Less,  m_c.Txt_Deli,
+                                   m_c.Txt_Oth_Chg,     m_c.Txt_ST_Prc,    m_c.Txt_CST_Prc,
+                                   m_c.Txt_Sur_Chg,     m_c.Txt_AddLess,   m_k.Txt_Broker,
+                                   m_k.Txt_Brokerage,   m_k.CmbBrkg,       m_k.dtp_Brdate,
+                                   button(B::Save),     button(B::Cancel), grid()->deleteButton(),
+                                   button(B::Add),      button(B::Change), button(B::Delete),
+                                   button(B::Find),     button(B::Exit),   button(B::First),
+                                   scrollBar(),         button(B::Last)};
     for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-// ---- records ----------------------------------------------------------------------------
+// ---- the bill in and out of the boxes ----
 
-void FrmSales::refreshList() {
-    const app::LoginInfo& login = session()->login();
-    try {
-        m_bills = vouchers::listSalesBills(session()->db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        m_bills.clear();
-        Messages::warning(this, caption(), e.message());
-    }
-    m_filling = true;
-    m_scan->setRange(0, qMax(0, int(m_bills.size()) - 1));
-    m_filling = false;
+std::vector<VoucherEntry> FrmSales::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    for (const vouchers::SalesListEntry& e :
+         vouchers::listSalesBills(m_session.db(), login.Co_Code, login.Co_Year))
+        out.push_back({e.Bill_No, e.Vch, e.Bill_Date, e.Ac_Name, e.City, e.Tot_Amt});
+    return out;
 }
 
-void FrmSales::showAt(int index, bool browsing) {
-    if (index < 0 || index >= int(m_bills.size())) {
-        showNothing();
-        return;
-    }
-    const app::LoginInfo& login = session()->login();
-    std::optional<SalesBill> bill;
+QString FrmSales::accountName(qint64 code) const {
+    if (code <= 0) return QString();
+    if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
+    return QString();
+}
+
+bool FrmSales::showVoucher(qint64 serial) {
+    std::optional<SalesBill> found;
+    const app::LoginInfo& login = m_session.login();
     try {
-        bill = vouchers::loadSalesBill(session()->db(), login.Co_Code, login.Co_Year,
-                                       m_bills[size_t(index)].Bill_No);
+        found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!found) return false;
+    const SalesBill& bill = *found;
+    try {
+        m_h.Txt_BillNo->setText(QString::number(bill.Bill_No));
+        m_h.txt_Vch->setText(bill.Vch);
+        m_h.dtp_Bill_Date->setDate(bill.Bill_Date);
+        m_h.Num_Ac_Code->setText(QString::number(bill.Code_Ac));
+        m_h.Lbl_Ac_Name->setText(accountName(bill.Code_Ac));
+        m_h.cmb_Category->setCurrentIndex(bill.Category);
+        m_h.txt_Chl_No->setText(bill.Chl_No);
+        m_h.dtp_Chl_Date->setText(dateText(bill.Chl_Date));
+        m_h.txt_Lr_No->setText(bill.Lr_No);
+        m_h.dtp_Lr_Date->setText(dateText(bill.Lr_Date));
+        m_h.Num_Duedays->setText(QString::number(bill.Duedays));
+        m_h.txt_Transport->setText(bill.Transport);
+        m_h.Num_Sl_Code->setText(QString::number(bill.Sl_Code));
+        const QString slName = accountName(bill.Sl_Code);
+        m_h.Lbl_Sl_Name->setText(slName.isEmpty() ? QStringLiteral("### Not Found ###") : slName);
+        m_c.Txt_Prc_Less->setText(bill.Disc_Prc.toString(2));
+        m_c.Txt_Deli->setText(bill.Del_Per.toString(2));
+        m_c.Txt_Oth_Chg->setText(bill.Oth_Chg1.toString(2));
+        m_c.Txt_ST_Prc->setText(bill.ST_Prc.toString(2));
+        m_c.Txt_CST_Prc->setText(bill.ST_Prc.isZero() ? bill.CST_Prc.toString(2) : QString());
+        m_c.Txt_Sur_Chg->setText(bill.Sur_Prc.toString(2));
+        m_c.Txt_AddLess->setText(bill.Oth_Chg2.toString(2));
+        if (bill.BK_Code > 0) {
+            m_k.Txt_Broker->setText(QString::number(bill.BK_Code));
+            m_k.Lbl_Broker_Name->setText(accountName(bill.BK_Code));
+            m_k.Txt_Brokerage->setText(bill.Bk_Prc.toString(2));
+            const bool withBasis = !bill.Bk_Amt.isZero();
+            m_k.CmbBrkg->setCurrentIndex(!withBasis                                      ? -1
+                                         : bill.basis() == vouchers::BrokerageBasis::AMT ? 1
+                                                                                         : 0);
+            m_k.dtp_Brdate->setText(dateText(bill.Bk_Date));
+        } else {
+            m_k.Txt_Broker->setText(QStringLiteral("0"));
+            m_k.Lbl_Broker_Name->clear();
+            m_k.Txt_Brokerage->clear();
+            m_k.CmbBrkg->setCurrentIndex(-1);
+            m_k.dtp_Brdate->clear();
+        }
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
     }
-    if (!bill) {
-        // Deleted at another workstation meanwhile.
-        refreshList();
-        if (m_bills.empty())
-            showNothing();
-        else
-            showAt(int(m_bills.size()) - 1, browsing);
-        return;
-    }
-    m_index = index;
-    showBill(*bill);
-    if (browsing && isViewMode()) m_grid->table()->setEnabled(true);
-}
-
-void FrmSales::showNothing() {
-    m_filling = true;
-    m_grid->setChecksEnabled(false);
-    ClearScreen();
-    for (QLabel* l : {m_acName, m_slName, m_brokerName, m_discAmt, m_delAmt, m_stAmt, m_cstAmt,
-                      m_surAmt, m_roundOff, m_totAmt, m_goods, m_bkAmt})
-        l->clear();
-    m_shown.reset();
-    m_index = -1;
-    m_grid->reset();
+    updateDueDate();
+    loadLines(bill.lines);
     computeTotals();
-    m_record->setText("No Record Exist");
-    m_grid->setChecksEnabled(true);
-    m_filling = false;
-}
-
-void FrmSales::updateRecordLabel() {
-    if (m_index >= 0) m_record->setText(positionText(m_index + 1, int(m_bills.size())));
-    m_filling = true;
-    if (m_index >= 0) m_scan->setValue(m_index);
-    m_filling = false;
-}
-
-void FrmSales::enterViewMode() {
-    m_grid->cancelEditor();
-    setMode(kView);
-    ViewMode();
-    m_grid->table()->setEnabled(false);
-}
-
-void FrmSales::enterEntryMode(const QString& mode) {
-    setMode(mode);
-    AddMode();
-    m_grid->table()->setEnabled(true);
-    applyCategoryRules(mode == kAdd);
-    setBrokerageEnabled(m_broker->text().toLongLong() > 0);
-}
-
-void FrmSales::scrollTo(int index) {
-    if (!isViewMode() || m_bills.empty()) return;
-    index = qBound(0, index, int(m_bills.size()) - 1);
-    showAt(index, true);
-}
-
-bool FrmSales::navigate(Navigate where) {
-    if (!isViewMode() || m_bills.empty()) return false;
-    switch (where) {
-        case Navigate::First:
-            scrollTo(0);
-            break;
-        case Navigate::Previous:
-            scrollTo(m_index - 1);
-            break;
-        case Navigate::Next:
-            scrollTo(m_index + 1);
-            break;
-        case Navigate::Last:
-            scrollTo(int(m_bills.size()) - 1);
-            break;
-    }
     return true;
 }
 
-QString FrmSales::dbErrorText(const std::exception& e) const {
-    if (const auto* db = dynamic_cast<const data::DbError*>(&e)) {
-        const QString code = db->nativeCode().trimmed();
-        return code.isEmpty() ? db->message() : code + " : " + db->message();
-    }
-    return QString::fromLocal8Bit(e.what());
+void FrmSales::showNoVoucher() {
+    for (QLabel* l : {m_h.Lbl_Ac_Name, m_h.Lbl_Sl_Name, m_k.Lbl_Broker_Name, m_c.Lbl_Disc_Amt,
+                      m_c.Lbl_Del_Amt, m_c.Lbl_ST_Amt, m_c.Lbl_CST_Amt, m_c.Lbl_Sur_Amt,
+                      m_t.Lbl_Round_Off, m_t.Lbl_Tot_Amt, m_t.Lbl_Goods, m_k.Lbl_Bk_Amt})
+        l->clear();
+    grid()->reset();
+    computeTotals();
 }
 
-void FrmSales::focusError(const data::Refusal& error) {
-    if (error.line >= 0) {
-        const int row = error.line + 1;
-        if (row <= m_grid->rowCount()) m_grid->editCell(row, gridColumnOf(error.field));
-        return;
-    }
-    if (auto* w = findChild<QWidget*>(error.field)) {
-        if (w->isEnabled()) focusBox(w);
-    }
-}
-
-// ---- buttons ----------------------------------------------------------------------------
-
-void FrmSales::addBill() {
-    ++m_action;
-    const app::LoginInfo& login = session()->login();
+bool FrmSales::prepareAdd() {
+    const app::LoginInfo& login = m_session.login();
     qint64 billNo = 0;
     QString vch;
     try {
-        billNo = vouchers::nextSalesBillNo(session()->db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextSalesVch(session()->db(), login.Co_Code, login.Co_Year);
+        billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
+        vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
     } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), dbErrorText(e));
-        return;
+        Messages::warning(this, caption(), e.message());
+        return false;
     }
-    const QString slCode = m_slCode->text();
-    const QString slName = m_slName->text();
-    showNothing();
-    m_filling = true;
-    m_slCode->setText(slCode);
-    m_slName->setText(slName);
-    m_billNo->setText(QString::number(billNo));
-    m_vch->setText(vch);
+    // The sales account stays from the bill shown.
+    const QString slCode = m_h.Num_Sl_Code->text();
+    const QString slName = m_h.Lbl_Sl_Name->text();
+    ClearScreen();
+    showNoVoucher();
+    m_h.Num_Sl_Code->setText(slCode);
+    m_h.Lbl_Sl_Name->setText(slName);
+    m_h.Txt_BillNo->setText(QString::number(billNo));
+    m_h.txt_Vch->setText(vch);
     m_proposedVch = vch;
     m_enteredVch = vch;
-    m_record->setText(newPositionText(int(m_bills.size())));
     m_storedLots.clear();
     m_appliedBroker = 0;
     m_appliedParty = 0;
     m_chlDateTyped = false;
     m_lrDateTyped = false;
-    m_billDate->setDate(vouchers::defaultSalesBillDate(login, QDate::currentDate()));
-    m_category->setCurrentIndex(m_lastCategory >= 0 ? m_lastCategory
-                                                    : int(vouchers::SalesCategory::Resale));
-    m_surChg->setText(vouchers::kDefaultSurchargePercent.toString(2));
-    enterEntryMode(kAdd);
+    const QDate date = vouchers::defaultSalesBillDate(login, today());
+    m_h.dtp_Bill_Date->setDate(date);
+    m_h.dtp_Chl_Date->setText(dateText(date));
+    m_h.dtp_Lr_Date->setText(dateText(date));
+    m_h.cmb_Category->setCurrentIndex(m_lastCategory >= 0 ? m_lastCategory
+                                                          : int(vouchers::SalesCategory::Resale));
+    m_c.Txt_Sur_Chg->setText(vouchers::kDefaultSurchargePercent.toString(2));
     updateDueDate();
     computeTotals();
-    m_filling = false;
-    m_vch->setFocus(Qt::OtherFocusReason);
-    m_vch->selectAll();
+    return true;
 }
 
-void FrmSales::changeBill() {
-    ++m_action;
-    if (!m_shown) {
-        Messages::information(this, caption(), "Not On Proper Record");
-        return;
-    }
-    const app::LoginInfo& login = session()->login();
-    SalesBill bill = *m_shown;
+bool FrmSales::prepareChange() {
+    SalesBill bill = gatherBill();
     try {
         m_storedLots =
-            vouchers::storedBillLots(session()->db(), login.Co_Code, login.Co_Year, bill.Bill_No);
-        vouchers::setChangePending(session()->db(), bill);
+            vouchers::storedBillLots(m_session.db(), bill.Co_Code, bill.Co_Year, bill.Bill_No);
+        vouchers::setChangePending(m_session.db(), bill);
     } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), dbErrorText(e));
-        return;
+        Messages::warning(this, caption(), e.message());
+        return false;
     }
-    m_filling = true;
-    for (size_t i = 0; i < bill.lines.size() && int(i) < m_grid->rowCount(); ++i)
-        m_grid->setCell(int(i) + 1, ColPending, QString::number(bill.lines[i].Pending));
-    m_enteredVch = m_vch->text().trimmed();
+    for (size_t i = 0; i < bill.lines.size() && int(i) < grid()->rowCount(); ++i)
+        grid()->setCell(int(i) + 1, ColPending, QString::number(bill.lines[i].Pending));
+    m_enteredVch = m_h.txt_Vch->text().trimmed();
     m_proposedVch.clear();
     m_appliedBroker = bill.BK_Code;
     m_appliedParty = bill.Code_Ac;
     m_chlDateTyped = true;
     m_lrDateTyped = true;
-    enterEntryMode(kChange);
-    m_filling = false;
+    return true;
+}
+
+void FrmSales::modeSwitched() {
+    if (isEntryMode()) {
+        applyCategoryRules(mode() == kAdd);
+        setBrokerageEnabled(m_k.Txt_Broker->text().toLongLong() > 0);
+    }
     showCurrentPending();
-    m_vch->setFocus(Qt::OtherFocusReason);
-    m_vch->selectAll();
 }
 
-void FrmSales::saveBill() {
-    ++m_action;
-    if (!isEntryMode()) return;
-    if (!m_grid->closeEditor()) return;
-    const app::LoginInfo& login = session()->login();
-    const SalesBill bill = gatherBill();
-
-    auto refuse = [this](const data::Refusal& e) {
-        if (e.message == " Atleast one Item must be entered ") {
-            Messages::critical(this, caption(), e.message);
-        } else if (e.field == "Txt_ST_Prc" && e.message == "Enter Sales Tax Percentage") {
-            Messages::plain(this, caption(), e.message);
-            m_stPrc->clear();
-        } else {
-            Messages::information(this, caption(), e.message);
-        }
-        focusError(e);
-    };
-    if (auto e = vouchers::checkSalesBill(bill, login)) {
-        refuse(*e);
-        return;
+VoucherSaved FrmSales::saveToCore(bool adding) {
+    SalesBill bill = gatherBill();
+    // A brokerage without its date is the bill's.
+    if (bill.BK_Code > 0 && !bill.Bk_Prc.isZero() && !bill.Bk_Date.isValid()) {
+        bill.Bk_Date = bill.Bill_Date;
+        m_k.dtp_Brdate->setText(dateText(bill.Bk_Date));
     }
-
-    vouchers::SalesSaveResult result;
-    try {
-        BusyCursor wait;
-        result = vouchers::saveSalesBill(
-            session()->db(), login, bill,
-            mode() == kAdd ? vouchers::SalesMode::Add : vouchers::SalesMode::Change, m_proposedVch);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), dbErrorText(e));
-        return;
-    }
+    const vouchers::SalesSaveResult result =
+        vouchers::saveSalesBill(m_session.db(), m_session.login(), bill,
+                                adding ? vouchers::SalesMode::Add : vouchers::SalesMode::Change,
+                                adding ? m_proposedVch : QString());
+    VoucherSaved saved;
     if (!result.ok()) {
-        refuse(*result.error);
-        return;
+        saved.refusal = *result.error;
+        return saved;
     }
-    for (const QString& notice : result.notices) Messages::information(this, caption(), notice);
-
     m_lastCategory = result.saved.Category;
-    enterViewMode();
-    refreshList();
-    int index = int(m_bills.size()) - 1;
-    for (size_t i = 0; i < m_bills.size(); ++i)
-        if (m_bills[i].Bill_No == result.saved.Bill_No) index = int(i);
-    showAt(index, false);
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+    saved.serial = result.saved.Bill_No;
+    saved.notices = result.notices;
+    return saved;
 }
 
-void FrmSales::cancelBill() {
-    ++m_action;
-    if (!isEntryMode()) return;
-    const bool wasAdd = mode() == kAdd;
-    const qint64 billNo = shownBillNo();
-    enterViewMode();
-    refreshList();
-    int index = int(m_bills.size()) - 1;
-    if (!wasAdd)
-        for (size_t i = 0; i < m_bills.size(); ++i)
-            if (m_bills[i].Bill_No == billNo) index = int(i);
-    showAt(index, false);
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+Refusal FrmSales::deleteInCore(qint64 serial) {
+    return vouchers::deleteSalesBill(m_session.db(), m_session.login(), serial).value_or(Refusal());
 }
 
-void FrmSales::deleteBill() {
-    if (!isViewMode()) return;
-    if (!m_shown) {
-        Messages::information(this, caption(), "Not On Proper Record");
+// A bill without lines is told in an error box; a Consignment bill without a sales-tax % in a
+// plain one, and its box is emptied.
+void FrmSales::tellRefusal(const Refusal& refusal) {
+    if (refusal.field == m_c.Txt_ST_Prc->objectName() &&
+        refusal.message == QLatin1String("Enter Sales Tax Percentage")) {
+        Messages::plain(this, caption(), refusal.message);
+        m_c.Txt_ST_Prc->clear();
         return;
     }
-    if (!Messages::question(this, caption(), "Do You Want To Delete This Record")) return;
-    std::optional<data::Refusal> error;
-    try {
-        BusyCursor wait;
-        error = vouchers::deleteSalesBill(session()->db(), session()->login(), m_shown->Bill_No);
-    } catch (const data::DbError& e) {
-        showRefusal(this, e);
+    if (refusal.message == QLatin1String(" Atleast one Item must be entered ")) {
+        Messages::critical(this, caption(), refusal.message);
         return;
     }
-    if (error) {
-        Messages::information(this, caption(), error->message);
-        return;
-    }
-    refreshList();
-    showAt(int(m_bills.size()) - 1, false);
-    button(StandardButton::Add)->setFocus(Qt::OtherFocusReason);
+    VoucherForm::tellRefusal(refusal);
 }
 
-void FrmSales::findBill() {
-    if (!isViewMode()) return;
-    if (m_bills.empty()) {
-        Messages::information(this, caption(), "No Record Found");
-        return;
+SalesBill FrmSales::gatherBill() const {
+    const app::LoginInfo& login = m_session.login();
+    SalesBill b;
+    b.Co_Code = login.Co_Code;
+    b.Co_Year = login.Co_Year;
+    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
+    b.Vch = m_h.txt_Vch->text().trimmed();
+    b.Bill_Date = m_h.dtp_Bill_Date->date();
+    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
+    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
+    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
+    b.Chl_Date = typedDateOf(m_h.dtp_Chl_Date);
+    b.Transport = m_h.txt_Transport->text().trimmed();
+    b.Category = m_h.cmb_Category->currentIndex();
+    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
+    b.Lr_Date = typedDateOf(m_h.dtp_Lr_Date);
+    b.Duedays = m_h.Num_Duedays->text().toInt();
+    b.Disc_Prc = Money::val(m_c.Txt_Prc_Less->text());
+    b.Del_Per = Money::val(m_c.Txt_Deli->text());
+    b.Oth_Chg1 = Money::val(m_c.Txt_Oth_Chg->text());
+    b.ST_Prc = Money::val(m_c.Txt_ST_Prc->text());
+    b.CST_Prc = Money::val(m_c.Txt_CST_Prc->text());
+    b.Sur_Prc = Money::val(m_c.Txt_Sur_Chg->text());
+    b.Oth_Chg2 = Money::val(m_c.Txt_AddLess->text());
+    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
+    if (b.BK_Code > 0) {
+        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
+        b.Bk_Date = typedDateOf(m_k.dtp_Brdate);
+        b.Brkg_Amt = m_k.CmbBrkg->currentIndex() == 0   ? QStringLiteral("PKG")
+                     : m_k.CmbBrkg->currentIndex() == 1 ? QStringLiteral("AMT")
+                                                        : QString();
     }
-    FindRequest request;
-    for (const vouchers::SalesListEntry& e : m_bills)
-        request.rows.push_back(lookupRow({{"Inv_No", e.Vch},
-                                          {"Ac_Name", e.Ac_Name},
-                                          {"City", e.City},
-                                          {"Inv_Date", e.Bill_Date.toString("dd-MM-yyyy")},
-                                          {"Amount", e.Tot_Amt.toVariant()},
-                                          {"Billdate", e.Bill_Date},
-                                          {"Bill_No", e.Bill_No}}));
-    request.Col_Fld1 = "Inv_No";
-    request.Col_Fld2 = "Ac_Name";
-    request.Col_Fld3 = "City";
-    request.Col_Fld4 = "Inv_Date";
-    request.Col_Fld5 = "Amount";
-    request.Col_Fld6 = "Billdate";
-    request.moneyFields = {"Amount"};
-    const FindResult found = showFind(this, request);
-    if (!found.chosen()) return;
-    const qint64 billNo = data::toInt(found.row.value("Bill_No"));
-    for (size_t i = 0; i < m_bills.size(); ++i)
-        if (m_bills[i].Bill_No == billNo) {
-            showAt(int(i), true);
-            return;
-        }
+    b.lines = gatherLines();
+    return b;
 }
 
-namespace {
-const bool registered = registerForm(
-    "FrmSales", [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-        return new FrmSales(session, parent);
-    });
-}  // namespace
+// ---- lines and totals ----
+
+std::vector<SalesLine> FrmSales::gatherLines() const {
+    const GridEditor* g = grid();
+    std::vector<SalesLine> lines;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        SalesLine l;
+        l.Code_It = g->integer(r, ColCodeIt);
+        l.Code_Gard = g->integer(r, ColCodeGard);
+        l.Code_Grad = g->integer(r, ColCodeGrad);
+        l.It_Code = g->cell(r, ColItemCode).trimmed();
+        l.Gard_Name = g->cell(r, ColGarden);
+        l.Grad_Name = g->cell(r, ColGrade);
+        l.Invoice = g->cell(r, ColInvoice);
+        l.Pkg = int(g->integer(r, ColPkg));
+        l.Per_Chest = g->money(r, ColKg);
+        l.Short = g->money(r, ColShort);
+        l.Rate = g->money(r, ColRate);
+        l.Pending = int(g->integer(r, ColPending));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void FrmSales::fillLine(int row, const SalesLine& line) {
+    GridEditor* g = grid();
+    g->setCellText(row, ColCodeIt, QString::number(line.Code_It));
+    g->setCellText(row, ColCodeGard, QString::number(line.Code_Gard));
+    g->setCellText(row, ColCodeGrad, QString::number(line.Code_Grad));
+    g->setCellText(row, ColItemCode, line.It_Code);
+    g->setCellText(row, ColGarden, line.Gard_Name);
+    g->setCellText(row, ColGrade, line.Grad_Name);
+    g->setCellText(row, ColInvoice, line.Invoice);
+    g->setMoney(row, ColKg, line.Per_Chest);
+    g->setMoney(row, ColPending, Money::fromInt(line.Pending));
+    if (line.Short > Money()) g->setMoney(row, ColShort, line.Short);
+}
+
+void FrmSales::loadLines(const std::vector<SalesLine>& lines) {
+    QList<QStringList> rows;
+    for (const SalesLine& l : lines) {
+        QStringList r;
+        for (int c = 0; c < ColumnCount; ++c) r << QString();
+        r[ColCodeIt] = QString::number(l.Code_It);
+        r[ColCodeGard] = QString::number(l.Code_Gard);
+        r[ColCodeGrad] = QString::number(l.Code_Grad);
+        r[ColItemCode] = l.It_Code;
+        r[ColGarden] = l.Gard_Name;
+        r[ColGrade] = l.Grad_Name;
+        r[ColInvoice] = l.Invoice;
+        r[ColPkg] = QString::number(l.Pkg);
+        r[ColKg] = l.Per_Chest.toString(1);
+        r[ColShort] = l.Short.toString(1);
+        r[ColRate] = l.Rate.toString(2);
+        r[ColPending] = QString::number(l.Pending);
+        rows << r;
+    }
+    if (rows.isEmpty())
+        grid()->removeAllRows();
+    else
+        grid()->loadRows(rows);
+}
+
+void FrmSales::computeTotals() {
+    if (!m_totalsBar) return;
+    const SalesBill bill = gatherBill();
+    const vouchers::SalesTotals t = vouchers::computeSalesTotals(bill);
+    GridEditor* g = grid();
+    for (size_t i = 0; i < t.lines.size() && int(i) < g->rowCount(); ++i) {
+        const int r = int(i) + 1;
+        g->setMoney(r, ColTotalKg, t.lines[i].totalKg);
+        g->setMoney(r, ColNet, t.lines[i].net);
+        g->setMoney(r, ColAmount, t.lines[i].amount);
+    }
+    m_totPkg->setText(QString::number(t.chests));
+    m_totKg->setText(t.totalKg.toString(1));
+    m_totShort->setText(t.shortKg.toString(1));
+    m_totNet->setText(t.netKg.toString(1));
+    m_netAmt->setText(t.netAmount.toString(2));
+    m_t.Lbl_Goods->setText(t.netAmount.toString(2));
+    m_c.Lbl_Disc_Amt->setText(t.discount.toString(2));
+    m_c.Lbl_Del_Amt->setText(t.delivery.toString(2));
+    m_c.Lbl_ST_Amt->setText(t.salesTax.toString(2));
+    m_c.Lbl_CST_Amt->setText(t.cst.toString(2));
+    m_c.Lbl_Sur_Amt->setText(t.surcharge.toString(2));
+    m_t.Lbl_Round_Off->setText(t.roundOff.toString(2));
+    m_t.Lbl_Tot_Amt->setText(t.total.toString(2));
+    m_k.Lbl_Bk_Amt->setText(bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None
+                                ? t.brokerage.toString(2)
+                                : QString());
+}
+
+void FrmSales::updateDueDate() {
+    const QDate date = m_h.dtp_Bill_Date->date();
+    m_h.dtp_Rec_Date->setText(
+        date.isValid() ? dateText(date.addDays(m_h.Num_Duedays->text().toInt())) : QString());
+}
+
+void FrmSales::showCurrentPending() {
+    const int row = grid()->currentRow();
+    if (row < 1 || grid()->integer(row, ColCodeIt) == 0 || isViewMode()) {
+        m_pending->clear();
+        return;
+    }
+    m_pending->setText(QStringLiteral("Pending : %1").arg(grid()->integer(row, ColPending)));
+}
 
 }  // namespace quill::ui

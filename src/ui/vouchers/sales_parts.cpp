@@ -1,0 +1,312 @@
+#include "ui/vouchers/sales_parts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "vouchers/sales_bill.h"
+
+namespace quill::ui {
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+// Label, then the boxes of one field side by side.
+QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretch = true) {
+    auto* w = new QWidget(parent);
+    auto* lay = new QHBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(4);
+    for (QWidget* p : parts) {
+        p->setParent(w);
+        lay->addWidget(p);
+    }
+    if (stretch) lay->addStretch(1);
+    return w;
+}
+
+// A box wide enough for `widthChars` digits.
+QLineEdit* box(const QString& name, int maxLength, int widthChars, QWidget* parent) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setMaxLength(maxLength);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QString(widthChars, QChar('8'))) + 14);
+    return b;
+}
+
+// A number box: right-aligned, digits with one point (and a leading "-" when signed).
+QLineEdit* numberBox(const QString& name, int maxLength, QWidget* parent, bool withSign = false) {
+    QLineEdit* b = box(name, maxLength, 7, parent);
+    b->setAlignment(Qt::AlignRight);
+    b->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(withSign ? QStringLiteral("-?\\d*\\.?\\d*")
+                                    : QStringLiteral("\\d*\\.?\\d*")),
+        b));
+    return b;
+}
+
+QLabel* amountLabel(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("888888888.88")) + 12);
+    return l;
+}
+
+QLabel* nameLabel(const QString& name, int minChars, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(minChars, QChar('M'))) / 2 + 12);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return l;
+}
+
+QGridLayout* groupGrid(QGroupBox* box, int horizontalSpacing) {
+    auto* g = new QGridLayout(box);
+    g->setHorizontalSpacing(horizontalSpacing);
+    g->setVerticalSpacing(6);
+    return g;
+}
+
+}  // namespace
+
+SalesHeaderBoxes buildSalesHeader(QWidget* parent) {
+    SalesHeaderBoxes h;
+    h.box = new QGroupBox(QStringLiteral("Bill"), parent);
+    h.box->setObjectName(QStringLiteral("Fra_Header"));
+    QWidget* b = h.box;
+
+    h.Txt_BillNo = new QLineEdit(b);
+    h.Txt_BillNo->setObjectName(QStringLiteral("Txt_BillNo"));
+    h.Txt_BillNo->hide();
+    h.txt_Vch = box(QStringLiteral("txt_Vch"), 8, 9, b);
+    h.dtp_Bill_Date = new QDateEdit(b);
+    h.dtp_Bill_Date->setObjectName(QStringLiteral("dtp_Bill_Date"));
+    h.dtp_Bill_Date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    h.dtp_Bill_Date->setCalendarPopup(true);
+    h.dtp_Bill_Date->setFixedWidth(
+        h.dtp_Bill_Date->fontMetrics().horizontalAdvance(QStringLiteral("88-88-88888")) + 40);
+    h.Num_Ac_Code = box(QStringLiteral("Num_Ac_Code"), 6, 7, b);
+    h.Lbl_Ac_Name = nameLabel(QStringLiteral("Lbl_Ac_Name"), 40, b);
+    h.cmb_Category = new QComboBox(b);
+    h.cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
+    h.cmb_Category->setMinimumWidth(
+        h.cmb_Category->fontMetrics().horizontalAdvance(QStringLiteral("Consignment")) + 40);
+    h.cmb_Category->addItems(vouchers::salesCategoryNames());
+    h.txt_Chl_No = box(QStringLiteral("txt_Chl_No"), 15, 14, b);
+    h.dtp_Chl_Date = box(QStringLiteral("dtp_Chl_Date"), 10, 10, b);
+    h.txt_Lr_No = box(QStringLiteral("txt_Lr_No"), 20, 14, b);
+    h.dtp_Lr_Date = box(QStringLiteral("dtp_Lr_Date"), 10, 10, b);
+    h.Num_Duedays = box(QStringLiteral("Num_Duedays"), 3, 4, b);
+    h.dtp_Rec_Date = box(QStringLiteral("dtp_Rec_Date"), 10, 10, b);
+    h.dtp_Rec_Date->setReadOnly(true);
+    h.dtp_Rec_Date->setFocusPolicy(Qt::NoFocus);
+    h.txt_Transport = box(QStringLiteral("txt_Transport"), 35, 30, b);
+    h.txt_Transport->setMinimumWidth(h.txt_Transport->width());
+    h.txt_Transport->setMaximumWidth(QWIDGETSIZE_MAX);
+    h.Num_Sl_Code = box(QStringLiteral("Num_Sl_Code"), 6, 7, b);
+    h.Lbl_Sl_Name = nameLabel(QStringLiteral("Lbl_Sl_Name"), 30, b);
+
+    QGridLayout* g = groupGrid(h.box, 10);
+    g->addWidget(caption(QStringLiteral("BillNo"), b), 0, 0);
+    g->addWidget(row(b, {h.txt_Vch}), 0, 1);
+    g->addWidget(caption(QStringLiteral("Bill  Date"), b), 0, 2);
+    g->addWidget(row(b, {h.dtp_Bill_Date}), 0, 3);
+    g->addWidget(caption(QStringLiteral("Category"), b), 0, 4);
+    g->addWidget(row(b, {h.cmb_Category}), 0, 5);
+
+    g->addWidget(caption(QStringLiteral("Party Code"), b), 1, 0);
+    g->addWidget(row(b, {h.Num_Ac_Code, h.Lbl_Ac_Name}, false), 1, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("Due Days"), b), 1, 4);
+    g->addWidget(row(b, {h.Num_Duedays, caption(QStringLiteral("Due Date"), b), h.dtp_Rec_Date}), 1,
+                 5);
+
+    g->addWidget(caption(QStringLiteral("Challan No."), b), 2, 0);
+    g->addWidget(row(b, {h.txt_Chl_No}), 2, 1);
+    g->addWidget(caption(QStringLiteral("Date"), b), 2, 2);
+    g->addWidget(row(b, {h.dtp_Chl_Date}), 2, 3);
+    g->addWidget(caption(QStringLiteral("L.R. No."), b), 2, 4);
+    g->addWidget(row(b, {h.txt_Lr_No, caption(QStringLiteral("Date"), b), h.dtp_Lr_Date}), 2, 5);
+
+    g->addWidget(caption(QStringLiteral("Dispatch "), b), 3, 0);
+    g->addWidget(row(b, {h.txt_Transport}, false), 3, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("Sales Code"), b), 3, 4);
+    g->addWidget(row(b, {h.Num_Sl_Code, h.Lbl_Sl_Name}, false), 3, 5);
+
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 2);
+    return h;
+}
+
+SalesChargeBoxes buildSalesCharges(QWidget* parent) {
+    SalesChargeBoxes c;
+    c.box = new QGroupBox(QStringLiteral("Charges"), parent);
+    c.box->setObjectName(QStringLiteral("Fra_Charges"));
+    QWidget* b = c.box;
+
+    c.Txt_Prc_Less = numberBox(QStringLiteral("Txt_Prc_Less"), 5, b);
+    c.Lbl_Disc_Amt = amountLabel(QStringLiteral("Lbl_Disc_Amt"), b);
+    c.Txt_Deli = numberBox(QStringLiteral("Txt_Deli"), 6, b);
+    c.Lbl_Del_Amt = amountLabel(QStringLiteral("Lbl_Del_Amt"), b);
+    c.Txt_Oth_Chg = numberBox(QStringLiteral("Txt_Oth_Chg"), 6, b);
+    c.Txt_AddLess = numberBox(QStringLiteral("Txt_AddLess"), 6, b, true);
+    c.Txt_ST_Prc = numberBox(QStringLiteral("Txt_ST_Prc"), 5, b);
+    c.Lbl_ST_Amt = amountLabel(QStringLiteral("Lbl_ST_Amt"), b);
+    c.Txt_CST_Prc = numberBox(QStringLiteral("Txt_CST_Prc"), 6, b);
+    c.Lbl_CST_Amt = amountLabel(QStringLiteral("Lbl_CST_Amt"), b);
+    c.Txt_Sur_Chg = numberBox(QStringLiteral("Txt_Sur_Chg"), 6, b);
+    c.Lbl_Sur_Amt = amountLabel(QStringLiteral("Lbl_Sur_Amt"), b);
+
+    QGridLayout* g = groupGrid(c.box, 8);
+    g->addWidget(caption(QStringLiteral("% Less."), b), 0, 0);
+    g->addWidget(c.Txt_Prc_Less, 0, 1);
+    g->addWidget(c.Lbl_Disc_Amt, 0, 2);
+    g->addWidget(caption(QStringLiteral("Delivery (Rs.)"), b), 1, 0);
+    g->addWidget(c.Txt_Deli, 1, 1);
+    g->addWidget(c.Lbl_Del_Amt, 1, 2);
+    g->addWidget(caption(QStringLiteral("Add Other Charges"), b), 2, 0);
+    g->addWidget(c.Txt_Oth_Chg, 2, 1);
+    g->addWidget(caption(QStringLiteral("Add/Less"), b), 3, 0);
+    g->addWidget(c.Txt_AddLess, 3, 1);
+
+    g->setColumnMinimumWidth(3, 18);
+    g->addWidget(caption(QStringLiteral("Sales Tax %"), b), 0, 4);
+    g->addWidget(c.Txt_ST_Prc, 0, 5);
+    g->addWidget(c.Lbl_ST_Amt, 0, 6);
+    g->addWidget(caption(QStringLiteral("C.S.T. %"), b), 1, 4);
+    g->addWidget(c.Txt_CST_Prc, 1, 5);
+    g->addWidget(c.Lbl_CST_Amt, 1, 6);
+    g->addWidget(caption(QStringLiteral("Surcharge %"), b), 2, 4);
+    g->addWidget(c.Txt_Sur_Chg, 2, 5);
+    g->addWidget(c.Lbl_Sur_Amt, 2, 6);
+    g->setColumnStretch(7, 1);
+    g->setRowStretch(4, 1);
+    return c;
+}
+
+SalesBrokerBoxes buildSalesBroker(QWidget* parent) {
+    SalesBrokerBoxes k;
+    k.box = new QGroupBox(QStringLiteral("Brokerage"), parent);
+    k.box->setObjectName(QStringLiteral("Fra_Broker"));
+    QWidget* b = k.box;
+
+    k.Txt_Broker = box(QStringLiteral("Txt_Broker"), 6, 7, b);
+    k.Txt_Broker->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), k.Txt_Broker));
+    k.Lbl_Broker_Name = nameLabel(QStringLiteral("Lbl_Broker_Name"), 26, b);
+    k.Txt_Brokerage = numberBox(QStringLiteral("Txt_Brokerage"), 6, b);
+    k.CmbBrkg = new QComboBox(b);
+    k.CmbBrkg->setObjectName(QStringLiteral("CmbBrkg"));
+    k.CmbBrkg->addItems({QStringLiteral("PKG"), QStringLiteral("AMT")});
+    k.Lbl_Bk_Amt = amountLabel(QStringLiteral("Lbl_Bk_Amt"), b);
+    k.dtp_Brdate = box(QStringLiteral("dtp_Brdate"), 10, 10, b);
+
+    QGridLayout* g = groupGrid(k.box, 8);
+    g->addWidget(caption(QStringLiteral("Broker (F1)"), b), 0, 0);
+    g->addWidget(row(b, {k.Txt_Broker, k.Lbl_Broker_Name}, false), 0, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("Brokerage "), b), 1, 0);
+    g->addWidget(row(b, {k.Txt_Brokerage, k.CmbBrkg}), 1, 1);
+    g->addWidget(caption(QStringLiteral("Amount"), b), 1, 2);
+    g->addWidget(k.Lbl_Bk_Amt, 1, 3);
+    g->addWidget(caption(QStringLiteral("Date"), b), 2, 0);
+    g->addWidget(row(b, {k.dtp_Brdate}), 2, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(3, 1);
+    return k;
+}
+
+SalesTotalBoxes buildSalesTotal(QWidget* parent) {
+    SalesTotalBoxes t;
+    t.box = new QGroupBox(QStringLiteral("Bill Amount"), parent);
+    t.box->setObjectName(QStringLiteral("Fra_Total"));
+    QWidget* b = t.box;
+    t.Lbl_Goods = amountLabel(QStringLiteral("Lbl_Goods"), b);
+    t.Lbl_Round_Off = amountLabel(QStringLiteral("Lbl_Round_Off"), b);
+    t.Lbl_Tot_Amt = amountLabel(QStringLiteral("Lbl_Tot_Amt"), b);
+    QFont big = t.Lbl_Tot_Amt->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    t.Lbl_Tot_Amt->setFont(big);
+    t.Lbl_Tot_Amt->setMinimumWidth(
+        QFontMetrics(big).horizontalAdvance(QStringLiteral("88888888.88")) + 16);
+    t.Lbl_Tot_Amt->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: white; color: rgb(0, 0, 128); padding: 2px 4px; }"));
+
+    QGridLayout* g = groupGrid(t.box, 8);
+    g->addWidget(caption(QStringLiteral("Goods Value"), b), 0, 0);
+    g->addWidget(t.Lbl_Goods, 0, 1);
+    g->addWidget(caption(QStringLiteral("Round Off"), b), 1, 0);
+    g->addWidget(t.Lbl_Round_Off, 1, 1);
+    QLabel* total = caption(QStringLiteral("Total Amount"), b);
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    g->addWidget(total, 2, 0);
+    g->addWidget(t.Lbl_Tot_Amt, 2, 1);
+    g->setRowStretch(3, 1);
+    return t;
+}
+
+std::vector<GridColumn> salesGridColumns(GridColumn::Check itemCode, GridColumn::Check pkg) {
+    using K = GridColumn::Kind;
+    using S = SalesColumns;
+    std::vector<GridColumn> c(S::ColumnCount);
+    c[S::ColCodeIt] = {.heading = "Code_It", .hidden = true};
+    c[S::ColCodeGard] = {.heading = "Code_Grad", .hidden = true};
+    c[S::ColCodeGrad] = {.heading = "Code_Grad", .hidden = true};
+    c[S::ColItemCode] = {.heading = "Item Code",
+                         .width = 2300,
+                         .editable = true,
+                         .maxLength = 25,
+                         .upperCase = true,
+                         .enterStep = S::ColPkg - S::ColItemCode,
+                         .required = true,
+                         .check = std::move(itemCode)};
+    c[S::ColGarden] = {.heading = "Garden", .width = 2400};
+    c[S::ColGrade] = {.heading = "Grade", .width = 1500};
+    c[S::ColInvoice] = {.heading = "Invoice", .width = 1100};
+    c[S::ColPkg] = {.heading = "Pkg",
+                    .width = 650,
+                    .editable = true,
+                    .kind = K::Integer,
+                    .maxLength = 3,
+                    .enterStep = S::ColShort - S::ColPkg,
+                    .required = true,
+                    .check = std::move(pkg)};
+    c[S::ColKg] = {.heading = "Kg", .width = 750, .kind = K::Decimal, .decimals = 1};
+    c[S::ColTotalKg] = {.heading = "Total Kg", .width = 1050, .kind = K::Decimal, .decimals = 1};
+    c[S::ColShort] = {.heading = "Short",
+                      .width = 850,
+                      .editable = true,
+                      .kind = K::SignedDecimal,
+                      .maxLength = 5,
+                      .decimals = 1,
+                      .enterStep = S::ColRate - S::ColShort};
+    c[S::ColNet] = {.heading = "Net", .width = 1050, .kind = K::Decimal, .decimals = 1};
+    c[S::ColRate] = {.heading = "Rate",
+                     .width = 1050,
+                     .editable = true,
+                     .kind = K::Decimal,
+                     .maxLength = 12,
+                     .decimals = 2,
+                     .required = true};
+    c[S::ColAmount] = {.heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2};
+    c[S::ColPending] = {.heading = "Pending", .width = 0, .hidden = true, .kind = K::Integer};
+    return c;
+}
+
+}  // namespace quill::ui
