@@ -73,8 +73,8 @@ class Fields {
     }
 
     // A whole number within `r`; a value left out is `fallback`, unchecked.
-    qint64 integer(const QString& key, const data::WholeRange& r, bool required = false,
-                   qint64 fallback = 0) const {
+    qint64 integer(const QString& key, bool required = false, qint64 fallback = 0,
+                   const data::WholeRange& r = range::kInteger) const {
         if (!has(key)) {
             if (required) missing(key);
             return fallback;
@@ -88,10 +88,10 @@ class Fields {
     }
 
     // Amounts, rates, percentages and weights are decimal text ("12.50"), never JSON numbers,
-    // within `r`.
-    Money amount(const QString& key, int decimals, const data::MoneyRange& r,
-                 bool required = false) const {
-        const bool signedValue = r.low.isNegative();
+    // within `r` (any amount a voucher stores, signed or not, when none is given).
+    Money amount(const QString& key, int decimals, bool required = false, bool signedValue = false,
+                 std::optional<data::MoneyRange> r = std::nullopt) const {
+        if (!r) r = signedValue ? range::kAmount : range::kPositiveAmount;
         if (!has(key)) {
             if (required) missing(key);
             return Money();
@@ -105,7 +105,7 @@ class Fields {
             refuse(name(key) + " must be a number with at most " + QString::number(decimals) +
                    " decimals, not \"" + s + "\"");
         if (!signedValue && m->isNegative()) refuse(name(key) + " cannot be negative");
-        if (!r.contains(*m)) refuse(name(key) + " must be " + data::rangeText(r, decimals));
+        if (!r->contains(*m)) refuse(name(key) + " must be " + data::rangeText(*r, decimals));
         return *m;
     }
 
@@ -161,9 +161,9 @@ class Importer {
         if (v.Vch.isEmpty())
             v.Vch = proposed = nextPurchaseNumber(m_db, m_login.Co_Code, m_login.Co_Year);
         v.Vch_Date = f.date("date", true);
-        v.Code_Ac = f.integer("party", range::kCode, true);
+        v.Code_Ac = f.integer("party", true, 0, range::kCode);
         v.Pr_Code =
-            f.integer("purchase_account", range::kCode, false, purchaseLotAccounts(m_db).Pr_Code);
+            f.integer("purchase_account", false, purchaseLotAccounts(m_db).Pr_Code, range::kCode);
         v.Pbill_No = f.text("party_bill_no", 15);
         v.Chl_No = f.text("challan_no", 15);
         v.Chl_Date = f.date("challan_date");
@@ -172,7 +172,7 @@ class Importer {
         v.Transport = f.text("transport", 35);
         v.Category = f.choice("category", purchaseCategoryNames(), 0);
         v.Duedays =
-            int(f.integer("due_days", range::kDueDays, false, partyDueDays(m_db, v.Code_Ac)));
+            int(f.integer("due_days", false, partyDueDays(m_db, v.Code_Ac), range::kDueDays));
         const QJsonArray lines = f.array("lines", true);
         for (int i = 0; i < lines.size(); ++i) {
             const Fields l(lines[i], QString("line %1").arg(i + 1),
@@ -181,10 +181,10 @@ class Importer {
             line.Gard_Code = l.text("garden", 4, true);
             line.Grad_Code = l.text("grade", 8);
             line.Invoice = l.text("invoice", 10);
-            line.Pkg = int(l.integer("pkg", range::kChests));
-            line.Kg = l.amount("kg", 1, range::kKg);
-            line.Short = l.amount("short", 1, range::kPurchaseShort);
-            line.Rate = l.amount("rate", 2, range::kRate);
+            line.Pkg = int(l.integer("pkg", false, 0, range::kChests));
+            line.Kg = l.amount("kg", 1, false, false, range::kKg);
+            line.Short = l.amount("short", 1, false, false, range::kPurchaseShort);
+            line.Rate = l.amount("rate", 2, false, false, range::kRate);
             v.lines.push_back(line);
         }
         // Charges: an amount given is taken as it stands; without one, a description with "%"
@@ -196,7 +196,7 @@ class Importer {
             const Fields c(charges[i], QString("charge %1").arg(i + 1), {"description", "amount"});
             v.Oth_Desc[i] = c.text("description", 30);
             if (c.has("amount")) {
-                v.Oth_Amt[i] = c.amount("amount", 2, range::kAmount);
+                v.Oth_Amt[i] = c.amount("amount", 2, false, true);
                 continue;
             }
             const auto amount = chargeIfHeld(i, v.Oth_Desc[i], Money(), net, v.Oth_Amt, true);
@@ -205,7 +205,7 @@ class Importer {
         }
         const PurchaseTotals totals = purchaseTotals(v);
         if (totals.tooLarge) refuse("the total amount is too large");
-        v.Round_Off = f.has("round_off") ? f.amount("round_off", 2, range::kAmount)
+        v.Round_Off = f.has("round_off") ? f.amount("round_off", 2, false, true)
                                          : proposeRoundOff(totals.total);
 
         const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add, proposed);
@@ -226,28 +226,30 @@ class Importer {
         if (b.Vch.isEmpty())
             b.Vch = proposed = nextSalesVch(m_db, m_login.Co_Code, m_login.Co_Year);
         b.Bill_Date = f.date("date", true);
-        b.Code_Ac = f.integer("party", range::kCode, true);
+        b.Code_Ac = f.integer("party", true, 0, range::kCode);
         b.Category = f.choice("category", salesCategoryNames(), int(SalesCategory::Resale));
         b.Sl_Code =
-            f.integer("sales_account", range::kCode, false,
-                      parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12));
+            f.integer("sales_account", false,
+                      parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12),
+                      range::kCode);
         b.Chl_No = f.text("challan_no", 15);
         b.Chl_Date = f.date("challan_date");
         b.Lr_No = f.text("lr_no", 20);
         b.Lr_Date = f.date("lr_date");
         b.Transport = f.text("transport", 35);
         b.Duedays =
-            int(f.integer("due_days", range::kDueDays, false, partyDueDays(m_db, b.Code_Ac)));
-        b.Disc_Prc = f.amount("discount_percent", 2, range::kPercent);
-        b.Del_Per = f.amount("delivery_per_chest", 2, range::kPositiveAmount);
-        b.Oth_Chg1 = f.amount("other_charges", 2, range::kPositiveAmount);
-        b.ST_Prc = f.amount("sales_tax_percent", 2, range::kPercent);
-        b.CST_Prc = f.amount("cst_percent", 2, range::kPercent);
-        b.Sur_Prc = f.has("surcharge_percent") ? f.amount("surcharge_percent", 2, range::kPercent)
-                                               : (salesCategoryRules(b.category()).salesTaxEnabled
-                                                      ? kDefaultSurchargePercent
-                                                      : Money());
-        b.Oth_Chg2 = f.amount("add_less", 2, range::kAmount);
+            int(f.integer("due_days", false, partyDueDays(m_db, b.Code_Ac), range::kDueDays));
+        b.Disc_Prc = f.amount("discount_percent", 2, false, false, range::kPercent);
+        b.Del_Per = f.amount("delivery_per_chest", 2);
+        b.Oth_Chg1 = f.amount("other_charges", 2);
+        b.ST_Prc = f.amount("sales_tax_percent", 2, false, false, range::kPercent);
+        b.CST_Prc = f.amount("cst_percent", 2, false, false, range::kPercent);
+        b.Sur_Prc =
+            f.has("surcharge_percent")
+                ? f.amount("surcharge_percent", 2, false, false, range::kPercent)
+                : (salesCategoryRules(b.category()).salesTaxEnabled ? kDefaultSurchargePercent
+                                                                    : Money());
+        b.Oth_Chg2 = f.amount("add_less", 2, false, true);
         const SalesBill typed = b;
         applyCategoryRules(b);
         const QString category = salesCategoryNames().value(b.Category);
@@ -258,15 +260,16 @@ class Importer {
         if (b.CST_Prc != typed.CST_Prc)
             refuse("\"cst_percent\" is not used on a " + category + " bill");
 
-        b.BK_Code = f.integer("broker", range::kInteger);
+        b.BK_Code = f.integer("broker");
         if (b.BK_Code != 0) {
             const auto broker =
                 m_db.rows("SELECT Dep_Prc, ST_No FROM Acct_Mast WHERE Code_Ac = ?", {b.BK_Code});
             const Money rate =
                 broker.empty() ? Money() : Money::fromVariant(broker.front().value(0));
             const QString basis = broker.empty() ? QString() : data::text(broker.front().value(1));
-            b.Bk_Prc =
-                f.has("brokerage_rate") ? f.amount("brokerage_rate", 2, range::kPercent) : rate;
+            b.Bk_Prc = f.has("brokerage_rate")
+                           ? f.amount("brokerage_rate", 2, false, false, range::kPercent)
+                           : rate;
             b.Brkg_Amt = f.has("brokerage_basis") ? f.text("brokerage_basis", 3).toUpper()
                                                   : basis.trimmed().toUpper();
             if (b.Brkg_Amt != "PKG" && b.Brkg_Amt != "AMT")
@@ -283,7 +286,7 @@ class Importer {
             const BillInHand inHand{lotsTaken(b.lines), {}};
             std::optional<PendingLot> lot;
             if (l.has("lot_code")) {
-                const qint64 code = l.integer("lot_code", range::kCode);
+                const qint64 code = l.integer("lot_code", false, 0, range::kCode);
                 for (const PendingLot& p : pendingLots(m_db, m_login.Co_Code, b.category(), inHand))
                     if (p.Code_It == code) lot = p;
                 if (!lot)
@@ -300,9 +303,9 @@ class Importer {
                                .arg(itCode, category));
             }
             SalesLine line = lot->toLine();
-            line.Pkg = int(l.integer("pkg", range::kChests));
-            if (l.has("short")) line.Short = l.amount("short", 1, range::kSalesShort);
-            line.Rate = l.amount("rate", 2, range::kRate);
+            line.Pkg = int(l.integer("pkg", false, 0, range::kChests));
+            if (l.has("short")) line.Short = l.amount("short", 1, false, true, range::kSalesShort);
+            line.Rate = l.amount("rate", 2, false, false, range::kRate);
             b.lines.push_back(line);
         }
 
@@ -344,7 +347,7 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         app::LoginInfo login;
         login.Uid = app::LoginInfo::kAdministratorUid;
         login.Usr_Name = app::LoginInfo::kAdministratorName;
-        const int company = int(top.integer("company", range::kCode, true));
+        const int company = int(top.integer("company", true, 0, range::kCode));
         const QString year = top.text("year", 5, true);
         if (!app::chooseCompanyYear(db, login, company, year))
             refuse(QString("company %1 has no year %2").arg(company).arg(year));
