@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSqlRecord>
+#include <functional>
+
 #include "masters/accounts.h"
 #include "support/test_database.h"
 
@@ -164,6 +167,93 @@ TEST_P(Accounts, RequiredFieldsAreCheckedInOrder) {
         EXPECT_EQ(o.field, c.field);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acct_Mast"), before);
+}
+
+TEST_P(Accounts, FiguresAndTextsBeyondTheirColumnsAreRefusedAndChangeNothing) {
+    auto snapshot = [&] {
+        QStringList out;
+        for (const char* table : {"Acct_Mast", "Acct_Opbl", "Acct_Odetl", "Ledr_Data"})
+            for (const QSqlRecord& r : db().rows(QString("SELECT * FROM %1").arg(table))) {
+                QStringList fields;
+                for (int i = 0; i < r.count(); ++i) fields << r.value(i).toString();
+                out << QString(table) + ": " + fields.join("|");
+            }
+        out.sort();
+        return out;
+    };
+    // A party with an opening debit of 500.00 in two pending bills.
+    auto party = [&] {
+        auto e = entry("SALES PARTY ONE", kDebtors, kSalesParty, Money::fromInt(500),
+                       OpeningSign::Debit);
+        e.bills = {{11, QDate(2004, 1, 15), Money::fromInt(300), 30, 0},
+                   {12, QDate(2004, 2, 15), Money::fromInt(200), 15, 0}};
+        return e;
+    };
+    const auto saved = masters::saveAccount(db(), login, Mode::Add, party());
+    ASSERT_TRUE(saved.ok());
+    const QStringList before = snapshot();
+    const Money most = Money::fromRaw(99'999'999'999'999'900);
+    struct Case {
+        const char* what;
+        std::function<void(AccountEntry&)> spoil;
+        const char* message;
+        const char* field;
+        int line;
+        int column;
+    } cases[] = {
+        {"due days", [](AccountEntry& e) { e.account.Duedays = 1000; }, "Due Days Is Too Large",
+         "txt_Duedays", -1, -1},
+        {"pin", [](AccountEntry& e) { e.account.Pin = 99999999; }, "Pin Code Is Too Large",
+         "Txt_Pin", -1, -1},
+        {"code", [](AccountEntry& e) { e.account.Code_Ac = 3000000000; },
+         "Account Code Is Too Large", "Txt_Code_Ac", -1, -1},
+        {"main code", [](AccountEntry& e) { e.account.Mcode = 3000000000; },
+         "Main Code Is Too Large", "Txt_Mcode", -1, -1},
+        {"limit", [&](AccountEntry& e) { e.account.Limit = most + Money::fromRaw(100); },
+         "Credit Limit Is Too Large", "Txt_limit", -1, -1},
+        {"negative limit", [](AccountEntry& e) { e.account.Limit = Money::fromInt(-1); },
+         "Credit Limit Cannot Be Negative", "Txt_limit", -1, -1},
+        {"opening balance", [&](AccountEntry& e) { e.Op_Bal = most + Money::fromRaw(100); },
+         "Opening Balance Is Too Large", "Txt_Op_Bal", -1, -1},
+        {"depreciation", [](AccountEntry& e) { e.account.Dep_Prc = Money::fromInt(100); },
+         "Invalid Entry", "Txt_Dep_Prc", -1, -1},
+        {"brokerage", [](AccountEntry& e) { e.brokerage = Money::fromInt(100); }, "Invalid Entry",
+         "Txt_Br", -1, -1},
+        {"NUL in the name",
+         [](AccountEntry& e) { e.account.Ac_Name = QString("PARTY") + QChar(0) + "TWO"; },
+         "Account Name Holds A Control Character", "Txt_Ac_Name", -1, -1},
+        {"tab in an address", [](AccountEntry& e) { e.account.Add1 = "12\tPARK STREET"; },
+         "Address Holds A Control Character", "Txt_Add1", -1, -1},
+        {"long city", [](AccountEntry& e) { e.account.City = "A CITY OF TWENTY ONE."; },
+         "City Is Too Long", "Txt_City", -1, -1},
+        {"long mail", [](AccountEntry& e) { e.account.Mail = QString(36, 'm'); },
+         "E-Mail Is Too Long", "Txt_Mail", -1, -1},
+        {"bill days", [](AccountEntry& e) { e.bills[1].Due_Days = 1000; }, "Days Is Too Large",
+         "MSF1", 1, masters::bill_columns::kDays},
+        {"bill number", [](AccountEntry& e) { e.bills[0].Vch_No = 3000000000; },
+         "Voucher Number Is Too Large", "MSF1", 0, masters::bill_columns::kVchNo},
+        {"bill amount",
+         [&](AccountEntry& e) {
+             e.bills[0].Amount = most + Money::fromRaw(100);
+             e.bills[1].Amount = Money() - most;
+         },
+         "Amount Is Too Large", "MSF1", 0, masters::bill_columns::kAmount},
+    };
+    for (const Case& c : cases) {
+        for (Mode mode : {Mode::Add, Mode::Change}) {
+            AccountEntry e = party();
+            if (mode == Mode::Change) e.account.Code_Ac = saved.code;
+            c.spoil(e);
+            const auto o = masters::saveAccount(db(), login, mode, e);
+            ASSERT_FALSE(o.ok()) << c.what;
+            EXPECT_EQ(o.kind, Status::Invalid) << c.what;
+            EXPECT_EQ(o.message, c.message) << c.what;
+            EXPECT_EQ(o.field, c.field) << c.what;
+            EXPECT_EQ(o.line, c.line) << c.what;
+            EXPECT_EQ(o.column, c.column) << c.what;
+            EXPECT_EQ(snapshot(), before) << c.what;
+        }
+    }
 }
 
 TEST_P(Accounts, ProposedCodeTakenMeanwhileMovesToTheNextFreeOne) {

@@ -96,7 +96,7 @@ TEST_P(CsvTransfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
     e.account.Ac_Type = 10;
     e.account.Limit = data::Money::parse("1250.50").value();
     e.account.Add1 = "12, \"PARK\" STREET";
-    e.account.Add2 = "FLOOR 2\nBLOCK B";
+    e.account.Add2 = " FLOOR 2, BLOCK B";
     e.account.Pin = 700001;
     ASSERT_TRUE(masters::saveAccount(db(), login, Mode::Add, e).ok());
     e.account.Code_Ac = 0;
@@ -132,7 +132,7 @@ TEST_P(CsvTransfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
     EXPECT_EQ(count(empty, "Acct_Mast"), count(db(), "Acct_Mast"));
     EXPECT_TRUE(empty.scalar("SELECT Cont_Prsn FROM Acct_Mast WHERE Code_Ac = 19").isNull());
     EXPECT_EQ(data::text(empty.scalar("SELECT Add2 FROM Acct_Mast WHERE Code_Ac = 18")),
-              "FLOOR 2\nBLOCK B");
+              " FLOOR 2, BLOCK B");
     EXPECT_EQ(data::text(empty.scalar("SELECT Add1 FROM Acct_Mast WHERE Code_Ac = 1")), "");
 
     // The same file again finds every row already there.
@@ -172,6 +172,7 @@ TEST_P(CsvTransfer, ABadFileIsRefusedWholeWithEveryFault) {
         {7, "Code_Ac 2 already exists in the database with other values"},
         {8, "Ac_Name is longer than 50 characters"},
         {9, "bad amount in Limit: \"12.3.4\""},
+        {10, "Ac_Name holds the control character U+000A"},  // a name is one line
         {12, "expected 6 fields, found 3"},
         {13, "Ac_Name is empty"},
         {14, "City is longer than 20 characters"},
@@ -232,6 +233,63 @@ TEST_P(CsvTransfer, HeadersAndTableRules) {
         "Code_Ac,Ac_Name,Gr_Code,Ac_Type,Status,Mcode\n41,SUB,30,2,1,40\n40,MAIN,30,2,0,40\n");
     EXPECT_TRUE(accounts.ok);
     EXPECT_EQ(accounts.inserted, 2);
+}
+
+TEST_P(CsvTransfer, FiguresBeyondTheirColumnsAndControlCharactersAreRefused) {
+    const QString accounts = "Code_Ac,Ac_Name,Gr_Code,Ac_Type,";
+    struct Case {
+        const char* what;
+        QString file;
+        int line;
+        const char* reason;
+    } cases[] = {
+        // 3e9 written out: once stored as it stood.
+        {"accounts", accounts + "Duedays\n40,X,7,2,3000000000\n", 2,
+         "Duedays must be from 0 to 999"},
+        {"accounts", accounts + "Duedays\n40,X,7,2,-1\n", 2, "Duedays must be from 0 to 999"},
+        {"accounts", accounts + "Pin\n40,X,7,2,99999999\n", 2, "Pin must be from 0 to 9999999"},
+        {"accounts", accounts + "Mcode\n40,X,7,2,2147483648\n", 2,
+         "Mcode must be from 0 to 2147483647"},
+        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type\n2147483648,X,7,2\n", 2,
+         "Code_Ac must be from 1 to 2147483647"},
+        {"accounts", accounts + "Limit\n40,X,7,2,10000000000000\n", 2,
+         "Limit must be from 0.00 to 9999999999999.99"},
+        {"accounts", accounts + "Limit\n40,X,7,2,-5\n", 2,
+         "Limit must be from 0.00 to 9999999999999.99"},
+        {"accounts", accounts + "Dep_Prc\n40,X,7,2,100\n", 2, "Dep_Prc must be from 0.00 to 99.99"},
+        {"accounts", accounts + "City\n40,X,7,2,\"KOL\tKATA\"\n", 2,
+         "City holds the control character U+0009"},
+        {"accounts", "Code_Ac,Ac_Name,Gr_Code,Ac_Type\n40,\"A" + QString(QChar(0)) + "B\",7,2\n", 2,
+         "Ac_Name holds the control character U+0000"},
+        {"groups", "Gr_Code,Gr_Name,Gr_Type,Gr_Under\n30,X,1,99999999999\n", 2,
+         "Gr_Under must be from 0 to 2147483647"},
+        {"gardens", "Code_Gard,Gard_Code,Gard_Name\n1,AB,\"ESTATE\x1b\"\n", 2,
+         "Gard_Name holds the control character U+001B"},
+        {"types", "Tr_Code,Tr_Name\n5000000000,X\n", 2, "Tr_Code must be from 1 to 2147483647"},
+    };
+    const QStringList before = [&] {
+        QStringList all;
+        for (const QString& what : masters::csvTables()) all << masters::exportCsv(db(), what).text;
+        return all;
+    }();
+    for (const Case& c : cases) {
+        const auto result = masters::importCsv(db(), c.what, c.file);
+        EXPECT_FALSE(result.ok) << c.reason;
+        ASSERT_EQ(result.problems.size(), 1u) << c.reason;
+        EXPECT_EQ(result.problems.front().line, c.line) << c.reason;
+        EXPECT_EQ(result.problems.front().reason, c.reason);
+        QStringList after;
+        for (const QString& what : masters::csvTables())
+            after << masters::exportCsv(db(), what).text;
+        EXPECT_EQ(after, before) << c.reason;
+    }
+    // The edges themselves are taken.
+    const auto edges = masters::importCsv(
+        db(), "accounts",
+        accounts +
+            "Duedays,Pin,Limit,Dep_Prc\n2147483647,EDGE,7,2,999,9999999,9999999999999.99,"
+            "99.99\n");
+    EXPECT_TRUE(edges.ok) << (edges.problems.empty() ? "" : edges.problems[0].reason.toStdString());
 }
 
 QUILL_ON_BOTH_ENGINES(CsvTransfer);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using quill::data::Money;
 
 namespace {
@@ -71,4 +74,44 @@ TEST(Money, RoundsExactResultsOnce) {
         EXPECT_EQ(Money::percentOf(m(c.a), m(c.b), c.decimals).toString(2), c.percentOf) << c.a;
         EXPECT_EQ(Money::quotient(m(c.a), m(c.b), c.decimals).toString(2), c.quotient) << c.a;
     }
+}
+
+TEST(Money, RefusesResultsItCannotHold) {
+    const Money max = Money::fromRaw(std::numeric_limits<int64_t>::max());
+    const Money min = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    struct Case {
+        const char* what;
+        std::function<Money()> op;
+    } cases[] = {
+        // 99999999999999.9 kg on 10 chests: once wrapped round into a small positive figure.
+        {"kg x chests", [] { return m("99999999999999.9") * int64_t(10); }},
+        {"sum", [&] { return max + Money::fromRaw(1); }},
+        {"difference", [&] { return min - Money::fromRaw(1); }},
+        {"adding to", [&] { return Money(max) += m("0.0001"); }},
+        {"taking from", [&] { return Money(min) -= m("0.0001"); }},
+        {"negation", [&] { return -min; }},
+        {"absolute value", [&] { return min.abs(); }},
+        {"whole number", [] { return Money::fromInt(922337203685478); }},
+        {"product", [] { return m("99999999999999") * m("99999"); }},
+        {"exact product", [] { return Money::product(m("99999999999999"), m("99999"), 2); }},
+        {"percentage", [] { return Money::percentOf(m("99999999999999"), m("9999999"), 2); }},
+        {"percent", [] { return m("99999999999999").percent(m("9999999")); }},
+        {"quotient", [] { return m("99999999999999") / m("0.0001"); }},
+        {"exact quotient", [] { return Money::quotient(m("99999999999999"), m("0.0001"), 2); }},
+        {"division by -1", [&] { return min / int64_t(-1); }},
+        {"rounding up at the top", [&] { return max.roundHalfEven(0); }},
+        {"rounding half up at the top", [&] { return max.roundHalfUp(0); }},
+    };
+    for (const Case& c : cases) EXPECT_THROW(c.op(), quill::data::MoneyOverflow) << c.what;
+
+    // Right at the edge the figures still come out exact.
+    EXPECT_EQ((max - Money::fromRaw(1) + Money::fromRaw(1)), max);
+    EXPECT_EQ((min + Money::fromRaw(1) - Money::fromRaw(1)), min);
+    EXPECT_EQ(Money::fromInt(922337203685477).toString(0), "922337203685477");
+    EXPECT_EQ(max.toString(4), "922337203685477.5807");
+    EXPECT_EQ(min.toString(4), "-922337203685477.5808");
+    EXPECT_EQ(max.toString(2), "922337203685477.58");
+    EXPECT_EQ((m("922337203685") * m("1000")).toString(0), "922337203685000");
+    EXPECT_EQ(Money::parse("99999999999999.9999")->toString(4), "99999999999999.9999");
+    EXPECT_FALSE(Money::parse("999999999999999").has_value());  // 15 digits: no figure at all
 }

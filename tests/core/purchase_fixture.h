@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlRecord>
+#include <QStringList>
+
 #include "app/login_info.h"
 #include "data/database.h"
 #include "support/test_database.h"
@@ -83,6 +86,24 @@ inline vouchers::PurchaseVoucher samplePurchase(const QString& vch = "0001",
 
 inline qint64 countRows(data::Database& db, const QString& sql, const QVariantList& params = {}) {
     return data::toInt(db.scalar(sql, params));
+}
+
+// Every row of the tables a voucher save writes, as text, for "nothing changed" checks.
+inline QStringList voucherTablesSnapshot(data::Database& db) {
+    QStringList out;
+    for (const char* table : {"Purchase", "Purchase_Detl", "Item_Mast", "Sales", "Sales_Detl",
+                              "Ledr_Data", "Acct_Mast", "Acct_Opbl", "Acct_Odetl"}) {
+        QStringList rows;
+        for (const QSqlRecord& r : db.rows(QString("SELECT * FROM %1").arg(table))) {
+            QStringList fields;
+            for (int i = 0; i < r.count(); ++i)
+                fields << r.fieldName(i).toLower() + "=" + r.value(i).toString();
+            rows << fields.join("|");
+        }
+        rows.sort();
+        out << QString(table) + ": " + QString::number(rows.size()) << rows;
+    }
+    return out;
 }
 
 // Sum(Sign x Amt) over every ledger row of the company: 0 when debits equal credits.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "data/input_ranges.h"
 #include "ledger/monthly_totals.h"
 #include "purchase_fixture.h"
 
@@ -248,6 +249,99 @@ TEST_P(PurchaseSave, ChecksRefuseWithTheirMessages) {
     // The first and last day of the year are within it.
     EXPECT_TRUE(add(test::samplePurchase("A", QDate(2004, 4, 1))).ok());
     EXPECT_TRUE(add(test::samplePurchase("B", QDate(2005, 3, 31))).ok());
+}
+
+TEST_P(PurchaseSave, FiguresAndTextsBeyondTheirColumnsAreRefusedAndChangeNothing) {
+    addOk(test::samplePurchase("0001"));
+    const QStringList before = test::voucherTablesSnapshot(db());
+    const Money most = data::range::kAmountMax;
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseVoucher&)> spoil;
+        const char* message;
+        const char* field;
+        int line;
+    } cases[] = {
+        // Once posted as 776,627,963,145,214.00: the product wrapped round.
+        {"kg beyond the arithmetic",
+         [](PurchaseVoucher& v) {
+             v.lines[0].Kg = m("99999999999999.9");
+             v.lines[0].Pkg = 10;
+         },
+         "Kg Is Too Large", "Kg", 0},
+        {"kg", [](PurchaseVoucher& v) { v.lines[0].Kg = m("10000.0"); }, "Kg Is Too Large", "Kg",
+         0},
+        {"chests", [](PurchaseVoucher& v) { v.lines[0].Pkg = 1000; }, "Pkg Is Too Large", "Pkg", 0},
+        {"rate", [](PurchaseVoucher& v) { v.lines[0].Rate = m("100000.00"); }, "Rate Is Too Large",
+         "Rate", 0},
+        {"negative short", [](PurchaseVoucher& v) { v.lines[0].Short = m("-0.5"); },
+         "Short Cannot Be Negative", "Short", 0},
+        {"short beyond its column", [](PurchaseVoucher& v) { v.lines[0].Short = m("100000.0"); },
+         "Short Is Too Large", "Short", 0},
+        // 2 chests of 20.0 kg: a shortage of all 40.0 kg or more leaves nothing.
+        {"short of every kg", [](PurchaseVoucher& v) { v.lines[0].Short = m("40.0"); },
+         "Net Kg Must Be More Than 0", "Short", 0},
+        {"short above the gross kg",
+         [](PurchaseVoucher& v) {
+             v.lines.push_back(test::purchaseLine("XYZ", "CTC", "9", 1, "30.0", "45.5", "7.00"));
+         },
+         "Net Kg Must Be More Than 0", "Short", 1},
+        {"due days", [](PurchaseVoucher& v) { v.Duedays = 1000; }, "Due Days Is Too Large",
+         "Num_Duedays", -1},
+        {"negative due days", [](PurchaseVoucher& v) { v.Duedays = -1; },
+         "Due Days Cannot Be Negative", "Num_Duedays", -1},
+        {"charge", [&](PurchaseVoucher& v) { v.Oth_Amt[2] = most + m("0.01"); },
+         "Amount Is Too Large", "TxtOth_Amt3", -1},
+        {"negative charge", [&](PurchaseVoucher& v) { v.Oth_Amt[4] = -most - m("0.01"); },
+         "Amount Is Too Small", "TxtOth_Amt5", -1},
+        {"round-off", [&](PurchaseVoucher& v) { v.Round_Off = most + m("0.01"); },
+         "Rounding Is Too Large", "TxtRound", -1},
+        {"charges that add up beyond an amount",
+         [&](PurchaseVoucher& v) { v.Oth_Amt[2] = v.Oth_Amt[3] = most; },
+         "Total Amount Is Too Large", "MSF1", -1},
+        // Eleven lines of 999 chests of 9999.9 kg at 99999.99: each is 998,989,910,101.00.
+        {"lines that add up beyond an amount",
+         [](PurchaseVoucher& v) {
+             v.lines.clear();
+             for (int i = 0; i < 11; ++i)
+                 v.lines.push_back(test::purchaseLine("ABC", "BOP", qPrintable(QString::number(i)),
+                                                      999, "9999.9", "0", "99999.99"));
+         },
+         "Total Amount Is Too Large", "MSF1", -1},
+        {"NUL in a text",
+         [](PurchaseVoucher& v) { v.Transport = QString("ROAD") + QChar(0) + "X"; },
+         "Transport Holds A Control Character", "txt_Transport", -1},
+        {"line break in a text", [](PurchaseVoucher& v) { v.Pbill_No = "HB\n77"; },
+         "Purc Bill No Holds A Control Character", "TxtPbill_No", -1},
+        {"tab in an invoice", [](PurchaseVoucher& v) { v.lines[0].Invoice = "IN\tV1"; },
+         "Invoice Holds A Control Character", "Invoice", 0},
+        {"escape in a description", [](PurchaseVoucher& v) { v.Oth_Desc[1] = "10%\x1b"; },
+         "Description Holds A Control Character", "txt_Oth_Desc2", -1},
+        {"long challan", [](PurchaseVoucher& v) { v.Chl_No = "1234567890123456"; },
+         "Challan No. Is Too Long", "txt_Chl_No", -1},
+    };
+    for (const Case& c : cases) {
+        PurchaseVoucher v = test::samplePurchase("0002");
+        c.spoil(v);
+        const auto r = add(v);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error->kind, data::Refusal::Kind::Invalid) << c.what;
+        EXPECT_EQ(r.error->message, c.message) << c.what;
+        EXPECT_EQ(r.error->field, c.field) << c.what;
+        EXPECT_EQ(r.error->line, c.line) << c.what;
+        EXPECT_EQ(test::voucherTablesSnapshot(db()), before) << c.what;
+    }
+
+    // The edges themselves are taken, and their products come out exact.
+    PurchaseVoucher v = test::samplePurchase("0002");
+    v.Duedays = 999;
+    v.lines = {test::purchaseLine("ABC", "BOP", "BIG", 999, "9999.9", "99999.9", "99999.99")};
+    v.Oth_Amt = {};
+    v.Round_Off = {};
+    const PurchaseVoucher saved = addOk(v);
+    // (999 x 9999.9 - 99999.9) kg = 9889900.2 kg at 99999.99 = 988,989,921,100.998
+    EXPECT_EQ(saved.Tot_Amt.toString(2), "988989921101.00");
+    EXPECT_EQ(test::ledgerBalance(db()), Money());
 }
 
 TEST_P(PurchaseSave, EveryShapeBalances) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "data/input_ranges.h"
 #include "ledger/monthly_totals.h"
 #include "sales_fixture.h"
 #include "vouchers/sales_pending.h"
@@ -312,6 +313,78 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error->message, "Not On Proper Record");
     EXPECT_EQ(snapshot(db()), before);
+}
+
+TEST_P(SalesSave, FiguresAndTextsBeyondTheirColumnsAreRefusedAndChangeNothing) {
+    ASSERT_TRUE(save(sampleBill("0001")).ok());
+    const QStringList before = snapshot(db());
+    const Money most = data::range::kAmountMax;
+    const struct {
+        const char* name;
+        std::function<void(SalesBill&)> change;
+        const char* message;
+        int line;
+        const char* field;
+    } cases[] = {
+        {"chests", [](SalesBill& b) { b.lines[0].Pkg = 1000; }, "Pkg Is Too Large", 0, "Pkg"},
+        {"kg of the lot", [](SalesBill& b) { b.lines[0].Per_Chest = money("10000"); },
+         "Kg Is Too Large", 0, "Kg"},
+        {"short", [](SalesBill& b) { b.lines[0].Short = money("100000"); }, "Short Is Too Large", 0,
+         "Short"},
+        {"negative short", [](SalesBill& b) { b.lines[0].Short = money("-100000"); },
+         "Short Is Too Small", 0, "Short"},
+        {"rate", [](SalesBill& b) { b.lines[0].Rate = money("100000"); }, "Rate Is Too Large", 0,
+         "Rate"},
+        {"due days", [](SalesBill& b) { b.Duedays = 1000; }, "Due Days Is Too Large", -1,
+         "Num_Duedays"},
+        {"C.S.T. %", [](SalesBill& b) { b.CST_Prc = money("100"); }, "Invalid Entry", -1,
+         "Txt_CST_Prc"},
+        {"negative delivery", [](SalesBill& b) { b.Del_Per = money("-1"); },
+         "Delivery Cannot Be Negative", -1, "Txt_Deli"},
+        {"other charges", [&](SalesBill& b) { b.Oth_Chg1 = most + money("0.01"); },
+         "Other Charges Is Too Large", -1, "Txt_Oth_Chg"},
+        {"add/less", [&](SalesBill& b) { b.Oth_Chg2 = -most - money("0.01"); },
+         "Add/Less Is Too Small", -1, "Txt_AddLess"},
+        {"charges that add up beyond an amount",
+         [&](SalesBill& b) {
+             b.Oth_Chg1 = most;
+             b.Oth_Chg2 = most;
+         },
+         "Total Amount Is Too Large", -1, "Item Code"},
+        {"delivery on every chest beyond an amount", [&](SalesBill& b) { b.Del_Per = most; },
+         "Total Amount Is Too Large", -1, "Item Code"},
+        {"NUL in a text", [](SalesBill& b) { b.Transport = QString("ROAD") + QChar(0) + "X"; },
+         "Transport Holds A Control Character", -1, "txt_Transport"},
+        {"line break in a text", [](SalesBill& b) { b.Lr_No = "LR\r\n5"; },
+         "L.R. No. Holds A Control Character", -1, "txt_Lr_No"},
+        {"long challan", [](SalesBill& b) { b.Chl_No = "1234567890123456"; },
+         "Challan No. Is Too Long", -1, "txt_Chl_No"},
+        {"long bill number", [](SalesBill& b) { b.Vch = "123456789"; }, "Bill No Is Too Long", -1,
+         "txt_Vch"},
+    };
+    for (const auto& c : cases) {
+        SalesBill b = sampleBill("0002");
+        c.change(b);
+        const auto r = save(b);
+        ASSERT_FALSE(r.ok()) << c.name;
+        EXPECT_EQ(r.error->kind, data::Refusal::Kind::Invalid) << c.name;
+        EXPECT_EQ(r.error->message, c.message) << c.name;
+        EXPECT_EQ(r.error->line, c.line) << c.name;
+        EXPECT_EQ(r.error->field, c.field) << c.name;
+        EXPECT_EQ(snapshot(db()), before) << c.name;
+    }
+
+    // A lot whose kg per chest its column holds but no line may carry is refused when sold.
+    addPurchasedLot(db(), 3, "ABC-BOP-INV3-12345.0", "12345.0", 4, 2, 2);
+    const QStringList withLot = snapshot(db());
+    SalesBill b = sampleBill("0002");
+    b.lines = {lineFor(db(), 3, 1, "0", "1.00")};
+    b.lines[0].Per_Chest = money("10.0");  // as a window would have shown it
+    const auto r = save(b);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->message, "Kg Is Too Large");
+    EXPECT_EQ(r.error->field, "Kg");
+    EXPECT_EQ(snapshot(db()), withLot);
 }
 
 TEST_P(SalesSave, DatabaseFailureRollsEverythingBack) {

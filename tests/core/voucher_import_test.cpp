@@ -218,6 +218,99 @@ TEST_P(VoucherImport, FormatFaultsAreNamed) {
     EXPECT_EQ(everything(), 0);
 }
 
+// A file of one purchase (2 chests of 20.0 kg at 10.00 unless `line` says otherwise), with
+// `header` added to its members, followed by `then` (more vouchers, each starting with ",").
+QByteArray purchaseFile(const char* header, const char* line, const char* then = "") {
+    return QString(R"({"company": 1, "year": "04-05", "vouchers": [
+        {"kind": "purchase", "date": "2004-05-10", "party": 101%1,
+         "lines": [{"garden": "ABC", "grade": "BOP", "invoice": "INV1", %2}]}%3]})")
+        .arg(header, line, then)
+        .toUtf8();
+}
+
+const char* kLine = R"("pkg": 2, "kg": "20.0", "rate": "10.00")";
+
+TEST_P(VoucherImport, FiguresAndTextsBeyondTheirColumnsRefuseTheFileAndWriteNothing) {
+    const char* sale = R"(, {"kind": "sales", "date": "2004-05-11", "party": 201%1,
+        "lines": [{"lot": "ABC-BOP-INV1-20.0", "pkg": 1, "rate": "12.00"%2}]})";
+    auto sales = [&](const char* header, const char* line = "") {
+        return purchaseFile("", kLine, qPrintable(QString(sale).arg(header, line)));
+    };
+    struct Case {
+        QByteArray json;
+        const char* error;
+        int index;
+    } cases[] = {
+        // Once stored as 776,627,963,145,214.00.
+        {purchaseFile("", R"("pkg": 10, "kg": "99999999999999.9", "rate": "10.00")"),
+         "voucher 1 (purchase new): line 1: \"kg\" must be from 0.0 to 9999.9", 1},
+        {purchaseFile("", R"("pkg": 1000, "kg": "20.0", "rate": "10.00")"),
+         "voucher 1 (purchase new): line 1: \"pkg\" must be from 1 to 999", 1},
+        {purchaseFile("", R"("pkg": 2, "kg": "20.0", "rate": "100000.00")"),
+         "voucher 1 (purchase new): line 1: \"rate\" must be from 0.00 to 99999.99", 1},
+        {purchaseFile("", R"("pkg": 2, "kg": "20.0", "short": "45.0", "rate": "10.00")"),
+         "voucher 1 (purchase new): Net Kg Must Be More Than 0 (line 1)", 1},
+        // Once stored as 1,215,752,191.
+        {purchaseFile(R"(, "due_days": 99999999999)", kLine),
+         "voucher 1 (purchase new): \"due_days\" must be from 0 to 999", 1},
+        {purchaseFile(R"(, "due_days": 3e9)", kLine),
+         "voucher 1 (purchase new): \"due_days\" must be from 0 to 999", 1},
+        {purchaseFile(R"(, "due_days": -1)", kLine),
+         "voucher 1 (purchase new): \"due_days\" must be from 0 to 999", 1},
+        {purchaseFile(R"(, "party": 99999999999)", kLine),
+         "voucher 1 (purchase new): \"party\" must be from 1 to 2147483647", 1},
+        {purchaseFile(R"(, "transport": "ROAD\u0000X")", kLine),
+         "voucher 1 (purchase new): \"transport\" holds the control character U+0000", 1},
+        {purchaseFile("", R"("pkg": 2, "kg": "20.0", "rate": "10.00", "invoice": "IN\tV")"),
+         "voucher 1 (purchase new): line 1: \"invoice\" holds the control character U+0009", 1},
+        {purchaseFile(R"(, "round_off": "10000000000000.00")", kLine),
+         "voucher 1 (purchase new): \"round_off\" must be from -9999999999999.99 to "
+         "9999999999999.99",
+         1},
+        {purchaseFile(R"(, "charges": [{"description": "99999999999999%"}])", kLine),
+         "voucher 1 (purchase new): charge 1: the amount is too large", 1},
+        {purchaseFile(R"(, "charges": [{"description": "X", "amount": "-10000000000000.00"}])",
+                      kLine),
+         "voucher 1 (purchase new): charge 1: \"amount\" must be from -9999999999999.99", 1},
+        {purchaseFile(R"(, "charges": [{"amount": "9999999999999.99"}, {"amount": "9.99"}])",
+                      kLine),
+         "voucher 1 (purchase new): the total amount is too large", 1},
+        // The purchase before is not kept either.
+        {sales(R"(, "category": "O.G.S", "sales_tax_percent": "100")"),
+         "voucher 2 (sales new): \"sales_tax_percent\" must be from 0.00 to 99.99", 2},
+        {sales(R"(, "add_less": "-10000000000000")"),
+         "voucher 2 (sales new): \"add_less\" must be from -9999999999999.99", 2},
+        {sales(R"(, "due_days": 1000)"),
+         "voucher 2 (sales new): \"due_days\" must be from 0 to 999", 2},
+        {sales(R"(, "challan_no": "DC\u001b5")"),
+         "voucher 2 (sales new): \"challan_no\" holds the control character U+001B", 2},
+        {sales("", R"(, "short": "-100000.0")"),
+         "voucher 2 (sales new): line 1: \"short\" must be from -99999.9 to 99999.9", 2},
+        {sales("", R"(, "short": "20.0")"),
+         "voucher 2 (sales new): Net Kg Must Be More Than 0 (line 1)", 2},
+        {R"({"company": 99999999999, "year": "04-05", "vouchers": []})",
+         "the file: \"company\" must be from 1 to 2147483647", 0},
+    };
+    ASSERT_TRUE(vouchers::importVouchers(db(), sales("")).ok);  // the file as it stands is good
+    ASSERT_TRUE(vouchers::importVouchers(db(), purchaseFile("", kLine)).ok);
+    db().exec("DELETE FROM Sales_Detl");
+    db().exec("DELETE FROM Sales");
+    db().exec("DELETE FROM Purchase_Detl");
+    db().exec("DELETE FROM Item_Mast");
+    db().exec("DELETE FROM Purchase");
+    db().exec("DELETE FROM Ledr_Data");
+    ASSERT_EQ(everything(), 0);
+    for (const Case& c : cases) {
+        const auto r = vouchers::importVouchers(db(), c.json);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_TRUE(r.error.startsWith(c.error))
+            << r.error.toStdString() << "\n  expected: " << c.error;
+        EXPECT_EQ(r.failedIndex, c.index) << c.error;
+        EXPECT_EQ(everything(), 0) << c.error;
+        EXPECT_EQ(db().transactionDepth(), 0) << c.error;
+    }
+}
+
 }  // namespace
 
 QUILL_ON_BOTH_ENGINES(VoucherImport);

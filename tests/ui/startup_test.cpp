@@ -99,6 +99,30 @@ TEST(StartupTest, DatabaseThatCannotBeOpenedEndsInOrder) {
     EXPECT_TRUE(recorder.messages()[0].text.contains("could not be opened"));
 }
 
+TEST(StartupTest, AReadOnlyDataFolderIsNamedAndLeftReadOnly) {
+    QTemporaryDir dir;
+    const QString books = dir.path() + "/books";
+    {
+        StartUp first({"--data-dir", books});
+        ASSERT_TRUE(first.openDatabase());
+    }
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(books, readOnly));
+    ui::MessageRecorder recorder;
+    StartUp s({"--data-dir", books});
+    EXPECT_FALSE(s.openDatabase());
+    EXPECT_EQ(s.exitCode(), 1);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(recorder.messages()[0].text.contains("The folder " + books +
+                                                     " of the database file Quill.db is read-only"))
+        << recorder.messages()[0].text.toStdString();
+    EXPECT_EQ(QFile::permissions(books) &
+                  (QFileDevice::WriteOwner | QFileDevice::ReadOwner | QFileDevice::ExeOwner),
+              readOnly);
+    QFile::setPermissions(books, readOnly | QFileDevice::WriteOwner);  // for the clean-up
+}
+
 TEST(StartupTest, OpensANewDataFolder) {
     QTemporaryDir dir;
     ui::MessageRecorder recorder;

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "data/files.h"
+
 namespace quill::data {
 
 namespace {
@@ -61,21 +63,32 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
                       QString("The database driver %1 is not installed").arg(driver));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
     if (sqlite) {
-        QFileInfo info(spec.path);
+        auto refuse = [&](const QString& why) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(DbError::Kind::Connection, why);
+        };
+        // The file and the folder beside it (WAL mode writes there) must be writable; a
+        // read-only one is said by its path and left as its owner made it.
+        const QFileInfo info(spec.path);
+        const QString folder = info.absolutePath();
         if (!info.exists()) {
+            if (isReadOnly(folder))
+                refuse(QString("Cannot create the database file %1: the folder %2 is read-only")
+                           .arg(spec.path, folder));
             // Create the file readable by its owner only before SQLite opens it.
             QFile f(spec.path);
-            if (!f.open(QIODevice::WriteOnly)) {
-                QString why = f.errorString();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(m_name);
-                throw DbError(
-                    DbError::Kind::Connection,
-                    QString("Cannot create the database file %1: %2").arg(spec.path, why));
-            }
+            if (!f.open(QIODevice::WriteOnly))
+                refuse(QString("Cannot create the database file %1: %2")
+                           .arg(spec.path, f.errorString()));
             f.close();
+            QFile::setPermissions(spec.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else if (isReadOnly(spec.path)) {
+            refuse(QString("The database file %1 is read-only").arg(spec.path));
+        } else if (isReadOnly(folder)) {
+            refuse(QString("The folder %1 of the database file %2 is read-only")
+                       .arg(folder, info.fileName()));
         }
-        QFile::setPermissions(spec.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db.setDatabaseName(spec.path);
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
     } else {

@@ -1,5 +1,7 @@
 #include "data/files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +22,24 @@ bool File_Exists(const QString& path, QString* error) {
         return true;
     }
     return std::filesystem::exists(status);
+}
+
+bool isReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    const auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+QString nearestExisting(const QString& path) {
+    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(p)) {
+        const QString up = QFileInfo(p).absolutePath();
+        if (up == p) break;
+        p = up;
+    }
+    return p;
 }
 
 }  // namespace quill::data

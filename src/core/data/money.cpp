@@ -1,8 +1,21 @@
 #include "data/money.h"
 
+#include <limits>
+
 namespace quill::data {
 
+namespace money_detail {
+void overflowed() { throw MoneyOverflow(); }
+}  // namespace money_detail
+
 namespace {
+
+// The 128-bit intermediate as a Money count, refused when it does not fit in 64 bits.
+int64_t narrow(__int128 value) {
+    if (value > std::numeric_limits<int64_t>::max() || value < std::numeric_limits<int64_t>::min())
+        money_detail::overflowed();
+    return int64_t(value);
+}
 
 int64_t pow10(int n) {
     int64_t r = 1;
@@ -64,7 +77,7 @@ std::optional<Money> Money::parse(const QString& text) {
     __int128 fnum = f.isEmpty() ? 0 : f.toLongLong();
     __int128 fden = pow10(int(f.size()));
     __int128 raw = w * kScale + divHalfEven(fnum * kScale, fden);
-    return Money(int64_t(neg ? -raw : raw));
+    return Money(narrow(neg ? -raw : raw));
 }
 
 Money Money::val(const QString& text) {
@@ -88,31 +101,31 @@ Money Money::fromVariant(const QVariant& v) {
 Money Money::roundHalfEven(int decimals) const {
     if (decimals >= 4) return *this;
     int64_t unit = pow10(4 - decimals);
-    return Money(int64_t(divHalfEven(m_raw, unit) * unit));
+    return Money(narrow(divHalfEven(m_raw, unit) * unit));
 }
 
 Money Money::roundHalfUp(int decimals) const {
     if (decimals >= 4) return *this;
     int64_t unit = pow10(4 - decimals);
-    return Money(int64_t(divHalfUp(m_raw, unit) * unit));
+    return Money(narrow(divHalfUp(m_raw, unit) * unit));
 }
 
 Money Money::operator*(Money other) const {
-    return Money(int64_t(divHalfEven(__int128(m_raw) * other.m_raw, kScale)));
+    return Money(narrow(divHalfEven(__int128(m_raw) * other.m_raw, kScale)));
 }
 
 Money Money::operator/(Money other) const {
     if (other.m_raw == 0) return Money();
-    return Money(int64_t(divHalfEven(__int128(m_raw) * kScale, other.m_raw)));
+    return Money(narrow(divHalfEven(__int128(m_raw) * kScale, other.m_raw)));
 }
 
 Money Money::operator/(int64_t divisor) const {
     if (divisor == 0) return Money();
-    return Money(int64_t(divHalfEven(m_raw, divisor)));
+    return Money(narrow(divHalfEven(m_raw, divisor)));
 }
 
 Money Money::percent(Money pct) const {
-    return Money(int64_t(divHalfEven(__int128(m_raw) * pct.m_raw, __int128(kScale) * 100)));
+    return Money(narrow(divHalfEven(__int128(m_raw) * pct.m_raw, __int128(kScale) * 100)));
 }
 
 namespace {
@@ -121,7 +134,7 @@ Money roundExact(__int128 value, int extraDigits, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
     const int drop = extraDigits + (4 - decimals);
-    return Money::fromRaw(int64_t(divHalfEven(value, pow10(drop)) * pow10(4 - decimals)));
+    return Money::fromRaw(narrow(divHalfEven(value, pow10(drop)) * pow10(4 - decimals)));
 }
 }  // namespace
 
@@ -139,19 +152,21 @@ Money Money::quotient(Money a, Money b, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
     const int64_t unit = pow10(4 - decimals);
-    return Money(int64_t(divHalfEven(__int128(a.m_raw) * kScale, __int128(b.m_raw) * unit) * unit));
+    return Money(narrow(divHalfEven(__int128(a.m_raw) * kScale, __int128(b.m_raw) * unit) * unit));
 }
 
 QString Money::toString(int decimals) const {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    Money r = roundHalfEven(decimals);
-    int64_t v = r.m_raw < 0 ? -r.m_raw : r.m_raw;
-    int64_t whole = v / kScale;
-    int64_t frac = (v % kScale) / pow10(4 - decimals);
+    const int64_t unit = pow10(4 - decimals);
+    // Rounded in 128 bits, so that the largest counts print as well.
+    __int128 r = divHalfEven(m_raw, unit) * unit;
+    __int128 v = r < 0 ? -r : r;
+    const int64_t whole = int64_t(v / kScale);
+    const int64_t frac = int64_t((v % kScale) / unit);
     QString s = QString::number(whole);
     if (decimals > 0) s += '.' + QString::number(frac).rightJustified(decimals, '0');
-    if (r.m_raw < 0) s.prepend('-');
+    if (r < 0) s.prepend('-');
     return s;
 }
 

@@ -5,18 +5,35 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace quill::data {
 
+// Thrown by a Money operation whose exact result a 64-bit count of ten-thousandths cannot
+// hold: the value is refused, never wrapped round.
+class MoneyOverflow : public std::overflow_error {
+  public:
+    MoneyOverflow() : std::overflow_error("the amount is too large for the arithmetic") {}
+};
+
+namespace money_detail {
+[[noreturn]] void overflowed();
+}  // namespace money_detail
+
 // Fixed-point decimal: a 64-bit count of ten-thousandths. Used for amounts, rates,
-// percentages and weights so that every sum is exact. Rounding is always explicit.
+// percentages and weights so that every sum is exact. Rounding is always explicit. Every
+// operation that could leave the 64-bit range throws MoneyOverflow instead.
 class Money {
   public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
-    static constexpr Money fromInt(int64_t whole) { return Money(whole * kScale); }
+    static constexpr Money fromInt(int64_t whole) {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(whole, kScale, &raw)) money_detail::overflowed();
+        return Money(raw);
+    }
     // Parses "123", "-12.5", "0.0075", " 7.30 ". More than four decimals are rounded half-even.
     static std::optional<Money> parse(const QString& text);
     // Parse, treating empty or invalid text as zero (as a text box value is read).
@@ -27,7 +44,7 @@ class Money {
     QVariant toVariant() const { return QVariant::fromValue<qlonglong>(m_raw); }
     bool isZero() const { return m_raw == 0; }
     bool isNegative() const { return m_raw < 0; }
-    Money abs() const { return Money(m_raw < 0 ? -m_raw : m_raw); }
+    Money abs() const { return m_raw < 0 ? -*this : *this; }
 
     // Round to the given number of decimals (0..4), halves to the even digit.
     Money roundHalfEven(int decimals = 2) const;
@@ -36,7 +53,11 @@ class Money {
 
     // Exact product rounded half-even to four decimals (e.g. kg x rate).
     Money operator*(Money other) const;
-    Money operator*(int64_t factor) const { return Money(m_raw * factor); }
+    Money operator*(int64_t factor) const {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(m_raw, factor, &raw)) money_detail::overflowed();
+        return Money(raw);
+    }
     // Quotient rounded half-even to four decimals. Division by zero gives zero.
     Money operator/(Money other) const;
     Money operator/(int64_t divisor) const;
@@ -49,17 +70,19 @@ class Money {
     static Money percentOf(Money a, Money pct, int decimals);
     static Money quotient(Money a, Money b, int decimals);
 
-    Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
-    Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
-    Money operator-() const { return Money(-m_raw); }
-    Money& operator+=(Money o) {
-        m_raw += o.m_raw;
-        return *this;
+    Money operator+(Money o) const {
+        int64_t raw = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &raw)) money_detail::overflowed();
+        return Money(raw);
     }
-    Money& operator-=(Money o) {
-        m_raw -= o.m_raw;
-        return *this;
+    Money operator-(Money o) const {
+        int64_t raw = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &raw)) money_detail::overflowed();
+        return Money(raw);
     }
+    Money operator-() const { return Money() - *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     auto operator<=>(const Money&) const = default;
 
     // Fixed number of decimals, no grouping: "#####0.00" is toString(2), "####0.0" is toString(1).

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "data/files.h"
 
 namespace quill::data {
 
@@ -27,13 +30,22 @@ QString DataFolder::markerFile(const QString& name) const { return setingsDir() 
 
 bool DataFolder::ensure(QString* error) const {
     for (const QString& d : {m_dir, setingsDir(), reportsDir()}) {
+        if (QFileInfo(d).isDir()) continue;
+        const QString above = nearestExisting(d);
+        if (isReadOnly(above)) {
+            if (error)
+                *error = QString("Cannot create the folder %1: the folder %2 is read-only")
+                             .arg(d, above);
+            return false;
+        }
         if (!QDir().mkpath(d)) {
             if (error) *error = QString("Cannot create the folder %1").arg(d);
             return false;
         }
+        if (d == m_dir)
+            QFile::setPermissions(
+                m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QFile::setPermissions(m_dir,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }
 
@@ -56,11 +68,19 @@ QString Settings::databasePassword() const {
 }
 
 void Settings::setDatabasePassword(const QString& password) {
-    QSettings s(m_folder.settingsFile(), QSettings::IniFormat);
+    const QString file = m_folder.settingsFile();
+    const bool created = !QFileInfo::exists(file);
+    QSettings s(file, QSettings::IniFormat);
     s.setValue("database/password", password);
     s.sync();
-    QFile::setPermissions(m_folder.settingsFile(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A password is for its owner's eyes: a new file is the owner's only; an existing one loses
+    // what others may do with it and gains nothing.
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if (created)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (QFileInfo::exists(file))
+        QFile::setPermissions(file, QFile::permissions(file) & owner);
 }
 
 CommonOptions CommonOptions::parse(const QStringList& args) {

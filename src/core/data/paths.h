@@ -21,7 +21,10 @@ class DataFolder {
     QString textReportFile() const;
     QString markerFile(const QString& name) const;  // Setings/<name>
 
-    // Creates the folder and its sub-folders (owner-only access). False when it cannot.
+    // Creates the folder and its sub-folders where they are missing; a folder it creates is
+    // readable by its owner only, one that exists keeps the permissions its owner gave it.
+    // False, with the reason naming the path, when a folder cannot be created (a read-only
+    // folder above it, for one).
     bool ensure(QString* error = nullptr) const;
 
   private:

@@ -29,4 +29,12 @@ QString likePrefix(const QString& text) { return likeEscaped(text) + u'%'; }
 
 QString likeContains(const QString& text) { return u'%' + likeEscaped(text) + u'%'; }
 
+qsizetype controlCharacterAt(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return i;
+    }
+    return -1;
+}
+
 }  // namespace quill::data

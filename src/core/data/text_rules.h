@@ -26,4 +26,8 @@ QString likePrefix(const QString& text);
 // Bound pattern for "contains text".
 QString likeContains(const QString& text);
 
+// Index of the first control character (U+0000 to U+001F, U+007F to U+009F: NUL, tab, line
+// breaks and the like) in `text`, or -1. Such characters are never stored in a text column.
+qsizetype controlCharacterAt(const QString& text);
+
 }  // namespace quill::data

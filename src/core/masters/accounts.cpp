@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/seed.h"
 #include "ledger/posting.h"
@@ -82,6 +83,70 @@ std::pair<data::Money, OpeningSign> storedOpening(data::Database& db, int coCode
                                                                     : sign == 1
                                                                         ? OpeningSign::Debit
                                                                         : OpeningSign::None};
+}
+
+// Every text and figure of the entry within what its column holds, before anything is read or
+// written: the first fault, with the box it came from.
+std::optional<Outcome> checkEntry(const AccountEntry& entry) {
+    namespace range = data::range;
+    const Account& a = entry.account;
+    auto refused = [](const data::Refusal& r) {
+        Outcome o;
+        static_cast<data::Refusal&>(o) = r;
+        return o;
+    };
+    // Names are stored trimmed and upper case, the other texts as given.
+    const QString name = upperTrimmed(a.Ac_Name);
+    const QString city = upperTrimmed(a.City);
+    const struct {
+        const QString& value;
+        int width;
+        const char* caption;
+        const char* field;
+    } texts[] = {
+        {name, 50, "Account Name", "Txt_Ac_Name"},
+        {a.ST_No, 40, "S.T. No.", "Txt_ST_No"},
+        {a.CST_No, 40, "C.S.T. No.", "Txt_CST_No"},
+        {a.PAN_No, 30, "PAN No.", "Txt_Pan_No"},
+        {a.Ledger, 30, "Tds No", "Txt_Ledger"},
+        {a.Cont_Prsn, 50, "Contact Person", "Txt_Cont_Person"},
+        {a.Add1, 35, "Address", "Txt_Add1"},
+        {a.Add2, 35, "Address", "Txt_Add2"},
+        {a.Add3, 35, "Address", "Txt_Add3"},
+        {city, 20, "City", "Txt_City"},
+        {a.Phone, 40, "Phone (O)", "Txt_Phone"},
+        {a.PhoneR, 40, "Phone (R)", "TxtPR"},
+        {a.Fax, 40, "Fax", "Txt_Fax"},
+        {a.Mail, 35, "E-Mail", "Txt_Mail"},
+        {a.Mobile, 30, "Mobile", "Txt_Mobile"},
+        {a.Prnt, 1, "Print", ""},
+        {a.Show_Out, 1, "Show Outstanding", ""},
+    };
+    for (const auto& t : texts)
+        if (auto e = data::badText(t.value, t.width, t.caption, t.field)) return refused(*e);
+    const struct {
+        qint64 value;
+        data::WholeRange range;
+        const char* caption;
+        const char* field;
+    } wholes[] = {
+        {a.Code_Ac, range::kInteger, "Account Code", "Txt_Code_Ac"},
+        {a.Mcode, range::kInteger, "Main Code", "Txt_Mcode"},
+        {a.Duedays, range::kDueDays, "Due Days", "txt_Duedays"},
+        {a.Pin, range::kPin, "Pin Code", "Txt_Pin"},
+    };
+    for (const auto& w : wholes)
+        if (auto e = data::outOfRange(w.value, w.range, w.caption, w.field)) return refused(*e);
+    if (auto e = data::outOfRange(a.Limit, range::kPositiveAmount, "Credit Limit", "Txt_limit"))
+        return refused(*e);
+    if (auto e =
+            data::outOfRange(entry.Op_Bal, range::kPositiveAmount, "Opening Balance", "Txt_Op_Bal"))
+        return refused(*e);
+    if (!range::kPercent.contains(a.Dep_Prc))
+        return Outcome::refuse(Status::Invalid, texts::kInvalidEntry, "Txt_Dep_Prc");
+    if (!range::kPercent.contains(entry.brokerage))
+        return Outcome::refuse(Status::Invalid, texts::kInvalidEntry, "Txt_Br");
+    return std::nullopt;
 }
 
 void deleteOpeningRow(data::Database& db, int coCode, qint64 code) {
@@ -245,6 +310,7 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
         Outcome changeable = checkAccountChangeable(a.Code_Ac, form);
         if (!changeable.ok()) return changeable;
     }
+    if (auto refused = checkEntry(entry)) return *refused;
     const bool full = form == AccountForm::Full;
     try {
         data::UnitOfWork work(db);

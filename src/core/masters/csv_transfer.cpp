@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 
+#include "data/input_ranges.h"
 #include "data/money.h"
+#include "data/text_rules.h"
 #include "masters/csv.h"
 #include "masters/grades.h"
 
@@ -15,12 +17,16 @@ namespace {
 
 enum class Kind { Integer, Amount, Text };
 
+namespace range = data::range;
+
 struct Column {
     QString name;
     Kind kind = Kind::Text;
     int maxLength = 0;       // texts
     bool required = false;   // a value must be given
     bool upperName = false;  // a name: stored trimmed and upper case
+    data::WholeRange whole = range::kInteger;
+    data::MoneyRange money = range::kAmount;
     QString sql() const {
         return name.compare("Limit", Qt::CaseInsensitive) == 0 ? "\"limit\"" : name;
     }
@@ -33,10 +39,14 @@ struct Table {
     QStringList unique;           // further columns unique in the table (case-insensitive)
 };
 
-Column integer(const char* name, bool required = false) {
-    return {name, Kind::Integer, 0, required, false};
+Column integer(const char* name, bool required = false, data::WholeRange whole = range::kInteger) {
+    return {name, Kind::Integer, 0, required, false, whole};
 }
-Column amount(const char* name) { return {name, Kind::Amount, 0, false, false}; }
+// The code of a table (its first column).
+Column code(const char* name) { return integer(name, true, range::kCode); }
+Column amount(const char* name, data::MoneyRange money) {
+    return {name, Kind::Amount, 0, false, false, range::kInteger, money};
+}
 Column textColumn(const char* name, int max, bool required = false) {
     return {name, Kind::Text, max, required, false};
 }
@@ -48,16 +58,16 @@ const std::vector<Table>& tables() {
     static const std::vector<Table> all = {
         {"accounts",
          "Acct_Mast",
-         {integer("Code_Ac", true),
+         {code("Code_Ac"),
           nameColumn("Ac_Name", 50, true),
           integer("Gr_Code", true),
           textColumn("Status", 1),
           integer("Mcode"),
-          amount("Limit"),
+          amount("Limit", range::kPositiveAmount),
           integer("Ac_Type", true),
           textColumn("Ledger", 30),
           textColumn("Cont_Prsn", 50),
-          integer("Duedays"),
+          integer("Duedays", false, range::kDueDays),
           textColumn("ST_No", 40),
           textColumn("CST_No", 40),
           textColumn("PAN_No", 30),
@@ -66,35 +76,30 @@ const std::vector<Table>& tables() {
           textColumn("Add2", 35),
           textColumn("Add3", 35),
           nameColumn("City", 20),
-          integer("Pin"),
+          integer("Pin", false, range::kPin),
           textColumn("Phone", 40),
           textColumn("PhoneR", 40),
           textColumn("Fax", 40),
           textColumn("Mail", 35),
           textColumn("Mobile", 30),
-          amount("Dep_Prc"),
+          amount("Dep_Prc", range::kPercent),
           textColumn("Prnt", 1),
           textColumn("Show_Out", 1)},
          {}},
-        {"types",
-         "Acct_Type",
-         {integer("Tr_Code", true), nameColumn("Tr_Name", 50, true)},
-         {"Tr_Name"}},
+        {"types", "Acct_Type", {code("Tr_Code"), nameColumn("Tr_Name", 50, true)}, {"Tr_Name"}},
         {"groups",
          "Bsgr_Mast",
-         {integer("Gr_Code", true), nameColumn("Gr_Name", 50, true), integer("Gr_Type", true),
+         {code("Gr_Code"), nameColumn("Gr_Name", 50, true), integer("Gr_Type", true),
           integer("Gr_Under"), integer("Schedule"), textColumn("Schedule_No", 1),
           integer("Gr_Detail")},
          {"Gr_Name"}},
         {"gardens",
          "Gard_Mast",
-         {integer("Code_Gard", true), nameColumn("Gard_Code", 4, true),
-          nameColumn("Gard_Name", 50, true)},
+         {code("Code_Gard"), nameColumn("Gard_Code", 4, true), nameColumn("Gard_Name", 50, true)},
          {"Gard_Code", "Gard_Name"}},
         {"grades",
          "Grad_Mast",
-         {integer("Code_Grad", true), nameColumn("Grad_Code", 8, true),
-          nameColumn("Grad_Name", 50)},
+         {code("Code_Grad"), nameColumn("Grad_Code", 8, true), nameColumn("Grad_Name", 50)},
          {"Grad_Code"}},
     };
     return all;
@@ -304,6 +309,14 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
                     refuse(QString("%1 is longer than %2 characters").arg(c.name).arg(c.maxLength));
                     continue;
                 }
+                if (const qsizetype at = data::controlCharacterAt(s); at >= 0) {
+                    refuse(QString("%1 holds the control character U+%2")
+                               .arg(c.name)
+                               .arg(QString::number(s[at].unicode(), 16)
+                                        .toUpper()
+                                        .rightJustified(4, '0')));
+                    continue;
+                }
                 value = s;
                 continue;
             }
@@ -315,11 +328,22 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
                     refuse(QString("bad number in %1: \"%2\"").arg(c.name, field.text));
                     continue;
                 }
-                value = QVariant::fromValue<qlonglong>(s.toLongLong());
+                const qint64 number = s.toLongLong();
+                // A code below 1 is reported by the table rules below.
+                const bool isCode = fieldColumn[f] == 0;
+                if (number > c.whole.high || (number < c.whole.low && !isCode)) {
+                    refuse(QString("%1 must be %2").arg(c.name, data::rangeText(c.whole)));
+                    continue;
+                }
+                value = QVariant::fromValue<qlonglong>(number);
             } else {
                 const auto m = data::Money::parse(s);
                 if (!m || s.startsWith('+')) {
                     refuse(QString("bad amount in %1: \"%2\"").arg(c.name, field.text));
+                    continue;
+                }
+                if (!c.money.contains(*m)) {
+                    refuse(QString("%1 must be %2").arg(c.name, data::rangeText(c.money, 2)));
                     continue;
                 }
                 value = QVariant::fromValue<qlonglong>(m->raw());

@@ -1,5 +1,7 @@
 #include "masters/pending_bills.h"
 
+#include "data/input_ranges.h"
+
 namespace quill::masters {
 
 namespace {
@@ -30,6 +32,13 @@ Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money ope
         if (b.Vch_Date >= opDate)
             return fault(bill_texts::kDateNotProper, row, bill_columns::kDate);
         if (b.Amount.isZero()) return fault(bill_texts::kAmountEmpty, row, bill_columns::kAmount);
+        // Figures within what their columns hold.
+        if (auto e = data::outOfRange(b.Vch_No, data::range::kInteger, "Voucher Number", ""))
+            return fault(e->message, row, bill_columns::kVchNo);
+        if (auto e = data::outOfRange(b.Amount, data::range::kAmount, "Amount", ""))
+            return fault(e->message, row, bill_columns::kAmount);
+        if (auto e = data::outOfRange(b.Due_Days, data::range::kDueDays, "Days", ""))
+            return fault(e->message, row, bill_columns::kDays);
     }
     if (pendingBillsTotal(bills).roundHalfEven(2) != openingBalance.roundHalfEven(2))
         return fault(bill_texts::kTotalNotEqual, -1, bill_columns::kAmount);

@@ -43,7 +43,8 @@ data::Money pendingBillsBalance(data::Money openingBalance, const std::vector<Pe
 
 // The checks of "&Ok": every row in order, the first fault with its text, row (0-based data
 // row) and column: no voucher number, no date, a date not before the year's opening date,
-// no amount; then the total must equal the opening balance (row -1, column Amount).
+// no amount, a number, amount or days beyond what its column holds ("Amount Is Too Large",
+// data/input_ranges.h); then the total must equal the opening balance (row -1, column Amount).
 Outcome checkPendingBills(const std::vector<PendingBill>& bills, data::Money openingBalance,
                           const QDate& opDate);
 

@@ -71,6 +71,9 @@ struct PurchaseLineTotals {
     Money totalKg;  // Pkg x Kg, one decimal
     Money net;      // Total Kg - Short, one decimal
     Money amount;   // Net x Rate, two decimals, halves to even
+    // The amount is beyond what an amount may be (data::range::kAmount) or beyond the
+    // arithmetic itself; every figure is then 0.
+    bool tooLarge = false;
 };
 PurchaseLineTotals purchaseLineTotals(const PurchaseLine& line);
 
@@ -84,8 +87,12 @@ struct PurchaseTotals {
     Money netAmount;  // Net_Amt
     Money charges;    // Oth_Amt1 .. Oth_Amt5
     Money total;      // net amount + charges + round-off (Tot_Amt)
+    // A line amount, the net amount, the charges or the total is beyond what an amount may be
+    // (data::range::kAmount) or beyond the arithmetic itself; every figure is then 0.
+    bool tooLarge = false;
 };
-// Sums over the lines that have a garden; the total includes the voucher's Round_Off.
+// Sums over the lines that have a garden; the total includes the voucher's Round_Off. Never
+// throws: figures the arithmetic cannot hold give tooLarge.
 PurchaseTotals purchaseTotals(const PurchaseVoucher& v);
 
 // The percentage written in a charge description: the number just before the first "%"
@@ -100,9 +107,15 @@ Money chargeBase(int index, Money netAmount,
 // The amount of charge `index` after its description was left. With "%" in the description the
 // amount is that percentage of its base (two decimals, halves to even); without it the first two
 // charges become 0.00 and the others keep `typed`. Charges 3 to 5 are computed from "%" only
-// when `addMode` (in Change they keep what was typed).
+// when `addMode` (in Change they keep what was typed). A percentage whose amount is beyond
+// what an amount may be (data::range::kAmount) gives 0.00.
 Money chargeOnLeave(int index, const QString& description, Money typed, Money netAmount,
                     const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode);
+// The same, but none where chargeOnLeave gives 0.00 for an amount too large.
+std::optional<Money> chargeIfHeld(int index, const QString& description, Money typed,
+                                  Money netAmount,
+                                  const std::array<Money, kPurchaseChargeCount>& amounts,
+                                  bool addMode);
 
 // Runs chargeOnLeave over the five charges in order (as leaving each description would).
 void applyChargeRules(PurchaseVoucher& v, bool addMode);

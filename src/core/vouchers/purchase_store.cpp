@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/dialect.h"
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/seed.h"
 #include "data/table_columns.h"
@@ -20,6 +21,7 @@ using data::DbError;
 using data::Refusal;
 using data::refuse;
 using data::UnitOfWork;
+namespace range = data::range;
 
 namespace {
 
@@ -36,14 +38,18 @@ const QString Category = QStringLiteral("cmb_Category");
 const QString Challan = QStringLiteral("txt_Chl_No");
 const QString LorryReceipt = QStringLiteral("txt_Lr_No");
 const QString Transport = QStringLiteral("txt_Transport");
+const QString DueDays = QStringLiteral("Num_Duedays");
+const QString RoundOff = QStringLiteral("TxtRound");
 const QString Lines = QStringLiteral("MSF1");
 const QString Garden = QStringLiteral("Garden");
 const QString Grade = QStringLiteral("Grade");
 const QString Invoice = QStringLiteral("Invoice");
 const QString Pkg = QStringLiteral("Pkg");
 const QString Kg = QStringLiteral("Kg");
+const QString Short = QStringLiteral("Short");
 const QString Rate = QStringLiteral("Rate");
 QString chargeDescription(int index) { return QString("txt_Oth_Desc%1").arg(index + 1); }
+QString chargeAmount(int index) { return QString("TxtOth_Amt%1").arg(index + 1); }
 }  // namespace field
 
 const data::Table<PurchaseVoucher>& headerTable() {
@@ -204,15 +210,10 @@ class MasterCache {
     std::map<QString, std::optional<Garden>> m_grades;
 };
 
-void checkWidth(const QString& value, int width, const QString& caption, const QString& field,
-                int line = -1) {
-    if (value.size() > width) refuse(caption + " Is Too Long", field, line);
-}
-
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
     if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
     if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
         refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
                    " To " + login.Cl_Date.toString("dd-MM-yyyy"),
@@ -221,27 +222,41 @@ void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
     if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", field::PurchaseAccount);
     if (v.Category < 0 || v.Category >= purchaseCategoryNames().size())
         refuse("Category cannot Be Empty", field::Category);
-    checkWidth(v.Pbill_No, 15, "Purc Bill No", field::PartyBill);
-    checkWidth(v.Chl_No, 15, "Challan No.", field::Challan);
-    checkWidth(v.Lr_No, 20, "L.R. No.", field::LorryReceipt);
-    checkWidth(v.Transport, 35, "Transport", field::Transport);
-    for (int i = 0; i < kPurchaseChargeCount; ++i)
-        checkWidth(v.Oth_Desc[size_t(i)], 30, "Description", field::chargeDescription(i));
+    data::checkText(v.Pbill_No, 15, "Purc Bill No", field::PartyBill);
+    data::checkText(v.Chl_No, 15, "Challan No.", field::Challan);
+    data::checkText(v.Lr_No, 20, "L.R. No.", field::LorryReceipt);
+    data::checkRange(v.Duedays, range::kDueDays, "Due Days", field::DueDays);
+    data::checkText(v.Transport, 35, "Transport", field::Transport);
+    for (int i = 0; i < kPurchaseChargeCount; ++i) {
+        data::checkText(v.Oth_Desc[size_t(i)], 30, "Description", field::chargeDescription(i));
+        data::checkRange(v.Oth_Amt[size_t(i)], range::kAmount, "Amount", field::chargeAmount(i));
+    }
+    data::checkRange(v.Round_Off, range::kAmount, "Rounding", field::RoundOff);
 }
 
+// Every figure of a line within its range before anything is computed from it; the line must
+// leave some net kg.
 void checkLines(const PurchaseVoucher& v) {
     if (v.lines.empty() || !v.lines.front().hasGarden())
         refuse(" Atleast one Item must be entered ", field::Lines, 0);
     for (int i = 0; i < int(v.lines.size()); ++i) {
         const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
+        data::checkText(l.Gard_Code.trimmed(), 4, "Garden", field::Garden, i);
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
             refuse("Grade Code Be Empty", field::Grade, i);
+        data::checkText(l.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
         if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
-        checkWidth(l.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
+        data::checkText(l.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
         if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
+        data::checkRange(l.Pkg, range::kChests, "Pkg", field::Pkg, i);
         if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
+        data::checkRange(l.Kg, range::kKg, "Kg", field::Kg, i);
+        data::checkRange(l.Short, range::kPurchaseShort, "Short", field::Short, i);
         if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", field::Rate, i);
+        data::checkRange(l.Rate, range::kRate, "Rate", field::Rate, i);
+        if (purchaseLineTotals(l).net <= Money())
+            refuse("Net Kg Must Be More Than 0", field::Short, i);
     }
 }
 
@@ -289,6 +304,7 @@ class PurchaseWriter {
         v.Vch = number.value();
 
         const PurchaseTotals totals = purchaseTotals(v);
+        if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
         v.Net_Amt = totals.netAmount;
         v.Tot_Amt = totals.total;
 
@@ -541,6 +557,8 @@ PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const
         return writer.save(v, proposedVch);
     } catch (const data::Refused& r) {
         result.error = r.refusal;
+    } catch (const data::MoneyOverflow&) {
+        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
     } catch (const DbError& e) {
         result.error = failedStep(step.what, e);
     }

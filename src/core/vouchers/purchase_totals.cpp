@@ -1,38 +1,68 @@
+#include "data/input_ranges.h"
 #include "vouchers/purchase.h"
 
 namespace quill::vouchers {
+
+namespace range = data::range;
 
 const QStringList& purchaseCategoryNames() {
     static const QStringList names = {"R.D", "O.G.S", "Other"};
     return names;
 }
 
+namespace {
+PurchaseLineTotals tooLargeLine() {
+    PurchaseLineTotals t;
+    t.tooLarge = true;
+    return t;
+}
+}  // namespace
+
 PurchaseLineTotals purchaseLineTotals(const PurchaseLine& line) {
     PurchaseLineTotals t;
-    t.totalKg = (line.Kg * line.Pkg).roundHalfEven(1);
-    t.net = (t.totalKg - line.Short).roundHalfEven(1);
-    t.amount = Money::product(t.net, line.Rate, 2);
+    try {
+        t.totalKg = (line.Kg * line.Pkg).roundHalfEven(1);
+        t.net = (t.totalKg - line.Short).roundHalfEven(1);
+        t.amount = Money::product(t.net, line.Rate, 2);
+    } catch (const data::MoneyOverflow&) {
+        return tooLargeLine();
+    }
+    if (!range::kAmount.contains(t.amount)) return tooLargeLine();
     return t;
 }
 
 PurchaseTotals purchaseTotals(const PurchaseVoucher& v) {
     PurchaseTotals t;
     t.lines.reserve(v.lines.size());
-    for (const PurchaseLine& line : v.lines) {
-        if (!line.hasGarden()) {
-            t.lines.push_back({});
-            continue;
+    bool tooLarge = false;
+    try {
+        for (const PurchaseLine& line : v.lines) {
+            if (!line.hasGarden()) {
+                t.lines.push_back({});
+                continue;
+            }
+            const PurchaseLineTotals lt = purchaseLineTotals(line);
+            t.lines.push_back(lt);
+            tooLarge = tooLarge || lt.tooLarge;
+            t.pkg += line.Pkg;
+            t.totalKg += lt.totalKg;
+            t.shortKg += line.Short;
+            t.netKg += lt.net;
+            t.netAmount += lt.amount;
         }
-        const PurchaseLineTotals lt = purchaseLineTotals(line);
-        t.lines.push_back(lt);
-        t.pkg += line.Pkg;
-        t.totalKg += lt.totalKg;
-        t.shortKg += line.Short;
-        t.netKg += lt.net;
-        t.netAmount += lt.amount;
+        for (Money amount : v.Oth_Amt) t.charges += amount;
+        t.total = t.netAmount + t.charges + v.Round_Off;
+    } catch (const data::MoneyOverflow&) {
+        tooLarge = true;
     }
-    for (Money amount : v.Oth_Amt) t.charges += amount;
-    t.total = t.netAmount + t.charges + v.Round_Off;
+    for (Money m : {t.netAmount, t.charges, t.total})
+        tooLarge = tooLarge || !range::kAmount.contains(m);
+    if (tooLarge) {
+        PurchaseTotals none;
+        none.lines.resize(v.lines.size());
+        none.tooLarge = true;
+        return none;
+    }
     return t;
 }
 
@@ -65,13 +95,25 @@ Money chargeBase(int index, Money netAmount,
     return base;
 }
 
-Money chargeOnLeave(int index, const QString& description, Money typed, Money netAmount,
-                    const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode) {
+std::optional<Money> chargeIfHeld(int index, const QString& description, Money typed,
+                                  Money netAmount,
+                                  const std::array<Money, kPurchaseChargeCount>& amounts,
+                                  bool addMode) {
     const bool computed = index < 2 || addMode;
     const std::optional<Money> pct = chargePercent(description);
-    if (pct && computed) return Money::percentOf(chargeBase(index, netAmount, amounts), *pct, 2);
     if (!pct && index < 2) return Money();
-    return typed;
+    if (!pct || !computed) return typed;
+    try {
+        const Money amount = Money::percentOf(chargeBase(index, netAmount, amounts), *pct, 2);
+        if (range::kAmount.contains(amount)) return amount;
+    } catch (const data::MoneyOverflow&) {
+    }
+    return std::nullopt;
+}
+
+Money chargeOnLeave(int index, const QString& description, Money typed, Money netAmount,
+                    const std::array<Money, kPurchaseChargeCount>& amounts, bool addMode) {
+    return chargeIfHeld(index, description, typed, netAmount, amounts, addMode).value_or(Money());
 }
 
 void applyChargeRules(PurchaseVoucher& v, bool addMode) {

@@ -3,8 +3,10 @@
 #include <QSqlRecord>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "data/dialect.h"
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
 #include "vouchers/sales_pending.h"
@@ -18,6 +20,7 @@ using data::Money;
 namespace {
 
 using Kind = data::Refusal::Kind;
+namespace range = data::range;
 
 data::Refusal headerError(Kind kind, const QString& message, const char* field) {
     return data::Refusal::of(kind, message, field);
@@ -187,6 +190,7 @@ std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo&
         l.Grad_Name = data::text(r.value("Grad_Name"));
         if (l.Per_Chest <= Money())
             return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
+        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", index[i])) return e;
 
         int& left = available[l.Code_It];
         l.Pending = left;
@@ -227,6 +231,14 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         return headerError(Kind::Invalid, "Account Code cannot Be Empty", "Num_Ac_Code");
     if (bill.Sl_Code == 0)
         return headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code");
+    for (const auto& [text, width, caption, field] :
+         {std::tuple{bill.Vch, 8, "Bill No", "txt_Vch"},
+          std::tuple{bill.Chl_No, 15, "Challan No.", "txt_Chl_No"},
+          std::tuple{bill.Lr_No, 20, "L.R. No.", "txt_Lr_No"},
+          std::tuple{bill.Transport, 35, "Transport", "txt_Transport"}})
+        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = data::outOfRange(bill.Duedays, range::kDueDays, "Due Days", "Num_Duedays"))
+        return e;
     if (bill.lines.empty() || !bill.lines.front().hasLot())
         return lineError(Kind::Invalid, " Atleast one Item must be entered ", 0, "Item Code");
     for (size_t i = 0; i < bill.lines.size(); ++i) {
@@ -238,21 +250,33 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         if (l.Invoice.trimmed().isEmpty())
             return lineError(Kind::Invalid, "Invoice Be Empty", n, "Invoice");
         if (l.Pkg <= 0) return lineError(Kind::Invalid, "Pkg Cannot Be Empty", n, "Pkg");
+        if (auto e = data::outOfRange(l.Pkg, range::kChests, "Pkg", "Pkg", n)) return e;
         if (l.Per_Chest.roundHalfEven(1) <= Money())
             return lineError(Kind::Invalid, "Kg Cannot Be Empty", n, "Kg");
+        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", n)) return e;
+        if (auto e = data::outOfRange(l.Short, range::kSalesShort, "Short", "Short", n)) return e;
         if (l.Rate.roundHalfEven(2) <= Money())
             return lineError(Kind::Invalid, "Rate Cannot Be Empty", n, "Rate");
+        if (auto e = data::outOfRange(l.Rate, range::kRate, "Rate", "Rate", n)) return e;
         const Money net = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short.roundHalfEven(1);
         if (net <= Money())
             return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
     if (bill.category() == SalesCategory::Consignment && bill.ST_Prc.roundHalfEven(2).isZero())
         return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
-    return checkPercentages(bill);
+    if (auto e = checkPercentages(bill)) return e;
+    for (const auto& [value, r, caption, field] :
+         {std::tuple{bill.Del_Per, range::kPositiveAmount, "Delivery", "Txt_Deli"},
+          std::tuple{bill.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
+          std::tuple{bill.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
+        if (auto e = data::outOfRange(value, r, caption, field)) return e;
+    return std::nullopt;
 }
 
-SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
-                              const SalesBill& input, SalesMode mode, const QString& proposedVch) {
+namespace {
+
+SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const SalesBill& input,
+                         SalesMode mode, const QString& proposedVch) {
     SalesSaveResult result;
     result.proposedVch = proposedVch.trimmed();
     SalesBill bill = input;
@@ -310,6 +334,8 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
         if (auto e = checkLots(db, login, bill, index, storedLots)) return refuse(*e);
 
         const SalesTotals totals = computeSalesTotals(bill);
+        if (totals.tooLarge)
+            return refuse(data::Refusal::invalid("Total Amount Is Too Large", "Item Code"));
         applyTotals(bill, totals);
         if (!bill.ST_Prc.isZero()) {
             bill.CST_Prc = Money();
@@ -367,6 +393,20 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
     if (number.moved()) result.notices << number.notice();
     result.saved = bill;
     return result;
+}
+
+}  // namespace
+
+SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
+                              const SalesBill& input, SalesMode mode, const QString& proposedVch) {
+    try {
+        return saveBill(db, login, input, mode, proposedVch);
+    } catch (const data::MoneyOverflow&) {
+        SalesSaveResult result;
+        result.proposedVch = proposedVch.trimmed();
+        result.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
+        return result;
+    }
 }
 
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,

@@ -1,5 +1,7 @@
 #include "vouchers/sales_totals.h"
 
+#include "data/input_ranges.h"
+
 namespace quill::vouchers {
 
 using data::Money;
@@ -41,7 +43,9 @@ Money exactPercent(Money a, Money pct, int decimals) { return Money::percentOf(a
 
 Money roundOffFor(Money total) { return total.roundHalfEven(0) - r2(total); }
 
-SalesTotals computeSalesTotals(const SalesBill& bill) {
+namespace {
+
+SalesTotals salesTotals(const SalesBill& bill) {
     SalesTotals t;
     t.lines.reserve(bill.lines.size());
     for (const SalesLine& line : bill.lines) {
@@ -92,6 +96,26 @@ SalesTotals computeSalesTotals(const SalesBill& bill) {
             break;
     }
     return t;
+}
+
+}  // namespace
+
+SalesTotals computeSalesTotals(const SalesBill& bill) {
+    try {
+        SalesTotals t = salesTotals(bill);
+        bool held = true;
+        for (const SalesLineTotals& l : t.lines)
+            held = held && data::range::kAmount.contains(l.amount);
+        for (Money m : {t.netAmount, t.discount, t.delivery, t.otherCharges, t.salesTax, t.cst,
+                        t.surcharge, t.addLess, t.beforeRoundOff, t.total, t.brokerage})
+            held = held && data::range::kAmount.contains(m);
+        if (held) return t;
+    } catch (const data::MoneyOverflow&) {
+    }
+    SalesTotals none;
+    none.lines.resize(bill.lines.size());
+    none.tooLarge = true;
+    return none;
 }
 
 void applyTotals(SalesBill& bill, const SalesTotals& t) {
@@ -148,6 +172,7 @@ std::optional<data::Refusal> checkPercentages(const SalesBill& bill) {
         const char* field;
     } boxes[] = {{bill.Disc_Prc, "Txt_Prc_Less"},
                  {bill.ST_Prc, "Txt_ST_Prc"},
+                 {bill.CST_Prc, "Txt_CST_Prc"},
                  {bill.Sur_Prc, "Txt_Sur_Chg"},
                  {bill.Bk_Prc, "Txt_Brokerage"}};
     for (const auto& box : boxes)

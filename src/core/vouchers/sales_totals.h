@@ -33,6 +33,9 @@ struct SalesTotals {
     data::Money roundOff;   // Round_Off
     data::Money total;      // Tot_Amt, always whole
     data::Money brokerage;  // 0 when no basis is chosen
+    // An amount is beyond what an amount may be (data::range::kAmount) or beyond the arithmetic
+    // itself; every figure is then 0 (the lines keep their count).
+    bool tooLarge = false;
 };
 
 // The bill's totals, exact to the paisa:
@@ -43,7 +46,8 @@ struct SalesTotals {
 //  add/less; round-off = total rounded to a whole number - total, so the total is whole;
 //  brokerage "PKG" = net kg x rate, "AMT" = total x rate / 100.
 // Every rounding is half to even. Inputs are taken at the precision their boxes show: kg
-// and shortage one decimal, rates, percentages and charges two.
+// and shortage one decimal, rates, percentages and charges two. Never throws: figures the
+// arithmetic cannot hold give tooLarge.
 SalesTotals computeSalesTotals(const SalesBill& bill);
 
 // Writes the computed amounts into the bill's amount columns (Net_Amt ... Tot_Amt).
@@ -65,7 +69,7 @@ void applyCategoryRules(SalesBill& bill);
 // The surcharge % a new bill starts with where its category takes sales tax.
 inline const data::Money kDefaultSurchargePercent = data::Money::fromRaw(100000);
 
-// "% Less.", sales-tax %, surcharge % and the brokerage rate take 0 to 99.99.
+// "% Less.", sales-tax %, C.S.T. %, surcharge % and the brokerage rate take 0 to 99.99.
 bool isValidPercent(data::Money value);
 
 // The first percentage of the bill that is out of range ("Invalid Entry"), if any.

@@ -4,9 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <cmath>
 
 #include "app/companies.h"
 #include "app/login_info.h"
+#include "data/input_ranges.h"
+#include "data/text_rules.h"
 #include "vouchers/cash_bank.h"
 #include "vouchers/journal.h"
 #include "vouchers/purchase_store.h"
@@ -17,6 +20,8 @@
 namespace quill::vouchers {
 
 namespace {
+
+namespace range = data::range;
 
 // A voucher of the file that cannot be imported.
 struct FileRefused {
@@ -50,6 +55,10 @@ class Fields {
         if (required && s.isEmpty()) missing(key);
         if (s.size() > maxLength)
             refuse(name(key) + " is longer than " + QString::number(maxLength) + " characters");
+        const qsizetype control = data::controlCharacterAt(s);
+        if (control >= 0)
+            refuse(name(key) + " holds the control character U+" +
+                   QString::number(s[control].unicode(), 16).toUpper().rightJustified(4, '0'));
         return s;
     }
 
@@ -65,21 +74,26 @@ class Fields {
         return d;
     }
 
-    qint64 integer(const QString& key, bool required = false, qint64 fallback = 0) const {
+    // A whole number within `r`; a value left out is `fallback`, unchecked.
+    qint64 integer(const QString& key, bool required = false, qint64 fallback = 0,
+                   const data::WholeRange& r = range::kInteger) const {
         if (!has(key)) {
             if (required) missing(key);
             return fallback;
         }
         const QJsonValue v = m_o.value(key);
         const double d = v.toDouble(-1.5);
-        if (!v.isDouble() || d != double(qint64(d)) || d < 0 || d > 1e12)
+        if (!v.isDouble() || d != std::floor(d) || std::fabs(d) > 9e15)
             refuse(name(key) + " must be a whole number");
+        if (!r.contains(qint64(d))) refuse(name(key) + " must be " + data::rangeText(r));
         return qint64(d);
     }
 
-    // Amounts, rates, percentages and weights are decimal text ("12.50"), never JSON numbers.
-    Money amount(const QString& key, int decimals, bool required = false,
-                 bool signedValue = false) const {
+    // Amounts, rates, percentages and weights are decimal text ("12.50"), never JSON numbers,
+    // within `r` (any amount a voucher stores, signed or not, when none is given).
+    Money amount(const QString& key, int decimals, bool required = false, bool signedValue = false,
+                 std::optional<data::MoneyRange> r = std::nullopt) const {
+        if (!r) r = signedValue ? range::kAmount : range::kPositiveAmount;
         if (!has(key)) {
             if (required) missing(key);
             return Money();
@@ -93,6 +107,7 @@ class Fields {
             refuse(name(key) + " must be a number with at most " + QString::number(decimals) +
                    " decimals, not \"" + s + "\"");
         if (!signedValue && m->isNegative()) refuse(name(key) + " cannot be negative");
+        if (!r->contains(*m)) refuse(name(key) + " must be " + data::rangeText(*r, decimals));
         return *m;
     }
 
@@ -148,8 +163,9 @@ class Importer {
         if (v.Vch.isEmpty())
             v.Vch = proposed = nextPurchaseNumber(m_db, m_login.Co_Code, m_login.Co_Year);
         v.Vch_Date = f.date("date", true);
-        v.Code_Ac = f.integer("party", true);
-        v.Pr_Code = f.integer("purchase_account", false, purchaseLotAccounts(m_db).Pr_Code);
+        v.Code_Ac = f.integer("party", true, 0, range::kCode);
+        v.Pr_Code =
+            f.integer("purchase_account", false, purchaseLotAccounts(m_db).Pr_Code, range::kCode);
         v.Pbill_No = f.text("party_bill_no", 15);
         v.Chl_No = f.text("challan_no", 15);
         v.Chl_Date = f.date("challan_date");
@@ -157,7 +173,8 @@ class Importer {
         v.Lr_Date = f.date("lr_date");
         v.Transport = f.text("transport", 35);
         v.Category = f.choice("category", purchaseCategoryNames(), 0);
-        v.Duedays = int(f.integer("due_days", false, partyDueDays(m_db, v.Code_Ac)));
+        v.Duedays =
+            int(f.integer("due_days", false, partyDueDays(m_db, v.Code_Ac), range::kDueDays));
         const QJsonArray lines = f.array("lines", true);
         for (int i = 0; i < lines.size(); ++i) {
             const Fields l(lines[i], QString("line %1").arg(i + 1),
@@ -166,10 +183,10 @@ class Importer {
             line.Gard_Code = l.text("garden", 4, true);
             line.Grad_Code = l.text("grade", 8);
             line.Invoice = l.text("invoice", 10);
-            line.Pkg = int(l.integer("pkg"));
-            line.Kg = l.amount("kg", 1);
-            line.Short = l.amount("short", 1);
-            line.Rate = l.amount("rate", 2);
+            line.Pkg = int(l.integer("pkg", false, 0, range::kChests));
+            line.Kg = l.amount("kg", 1, false, false, range::kKg);
+            line.Short = l.amount("short", 1, false, false, range::kPurchaseShort);
+            line.Rate = l.amount("rate", 2, false, false, range::kRate);
             v.lines.push_back(line);
         }
         // Charges: an amount given is taken as it stands; without one, a description with "%"
@@ -180,12 +197,18 @@ class Importer {
         for (int i = 0; i < charges.size(); ++i) {
             const Fields c(charges[i], QString("charge %1").arg(i + 1), {"description", "amount"});
             v.Oth_Desc[i] = c.text("description", 30);
-            v.Oth_Amt[i] = c.has("amount")
-                               ? c.amount("amount", 2, false, true)
-                               : chargeOnLeave(i, v.Oth_Desc[i], Money(), net, v.Oth_Amt, true);
+            if (c.has("amount")) {
+                v.Oth_Amt[i] = c.amount("amount", 2, false, true);
+                continue;
+            }
+            const auto amount = chargeIfHeld(i, v.Oth_Desc[i], Money(), net, v.Oth_Amt, true);
+            if (!amount) refuse(QString("charge %1: the amount is too large").arg(i + 1));
+            v.Oth_Amt[i] = *amount;
         }
+        const PurchaseTotals totals = purchaseTotals(v);
+        if (totals.tooLarge) refuse("the total amount is too large");
         v.Round_Off = f.has("round_off") ? f.amount("round_off", 2, false, true)
-                                         : proposeRoundOff(purchaseTotals(v).total);
+                                         : proposeRoundOff(totals.total);
 
         const PurchaseSaveResult r = savePurchase(m_db, m_login, v, PurchaseMode::Add, proposed);
         if (!r.ok()) refuse(r.error->message + lineSuffix(r.error->line));
@@ -205,26 +228,29 @@ class Importer {
         if (b.Vch.isEmpty())
             b.Vch = proposed = nextSalesVch(m_db, m_login.Co_Code, m_login.Co_Year);
         b.Bill_Date = f.date("date", true);
-        b.Code_Ac = f.integer("party", true);
+        b.Code_Ac = f.integer("party", true, 0, range::kCode);
         b.Category = f.choice("category", salesCategoryNames(), int(SalesCategory::Resale));
         b.Sl_Code =
             f.integer("sales_account", false,
-                      parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12));
+                      parameterAccount(m_db, b.category() == SalesCategory::Consignment ? 10 : 12),
+                      range::kCode);
         b.Chl_No = f.text("challan_no", 15);
         b.Chl_Date = f.date("challan_date");
         b.Lr_No = f.text("lr_no", 20);
         b.Lr_Date = f.date("lr_date");
         b.Transport = f.text("transport", 35);
-        b.Duedays = int(f.integer("due_days", false, partyDueDays(m_db, b.Code_Ac)));
-        b.Disc_Prc = f.amount("discount_percent", 2);
+        b.Duedays =
+            int(f.integer("due_days", false, partyDueDays(m_db, b.Code_Ac), range::kDueDays));
+        b.Disc_Prc = f.amount("discount_percent", 2, false, false, range::kPercent);
         b.Del_Per = f.amount("delivery_per_chest", 2);
         b.Oth_Chg1 = f.amount("other_charges", 2);
-        b.ST_Prc = f.amount("sales_tax_percent", 2);
-        b.CST_Prc = f.amount("cst_percent", 2);
-        b.Sur_Prc = f.has("surcharge_percent") ? f.amount("surcharge_percent", 2)
-                                               : (salesCategoryRules(b.category()).salesTaxEnabled
-                                                      ? kDefaultSurchargePercent
-                                                      : Money());
+        b.ST_Prc = f.amount("sales_tax_percent", 2, false, false, range::kPercent);
+        b.CST_Prc = f.amount("cst_percent", 2, false, false, range::kPercent);
+        b.Sur_Prc =
+            f.has("surcharge_percent")
+                ? f.amount("surcharge_percent", 2, false, false, range::kPercent)
+                : (salesCategoryRules(b.category()).salesTaxEnabled ? kDefaultSurchargePercent
+                                                                    : Money());
         b.Oth_Chg2 = f.amount("add_less", 2, false, true);
         const SalesBill typed = b;
         applyCategoryRules(b);
@@ -243,7 +269,9 @@ class Importer {
             const Money rate =
                 broker.empty() ? Money() : Money::fromVariant(broker.front().value(0));
             const QString basis = broker.empty() ? QString() : data::text(broker.front().value(1));
-            b.Bk_Prc = f.has("brokerage_rate") ? f.amount("brokerage_rate", 2) : rate;
+            b.Bk_Prc = f.has("brokerage_rate")
+                           ? f.amount("brokerage_rate", 2, false, false, range::kPercent)
+                           : rate;
             b.Brkg_Amt = f.has("brokerage_basis") ? f.text("brokerage_basis", 3).toUpper()
                                                   : basis.trimmed().toUpper();
             if (b.Brkg_Amt != "PKG" && b.Brkg_Amt != "AMT")
@@ -260,7 +288,7 @@ class Importer {
             const BillInHand inHand{lotsTaken(b.lines), {}};
             std::optional<PendingLot> lot;
             if (l.has("lot_code")) {
-                const qint64 code = l.integer("lot_code");
+                const qint64 code = l.integer("lot_code", false, 0, range::kCode);
                 for (const PendingLot& p : pendingLots(m_db, m_login.Co_Code, b.category(), inHand))
                     if (p.Code_It == code) lot = p;
                 if (!lot)
@@ -277,9 +305,9 @@ class Importer {
                                .arg(itCode, category));
             }
             SalesLine line = lot->toLine();
-            line.Pkg = int(l.integer("pkg"));
-            if (l.has("short")) line.Short = l.amount("short", 1, false, true);
-            line.Rate = l.amount("rate", 2);
+            line.Pkg = int(l.integer("pkg", false, 0, range::kChests));
+            if (l.has("short")) line.Short = l.amount("short", 1, false, true, range::kSalesShort);
+            line.Rate = l.amount("rate", 2, false, false, range::kRate);
             b.lines.push_back(line);
         }
 
@@ -404,7 +432,7 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         app::LoginInfo login;
         login.Uid = app::LoginInfo::kAdministratorUid;
         login.Usr_Name = app::LoginInfo::kAdministratorName;
-        const int company = int(top.integer("company", true));
+        const int company = int(top.integer("company", true, 0, range::kCode));
         const QString year = top.text("year", 5, true);
         if (!app::chooseCompanyYear(db, login, company, year))
             refuse(QString("company %1 has no year %2").arg(company).arg(year));
@@ -475,6 +503,8 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         out.error = r.message.startsWith(which) ? r.message
                     : index > 0                 ? which + ": " + r.message
                                                 : r.message;
+    } catch (const data::MoneyOverflow&) {
+        out.error = (index > 0 ? which + ": " : QString()) + "an amount is too large";
     } catch (const data::DbError& e) {
         out.error = (index > 0 ? which + ": " : QString()) + "the database refused: " + e.message();
     }
