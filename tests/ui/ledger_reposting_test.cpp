@@ -11,7 +11,7 @@
 #include "ledger/reposting.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 #include "vouchers/journal.h"
 
 using namespace quill;

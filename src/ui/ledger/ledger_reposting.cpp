@@ -8,7 +8,7 @@
 #include "ledger/reposting.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
-#include "ui/data/messages.h"
+#include "ui/forms/messages.h"
 
 namespace quill::ui {
 
