@@ -66,8 +66,12 @@ TEST_P(MoneyWindowEngines, BankReceiptOfTwoPartiesWithLetters) {
     ASSERT_EQ(focusName(), "cmd_adddtl");
     EXPECT_EQ(text("lbl_Refno1"), "3");
     EXPECT_EQ(text("lbl_Tot"), "37500.50");
-    EXPECT_EQ(grid()->rows().value(1), (QStringList{"202", "HILL PACKERS", "", "12500.50", "0", "2",
-                                                    "202", "Y", "3", "", "", "", "", ""}));
+    EXPECT_EQ(grid()->rows().value(1), (QStringList{"202", "HILL PACKERS", "", "12500.50", "0.00",
+                                                    "2", "202", "Y", "3", "", "", "", "", ""}));
+    grid()->setCurrentCell(1, 0);  // the first party's narrations and letter under the grid
+    EXPECT_EQ(text("Ac_desc"), "CHQ RECEIVED");
+    EXPECT_EQ(text("lbl_Refno1"), "2");
+    picture("bank-receipt.png");
     alt(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
@@ -128,7 +132,7 @@ TEST_F(BankWindow, PaymentDraftThroughThePanel) {
     open<ui::FrmBank>(vouchers::kPayment);
     EXPECT_EQ(w->windowTitle(), "Bank Payment  ");
     EXPECT_EQ(text("Label_Ltr"), "Ltr :");
-    auto* panel = get<QGroupBox>("Frame3");
+    auto* panel = get<QFrame>("Frame3");
     EXPECT_FALSE(panel->isVisible());
     alt(Qt::Key_A);
     keys("\n\n602\n201\nadvance\n\n");
@@ -241,8 +245,13 @@ TEST_F(BankWindow, CancelAfterChangeLeavesEveryRow) {
     keys("changed");
     EXPECT_EQ(cell(2, 11), "SECONDCHANGED");
     grid()->setCurrentCell(1, 0);
+    messages.clear();
     grid()->deleteDetail();
     EXPECT_EQ(grid()->rowCount(), 1);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].text, "Do You Want To Delete Record");
+    EXPECT_EQ(messages.messages()[0].title, "Bank");
+    EXPECT_EQ(cell(1, 11), "SECONDCHANGED");  // the row below moved up whole
 
     alt(Qt::Key_C);
     EXPECT_EQ(w->mode(), "VIEW");
@@ -312,4 +321,48 @@ TEST_F(BankWindow, MenuEntriesOpenTheirWindows) {
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->size(), QSize(784, 480));
     }
+}
+
+// A number typed on Add that another voucher of the book and side has is a duplicate.
+TEST_F(BankWindow, TypedNumberOfAnotherVoucherIsADuplicate) {
+    storeCashBank(vouchers::kBankBook, vouchers::kReceipt, "0001", QDate(2004, 6, 2), kStateBank,
+                  {row(kBlenders, "10.00")});
+    // The same number on the payment side is no duplicate.
+    storeCashBank(vouchers::kBankBook, vouchers::kPayment, "0007", QDate(2004, 6, 2), kStateBank,
+                  {row(kBlenders, "10.00")});
+    open<ui::FrmBank>(vouchers::kReceipt);
+    alt(Qt::Key_A);
+    EXPECT_EQ(text("txt_Vch"), "0002");
+    keys("0001\n");
+    EXPECT_EQ(messages.texts(), QStringList{"Duplicate Entry"});
+    EXPECT_EQ(messages.messages().value(0).title, "Bank Receipt  ");
+    EXPECT_EQ(focusName(), "txt_Vch");
+    messages.clear();
+    keys("0007\n");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(focusName(), "DVch_Date");
+}
+
+// F&ind lists every party row of the year's vouchers; the one chosen is shown.
+TEST_F(BankWindow, FindListsEveryPartyRowAndShowsTheChoice) {
+    storeCashBank(vouchers::kBankBook, vouchers::kReceipt, "0001", QDate(2004, 6, 2), kStateBank,
+                  {row(kBlenders, "10.00"), row(kPackers, "20.00")});
+    storeCashBank(vouchers::kBankBook, vouchers::kReceipt, "0002", QDate(2004, 6, 3), kCityBank,
+                  {row(kPackers, "30.00")});
+    open<ui::FrmBank>(vouchers::kReceipt);
+    ASSERT_EQ(text("txt_Vch"), "0002");
+    int listed = -1;
+    test::whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        listed = list->model()->rowCount();
+        QTest::keyClicks(list, "0001");
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    alt(Qt::Key_I);
+    ASSERT_TRUE(test::reactivate(w.get()));
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(text("txt_Vch"), "0001");
+    EXPECT_EQ(text("lblAc_name"), "STATE BANK OF INDIA");
+    EXPECT_EQ(text("lbl_Tot"), "30.00");
 }

@@ -44,6 +44,9 @@ TEST_P(MoneyWindowEngines, CashPaymentByKeys) {
     keys("\n202\n\nvoucher 9\n250.75\n");
     ASSERT_EQ(focusName(), "cmd_adddtl");
     EXPECT_EQ(text("lbl_Tot"), "1750.75");
+    grid()->setCurrentCell(1, 0);
+    EXPECT_EQ(text("Ac_desc"), "WAGES FOR MAY");
+    picture("cash-payment.png");
     alt(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
@@ -158,4 +161,26 @@ TEST_F(CashWindow, RowWithoutAmountIsRefusedUnderTheTitleCash) {
     EXPECT_EQ(messages.messages()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(test::waitForFocus("Txt_Flex"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Tran_Data"), 0);
+}
+
+// Delete asks, then takes the voucher, its postings and its share of the monthly total.
+TEST_F(CashWindow, DeleteAsksAndRemovesTheVoucher) {
+    storeCashBank(vouchers::kCashBook, vouchers::kPayment, "0001", QDate(2004, 6, 2), kCashAc,
+                  {row(kBlenders, "40.00")});
+    storeCashBank(vouchers::kCashBook, vouchers::kPayment, "0002", QDate(2004, 6, 9), kCashAc,
+                  {row(kPackers, "60.00")});
+    open<ui::FrmCash>(vouchers::kPayment);
+    ASSERT_EQ(text("txt_Vch"), "0002");
+    messages.setAnswer(QMessageBox::No);
+    alt(Qt::Key_D);
+    EXPECT_EQ(messages.texts(), QStringList{"Do You Want To Delete This Record"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Tran_Data"), 2);
+
+    messages.setAnswer(QMessageBox::Yes);
+    alt(Qt::Key_D);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Tran_Data"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledr_Data WHERE Code_Ac = ?", {kPackers}), 0);
+    EXPECT_EQ(money("SELECT Amt FROM Ledr_Data WHERE Key = 'CP0001062004'"), m("40.00"));
+    EXPECT_EQ(text("txt_Vch"), "0001");
+    EXPECT_EQ(focusName(), "Cmd_Add");
 }

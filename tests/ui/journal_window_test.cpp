@@ -50,6 +50,9 @@ TEST_P(MoneyWindowEngines, JournalVoucherByKeys) {
     ASSERT_EQ(focusName(), "cmd_adddtl");
     keys("\n17\n\n\n250\n");
     EXPECT_EQ(text("lbl_Tot"), "750.00");
+    grid()->setCurrentCell(1, 0);
+    EXPECT_EQ(text("ac_desc2"), "LOT 118");
+    picture("journal-voucher.png");
     alt(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();

@@ -300,7 +300,10 @@ void CashBankBase::modeSwitched() {}
 
 void CashBankBase::computeTotal() {
     Money sum;
-    for (int r = 1; r <= grid()->rowCount(); ++r) sum += grid()->money(r, m_roles.amount);
+    for (int r = 1; r <= grid()->rowCount(); ++r) {
+        sum += grid()->money(r, m_roles.amount);
+        grid()->setMoney(r, m_roles.adjusted, grid()->money(r, m_roles.adjusted));
+    }
     m_total->setText(sum.toString(2));
 }
 

@@ -18,6 +18,7 @@
 #include "vouchers/cash_bank.h"
 
 class QComboBox;
+class QFrame;
 class QPushButton;
 
 namespace quill::ui {
@@ -80,11 +81,11 @@ class CashBankForm : public CashBankBase {
     QComboBox* m_letter = nullptr;  // cmb_Print
     QLabel* m_letterCaption = nullptr;
     QLabel* m_refNoCaption = nullptr;
-    QLabel* m_refNo = nullptr;    // lbl_Refno1
-    QLabel* m_draftNo = nullptr;  // lbl_draft2
-    QLabel* m_bank = nullptr;     // lbl_Bank
-    QLabel* m_at = nullptr;       // lbl_At
-    QGroupBox* m_frame3 = nullptr;
+    QLabel* m_refNo = nullptr;          // lbl_Refno1
+    QLabel* m_draftNo = nullptr;        // lbl_draft2
+    QLabel* m_bank = nullptr;           // lbl_Bank
+    QLabel* m_at = nullptr;             // lbl_At
+    QFrame* m_frame3 = nullptr;         // the draft panel
     QLabel* m_panelRefNo = nullptr;     // lbl_RefNo
     QLineEdit* m_panelDraft = nullptr;  // txt_draft1
     QLineEdit* m_panelBank = nullptr;   // txt_Bank

@@ -3,6 +3,7 @@
 // entered in the panel Frame3.
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -86,12 +87,20 @@ void CashBankForm::buildLetters() {
                        static_cast<QWidget*>(atCaption), static_cast<QWidget*>(bankCaption)})
         w->setVisible(m_v.draftPanel);
 
-    m_frame3 = new QGroupBox(QStringLiteral("Demand Draft"), m_frame2);
+    // A raised panel laid over the grid while it is open.
+    m_frame3 = new QFrame(m_frame2);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
+    m_frame3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_frame3->setLineWidth(2);
     auto* panel = new QGridLayout(m_frame3);
-    panel->setContentsMargins(10, 6, 10, 8);
+    panel->setContentsMargins(12, 8, 12, 10);
     panel->setHorizontalSpacing(8);
     panel->setVerticalSpacing(6);
+    auto* title = new QLabel(QStringLiteral("Demand Draft"), m_frame3);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    panel->addWidget(title, 0, 0, 1, 2);
     m_panelRefNo = valueLabel(QStringLiteral("lbl_RefNo"), 900, m_frame3);
     m_panelDraft = panelBox(QStringLiteral("txt_draft1"), 8, 1300, m_frame3);
     m_panelDraft->setValidator(
@@ -101,15 +110,15 @@ void CashBankForm::buildLetters() {
     m_panelOk = new QPushButton(QStringLiteral("&Ok"), m_frame3);
     m_panelOk->setObjectName(QStringLiteral("Cmd_Back"));
     m_panelOk->setAutoDefault(false);
-    panel->addWidget(captionLabel(QStringLiteral("No"), m_frame3), 0, 0);
-    panel->addWidget(m_panelRefNo, 0, 1, Qt::AlignLeft);
-    panel->addWidget(captionLabel(QStringLiteral("Draft No"), m_frame3), 1, 0);
-    panel->addWidget(m_panelDraft, 1, 1, Qt::AlignLeft);
-    panel->addWidget(captionLabel(QStringLiteral("Bank"), m_frame3), 2, 0);
-    panel->addWidget(m_panelBank, 2, 1);
-    panel->addWidget(captionLabel(QStringLiteral("At"), m_frame3), 3, 0);
-    panel->addWidget(m_panelAt, 3, 1, Qt::AlignLeft);
-    panel->addWidget(m_panelOk, 4, 1, Qt::AlignRight);
+    panel->addWidget(captionLabel(QStringLiteral("No"), m_frame3), 1, 0);
+    panel->addWidget(m_panelRefNo, 1, 1, Qt::AlignLeft);
+    panel->addWidget(captionLabel(QStringLiteral("Draft No"), m_frame3), 2, 0);
+    panel->addWidget(m_panelDraft, 2, 1, Qt::AlignLeft);
+    panel->addWidget(captionLabel(QStringLiteral("Bank"), m_frame3), 3, 0);
+    panel->addWidget(m_panelBank, 3, 1);
+    panel->addWidget(captionLabel(QStringLiteral("At"), m_frame3), 4, 0);
+    panel->addWidget(m_panelAt, 4, 1, Qt::AlignLeft);
+    panel->addWidget(m_panelOk, 5, 1, Qt::AlignRight);
     m_frame3->setAutoFillBackground(true);
     m_frame3->adjustSize();
     m_frame3->hide();
@@ -211,7 +220,9 @@ void CashBankForm::openDraftPanel(int row) {
     m_draftRow = row;
     // Over the right-hand part of the grid.
     const QTableWidget* table = g->table();
-    const QPoint at = table->mapTo(m_frame2, QPoint(table->width() - m_frame3->width() - 24, 26));
+    const QPoint at =
+        table->mapTo(m_frame2, QPoint(table->width() - m_frame3->width() - 24,
+                                      qMax(4, table->height() - m_frame3->height() - 12)));
     m_frame3->move(at);
     m_frame3->show();
     m_frame3->raise();
