@@ -170,7 +170,10 @@ void GridEditor::setColumns(std::vector<GridColumn> columns) {
     for (int c = 0; c < columnCount(); ++c) {
         const GridColumn& col = m_columns[size_t(c)];
         m_table->setColumnHidden(c, col.hidden || col.width <= 0);
-        if (!col.hidden) m_table->setColumnWidth(c, twipsToPixels(col.width));
+        // A shown column is never narrower than its heading.
+        if (!col.hidden)
+            m_table->setColumnWidth(
+                c, qMax(twipsToPixels(col.width), m_table->horizontalHeader()->sectionSizeHint(c)));
         if (auto* h = m_table->horizontalHeaderItem(c))
             h->setTextAlignment(alignmentOf(c) | Qt::AlignVCenter);
     }
@@ -362,12 +365,42 @@ void GridEditor::updateCounter() {
     m_counter->setText(rowCount() == 0
                            ? QString()
                            : QStringLiteral("%1 of %2").arg(row < 1 ? 0 : row).arg(rowCount()));
+    refreshRowBoxes();
+}
+
+void GridEditor::bindRowBox(QLineEdit* box, int column) {
+    m_rowBoxes.push_back({box, column});
+    // Only the user's typing goes into the row; the grid filling the box does not.
+    connect(box, &QLineEdit::textEdited, this, [this, column](const QString& text) {
+        const int row = currentRow();
+        if (row >= 1 && row <= rowCount()) setCellText(row, column, text);
+    });
+    refreshRowBoxes();
+}
+
+void GridEditor::refreshRowBoxes() {
+    const int row = currentRow();
+    for (const RowBox& b : m_rowBoxes) {
+        if (!b.box) continue;
+        const QString text = row >= 1 && row <= rowCount() ? cell(row, b.column) : QString();
+        if (b.box->text() != text) b.box->setText(text);
+    }
 }
 
 QString GridEditor::caption() const {
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* form = qobject_cast<RecordForm*>(p)) return form->caption();
     return window()->windowTitle();
+}
+
+QString GridEditor::messageTitle() const {
+    return m_messageTitle.isEmpty() ? caption() : m_messageTitle;
+}
+
+bool GridEditor::mayEditCell(int row, int c) const {
+    const GridColumn& col = column(c);
+    if (!col.editable || col.hidden) return false;
+    return !col.mayEdit || col.mayEdit(row);
 }
 
 // ---- the current cell ----
@@ -391,6 +424,8 @@ QValidator* GridEditor::validatorFor(const GridColumn& c) const {
     switch (c.kind) {
         case GridColumn::Kind::Integer:
             return m_integerValidator;
+        case GridColumn::Kind::Text:
+            return c.digitsOnly ? m_integerValidator : nullptr;
         case GridColumn::Kind::Decimal:
             return m_decimalValidator;
         case GridColumn::Kind::SignedDecimal:
@@ -424,7 +459,7 @@ void GridEditor::placeEditor() {
 void GridEditor::startEdit(int row, int col, QKeyEvent* typed) {
     if (m_viewMode || row < 1 || row > rowCount() || col < 0 || col >= columnCount()) return;
     const GridColumn& c = column(col);
-    if (!c.editable || c.hidden) return;
+    if (!mayEditCell(row, col)) return;
     if (m_editing) {
         if (!closeEditor()) return;
     }
@@ -497,8 +532,10 @@ bool GridEditor::acceptEditor(bool byEnter) {
     if (c.check) {
         const int row = m_editRow;
         m_inCheck = true;
+        m_checkOnEnter = byEnter;
         const bool ok = c.check(row, text);
         m_inCheck = false;
+        m_checkOnEnter = false;
         if (!ok || !m_editing) return false;
         setEditorText(text);
     }
@@ -555,6 +592,13 @@ void GridEditor::enterPressed() {
     const int row = m_editRow;
     const int col = m_editCol;
     if (!acceptEditor(true)) return;  // the editor keeps the focus
+    if (const auto& onEnter = column(col).onEnter) {
+        m_closing = true;
+        m_table->setFocus(Qt::OtherFocusReason);
+        writeBack();
+        m_closing = false;
+        if (onEnter(row)) return;
+    }
     const int first = firstEditableColumn();
     int newRow = row;
     int newCol = col;
@@ -609,8 +653,7 @@ bool GridEditor::gridKey(QKeyEvent* e) {
     const int row = currentRow();
     const int col = currentColumn();
     if (row < 1 || col < 0 || col >= columnCount()) return false;
-    const GridColumn& c = column(col);
-    const bool editable = c.editable && !c.hidden;
+    const bool editable = mayEditCell(row, col);
     if (isEnterKey(e)) {
         if (editable) startEdit(row, col, nullptr);
         return true;
@@ -708,7 +751,8 @@ void GridEditor::deleteDetail() {
     if (rowCount() > 0) {
         int row = currentRow();
         if (row < 1) row = rowCount();
-        if (Messages::question(this, caption(), QStringLiteral("Do You Want To Delete Record"))) {
+        if (Messages::question(this, messageTitle(),
+                               QStringLiteral("Do You Want To Delete Record"))) {
             if (rowCount() > 1) {
                 m_table->removeRow(row - 1);
                 setCurrentCell(qMin(row, rowCount()), firstEditableColumn());

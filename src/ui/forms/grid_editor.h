@@ -43,6 +43,10 @@
 //
 // The buttons and the row counter ("Sr No :" + "1 of 3") sit in a bar under the grid; a
 // window may move them into its own layout (buttonBar(), addButton(), ...).
+//
+// Boxes under the grid can stand for a column of the current row (a narration kept in a
+// hidden column): bindRowBox() shows the row's cell in the box whenever the current row
+// changes, and what the user types in the box goes into that cell at once.
 
 #include <QDate>
 #include <QPointer>
@@ -72,7 +76,7 @@ struct GridColumn {
     using Check = std::function<bool(int row, QString& text)>;
 
     QString heading = {};
-    int width = 1000;       // twips
+    int width = 1000;       // twips (widened when the heading needs more)
     bool hidden = false;    // a code column: never shown, never entered
     bool editable = false;  // typed by the user; otherwise computed by the totals
     Kind kind = Kind::Text;
@@ -85,6 +89,13 @@ struct GridColumn {
     Check check = {};
     // The name a refused save gives the column ("Pkg", "Rate"); default: the heading trimmed.
     QString field = {};
+    // A text column that takes digits only and keeps them as typed (leading zeros too).
+    bool digitsOnly = false;
+    // Whether the editor may open on this column's cell of `row` now; unset: always.
+    std::function<bool(int row)> mayEdit = {};
+    // Runs after Enter passed the check and wrote the cell back; true when it placed the focus
+    // itself (the grid then moves nowhere), false for the usual move.
+    std::function<bool(int row)> onEnter = {};
 
     bool isNumber() const {
         return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::SignedDecimal;
@@ -141,6 +152,13 @@ class GridEditor : public QWidget {
     // `text` as column `column` shows it.
     QString formatted(int column, const QString& text) const;
 
+    // The title of the grid's own messages (the delete question); default the window's caption.
+    void setMessageTitle(const QString& title) { m_messageTitle = title; }
+    QString messageTitle() const;
+
+    // A box that shows and edits `column` of the current row.
+    void bindRowBox(QLineEdit* box, int column);
+
     // Browsing only: keys open no editor, the editor ignores keys.
     void setViewMode(bool view);
     bool isViewMode() const { return m_viewMode; }
@@ -148,6 +166,9 @@ class GridEditor : public QWidget {
     void setChecksEnabled(bool on) { m_checksEnabled = on; }
 
     bool isEditing() const { return m_editing; }
+    // True while a column check runs for Enter in the editor (a check may stay silent then and
+    // tell the user only when the cell is left in another way).
+    bool checkingOnEnter() const { return m_inCheck && m_checkOnEnter; }
     // Opens the editor on a cell and focuses it (a save check pointing at a faulty cell).
     void editCell(int row, int column);
     // Closes the cell being edited: the check runs and the text is written back. False
@@ -156,12 +177,13 @@ class GridEditor : public QWidget {
     // Drops the edit: the cell keeps its text.
     void cancelEditor();
 
-    QTableWidget* table() const { return m_table; }         // MSF1
-    QLineEdit* editor() const { return m_edit; }            // Txt_Flex
-    QDateEdit* dateEditor() const { return m_dateEdit; }    // Dtp_Flex
-    QPushButton* addButton() const { return m_add; }        // cmd_adddtl "&Add"
-    QPushButton* deleteButton() const { return m_delete; }  // cmdDeldtl "&Delete"
-    QLabel* rowCounter() const { return m_counter; }        // Lbl_SrNo, "1 of 3"
+    QTableWidget* table() const { return m_table; }            // MSF1
+    QLineEdit* editor() const { return m_edit; }               // Txt_Flex
+    QDateEdit* dateEditor() const { return m_dateEdit; }       // Dtp_Flex
+    QPushButton* addButton() const { return m_add; }           // cmd_adddtl "&Add"
+    QPushButton* deleteButton() const { return m_delete; }     // cmdDeldtl "&Delete"
+    QLabel* rowCounter() const { return m_counter; }           // Lbl_SrNo, "1 of 3"
+    QLabel* rowCounterCaption() const { return m_srCaption; }  // "Sr No :"
     QHBoxLayout* buttonBar() const { return m_bar; }
 
     // The detail buttons' actions (also run by their clicks).
@@ -186,6 +208,8 @@ class GridEditor : public QWidget {
     void enterPressed();
     void onCurrentCellChanged(int row, int column);
     void updateCounter();
+    void refreshRowBoxes();
+    bool mayEditCell(int row, int column) const;
     QString editorText() const;
     void setEditorText(const QString& text);
     QString caption() const;
@@ -205,6 +229,13 @@ class GridEditor : public QWidget {
     QString m_editOldText;
     bool m_closing = false;  // the component itself is moving the focus away
     bool m_inCheck = false;
+    bool m_checkOnEnter = false;
+    QString m_messageTitle;
+    struct RowBox {
+        QPointer<QLineEdit> box;
+        int column;
+    };
+    std::vector<RowBox> m_rowBoxes;
     int m_resending = 0;
     QDate m_defaultDate;
 

@@ -47,6 +47,11 @@ VoucherForm::VoucherForm(app::Session& session, QWidget* parent)
 
 VoucherForm::~VoucherForm() = default;
 
+void VoucherForm::setLinesTitle(const QString& title) {
+    m_linesTitle = title;
+    if (m_grid) m_grid->setMessageTitle(title);
+}
+
 void VoucherForm::setBrowseControls(QScrollBar* scan, QLabel* position) {
     m_scan = scan;
     m_position = position;
@@ -122,7 +127,8 @@ void VoucherForm::display(qint64 serial) {
         }
     } else if (m_grid && m_grid->rowCount() == 0) {
         if (m_position) m_position->setText(QStringLiteral("No Record Exist"));
-        Messages::information(this, caption(), QStringLiteral("Record Not Found In Detail Table"));
+        Messages::information(this, linesTitle(),
+                              QStringLiteral("Record Not Found In Detail Table"));
     }
     endFilling();
 }
@@ -320,12 +326,17 @@ void VoucherForm::findVoucher() {
 // ---- refusals ----
 
 void VoucherForm::tellRefusal(const Refusal& refusal) {
+    const bool wholeGrid = m_grid && refusal.field == m_grid->table()->objectName();
+    const bool aboutLines =
+        wholeGrid || (m_grid && !refusal.field.isEmpty() && !findChild<QWidget*>(refusal.field) &&
+                      m_grid->columnOfField(refusal.field) >= 0);
+    const QString title = aboutLines ? linesTitle() : caption();
     if (refusal.fromDatabase())
         Messages::warning(this, caption(), refusal.message);
-    else if (m_grid && refusal.field == m_grid->table()->objectName())
-        Messages::critical(this, caption(), refusal.message);
+    else if (wholeGrid)
+        Messages::critical(this, title, refusal.message);
     else
-        Messages::information(this, caption(), refusal.message);
+        Messages::information(this, title, refusal.message);
 }
 
 void VoucherForm::focusRefusal(const Refusal& refusal) {

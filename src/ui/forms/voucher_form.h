@@ -51,6 +51,7 @@
 // - closing: nothing is held open while the user types, so closing drops the entry; with
 //   setReturnMenu() the main window's menu is dropped open.
 // Cancel after Add shows the last voucher, after Change the changed one again.
+// Messages about the lines may carry a title of their own (setLinesTitle()).
 
 #include <QDate>
 #include <QPointer>
@@ -126,6 +127,10 @@ class VoucherForm : public RecordForm {
   protected:
     // ---- set up by the window's constructor ----
     void setLinesGrid(GridEditor* grid) { m_grid = grid; }
+    // Title of the messages about the lines ("Record Not Found In Detail Table", a refusal
+    // naming the grid or one of its columns, the grid's delete question); default the caption.
+    void setLinesTitle(const QString& title);
+    QString linesTitle() const { return m_linesTitle.isEmpty() ? caption() : m_linesTitle; }
     void setBrowseControls(QScrollBar* scan, QLabel* position);
     void setFirstBox(QWidget* box) { m_firstBox = box; }
     // Field names of FrmFind's columns: number, party, city, date text, amount, sortable date.
@@ -156,7 +161,8 @@ class VoucherForm : public RecordForm {
     // The core's one delete.
     virtual data::Refusal deleteInCore(qint64 serial) = 0;
     // How a refusal is told: the database's in a warning box, one about the grid as a whole
-    // in an error box, any other in an information box; titled with the caption.
+    // in an error box, any other in an information box; titled with the caption, or with
+    // linesTitle() when it names the grid or one of its columns.
     virtual void tellRefusal(const data::Refusal& refusal);
     // The rows FrmFind lists; by default one per voucher of the list with the fields of
     // setFindColumns() and "serial".
@@ -200,6 +206,7 @@ class VoucherForm : public RecordForm {
     QStringList m_findColumns;
     QString m_returnMenu;
     QString m_noVoucherText;
+    QString m_linesTitle;
 
     std::vector<VoucherEntry> m_list;
     qint64 m_changeSerial = 0;

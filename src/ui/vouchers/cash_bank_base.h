@@ -1,0 +1,154 @@
+#pragma once
+
+// CashBankBase: the design the bank, cash and journal windows share, a VoucherForm.
+//
+// The header frame Frame1 names the voucher (txt_Vch, DVch_Date, the hidden serial txt_Vchno)
+// and one account (Txt_Ac_Code, its name in lblAc_name). The detail frame Frame2 holds the
+// party grid MSF1, the narration boxes Ac_desc and ac_desc2 under it (each the hidden column of
+// the current row), the row buttons with the counter "Sr. No :" LblCount, and "Total" lbl_Tot.
+// A window describes its columns and their roles (MoneyColumns), adds what it has of its own
+// (the letter box, the side box) to the places left for it, and answers the hooks below.
+//
+// The account cell: digits only; Enter or leaving it looks the code up, an unknown code opens
+// the account list ("ACCOUNT", F2 adds an account there); the name and the chosen code fill
+// the row, and the row gets its serial number (the previous row's + 1). With the company's
+// Fifo flag off only the last row's account may be changed. Enter on a known account goes to
+// Ac_desc; Enter or Right (at the end of the text) in Ac_desc goes to ac_desc2, from there to
+// what narrationsDone() names; Left (at the start) goes back. Enter on a non-zero amount
+// goes to the row "&Add"; a zero amount keeps the editor ("Amount Must Be Enter" when the
+// cell is left in another way).
+
+#include <QString>
+#include <vector>
+
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/voucher_form.h"
+
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+
+namespace quill::app {
+class Session;
+}
+namespace quill::masters {
+struct Account;
+}
+
+namespace quill::ui {
+
+// Where the grid of a money voucher keeps what (column numbers; -1: the grid has none).
+struct MoneyColumns {
+    int account = 0;   // "A/c Code": typed
+    int name = 1;      // "A/C Name"
+    int cheque = -1;   // "Chq No": typed (bank)
+    int amount = 2;    // typed
+    int adjusted = 3;  // "Adj Amt": 0 for every row of these windows
+    int serial = 4;    // "Sr No"
+    int chosen = 5;    // "Code_Ac": the account as chosen
+    int print = -1;    // letter flag "Y"/"N"
+    int refNo = -1;    // letter number
+    int bankName = -1;
+    int atPlace = -1;
+    int desc1 = 6;  // narration 1 (Ac_desc)
+    int desc2 = 7;  // narration 2 (ac_desc2)
+    int ddNo = -1;  // draft number
+};
+
+// What a money voucher window looks like.
+struct MoneyLayout {
+    QString numberCaption;   // "Tran No", "Vch No"
+    QString dateCaption;     // "Tran Date", "Vch Date"
+    QString accountCaption;  // "Bank Code", "Cash Code", "Code"
+    std::vector<GridColumn> columns;
+    MoneyColumns roles;
+    int narration1Length = 49;
+    int narration2Length = 50;
+    QString linesTitle;  // title of the messages about the rows ("Bank", "Cash")
+};
+
+class CashBankBase : public VoucherForm {
+    Q_OBJECT
+
+  public:
+    // Fixed size of the window's body.
+    static constexpr int kWidthTwips = 11765;
+    static constexpr int kHeightTwips = 7205;
+
+    CashBankBase(app::Session& session, QWidget* parent = nullptr);
+    ~CashBankBase() override;
+
+    const MoneyColumns& roles() const { return m_roles; }
+
+  protected:
+    // Builds the window; the derived window's constructor calls it, adds its own controls,
+    // then calls finishBuilding() and startBrowsing().
+    void build(const MoneyLayout& layout);
+    // Sets the tab order (header, grid, narrations, `afterNarrations`, row buttons, bar).
+    void finishBuilding(const QList<QWidget*>& headerExtras,
+                        const QList<QWidget*>& afterNarrations);
+
+    // ---- the window's hooks ----
+    // The list the header's unknown code opens ("ACCOUNTBANK", "ACCOUNTCASH", "ACCOUNT").
+    virtual QString headerHelpMode() const = 0;
+    // Whether a known account may stand in the header (its type).
+    virtual bool headerAccepts(const masters::Account& account) const = 0;
+    // Another voucher of the window's kind has the shown number.
+    virtual bool numberTaken(const QString& vch, qint64 exceptSerial) = 0;
+    // Enter or Right in ac_desc2: by default the grid's cell after the name (cheque or amount).
+    virtual void narrationsDone(int row);
+    // The current row changed (the letter labels follow it).
+    virtual void rowShown(int row) { (void)row; }
+
+    // ---- for the derived windows ----
+    app::Session& session() const { return m_session; }
+    QString accountName(qint64 code) const;
+    // The grid focused on a cell of `row` (the editor closed: typing opens it).
+    void focusCell(int row, int column);
+    // Sum of the amounts into lbl_Tot.
+    void computeTotal();
+    // The header's account code (0 when empty).
+    qint64 headerAccount() const;
+    void setHeaderAccount(qint64 code);
+    // Fills the header and the grid; the narrations and labels of row 1 follow.
+    void showHeader(qint64 serial, const QString& vch, const QDate& date, qint64 account);
+    void showRows(const QList<QStringList>& rows);
+    // A blank voucher: numbers, the date Add starts from, no rows.
+    void clearForAdd(qint64 serial, const QString& vch);
+    void showNoVoucher() override;
+    void modeSwitched() override;
+    bool previewKey(QWidget* receiver, QKeyEvent* event) override;
+
+    // Controls.
+    QGroupBox* m_frame1 = nullptr;
+    QGroupBox* m_frame2 = nullptr;
+    QGridLayout* m_headerGrid = nullptr;  // row 0: number and date; row 1: the account
+    QGridLayout* m_sideGrid = nullptr;    // right of the narration boxes
+    QLineEdit* m_txtVchno = nullptr;
+    QLineEdit* m_txtVch = nullptr;
+    QDateEdit* m_date = nullptr;
+    QLineEdit* m_acCode = nullptr;
+    QLabel* m_acName = nullptr;
+    QLineEdit* m_desc1 = nullptr;
+    QLineEdit* m_desc2 = nullptr;
+    QLabel* m_total = nullptr;
+    QString m_proposedVch;  // the number Add offered
+
+  private:
+    bool checkNumber();
+    bool checkDate();
+    bool checkHeaderAccount();
+    bool checkAccountCell(int row, QString& text);
+    bool checkAmountCell(int row, QString& text);
+    bool mayEditAccount(int row) const;
+    bool narrationKey(QLineEdit* box, QKeyEvent* event);
+
+    app::Session& m_session;
+    MoneyColumns m_roles;
+};
+
+}  // namespace quill::ui

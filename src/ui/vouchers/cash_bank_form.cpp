@@ -1,0 +1,205 @@
+#include "ui/vouchers/cash_bank_form.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/session.h"
+#include "masters/accounts.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+
+namespace quill::ui {
+
+using data::Money;
+using data::Refusal;
+
+CashBankForm::CashBankForm(app::Session& session, CashBankVariant variant, QWidget* parent)
+    : CashBankBase(session, parent), m_v(std::move(variant)) {
+    setWindowTitle(m_v.caption);
+    build(m_v.layout);
+    buildLetters();
+    QList<QWidget*> afterNarrations;
+    if (m_v.letterBox) afterNarrations << m_letter;
+    if (m_v.draftPanel) afterNarrations << m_panelDraft << m_panelBank << m_panelAt << m_panelOk;
+    finishBuilding({}, afterNarrations);
+    startBrowsing();
+}
+
+CashBankForm::~CashBankForm() = default;
+
+bool CashBankForm::headerAccepts(const masters::Account& account) const {
+    return account.Ac_Type == vouchers::bookAccountType(m_v.book);
+}
+
+bool CashBankForm::numberTaken(const QString& vch, qint64 exceptSerial) {
+    const app::LoginInfo& login = session().login();
+    return vouchers::cashBankNumberTaken(session().db(), login.Co_Code, login.Co_Year, m_v.book,
+                                         m_v.sign, vch, exceptSerial);
+}
+
+// ---- the voucher in and out of the window ----
+
+std::vector<VoucherEntry> CashBankForm::listVouchers() {
+    const app::LoginInfo& login = session().login();
+    std::vector<VoucherEntry> out;
+    for (const vouchers::CashBankListEntry& e :
+         vouchers::listCashBank(session().db(), login.Co_Code, login.Co_Year, m_v.book, m_v.sign))
+        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), Money()});
+    return out;
+}
+
+std::vector<QSqlRecord> CashBankForm::findRows() const {
+    const app::LoginInfo& login = session().login();
+    std::vector<QSqlRecord> rows;
+    try {
+        for (const vouchers::CashBankFindRow& r : vouchers::cashBankFindRows(
+                 session().db(), login.Co_Code, login.Co_Year, m_v.book, m_v.sign))
+            rows.push_back(
+                lookupRow({{QStringLiteral("Vch"), r.Vch},
+                           {QStringLiteral("Ac_Name"), r.Ac_Name},
+                           {QStringLiteral("City"), r.City},
+                           {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
+                           {QStringLiteral("Amount"), r.Amount.toVariant()},
+                           {QStringLiteral("Vchdate"), r.Vch_Date},
+                           {QStringLiteral("serial"), r.Vch_No}}));
+    } catch (const data::DbError& e) {
+        Messages::warning(const_cast<CashBankForm*>(this), caption(), e.message());
+    }
+    return rows;
+}
+
+bool CashBankForm::showVoucher(qint64 serial) {
+    const app::LoginInfo& login = session().login();
+    std::optional<vouchers::CashBankVoucher> found;
+    try {
+        found = vouchers::loadCashBank(session().db(), login.Co_Code, login.Co_Year, m_v.book,
+                                       m_v.sign, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!found) return false;
+    const vouchers::CashBankVoucher& v = *found;
+    closeDraftPanel();
+    showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Cb_Code);
+
+    const MoneyColumns& c = roles();
+    const int columns = grid()->columnCount();
+    QList<QStringList> rows;
+    for (size_t i = 0; i < v.rows.size(); ++i) {
+        const vouchers::CashBankRow& r = v.rows[i];
+        QStringList values;
+        for (int k = 0; k < columns; ++k) values << QString();
+        auto put = [&](int column, const QString& text) {
+            if (column >= 0) values[column] = text;
+        };
+        put(c.account, QString::number(r.Code_Ac));
+        put(c.name, r.Ac_Name);
+        put(c.cheque, r.Chq_No);
+        put(c.amount, r.Vch_Amt.toString(2));
+        put(c.adjusted, QStringLiteral("0"));
+        put(c.serial, QString::number(i + 1));
+        put(c.chosen, QString::number(r.Code_Ac));
+        put(c.print, r.Print);
+        put(c.refNo, QString::number(r.Ref_No));
+        put(c.bankName, r.Bank_Name);
+        put(c.atPlace, r.Pay_At);
+        put(c.desc1, r.Vch_Desc.trimmed());
+        put(c.desc2, r.Vch_Desc1);
+        put(c.ddNo, r.DD_No);
+        rows << values;
+    }
+    showRows(rows);
+    return true;
+}
+
+void CashBankForm::showNoVoucher() {
+    closeDraftPanel();
+    CashBankBase::showNoVoucher();
+}
+
+bool CashBankForm::prepareAdd() {
+    const app::LoginInfo& login = session().login();
+    qint64 serial = 0;
+    QString number;
+    try {
+        serial = vouchers::nextCashBankSerial(session().db(), login.Co_Code, login.Co_Year,
+                                              m_v.book, m_v.sign);
+        number = vouchers::nextCashBankNumber(session().db(), login.Co_Code, login.Co_Year,
+                                              m_v.book, m_v.sign);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    m_proposedVch = number;
+    const qint64 kept = m_v.keepsAccountOnAdd ? headerAccount() : 0;
+    ClearScreen();
+    closeDraftPanel();
+    setHeaderAccount(kept);
+    clearForAdd(serial, number);
+    if (m_v.letterBox) m_letter->setCurrentIndex(1);  // "No"
+    return true;
+}
+
+void CashBankForm::modeSwitched() {
+    CashBankBase::modeSwitched();
+    if (!isEntryMode()) closeDraftPanel();
+}
+
+VoucherSaved CashBankForm::saveToCore(bool adding) {
+    const vouchers::CashBankSaveResult result = vouchers::saveCashBank(
+        session().db(), session().login(), gather(),
+        adding ? vouchers::CashBankMode::Add : vouchers::CashBankMode::Change,
+        adding ? m_proposedVch : QString());
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    saved.serial = result.saved.Vch_No;
+    saved.notices = result.notices;
+    return saved;
+}
+
+Refusal CashBankForm::deleteInCore(qint64 serial) {
+    return vouchers::deleteCashBank(session().db(), session().login(), m_v.book, m_v.sign, serial)
+        .value_or(Refusal());
+}
+
+vouchers::CashBankVoucher CashBankForm::gather() const {
+    vouchers::CashBankVoucher v;
+    const app::LoginInfo& login = session().login();
+    v.Co_Code = login.Co_Code;
+    v.Co_Year = login.Co_Year;
+    v.Type = m_v.book;
+    v.Sign = m_v.sign;
+    v.Vch_No = m_txtVchno->text().toLongLong();
+    v.Vch = m_txtVch->text().trimmed();
+    v.Vch_Date = m_date->date();
+    v.Cb_Code = headerAccount();
+    const GridEditor* g = grid();
+    const MoneyColumns& c = roles();
+    auto text = [g](int row, int column) { return column >= 0 ? g->cell(row, column) : QString(); };
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        vouchers::CashBankRow row;
+        row.Code_Ac = text(r, c.account).trimmed().toLongLong();
+        row.Ac_Name = text(r, c.name);
+        row.Chq_No = text(r, c.cheque).trimmed();
+        row.Vch_Amt = g->money(r, c.amount);
+        row.Vch_Desc = text(r, c.desc1);
+        row.Vch_Desc1 = text(r, c.desc2);
+        row.Print = text(r, c.print);
+        row.Ref_No = text(r, c.refNo).toInt();
+        row.Bank_Name = text(r, c.bankName);
+        row.Pay_At = text(r, c.atPlace);
+        row.DD_No = text(r, c.ddNo);
+        v.rows.push_back(row);
+    }
+    return v;
+}
+
+}  // namespace quill::ui

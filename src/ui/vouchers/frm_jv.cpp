@@ -1,0 +1,214 @@
+#include "ui/vouchers/frm_jv.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/session.h"
+#include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+
+namespace quill::ui {
+
+using data::Money;
+using data::Refusal;
+
+namespace {
+
+const QString kCredit = QStringLiteral("Credit");
+const QString kDebit = QStringLiteral("Debit");
+
+const bool registered =
+    registerForm(QStringLiteral("FrmJv"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmJv(session, parent);
+                 });
+
+}  // namespace
+
+MoneyLayout FrmJv::layout() {
+    using K = GridColumn::Kind;
+    MoneyLayout l;
+    l.numberCaption = QStringLiteral("Vch No");
+    l.dateCaption = QStringLiteral("Vch Date");
+    l.accountCaption = QStringLiteral("Code");
+    l.linesTitle = QStringLiteral("Cash");
+    l.narration1Length = 38;
+    l.narration2Length = 39;
+    l.roles = {.account = 0,
+               .name = 1,
+               .amount = 2,
+               .adjusted = 3,
+               .serial = 4,
+               .chosen = 5,
+               .desc1 = 6,
+               .desc2 = 7};
+    l.columns = {
+        {.heading = "A/c Code",
+         .width = 1000,
+         .editable = true,
+         .maxLength = 6,
+         .digitsOnly = true},
+        {.heading = "A/C Name", .width = 5400},
+        {.heading = "Amount", .width = 1600, .editable = true, .kind = K::Decimal, .maxLength = 12},
+        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal},
+        {.heading = "Sr No", .hidden = true},
+        {.heading = "Code_Ac", .hidden = true},
+        {.heading = "Desc1", .hidden = true},
+        {.heading = "Desc2", .hidden = true},
+    };
+    return l;
+}
+
+FrmJv::FrmJv(app::Session& session, QWidget* parent) : CashBankBase(session, parent) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmJv"));
+    setWindowTitle(kCaption);
+    build(layout());
+
+    m_side = new QComboBox(m_frame1);
+    m_side->setObjectName(QStringLiteral("Cmbsign"));
+    m_side->addItems({kCredit, kDebit});
+    m_side->setFixedWidth(twipsToPixels(1300));
+    auto* sideCaption = new QLabel(QStringLiteral("Sign"), m_frame1);
+    sideCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_headerGrid->addWidget(sideCaption, 1, 4);
+    m_headerGrid->addWidget(m_side, 1, 5, Qt::AlignLeft);
+    // An empty side keeps the focus.
+    checks()->add(m_side, [this] { return m_side->currentIndex() >= 0; });
+
+    finishBuilding({m_side}, {});
+    startBrowsing();
+}
+
+FrmJv::~FrmJv() = default;
+
+bool FrmJv::numberTaken(const QString& vch, qint64 exceptSerial) {
+    const app::LoginInfo& login = session().login();
+    return vouchers::journalNumberTaken(session().db(), login.Co_Code, login.Co_Year, vch,
+                                        exceptSerial);
+}
+
+std::vector<VoucherEntry> FrmJv::listVouchers() {
+    const app::LoginInfo& login = session().login();
+    std::vector<VoucherEntry> out;
+    for (const vouchers::JournalListEntry& e :
+         vouchers::listJournals(session().db(), login.Co_Code, login.Co_Year))
+        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), Money()});
+    return out;
+}
+
+std::vector<QSqlRecord> FrmJv::findRows() const {
+    const app::LoginInfo& login = session().login();
+    std::vector<QSqlRecord> rows;
+    try {
+        for (const vouchers::JournalFindRow& r :
+             vouchers::journalFindRows(session().db(), login.Co_Code, login.Co_Year))
+            rows.push_back(
+                lookupRow({{QStringLiteral("Vch"), r.Vch},
+                           {QStringLiteral("Ac_Name"), r.Ac_Name},
+                           {QStringLiteral("City"), r.City},
+                           {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
+                           {QStringLiteral("Amount"), r.Amount.toVariant()},
+                           {QStringLiteral("Vchdate"), r.Vch_Date},
+                           {QStringLiteral("serial"), r.Vch_No}}));
+    } catch (const data::DbError& e) {
+        Messages::warning(const_cast<FrmJv*>(this), caption(), e.message());
+    }
+    return rows;
+}
+
+bool FrmJv::showVoucher(qint64 serial) {
+    const app::LoginInfo& login = session().login();
+    std::optional<vouchers::JournalVoucher> found;
+    try {
+        found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!found) return false;
+    const vouchers::JournalVoucher& v = *found;
+    showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Code);
+    m_side->setCurrentIndex(v.Sign == QLatin1String("C") ? 0 : 1);
+    QList<QStringList> rows;
+    for (size_t i = 0; i < v.rows.size(); ++i) {
+        const vouchers::JournalRow& r = v.rows[i];
+        rows << QStringList{QString::number(r.Code_Ac), r.Ac_Name,
+                            r.Vch_Amt.toString(2),      QStringLiteral("0"),
+                            QString::number(i + 1),     QString::number(r.Code_Ac),
+                            r.Vch_Desc.trimmed(),       r.Vch_Desc1};
+    }
+    showRows(rows);
+    return true;
+}
+
+bool FrmJv::prepareAdd() {
+    const app::LoginInfo& login = session().login();
+    qint64 serial = 0;
+    QString number;
+    try {
+        serial = vouchers::nextJournalSerial(session().db(), login.Co_Code, login.Co_Year);
+        number = vouchers::nextJournalNumber(session().db(), login.Co_Code, login.Co_Year);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    m_proposedVch = number;
+    ClearScreen();
+    setHeaderAccount(0);
+    clearForAdd(serial, number);
+    return true;
+}
+
+VoucherSaved FrmJv::saveToCore(bool adding) {
+    const vouchers::JournalSaveResult result =
+        vouchers::saveJournal(session().db(), session().login(), gather(),
+                              adding ? vouchers::JournalMode::Add : vouchers::JournalMode::Change,
+                              adding ? m_proposedVch : QString());
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    saved.serial = result.saved.Vch_No;
+    saved.notices = result.notices;
+    return saved;
+}
+
+Refusal FrmJv::deleteInCore(qint64 serial) {
+    return vouchers::deleteJournal(session().db(), session().login(), serial).value_or(Refusal());
+}
+
+vouchers::JournalVoucher FrmJv::gather() const {
+    vouchers::JournalVoucher v;
+    const app::LoginInfo& login = session().login();
+    v.Co_Code = login.Co_Code;
+    v.Co_Year = login.Co_Year;
+    v.Vch_No = m_txtVchno->text().toLongLong();
+    v.Vch = m_txtVch->text().trimmed();
+    v.Vch_Date = m_date->date();
+    v.Code = headerAccount();
+    v.Sign = m_side->currentIndex() == 0   ? QStringLiteral("C")
+             : m_side->currentIndex() == 1 ? QStringLiteral("D")
+                                           : QString();
+    const GridEditor* g = grid();
+    const MoneyColumns& c = roles();
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        vouchers::JournalRow row;
+        row.Code_Ac = g->cell(r, c.account).trimmed().toLongLong();
+        row.Ac_Name = g->cell(r, c.name);
+        row.Vch_Amt = g->money(r, c.amount);
+        row.Vch_Desc = g->cell(r, c.desc1);
+        row.Vch_Desc1 = g->cell(r, c.desc2);
+        v.rows.push_back(row);
+    }
+    return v;
+}
+
+}  // namespace quill::ui
