@@ -64,7 +64,8 @@ int generate(CommandContext& ctx) {
             << summary.grades << " grades\n";
     for (const auto& c : summary.companies)
         ctx.out << "  company " << c.Co_Code << " year " << c.Co_Year << ": " << c.purchases
-                << " purchases (" << c.lots << " lots), " << c.sales << " sales bills\n";
+                << " purchases (" << c.lots << " lots), " << c.sales << " sales bills, "
+                << c.moneyVouchers << " bank, cash and journal vouchers\n";
     return 0;
 }
 

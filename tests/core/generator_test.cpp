@@ -48,6 +48,17 @@ TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
     for (const auto& c : summary.companies) {
         EXPECT_EQ(c.Co_Year, "24-25");
         EXPECT_EQ(c.purchases + c.sales, 40);
+        // A tenth as many bank, cash and journal vouchers: 4, one of them a journal.
+        EXPECT_EQ(c.moneyVouchers, 4);
+        EXPECT_EQ(
+            data::toInt(db().scalar(
+                "SELECT COUNT(DISTINCT Type || Sign || Vch_No) FROM Tran_Data WHERE Co_Code = ?",
+                {c.Co_Code})),
+            3);
+        EXPECT_EQ(
+            data::toInt(db().scalar(
+                "SELECT COUNT(DISTINCT Vch_No) FROM Trnj_Data WHERE Co_Code = ?", {c.Co_Code})),
+            1);
         EXPECT_GT(c.sales, 5);
         EXPECT_EQ(data::toInt(
                       db().scalar("SELECT COUNT(*) FROM Purchase WHERE Co_Code = ?", {c.Co_Code})),

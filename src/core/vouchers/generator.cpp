@@ -3,7 +3,9 @@
 #include "app/login_info.h"
 #include "data/numbering.h"
 #include "data/seed.h"
+#include "vouchers/cash_bank.h"
 #include "vouchers/generator_parts.h"
+#include "vouchers/journal.h"
 
 namespace quill::vouchers {
 
@@ -105,6 +107,8 @@ gen::Masters createMasters(data::Database& db, Random& r, GeneratorSummary& summ
                            perKg ? Money::val("0.50") : Money::val("1.00")),
              0});
     }
+    m.bank = insertAccount(db, code++, "STATE BANK OF INDIA", 2, data::reserved::kTypeBank, 0,
+                           "KOLKATA", "", Money());
 
     for (const auto& g :
          db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast ORDER BY Code_Gard"))
@@ -213,6 +217,58 @@ QString companyYear(int openingYear) {
         .arg((openingYear + 1) % 100, 2, 10, QChar('0'));
 }
 
+namespace {
+
+// Receipts from buyers, payments to suppliers by bank and cash, and journal set-offs, spread
+// over the year; a random stream of their own, so the trade of the same seed stays the same.
+int addMoneyVouchers(data::Database& db, const app::LoginInfo& login, const gen::Masters& m,
+                     const GeneratorOptions& o, int count) {
+    Random r(o.seed * 7919 + quint64(login.Co_Code));
+    const int days = int(login.Op_Date.daysTo(login.Cl_Date)) + 1;
+    auto fail = [](const data::Refusal& e) {
+        throw std::runtime_error("generated money voucher refused: " + e.message.toStdString());
+    };
+    for (int i = 0; i < count; ++i) {
+        const QDate date = login.Op_Date.addDays(qint64(i) * days / std::max(1, count));
+        const int kind = i % 4;
+        if (kind == 3) {
+            JournalVoucher j;
+            j.Vch = nextJournalNumber(db, login.Co_Code, login.Co_Year);
+            j.Vch_Date = date;
+            j.Code = m.suppliers[size_t(r.between(0, int(m.suppliers.size()) - 1))].code;
+            j.Sign = "D";
+            j.rows = {{m.buyers[size_t(r.between(0, int(m.buyers.size()) - 1))].code,
+                       {},
+                       r.amount(50000, 500000),
+                       "SET OFF",
+                       ""}};
+            const auto saved = saveJournal(db, login, j, JournalMode::Add);
+            if (!saved.ok()) fail(*saved.error);
+            continue;
+        }
+        CashBankVoucher v;
+        v.Type = kind == 2 ? kCashBook : kBankBook;
+        v.Sign = kind == 0 ? kReceipt : kPayment;
+        v.Cb_Code = v.Type == kBankBook ? m.bank : 1;
+        v.Vch = nextCashBankNumber(db, login.Co_Code, login.Co_Year, v.Type, v.Sign);
+        v.Vch_Date = date;
+        const auto& parties = kind == 0 ? m.buyers : m.suppliers;
+        for (int n = r.between(1, 3); n > 0; --n) {
+            CashBankRow row;
+            row.Code_Ac = parties[size_t(r.between(0, int(parties.size()) - 1))].code;
+            row.Vch_Amt = kind == 2 ? r.amount(50000, 1000000) : r.amount(100000, 5000000);
+            if (v.Type == kBankBook) row.Chq_No = QString::number(r.between(100000, 999999));
+            row.Vch_Desc = kind == 0 ? "AGAINST BILLS" : "ON ACCOUNT";
+            v.rows.push_back(row);
+        }
+        const auto saved = saveCashBank(db, login, v, CashBankMode::Add);
+        if (!saved.ok()) fail(*saved.error);
+    }
+    return count;
+}
+
+}  // namespace
+
 GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions& o) {
     GeneratorSummary summary;
     Random r(o.seed);
@@ -262,6 +318,9 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
             if (o.progress) o.progress(++done, total);
         }
         sink.companyDone(db, login);
+        company.moneyVouchers = addMoneyVouchers(
+            db, login, masters, o,
+            o.moneyVouchersPerCompany >= 0 ? o.moneyVouchersPerCompany : o.vouchersPerCompany / 10);
         summary.companies.push_back(company);
     }
     return summary;

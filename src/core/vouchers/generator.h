@@ -33,9 +33,12 @@ struct GeneratorOptions {
     int companies = 1;
     int vouchersPerCompany = 200;  // purchases and sales bills together
     quint64 seed = 1;
-    int openingYear = 2024;       // the year opens on 1 April of it
-    int maxLines = 6;             // lines per voucher: 1 .. maxLines
-    int salesPercent = 55;        // share of sales bills once there is stock to sell
+    int openingYear = 2024;  // the year opens on 1 April of it
+    int maxLines = 6;        // lines per voucher: 1 .. maxLines
+    int salesPercent = 55;   // share of sales bills once there is stock to sell
+    // Bank and cash receipts and payments and journal vouchers after the trade of each
+    // company (saved through their core saves); -1: a tenth of vouchersPerCompany.
+    int moneyVouchersPerCompany = -1;
     VoucherSink* sink = nullptr;  // none: the core saves
     // Called after every voucher with (done, total).
     std::function<void(qint64, qint64)> progress;
@@ -49,6 +52,7 @@ struct GeneratedCompany {
     int purchases = 0;
     int sales = 0;
     int lots = 0;
+    int moneyVouchers = 0;  // bank, cash and journal vouchers
 };
 
 struct GeneratorSummary {
@@ -60,8 +64,8 @@ struct GeneratorSummary {
     int grades = 0;
 };
 
-// Adds the companies after the highest existing company code, and the parties, gardens and
-// grades they trade with (gardens and grades already present are reused). Every voucher is
+// Adds the companies after the highest existing company code, and the parties, a bank, gardens
+// and grades they trade with (gardens and grades already present are reused). Every voucher is
 // saved in a transaction of its own. Throws std::runtime_error when a voucher is refused (a
 // fault of the generator) and data::DbError when the database fails.
 GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions& options);

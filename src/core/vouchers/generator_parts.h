@@ -45,6 +45,7 @@ struct Masters {
     std::vector<Party> brokers;
     std::vector<Garden> gardens;
     std::vector<Garden> grades;
+    qint64 bank = 0;  // the bank account of the bank vouchers
 };
 
 // A lot bought and not yet sold out, as the generator tracks it.
