@@ -28,6 +28,41 @@
 
 namespace quill::data {
 
+// Rows to insert into one table in few statements: groups of 64, 32, ... 1 rows, each group
+// size one prepared statement. `rows` hold the values of `columns` in order.
+inline void insertRows(Database& db, const QString& table, const QStringList& columns,
+                       const std::vector<QVariantList>& rows) {
+    constexpr size_t kMostRows = 64;
+    QString marks = "(";
+    for (int i = 0; i < columns.size(); ++i) marks += i == 0 ? "?" : ", ?";
+    marks += ")";
+    const QString head = "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES ";
+    size_t done = 0;
+    while (done < rows.size()) {
+        size_t group = kMostRows;
+        while (group > rows.size() - done) group /= 2;
+        QString sql = head;
+        QVariantList params;
+        for (size_t i = 0; i < group; ++i) {
+            sql += i == 0 ? marks : ", " + marks;
+            params += rows[done + i];
+        }
+        db.exec(sql, params);
+        done += group;
+    }
+}
+
+// The marks of an IN list of `values` ("?, ?, ?, ?"). The list is padded to a power of two by
+// repeating its last value, so that lists of near sizes share one prepared statement.
+inline QString inList(QVariantList& values) {
+    int size = 1;
+    while (size < values.size()) size *= 2;
+    while (!values.isEmpty() && values.size() < size) values << values.last();
+    QString marks;
+    for (int i = 0; i < values.size(); ++i) marks += i == 0 ? "?" : ", ?";
+    return marks;
+}
+
 template <class T>
 struct Column {
     QString name;
@@ -81,14 +116,19 @@ class Table {
     const QString& name() const { return m_name; }
     const QStringList& keys() const { return m_keys; }
 
-    // INSERT of the key and every column: values(v, key) binds it.
-    QString insertSql() const {
+    // INSERT of the key and every column: values(v, key) binds it. With `skipClash` a row that
+    // a unique key refuses is left out instead of failing the statement (execAffected tells).
+    QString insertSql(bool skipClash = false) const {
+        QStringList marks;
+        for (int i = 0; i < columnNames().size(); ++i) marks << QStringLiteral("?");
+        return "INSERT INTO " + m_name + " (" + columnNames().join(", ") + ") VALUES (" +
+               marks.join(", ") + ")" + (skipClash ? " ON CONFLICT DO NOTHING" : "");
+    }
+    // The key and every column, in the order of insertValues().
+    QStringList columnNames() const {
         QStringList names = m_keys;
         for (const Column<T>& c : m_columns) names << c.name;
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        return "INSERT INTO " + m_name + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") +
-               ")";
+        return names;
     }
     QVariantList insertValues(const T& v, const QVariantList& key) const {
         QVariantList out = key;
@@ -124,6 +164,14 @@ class Table {
 
     void insert(Database& db, const T& v, const QVariantList& key) const {
         db.exec(insertSql(), insertValues(v, key));
+    }
+    // False when a unique key refused the row (nothing written, the transaction still usable).
+    bool insertUnlessClash(Database& db, const T& v, const QVariantList& key) const {
+        return db.execAffected(insertSql(true), insertValues(v, key)) > 0;
+    }
+    // Many rows in few statements; each entry of `rows` is an insertValues().
+    void insertAll(Database& db, const std::vector<QVariantList>& rows) const {
+        insertRows(db, m_name, columnNames(), rows);
     }
     int update(Database& db, const T& v, const QVariantList& key) const {
         return db.execAffected(updateSql(), updateValues(v, key));

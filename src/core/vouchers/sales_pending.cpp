@@ -31,44 +31,56 @@ QString categoryCondition(SalesCategory category) {
     return category == SalesCategory::Consignment ? " AND i.Category = 0" : " AND i.Category <> 0";
 }
 
-PendingLot lotFrom(const QSqlRecord& r) {
+// A row of the pending-lot query, read by position.
+PendingLot lotFrom(const QSqlQuery& q) {
     PendingLot lot;
-    lot.Co_Code = int(data::toInt(r.value("Co_Code")));
-    lot.Code_It = data::toInt(r.value("Code_It"));
-    lot.It_Code = data::text(r.value("It_Code"));
-    lot.Code_Gard = data::toInt(r.value("Code_Gard"));
-    lot.Gard_Code = data::text(r.value("Gard_Code"));
-    lot.Gard_Name = data::text(r.value("Gard_Name"));
-    lot.Code_Grad = data::toInt(r.value("Code_Grad"));
-    lot.Grad_Code = data::text(r.value("Grad_Code"));
-    lot.Grad_Name = data::text(r.value("Grad_Name"));
-    lot.Invoice = data::text(r.value("Invoice"));
-    lot.Per_Chest = Money::fromVariant(r.value("Per_Chest"));
-    lot.Tot_Qty = int(data::toInt(r.value("Tot_Qty")));
-    lot.Tot_Sal_Qty = int(data::toInt(r.value("Tot_Sal_Qty")));
-    lot.ShortQty = Money::fromVariant(r.value("ShortQty"));
+    lot.Co_Code = int(data::toInt(q.value(0)));
+    lot.Code_It = data::toInt(q.value(1));
+    lot.It_Code = data::text(q.value(2));
+    lot.Code_Gard = data::toInt(q.value(3));
+    lot.Gard_Code = data::text(q.value(4));
+    lot.Gard_Name = data::text(q.value(5));
+    lot.Code_Grad = data::toInt(q.value(6));
+    lot.Grad_Code = data::text(q.value(7));
+    lot.Grad_Name = data::text(q.value(8));
+    lot.Invoice = data::text(q.value(9));
+    lot.Per_Chest = Money::fromVariant(q.value(10));
+    lot.Tot_Qty = int(data::toInt(q.value(11)));
+    lot.Tot_Sal_Qty = int(data::toInt(q.value(12)));
+    lot.ShortQty = Money::fromVariant(q.value(13));
     return lot;
 }
 
-// The pending-lot query, optionally narrowed to one It_Code. Lots sold out in the database
-// are read as well when the stored bill gives chests back to them.
+// Which lots the query reads: all of a company, or one by its shown code or its code.
+struct LotFilter {
+    const QString* itCode = nullptr;
+    std::optional<qint64> codeIt;
+};
+
+// The pending-lot query. Lots sold out in the database are read as well when the stored bill
+// gives chests back to them. One lot is found through the index of its code (without regard to
+// case) or its key.
 std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory category,
-                                  const BillInHand& bill, const QString* itCode) {
+                                  const BillInHand& bill, const LotFilter& filter) {
     const auto adjust = adjustments(bill);
     QString sql =
-        "SELECT p.Co_Code, p.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
+        "SELECT i.Co_Code, i.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
         "i.Code_Grad, b.Grad_Code, b.Grad_Name, i.Invoice, i.Per_Chest, p.Tot_Qty, "
         "p.Tot_Sal_Qty, p.ShortQty "
-        "FROM Pending_Item p "
-        "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
+        "FROM Item_Mast i "
+        "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
         "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
         "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
-        "WHERE p.Co_Code = ?" +
+        "WHERE i.Co_Code = ?" +
         categoryCondition(category);
     QVariantList params{coCode};
-    if (itCode) {
+    if (filter.itCode) {
         sql += " AND UPPER(i.It_Code) = UPPER(?)";
-        params << itCode->trimmed();
+        params << filter.itCode->trimmed();
+    }
+    if (filter.codeIt) {
+        sql += " AND i.Code_It = ?";
+        params << *filter.codeIt;
     }
     QStringList givenBack;
     for (const LotTaken& t : bill.storedBill) {
@@ -78,18 +90,18 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
     sql += givenBack.isEmpty()
                ? QString(" AND p.Tot_Qty > p.Tot_Sal_Qty")
                : " AND (p.Tot_Qty > p.Tot_Sal_Qty OR p.Code_It IN (" + givenBack.join(", ") + "))";
-    sql += " ORDER BY i.It_Code, p.Code_It";
+    sql += " ORDER BY i.It_Code, i.Code_It";
 
     std::vector<PendingLot> out;
-    for (const QSqlRecord& r : db.rows(sql, params)) {
-        PendingLot lot = lotFrom(r);
+    db.each(sql, params, [&](const QSqlQuery& q) {
+        PendingLot lot = lotFrom(q);
         if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {
             lot.Tot_Sal_Qty += it->second.chests;
             lot.ShortQty -= it->second.shortKg;
         }
         lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
         if (lot.Pend_Qty > 0) out.push_back(lot);
-    }
+    });
     return out;
 }
 
@@ -119,13 +131,21 @@ std::vector<LotTaken> lotsTaken(const std::vector<SalesLine>& lines) {
 
 std::vector<PendingLot> pendingLots(data::Database& db, int coCode, SalesCategory category,
                                     const BillInHand& bill) {
-    return queryLots(db, coCode, category, bill, nullptr);
+    return queryLots(db, coCode, category, bill, {});
 }
 
 std::optional<PendingLot> findPendingLot(data::Database& db, int coCode, SalesCategory category,
                                          const QString& itCode, const BillInHand& bill) {
     if (itCode.trimmed().isEmpty()) return std::nullopt;
-    auto lots = queryLots(db, coCode, category, bill, &itCode);
+    auto lots = queryLots(db, coCode, category, bill, {&itCode, std::nullopt});
+    if (lots.empty()) return std::nullopt;
+    return lots.front();
+}
+
+std::optional<PendingLot> findPendingLotByCode(data::Database& db, int coCode,
+                                               SalesCategory category, qint64 codeIt,
+                                               const BillInHand& bill) {
+    auto lots = queryLots(db, coCode, category, bill, {nullptr, codeIt});
     if (lots.empty()) return std::nullopt;
     return lots.front();
 }
@@ -142,12 +162,13 @@ bool hasPendingLots(data::Database& db, int coCode, SalesCategory category) {
 std::vector<LotTaken> storedBillLots(data::Database& db, int coCode, const QString& coYear,
                                      qint64 billNo) {
     std::vector<LotTaken> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code_It, Chest_Qty, Short_Qty FROM Sales_Detl "
-                 "WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ? ORDER BY sr_no",
-                 {coCode, coYear, billNo}))
-        out.push_back({data::toInt(r.value("Code_It")), int(data::toInt(r.value("Chest_Qty"))),
-                       Money::fromVariant(r.value("Short_Qty"))});
+    db.each(
+        "SELECT Code_It, Chest_Qty, Short_Qty FROM Sales_Detl "
+        "WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ? ORDER BY sr_no",
+        {coCode, coYear, billNo}, [&](const QSqlQuery& q) {
+            out.push_back({data::toInt(q.value(0)), int(data::toInt(q.value(1))),
+                           Money::fromVariant(q.value(2))});
+        });
     return out;
 }
 
