@@ -182,6 +182,7 @@ std::shared_ptr<Database::Statement> Database::run(const QString& sql, const QVa
         if (keep) m_statements.insert(sql, s);
     }
     QSqlQuery& q = s->query;
+    ++m_statementsRun;
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     if (!q.exec()) {
         const QSqlError error = q.lastError();
@@ -199,6 +200,7 @@ bool Database::forwardOnly() const { return m_spec.dialect == Dialect::SQLite; }
 QSqlQuery Database::runOnce(const QString& sql, const QVariantList& params) {
     QSqlQuery q(handle());
     q.setForwardOnly(forwardOnly());
+    ++m_statementsRun;
     if (params.isEmpty()) {
         if (!q.exec(sql)) throw makeError(q.lastError(), sql);
         return q;

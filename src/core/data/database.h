@@ -81,8 +81,10 @@ class Database {
     void each(const QString& sql, const QVariantList& params,
               const std::function<void(const QSqlQuery&)>& row);
 
-    // Statements prepared and kept by this connection (for tests and benchmarks).
+    // Statements prepared and kept by this connection, and statements sent to the database
+    // since it opened (for tests and benchmarks).
     int cachedStatements() const { return int(m_statements.size()); }
+    qint64 statementsRun() const { return m_statementsRun; }
 
     // Transactions nest: the outermost is a real transaction, inner ones are savepoints.
     void begin();
@@ -111,6 +113,7 @@ class Database {
     int m_depth = 0;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_walks = 0;  // each() calls under way: the cache is not emptied meanwhile
+    qint64 m_statementsRun = 0;
 };
 
 // Commits at end of scope only when commit() was called; otherwise rolls back.

@@ -85,14 +85,16 @@ const char* const kNumberedTables[] = {"Purchase", "Sales"};
 
 // Version 3: the stock balance of every lot (Stok_Bal, kept by triggers of the stock tables and
 // filled here from the vouchers), the highest shown number of each purchase and sales series
-// (Vch_Series), and an index for finding a lot by its code without regard to case. Each step
-// may meet what it makes already there.
+// (Vch_Series), an index for finding a lot by its code without regard to case and one for
+// listing lots in code order. Each step may meet what it makes already there.
 void upgradeTo3(Database& db) {
-    db.exec(R"(CREATE TABLE IF NOT EXISTS Stok_Bal (
+    // SQLite keeps the rows in the key's b-tree itself (one search per lot, not two).
+    db.exec(QString(R"(CREATE TABLE IF NOT EXISTS Stok_Bal (
             Co_Code INTEGER NOT NULL, Code_It INTEGER NOT NULL,
             Chest_In BIGINT NOT NULL DEFAULT 0, Chest_Out BIGINT NOT NULL DEFAULT 0,
             Short_In BIGINT NOT NULL DEFAULT 0, Short_Out BIGINT NOT NULL DEFAULT 0,
-            PRIMARY KEY (Co_Code, Code_It)))");
+            PRIMARY KEY (Co_Code, Code_It)))") +
+            (db.dialect() == Dialect::SQLite ? " WITHOUT ROWID" : ""));
     dropStockTriggers(db);
     db.exec("DELETE FROM Stok_Bal");
     db.exec("INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
@@ -118,6 +120,12 @@ void upgradeTo3(Database& db) {
     db.exec(
         "CREATE INDEX IF NOT EXISTS Item_Mast_ItCode_Upper ON Item_Mast (Co_Code, "
         "UPPER(It_Code))");
+    // The lot list walks this index in code order (It_Code, then Code_It) and finds there
+    // every column it shows, without sorting and without reading the lots themselves.
+    db.exec("DROP INDEX IF EXISTS Item_Mast_ItCode");
+    db.exec(
+        "CREATE INDEX Item_Mast_ItCode ON Item_Mast (Co_Code, It_Code, Code_It, Category, "
+        "Invoice, Per_Chest, Code_Gard, Code_Grad)");
 }
 
 }  // namespace

@@ -31,48 +31,49 @@ QString categoryCondition(SalesCategory category) {
     return category == SalesCategory::Consignment ? " AND i.Category = 0" : " AND i.Category <> 0";
 }
 
-// A row of the pending-lot query, read by position.
-PendingLot lotFrom(const QSqlQuery& q) {
-    PendingLot lot;
-    lot.Co_Code = int(data::toInt(q.value(0)));
-    lot.Code_It = data::toInt(q.value(1));
-    lot.It_Code = data::text(q.value(2));
-    lot.Code_Gard = data::toInt(q.value(3));
-    lot.Gard_Code = data::text(q.value(4));
-    lot.Gard_Name = data::text(q.value(5));
-    lot.Code_Grad = data::toInt(q.value(6));
-    lot.Grad_Code = data::text(q.value(7));
-    lot.Grad_Name = data::text(q.value(8));
-    lot.Invoice = data::text(q.value(9));
-    lot.Per_Chest = Money::fromVariant(q.value(10));
-    lot.Tot_Qty = int(data::toInt(q.value(11)));
-    lot.Tot_Sal_Qty = int(data::toInt(q.value(12)));
-    lot.ShortQty = Money::fromVariant(q.value(13));
-    return lot;
-}
-
 // Which lots the query reads: all of a company, or one by its shown code or its code.
 struct LotFilter {
     const QString* itCode = nullptr;
     std::optional<qint64> codeIt;
+    bool all() const { return !itCode && !codeIt; }
 };
 
-// The pending-lot query. Lots sold out in the database are read as well when the stored bill
-// gives chests back to them. One lot is found through the index of its code (without regard to
-// case) or its key.
+// Code, short code and name of every garden or grade (short tables, read whole for a list).
+struct Name {
+    QString code;
+    QString name;
+};
+std::map<qint64, Name> namesOf(data::Database& db, const char* sql) {
+    std::map<qint64, Name> out;
+    db.each(sql, {}, [&](const QSqlQuery& q) {
+        out[data::toInt(q.value(0))] = {data::text(q.value(1)), data::text(q.value(2))};
+    });
+    return out;
+}
+
+// The pending lots of a company, or one of them. The list reads the lots with their balances
+// in code order (one index walk, one balance row per lot) and takes the garden and grade
+// names from the masters read once; one lot is found through the index of its code (without
+// regard to case) or its key. Lots sold out in the database are read as well when the stored
+// bill gives chests back to them.
 std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory category,
                                   const BillInHand& bill, const LotFilter& filter) {
     const auto adjust = adjustments(bill);
-    QString sql =
-        "SELECT i.Co_Code, i.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
-        "i.Code_Grad, b.Grad_Code, b.Grad_Name, i.Invoice, i.Per_Chest, p.Tot_Qty, "
-        "p.Tot_Sal_Qty, p.ShortQty "
-        "FROM Item_Mast i "
-        "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
-        "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
-        "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
-        "WHERE i.Co_Code = ?" +
-        categoryCondition(category);
+    const bool list = filter.all();
+    QString sql = list ? "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad "
+                         "FROM Item_Mast i "
+                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                         "WHERE i.Co_Code = ?"
+                       : "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, a.Gard_Code, "
+                         "a.Gard_Name, b.Grad_Code, b.Grad_Name "
+                         "FROM Item_Mast i "
+                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                         "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
+                         "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
+                         "WHERE i.Co_Code = ?";
+    sql += categoryCondition(category);
     QVariantList params{coCode};
     if (filter.itCode) {
         sql += " AND UPPER(i.It_Code) = UPPER(?)";
@@ -92,15 +93,45 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                : " AND (p.Tot_Qty > p.Tot_Sal_Qty OR p.Code_It IN (" + givenBack.join(", ") + "))";
     sql += " ORDER BY i.It_Code, i.Code_It";
 
+    std::map<qint64, Name> gardens, grades;
+    if (list) {
+        gardens = namesOf(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
+        grades = namesOf(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
+    }
     std::vector<PendingLot> out;
     db.each(sql, params, [&](const QSqlQuery& q) {
-        PendingLot lot = lotFrom(q);
-        if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {
-            lot.Tot_Sal_Qty += it->second.chests;
-            lot.ShortQty -= it->second.shortKg;
+        PendingLot lot;
+        lot.Co_Code = coCode;
+        lot.Code_It = data::toInt(q.value(0));
+        lot.It_Code = data::text(q.value(1));
+        lot.Invoice = data::text(q.value(2));
+        lot.Per_Chest = Money::fromVariant(q.value(3));
+        lot.Tot_Qty = int(data::toInt(q.value(4)));
+        lot.Tot_Sal_Qty = int(data::toInt(q.value(5)));
+        lot.ShortQty = Money::fromVariant(q.value(6));
+        lot.Code_Gard = data::toInt(q.value(7));
+        lot.Code_Grad = data::toInt(q.value(8));
+        if (list) {
+            const auto garden = gardens.find(lot.Code_Gard);
+            const auto grade = grades.find(lot.Code_Grad);
+            if (garden == gardens.end() || grade == grades.end()) return;
+            lot.Gard_Code = garden->second.code;
+            lot.Gard_Name = garden->second.name;
+            lot.Grad_Code = grade->second.code;
+            lot.Grad_Name = grade->second.name;
+        } else {
+            lot.Gard_Code = data::text(q.value(9));
+            lot.Gard_Name = data::text(q.value(10));
+            lot.Grad_Code = data::text(q.value(11));
+            lot.Grad_Name = data::text(q.value(12));
         }
+        if (!adjust.empty())
+            if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {
+                lot.Tot_Sal_Qty += it->second.chests;
+                lot.ShortQty -= it->second.shortKg;
+            }
         lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
-        if (lot.Pend_Qty > 0) out.push_back(lot);
+        if (lot.Pend_Qty > 0) out.push_back(std::move(lot));
     });
     return out;
 }
