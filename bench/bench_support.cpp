@@ -63,7 +63,8 @@ class BulkSink : public vouchers::VoucherSink {
         std::vector<data::Money> amounts;
         for (const auto& line : totals.lines) amounts.push_back(line.amount);
         vouchers::writeSalesPostings(db, login, b, amounts);
-        data::keepSeriesHighest(db, {"Sales", "Sales", b.Co_Code, b.Co_Year}, QString(), b.Vch);
+        const data::VoucherSeries series{"Sales", "Sales", b.Co_Code, b.Co_Year};
+        data::keepSeriesHighest(db, series, data::lockSeries(db, series), QString(), b.Vch);
         tick();
         return b;
     }

@@ -1,4 +1,4 @@
-// "quillmere-cli generate": QUILL_BENCH_GENERATE vouchers (default 20,000) saved one by one
+// "quillmere-cli generate": QUILL_BENCH_GENERATE vouchers (default 100,000) saved one by one
 // through the real saves into a new SQLite database; and, measured against it, the bare
 // inserts of the same rows: each voucher's header, lines, lots and ledger rows in a
 // transaction of its own with one prepared INSERT per table, into a new database of the same
@@ -24,7 +24,7 @@ namespace {
 int generated() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("QUILL_BENCH_GENERATE", &ok);
-    return ok && n > 0 ? n : 20000;
+    return ok && n > 0 ? n : 100000;
 }
 
 vouchers::GeneratorOptions options() {

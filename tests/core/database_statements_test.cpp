@@ -58,7 +58,7 @@ TEST_P(DatabaseStatements, ManyRowsGoInFewStatements) {
         rows.push_back({code, QString("G%1").arg(code), QString("GARDEN %1").arg(code)});
     const int before = db().cachedStatements();
     data::insertRows(db(), "Gard_Mast", {"Code_Gard", "Gard_Code", "Gard_Name"}, rows);
-    EXPECT_EQ(db().cachedStatements(), before + 3);  // 64 + 32 + 4 rows
+    EXPECT_EQ(db().cachedStatements(), before + 2);  // 64 + 36 rows
     EXPECT_EQ(gardens(), 100);
     EXPECT_EQ(data::text(db().scalar("SELECT Gard_Name FROM Gard_Mast WHERE Code_Gard = 100")),
               "GARDEN 100");

@@ -114,6 +114,8 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
         exec("PRAGMA foreign_keys = ON");
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
+        // Big books: keep up to 64 MB of the file in memory (the default is 2 MB).
+        exec("PRAGMA cache_size = -65536");
         // The file may not be a database at all: reading the schema tells.
         scalar("SELECT count(*) FROM sqlite_master");
     } else {

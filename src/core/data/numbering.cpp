@@ -56,7 +56,6 @@ qint64 claimFreeNumber(qint64 proposed, const std::function<bool(qint64)>& taken
                        const std::function<void()>& otherClash) {
     qint64 number = proposed < 1 ? 1 : proposed;
     for (int attempt = 0;; ++attempt) {
-        while (taken(number)) ++number;
         if (tryInsert(number)) return number;
         if (attempt >= kFreeNumberAttempts)
             throw DbError(
@@ -127,24 +126,25 @@ QString Max_Vch(Database& db, const VoucherSeries& series) {
     return Max_Vch(db, series.scanSql(), series.scanParams());
 }
 
-void lockSeries(Database& db, const VoucherSeries& series) {
-    if (db.dialect() != Dialect::PostgreSQL) return;
+QString lockSeries(Database& db, const VoucherSeries& series) {
+    if (db.dialect() != Dialect::PostgreSQL) return text(db.scalar(kKept, seriesKey(series)));
     const QString lock = QString(kKept) + " FOR UPDATE";
-    if (db.exists(lock, seriesKey(series))) return;
-    // The first voucher of the series: make the row to lock (another workstation may be
-    // making it at the same moment).
-    db.exec(
-        "INSERT INTO Vch_Series (Series, Co_Code, Co_Year, Vch) VALUES (?, ?, ?, NULL) "
-        "ON CONFLICT DO NOTHING",
-        seriesKey(series));
-    db.exists(lock, seriesKey(series));
+    auto rows = db.rows(lock, seriesKey(series));
+    if (rows.empty()) {
+        // The first voucher of the series: make the row to lock (another workstation may be
+        // making it at the same moment).
+        db.exec(
+            "INSERT INTO Vch_Series (Series, Co_Code, Co_Year, Vch) VALUES (?, ?, ?, NULL) "
+            "ON CONFLICT DO NOTHING",
+            seriesKey(series));
+        rows = db.rows(lock, seriesKey(series));
+    }
+    return rows.empty() ? QString() : text(rows.front().value(0));
 }
 
-void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& removed,
-                       const QString& added) {
+void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& kept,
+                       const QString& removed, const QString& added) {
     if (removed == added) return;
-    const auto rows = db.rows(kKept, seriesKey(series));
-    const QString kept = rows.empty() ? QString() : text(rows.front().value(0));
     if (kept.isEmpty() || (!removed.isEmpty() && removed == kept)) {
         storeHighest(db, series, highestVoucherNumber(db, series.scanSql(), series.scanParams()));
     } else if (isHigherVoucherNumber(added, kept)) {

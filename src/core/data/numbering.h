@@ -23,8 +23,10 @@ QString nextVoucherNumber(const QVariant& current);
 QString Max_Vch(Database& db, const QString& sql, const QVariantList& params = {});
 
 // The same without savepoints: `tryInsert` writes the record with a clash on a unique key
-// left out (Table::insertUnlessClash) and says whether it was written. For the saves of
-// vouchers, where a savepoint per record would cost two more round trips to the server.
+// left out (Table::insertUnlessClash) and says whether it was written; after a clash the
+// number moves on while `taken` says it exists, else `otherClash` mends the record (moves a
+// shown number on) or throws. For the saves of vouchers, where a savepoint and a look-up per
+// record would cost three more round trips to the server.
 qint64 claimFreeNumber(qint64 proposed, const std::function<bool(qint64)>& taken,
                        const std::function<bool(qint64)>& tryInsert,
                        const std::function<void()>& otherClash);
@@ -55,13 +57,15 @@ QString Max_Vch(Database& db, const VoucherSeries& series);
 
 // Inside a save's transaction, before the save draws or checks a number of the series: two
 // workstations saving in one series take turns (PostgreSQL row lock; SQLite already holds the
-// file), so the second sees the first one's numbers.
-void lockSeries(Database& db, const VoucherSeries& series);
+// file), so the second sees the first one's numbers. Returns the kept highest number (empty
+// when none is kept yet).
+QString lockSeries(Database& db, const VoucherSeries& series);
 
-// After a save or delete has written its voucher: the kept highest number follows it. `removed`
-// is the number a change or delete took away (empty for none), `added` the number it wrote.
-void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& removed,
-                       const QString& added);
+// After a save or delete has written its voucher: the kept highest number (`kept`, as
+// lockSeries returned it) follows it. `removed` is the number a change or delete took away
+// (empty for none), `added` the number it wrote.
+void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& kept,
+                       const QString& removed, const QString& added);
 
 // How many numbers a save tries before it gives up on a book that keeps clashing.
 constexpr int kFreeNumberAttempts = 1000;

@@ -120,12 +120,14 @@ void upgradeTo3(Database& db) {
     db.exec(
         "CREATE INDEX IF NOT EXISTS Item_Mast_ItCode_Upper ON Item_Mast (Co_Code, "
         "UPPER(It_Code))");
-    // The lot list walks this index in code order (It_Code, then Code_It) and finds there
-    // every column it shows, without sorting and without reading the lots themselves.
+    // The lot list (lots of a category) walks this index in code order (It_Code, then
+    // Code_It) and finds there every column it shows, without sorting and without reading the
+    // lots themselves. It holds only lots with a category, so that a query that names no
+    // category (one lot by its key, the lots of a bill) is never tempted to walk it.
     db.exec("DROP INDEX IF EXISTS Item_Mast_ItCode");
     db.exec(
         "CREATE INDEX Item_Mast_ItCode ON Item_Mast (Co_Code, It_Code, Code_It, Category, "
-        "Invoice, Per_Chest, Code_Gard, Code_Grad)");
+        "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
 }  // namespace

@@ -323,15 +323,18 @@ class PurchaseWriter {
         }
         const qint64 self = m_mode == PurchaseMode::Change ? v.Vch_No : -1;
         const data::VoucherSeries series = purchaseSeries(v.Co_Code, v.Co_Year);
-        data::lockSeries(m_db, series);
+        const QString kept = data::lockSeries(m_db, series);
         ShownNumber number(
             v.Vch, proposedVch, m_mode == PurchaseMode::Add,
             [&](const QString& vch) {
                 return purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, vch, self);
             },
             [&] { return data::Max_Vch(m_db, series); });
-        number.claim(field::Vch);
-        v.Vch = number.value();
+        // On Add the header's insert meets a number taken meanwhile (see insertHeader).
+        if (m_mode == PurchaseMode::Change) {
+            number.claim(field::Vch);
+            v.Vch = number.value();
+        }
 
         const PurchaseTotals totals = purchaseTotals(v);
         v.Net_Amt = totals.netAmount;
@@ -347,7 +350,7 @@ class PurchaseWriter {
             removePostings(m_db, *old);
             updateHeader(v);
         }
-        data::keepSeriesHighest(m_db, series, old ? old->Vch : QString(), v.Vch);
+        data::keepSeriesHighest(m_db, series, kept, old ? old->Vch : QString(), v.Vch);
 
         m_step.what = "Posting the voucher";
         posting(v).post(m_db);
@@ -513,24 +516,24 @@ class PurchaseWriter {
         if (fresh.empty()) return;
 
         // The new lots take the codes after the company's highest, all in one go; when another
-        // workstation took some of them meanwhile, the block moves past its lots.
+        // workstation took some of them meanwhile, the voucher's own lots of the block are taken
+        // out again and the block moves past the other's lots.
         m_step.what = "Writing the lots";
         qint64 first = highestLotCode();
+        const qint64 count = qint64(fresh.size());
         for (int attempt = 0;; ++attempt) {
             std::vector<QVariantList> rows;
-            for (size_t k = 0; k < fresh.size(); ++k)
+            for (qint64 k = 0; k < count; ++k)
                 rows.push_back(
-                    lotTable().insertValues(fresh[k].second, {v.Co_Code, first + qint64(k)}));
-            try {
-                UnitOfWork savepoint(m_db);
-                lotTable().insertAll(m_db, rows);
-                savepoint.commit();
-                break;
-            } catch (const DbError& e) {
-                if (e.kind() != DbError::Kind::Unique || attempt >= data::kFreeNumberAttempts)
-                    throw;
-                first = highestLotCode();
-            }
+                    lotTable().insertValues(fresh[size_t(k)].second, {v.Co_Code, first + k}));
+            if (lotTable().insertAll(m_db, rows, true) == count) break;
+            m_db.exec(
+                "DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It >= ? AND Code_It < ? AND "
+                "PCo_Year = ? AND PVch_No = ?",
+                {v.Co_Code, first, first + count, v.Co_Year, v.Vch_No});
+            if (attempt >= data::kFreeNumberAttempts)
+                throw DbError(DbError::Kind::Unique, "No free lot codes found");
+            first = highestLotCode();
         }
         for (size_t k = 0; k < fresh.size(); ++k)
             v.lines[size_t(fresh[k].first)].Code_It = first + qint64(k);
@@ -538,7 +541,7 @@ class PurchaseWriter {
 
     void writeDetails(const PurchaseVoucher& v, const PurchaseTotals& totals) {
         m_step.what = "Writing the voucher lines";
-        m_db.exec(detailTable().deleteSql(), voucherKey(v));
+        if (m_mode == PurchaseMode::Change) m_db.exec(detailTable().deleteSql(), voucherKey(v));
         std::vector<QVariantList> rows;
         int sr = 0;
         for (int i = 0; i < int(v.lines.size()); ++i) {
@@ -612,7 +615,7 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
     try {
         UnitOfWork work(db);
         const data::VoucherSeries series = purchaseSeries(login.Co_Code, login.Co_Year);
-        data::lockSeries(db, series);
+        const QString kept = data::lockSeries(db, series);
         lockVoucher(db, login, Vch_No);
         const auto old = loadPurchase(db, login.Co_Code, login.Co_Year, Vch_No);
         if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
@@ -631,7 +634,7 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
         }
         step = "Deleting the voucher";
         db.exec(headerTable().deleteSql(), voucherKey(*old));
-        data::keepSeriesHighest(db, series, old->Vch, QString());
+        data::keepSeriesHighest(db, series, kept, old->Vch, QString());
         work.commit();
         return std::nullopt;
     } catch (const DbError& e) {

@@ -31,11 +31,10 @@ QString categoryCondition(SalesCategory category) {
     return category == SalesCategory::Consignment ? " AND i.Category = 0" : " AND i.Category <> 0";
 }
 
-// Which lots the query reads: all of a company, or one by its shown code or its code.
+// Which lots the query reads: all of a company, or one by its code.
 struct LotFilter {
-    const QString* itCode = nullptr;
     std::optional<qint64> codeIt;
-    bool all() const { return !itCode && !codeIt; }
+    bool all() const { return !codeIt; }
 };
 
 // Code, short code and name of every garden or grade (short tables, read whole for a list).
@@ -53,9 +52,8 @@ std::map<qint64, Name> namesOf(data::Database& db, const char* sql) {
 
 // The pending lots of a company, or one of them. The list reads the lots with their balances
 // in code order (one index walk, one balance row per lot) and takes the garden and grade
-// names from the masters read once; one lot is found through the index of its code (without
-// regard to case) or its key. Lots sold out in the database are read as well when the stored
-// bill gives chests back to them.
+// names from the masters read once; one lot is read by its key. Lots sold out in the database
+// are read as well when the stored bill gives chests back to them.
 std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory category,
                                   const BillInHand& bill, const LotFilter& filter) {
     const auto adjust = adjustments(bill);
@@ -75,10 +73,6 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                          "WHERE i.Co_Code = ?";
     sql += categoryCondition(category);
     QVariantList params{coCode};
-    if (filter.itCode) {
-        sql += " AND UPPER(i.It_Code) = UPPER(?)";
-        params << filter.itCode->trimmed();
-    }
     if (filter.codeIt) {
         sql += " AND i.Code_It = ?";
         params << *filter.codeIt;
@@ -168,15 +162,29 @@ std::vector<PendingLot> pendingLots(data::Database& db, int coCode, SalesCategor
 std::optional<PendingLot> findPendingLot(data::Database& db, int coCode, SalesCategory category,
                                          const QString& itCode, const BillInHand& bill) {
     if (itCode.trimmed().isEmpty()) return std::nullopt;
-    auto lots = queryLots(db, coCode, category, bill, {&itCode, std::nullopt});
-    if (lots.empty()) return std::nullopt;
-    return lots.front();
+    // The lots of that code first (through the index of the code without regard to case),
+    // then each by its key: written as one statement, the planner of an SQLite database
+    // without statistics would walk every lot of the company instead.
+    std::vector<qint64> codes;
+    db.each("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND UPPER(It_Code) = UPPER(?)",
+            {coCode, itCode.trimmed()},
+            [&](const QSqlQuery& q) { codes.push_back(data::toInt(q.value(0))); });
+    std::optional<PendingLot> first;
+    for (qint64 code : codes) {
+        const auto lots = queryLots(db, coCode, category, bill, {code});
+        if (lots.empty()) continue;
+        const PendingLot& lot = lots.front();
+        if (!first ||
+            std::pair(lot.It_Code, lot.Code_It) < std::pair(first->It_Code, first->Code_It))
+            first = lot;
+    }
+    return first;
 }
 
 std::optional<PendingLot> findPendingLotByCode(data::Database& db, int coCode,
                                                SalesCategory category, qint64 codeIt,
                                                const BillInHand& bill) {
-    auto lots = queryLots(db, coCode, category, bill, {nullptr, codeIt});
+    auto lots = queryLots(db, coCode, category, bill, {codeIt});
     if (lots.empty()) return std::nullopt;
     return lots.front();
 }

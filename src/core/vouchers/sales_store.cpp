@@ -318,7 +318,7 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
 
     const qint64 self = mode == SalesMode::Change ? bill.Bill_No : 0;
     const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
-    data::lockSeries(db, series);
+    const QString highest = data::lockSeries(db, series);
     ShownNumber number(
         bill.Vch, result.proposedVch, mode == SalesMode::Add,
         [&](const QString& vch) {
@@ -372,7 +372,7 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
             removeSalesPostings(db, login, *stored);
             headerTable().update(db, bill, billKey(bill));
         }
-        data::keepSeriesHighest(db, series, stored ? stored->Vch : QString(), bill.Vch);
+        data::keepSeriesHighest(db, series, highest, stored ? stored->Vch : QString(), bill.Vch);
 
         writeLines(db, bill, totals);
         std::vector<Money> amounts;
@@ -396,7 +396,7 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
                                              qint64 Bill_No) {
     data::UnitOfWork work(db);
     const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
-    data::lockSeries(db, series);
+    const QString kept = data::lockSeries(db, series);
     lockBill(db, login, Bill_No);
     const auto stored = loadSalesBill(db, login.Co_Code, login.Co_Year, Bill_No);
     if (!stored) return headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch");
@@ -414,7 +414,7 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
         removeSalesPostings(db, login, *stored);
         db.exec(lineTable().deleteSql(), billKey(*stored));
         db.exec(headerTable().deleteSql(), billKey(*stored));
-        data::keepSeriesHighest(db, series, stored->Vch, QString());
+        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
     } catch (const data::DbError& e) {
         if (e.kind() == data::DbError::Kind::ForeignKey) return cannot;
         throw;
