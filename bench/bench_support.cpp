@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <cstdio>
 #include <stdexcept>
 
 #include "app/companies.h"
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "vouchers/generator.h"
 #include "vouchers/purchase_store.h"
@@ -60,6 +63,8 @@ class BulkSink : public vouchers::VoucherSink {
         std::vector<data::Money> amounts;
         for (const auto& line : totals.lines) amounts.push_back(line.amount);
         vouchers::writeSalesPostings(db, login, b, amounts);
+        const data::VoucherSeries series{"Sales", "Sales", b.Co_Code, b.Co_Year};
+        data::keepSeriesHighest(db, series, data::lockSeries(db, series), QString(), b.Vch);
         tick();
         return b;
     }
@@ -146,7 +151,9 @@ int backgroundVouchers() {
 QString baseDatabase() {
     ensureApp();
     static const QString path = [] {
-        const QString file = benchFolder() + QString("/base-%1.db").arg(backgroundVouchers());
+        const QString file =
+            benchFolder() +
+            QString("/base-%1-v%2.db").arg(backgroundVouchers()).arg(data::kSchemaVersion);
         if (!QFileInfo::exists(file)) {
             const QString building = file + ".building";
             build(building);
@@ -166,6 +173,58 @@ BenchDatabase::BenchDatabase() {
     if (!QFile::copy(base, copy)) throw std::runtime_error("cannot copy the benchmark database");
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = std::make_unique<data::Database>(data::ConnectionSpec::parse(copy));
+}
+
+BareStatement::BareStatement(data::Database& db, const QString& sql)
+    : m_sql(sql), m_query(db.handle()) {
+    m_query.setForwardOnly(db.dialect() == data::Dialect::SQLite);
+    if (!m_query.prepare(sql)) throw std::runtime_error("cannot prepare " + sql.toStdString());
+}
+
+int BareStatement::run(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) m_query.bindValue(i, params[i]);
+    if (!m_query.exec()) throw std::runtime_error("cannot run " + m_sql.toStdString());
+    int rows = 0;
+    const int columns = m_query.record().count();
+    while (m_query.next()) {
+        for (int c = 0; c < columns; ++c) m_query.value(c);
+        ++rows;
+    }
+    m_query.finish();
+    return rows;
+}
+
+TableRows readRows(data::Database& db, const QString& table, const QString& where,
+                   const QVariantList& params) {
+    TableRows out;
+    out.table = table;
+    for (const QSqlRecord& r :
+         db.rows("SELECT * FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where),
+                 params)) {
+        if (out.columns.isEmpty())
+            for (int i = 0; i < r.count(); ++i) out.columns << r.fieldName(i);
+        QVariantList row;
+        for (int i = 0; i < r.count(); ++i) row << r.value(i);
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+BareInsert::BareInsert(data::Database& db, const TableRows& rows) : m_query(db.handle()) {
+    QStringList names, marks;
+    for (const QString& c : rows.columns) {
+        names << "\"" + c + "\"";  // "limit" is a keyword
+        marks << "?";
+    }
+    const QString sql = "INSERT INTO " + rows.table + " (" + names.join(", ") + ") VALUES (" +
+                        marks.join(", ") + ")";
+    if (!m_query.prepare(sql)) throw std::runtime_error("cannot prepare " + sql.toStdString());
+}
+
+void BareInsert::insert(const QVariantList& row) {
+    for (int i = 0; i < row.size(); ++i) m_query.bindValue(i, row[i]);
+    if (!m_query.exec())
+        throw std::runtime_error("bare insert failed: " + m_query.lastError().text().toStdString());
 }
 
 app::LoginInfo BenchDatabase::login(int coCode) {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
+#include <vector>
 
 #include "app/login_info.h"
 #include "data/database.h"
+
+namespace benchmark {
+class State;
+}
 
 namespace quill::bench {
 
@@ -21,6 +29,44 @@ constexpr int kPendingLots = 20000;
 // /tmp/quill-bench) and reused by later runs. QUILL_BENCH_VOUCHERS overrides the size.
 QString baseDatabase();
 int backgroundVouchers();
+
+// Saves (and deletes again, outside the timing) a 50-line purchase with charges per iteration.
+void savePurchases(benchmark::State& state, data::Database& db, const app::LoginInfo& login);
+
+// A statement prepared once on the connection and run with bound values, every value of
+// every row read by position: the bare SQL that a core call is measured against.
+class BareStatement {
+  public:
+    BareStatement(data::Database& db, const QString& sql);
+    // Runs the statement; returns the number of rows read.
+    int run(const QVariantList& params = {});
+
+  private:
+    QString m_sql;
+    QSqlQuery m_query;
+};
+
+// Rows of one table with their column names, read to be inserted again by a bare replay.
+struct TableRows {
+    QString table;
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+TableRows readRows(data::Database& db, const QString& table, const QString& where = QString(),
+                   const QVariantList& params = {});
+
+// One prepared INSERT of a table's columns, run row by row.
+class BareInsert {
+  public:
+    BareInsert(data::Database& db, const TableRows& rows);
+    void insert(const QVariantList& row);
+    void insertAll(const TableRows& rows) {
+        for (const QVariantList& row : rows.rows) insert(row);
+    }
+
+  private:
+    QSqlQuery m_query;
+};
 
 // A private copy of the base database for one benchmark, removed afterwards.
 class BenchDatabase {

@@ -57,24 +57,35 @@ vouchers::PurchaseVoucher fiftyLinePurchase(data::Database& db) {
     return v;
 }
 
-void BM_SavePurchase50Lines(benchmark::State& state) {
-    data::Database& db = shared().db();
-    const app::LoginInfo login = shared().login(1);
+}  // namespace
+
+void bench::savePurchases(benchmark::State& state, data::Database& db,
+                          const app::LoginInfo& login) {
     vouchers::PurchaseVoucher v = fiftyLinePurchase(db);
     int n = 0;
+    qint64 statements = 0;
     for (auto _ : state) {
         v.Vch = QString("BP%1").arg(++n);
         v.Vch_No = 0;
+        const qint64 before = db.statementsRun();
         const auto r = vouchers::savePurchase(db, login, v, vouchers::PurchaseMode::Add);
         state.PauseTiming();
+        statements = db.statementsRun() - before;
         if (!r.ok())
             state.SkipWithError(r.error->message.toStdString().c_str());
         else if (vouchers::deletePurchase(db, login, r.saved.Vch_No))
             state.SkipWithError("delete failed");
         state.ResumeTiming();
     }
+    state.counters["statements"] = double(statements);
     state.counters["vouchers"] = double(data::toInt(
         db.scalar("SELECT (SELECT COUNT(*) FROM Purchase) + (SELECT COUNT(*) FROM Sales)")));
+}
+
+namespace {
+
+void BM_SavePurchase50Lines(benchmark::State& state) {
+    bench::savePurchases(state, shared().db(), shared().login(1));
 }
 
 void BM_SaveSalesBill50Lines(benchmark::State& state) {
@@ -119,21 +130,61 @@ void BM_SaveSalesBill50Lines(benchmark::State& state) {
     }
 }
 
+// The item lookup's list: company 2 (about 20,000 lots, all in stock) or company 1 (the lots
+// the background books left in stock).
 void BM_PendingLots(benchmark::State& state) {
     data::Database& db = shared().db();
+    const int company = int(state.range(0));
     size_t lots = 0;
     for (auto _ : state) {
-        const auto list = vouchers::pendingLots(db, 2, vouchers::SalesCategory::Resale);
+        const auto list = vouchers::pendingLots(db, company, vouchers::SalesCategory::Resale);
         lots = list.size();
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["lots"] = double(lots);
 }
 
+// Bare: one GROUP BY over the stock balance of the company, the pending lots' rows read.
+void BM_PendingLotsBareGroupBy(benchmark::State& state) {
+    bench::BareStatement q(shared().db(),
+                           "SELECT Code_It, SUM(Chest_In), SUM(Chest_Out), "
+                           "SUM(Short_In - Short_Out) FROM Stok_Bal WHERE Co_Code = ? "
+                           "GROUP BY Code_It HAVING SUM(Chest_In) > SUM(Chest_Out)");
+    int lots = 0;
+    for (auto _ : state) lots = q.run({int(state.range(0))});
+    state.counters["lots"] = double(lots);
+}
+
+// Bare: the list itself in the core's statements (the lots with their balances in code order,
+// and the gardens and grades), every value read.
+const char* const kPendingListSql =
+    "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Chest_In, p.Chest_Out, "
+    "p.Short_In - p.Short_Out, i.Code_Gard, i.Code_Grad FROM Item_Mast i "
+    "JOIN Stok_Bal p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+    "WHERE i.Co_Code = ? AND i.Category <> 0 AND p.Chest_In > p.Chest_Out";
+
+void BM_PendingLotsBareList(benchmark::State& state) {
+    data::Database& db = shared().db();
+    bench::BareStatement list(db, QString(kPendingListSql) + " ORDER BY i.It_Code, i.Code_It");
+    bench::BareStatement gardens(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
+    bench::BareStatement grades(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
+    int lots = 0;
+    for (auto _ : state) {
+        gardens.run();
+        grades.run();
+        lots = list.run({int(state.range(0))});
+    }
+    state.counters["lots"] = double(lots);
+}
+
+QString lastLotCode(data::Database& db) {
+    return data::text(
+        db.scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 2 ORDER BY Code_It DESC LIMIT 1"));
+}
+
 void BM_FindPendingLot(benchmark::State& state) {
     data::Database& db = shared().db();
-    const QString itCode = data::text(
-        db.scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 2 ORDER BY Code_It DESC LIMIT 1"));
+    const QString itCode = lastLotCode(db).toLower();  // found without regard to case
     for (auto _ : state) {
         const auto lot = vouchers::findPendingLot(db, 2, vouchers::SalesCategory::Resale, itCode);
         if (!lot) state.SkipWithError("lot not found");
@@ -141,15 +192,43 @@ void BM_FindPendingLot(benchmark::State& state) {
     }
 }
 
+// Bare: the same lot by its exact code.
+void BM_FindPendingLotBare(benchmark::State& state) {
+    data::Database& db = shared().db();
+    const QString itCode = lastLotCode(db);
+    bench::BareStatement q(
+        db,
+        "SELECT i.Co_Code, i.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
+        "i.Code_Grad, b.Grad_Code, b.Grad_Name, i.Invoice, i.Per_Chest, p.Chest_In, p.Chest_Out, "
+        "p.Short_In - p.Short_Out FROM Item_Mast i "
+        "JOIN Stok_Bal p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+        "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
+        "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
+        "WHERE i.Co_Code = ? AND i.Category <> 0 AND p.Chest_In > p.Chest_Out AND i.It_Code = ?");
+    for (auto _ : state)
+        if (q.run({2, itCode}) != 1) state.SkipWithError("lot not found");
+}
+
 void BM_NextPurchaseNumber(benchmark::State& state) {
     data::Database& db = shared().db();
     for (auto _ : state) benchmark::DoNotOptimize(vouchers::nextPurchaseNumber(db, 1, "24-25"));
+}
+
+// Bare: the text maximum of the year's numbers, from their index.
+void BM_NextPurchaseNumberBare(benchmark::State& state) {
+    bench::BareStatement q(shared().db(),
+                           "SELECT MAX(Vch) FROM Purchase WHERE Co_Code = ? AND Co_Year = ?");
+    for (auto _ : state) q.run({1, "24-25"});
 }
 
 }  // namespace
 
 BENCHMARK(BM_SavePurchase50Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveSalesBill50Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PendingLots)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindPendingLot)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NextPurchaseNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PendingLots)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PendingLotsBareGroupBy)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PendingLotsBareList)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindPendingLot)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FindPendingLotBare)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_NextPurchaseNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_NextPurchaseNumberBare)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -23,6 +23,7 @@ std::map<QString, CommandInfo>& commands() {
         registerGenerateCommand();
         registerRepostCommand();
         registerReportCommand();
+        registerStockCommands();
         return true;
     }();
     (void)builtIn;

@@ -118,10 +118,10 @@ TEST(CliReadme, CommandTableMatchesTheTool) {
     const int to = text.indexOf("\n## ", from + 1);
     const QString section = text.mid(from, to < 0 ? -1 : to - from);
 
-    // "| `import accounts\|types... FILE.csv` | ..." names "import"; "import vouchers" is a
-    // command of its own.
+    // "| `import accounts\|types... FILE.csv` | ..." names "import"; "import vouchers" and
+    // "stock check" are commands of their own.
     QSet<QString> documented;
-    static const QRegularExpression row(QStringLiteral("^\\| `([a-z]+)( vouchers)?"),
+    static const QRegularExpression row(QStringLiteral("^\\| `([a-z]+)( [a-z]+(?![a-z\\\\|]))?"),
                                         QRegularExpression::MultilineOption);
     for (auto it = row.globalMatch(section); it.hasNext();) {
         const auto m = it.next();

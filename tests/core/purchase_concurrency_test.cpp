@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "purchase_fixture.h"
+#include "vouchers/voucher_import.h"
 
 using namespace quill;
 using data::Money;
@@ -152,6 +153,90 @@ TEST_P(PurchaseConcurrency, TwoConnectionsChangingTheSameVoucher) {
             << round;
         EXPECT_EQ(test::ledgerBalance(db()), Money()) << round;
     }
+}
+
+// Two workstations save purchases without typing a number, each offered the next number of its
+// own moment, at the same time and again and again: every voucher is kept under a number of its
+// own, the one saving second moving on past the other's.
+TEST_P(PurchaseConcurrency, UnnumberedSavesAtOnceBothSucceedWithDistinctNumbers) {
+    constexpr int kRounds = 5;
+    std::barrier sync(2);
+    QStringList errors[2];
+    QStringList numbers[2];
+    auto work = [&](int who) {
+        std::unique_ptr<data::Database> conn;
+        try {
+            conn = testDatabase().openAnother();
+        } catch (const data::DbError& e) {
+            errors[who] << e.message();
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            auto v = test::samplePurchase();
+            QString offered;
+            if (conn) v.Vch = offered = vouchers::nextPurchaseNumber(*conn, 1, "04-05");
+            sync.arrive_and_wait();  // both were offered the same number
+            if (!conn) continue;
+            const auto r = vouchers::savePurchase(*conn, login, v, PurchaseMode::Add, offered);
+            if (r.ok())
+                numbers[who] << r.saved.Vch;
+            else
+                errors[who] << r.error->message;
+            sync.arrive_and_wait();
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors[0].isEmpty()) << errors[0].join("; ").toStdString();
+    EXPECT_TRUE(errors[1].isEmpty()) << errors[1].join("; ").toStdString();
+    QStringList all = numbers[0] + numbers[1];
+    all.sort();
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 2 * kRounds);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vch) FROM Purchase"), 2 * kRounds);
+    EXPECT_EQ(all.last(), QString("%1").arg(2 * kRounds, 4, 10, QChar('0')));
+    EXPECT_EQ(vouchers::nextPurchaseNumber(db(), 1, "04-05"),
+              QString("%1").arg(2 * kRounds + 1, 4, 10, QChar('0')));
+}
+
+// Two workstations import files of unnumbered purchases at the same moment: the second waits
+// for the first, then both files are stored whole, every voucher under a number of its own.
+TEST_P(PurchaseConcurrency, TwoImportsOfUnnumberedPurchasesAtOnceBothSucceed) {
+    constexpr int kVouchers = 8;
+    QString file = R"({"company": 1, "year": "04-05", "vouchers": [)";
+    for (int i = 0; i < kVouchers; ++i)
+        file += QString(R"(%1{"kind": "purchase", "date": "2004-05-%2", "party": 101,
+            "lines": [{"garden": "ABC", "grade": "BOP", "invoice": "I%3", "pkg": 2,
+                       "kg": "20.0", "rate": "10.00"}]})")
+                    .arg(i ? "," : "")
+                    .arg(10 + i)
+                    .arg(i);
+    file += "]}";
+    std::barrier sync(2);
+    vouchers::ImportOutcome outcome[2];
+    auto work = [&](int who) {
+        std::unique_ptr<data::Database> conn;
+        try {
+            conn = testDatabase().openAnother();
+        } catch (const data::DbError& e) {
+            outcome[who].error = e.message();
+        }
+        sync.arrive_and_wait();
+        if (conn) outcome[who] = vouchers::importVouchers(*conn, file.toUtf8());
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    for (const auto& o : outcome) {
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_EQ(o.purchases, kVouchers);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Purchase"), 2 * kVouchers);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vch) FROM Purchase"), 2 * kVouchers);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Code_It) FROM Item_Mast"), 2 * kVouchers);
+    EXPECT_EQ(vouchers::nextPurchaseNumber(db(), 1, "04-05"),
+              QString("%1").arg(2 * kVouchers + 1, 4, 10, QChar('0')));
+    EXPECT_TRUE(test::ledgerBalance(db()).isZero());
 }
 
 }  // namespace

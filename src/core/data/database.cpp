@@ -15,6 +15,23 @@ namespace quill::data {
 namespace {
 QAtomicInt g_connectionCounter;
 
+// Statements kept per connection before the cache is emptied (only between transactions).
+constexpr int kStatementLimit = 400;
+
+enum class StatementKind { Read, Write, SchemaChange, Other };
+
+StatementKind kindOf(const QString& sql) {
+    int i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    int end = i;
+    while (end < sql.size() && sql[end].isLetter()) ++end;
+    const QString word = sql.mid(i, end - i).toUpper();
+    if (word == "SELECT" || word == "WITH") return StatementKind::Read;
+    if (word == "INSERT" || word == "UPDATE" || word == "DELETE") return StatementKind::Write;
+    if (word == "CREATE" || word == "DROP" || word == "ALTER") return StatementKind::SchemaChange;
+    return StatementKind::Other;
+}
+
 bool isPostgresUrl(const QString& url) {
     return url.startsWith("postgresql://", Qt::CaseInsensitive) ||
            url.startsWith("postgres://", Qt::CaseInsensitive);
@@ -110,14 +127,17 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
         exec("PRAGMA foreign_keys = ON");
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
+        // Big books: keep up to 64 MB of the file in memory (the default is 2 MB).
+        exec("PRAGMA cache_size = -65536");
         // The file may not be a database at all: reading the schema tells.
-        exec("SELECT count(*) FROM sqlite_master");
+        scalar("SELECT count(*) FROM sqlite_master");
     } else {
         exec("SET client_min_messages TO WARNING");
     }
 }
 
 Database::~Database() {
+    clearStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -161,9 +181,41 @@ DbError Database::makeError(const QSqlError& err, const QString& sql) const {
     return DbError(kind, text, code, sql);
 }
 
-QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+void Database::clearStatements() {
+    if (m_walks == 0) m_statements.clear();
+}
+
+std::shared_ptr<Database::Statement> Database::run(const QString& sql, const QVariantList& params) {
+    std::shared_ptr<Statement> s = m_statements.value(sql);
+    if (!s || s->reading) {
+        const bool keep = !s;  // a statement run again inside its own walk is not kept
+        if (keep && m_statements.size() >= kStatementLimit && m_depth == 0) clearStatements();
+        s = std::make_shared<Statement>();
+        s->query = QSqlQuery(handle());
+        s->query.setForwardOnly(forwardOnly());
+        if (!s->query.prepare(sql)) throw makeError(s->query.lastError(), sql);
+        if (keep) m_statements.insert(sql, s);
+    }
+    QSqlQuery& q = s->query;
+    ++m_statementsRun;
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        throw makeError(error, sql);
+    }
+    return s;
+}
+
+// SQLite steps through the rows as they are read. The PostgreSQL driver would stream a
+// forward-only query row by row and drop the rest when another statement runs meanwhile, so
+// there a query takes its rows whole and a walk may run other statements.
+bool Database::forwardOnly() const { return m_spec.dialect == Dialect::SQLite; }
+
+QSqlQuery Database::runOnce(const QString& sql, const QVariantList& params) {
     QSqlQuery q(handle());
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly());
+    ++m_statementsRun;
     if (params.isEmpty()) {
         if (!q.exec(sql)) throw makeError(q.lastError(), sql);
         return q;
@@ -174,26 +226,69 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     return q;
 }
 
+void Database::exec(const QString& sql, const QVariantList& params) {
+    switch (kindOf(sql)) {
+        case StatementKind::Write:
+        case StatementKind::Read:
+            run(sql, params)->query.finish();
+            return;
+        case StatementKind::SchemaChange:
+            runOnce(sql, params);
+            clearStatements();
+            return;
+        default:
+            runOnce(sql, params);
+    }
+}
+
 int Database::execAffected(const QString& sql, const QVariantList& params) {
-    return exec(sql, params).numRowsAffected();
+    if (kindOf(sql) == StatementKind::SchemaChange || kindOf(sql) == StatementKind::Other)
+        return runOnce(sql, params).numRowsAffected();
+    const auto s = run(sql, params);
+    const int n = s->query.numRowsAffected();
+    s->query.finish();
+    return n;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(sql, params);
-    if (!q.next()) return QVariant();
-    return q.value(0);
+    const auto s = run(sql, params);
+    QVariant v = s->query.next() ? s->query.value(0) : QVariant();
+    s->query.finish();
+    return v;
 }
 
 std::vector<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(sql, params);
+    const auto s = run(sql, params);
     std::vector<QSqlRecord> out;
-    while (q.next()) out.push_back(q.record());
+    while (s->query.next()) out.push_back(s->query.record());
+    s->query.finish();
     return out;
 }
 
 bool Database::exists(const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.next();
+    const auto s = run(sql, params);
+    const bool found = s->query.next();
+    s->query.finish();
+    return found;
+}
+
+void Database::each(const QString& sql, const QVariantList& params,
+                    const std::function<void(const QSqlQuery&)>& row) {
+    const auto s = run(sql, params);
+    s->reading = true;
+    ++m_walks;
+    auto done = [&] {
+        --m_walks;
+        s->reading = false;
+        s->query.finish();
+    };
+    try {
+        while (s->query.next()) row(s->query);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
 }
 
 void Database::begin() {

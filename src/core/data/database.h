@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,6 +52,11 @@ class DbError : public std::runtime_error {
 
 // The one connection of a program run. SQL is written with "?" placeholders and every
 // value is bound; nothing from outside is ever spliced into the text.
+//
+// Statements that read or write rows (SELECT, INSERT, UPDATE, DELETE, WITH) are prepared once
+// per connection and reused: on PostgreSQL a statement run again is one round trip instead of
+// three (prepare, execute, deallocate). Other statements (transaction control, schema changes)
+// run as they stand; a schema change empties the statement cache.
 class Database {
   public:
     explicit Database(const ConnectionSpec& spec);  // opens; throws DbError
@@ -61,14 +68,23 @@ class Database {
     const ConnectionSpec& spec() const { return m_spec; }
     QSqlDatabase handle() const;
 
-    // Runs one statement; throws DbError on failure.
-    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // Runs one statement that returns no rows; throws DbError on failure. Rows are read with
+    // rows(), each(), scalar() and exists().
+    void exec(const QString& sql, const QVariantList& params = {});
     // Number of rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     std::vector<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
     bool exists(const QString& sql, const QVariantList& params = {});
+    // Calls `row` for every row, read by position (q.value(0), ...): for long lists.
+    void each(const QString& sql, const QVariantList& params,
+              const std::function<void(const QSqlQuery&)>& row);
+
+    // Statements prepared and kept by this connection, and statements sent to the database
+    // since it opened (for tests and benchmarks).
+    int cachedStatements() const { return int(m_statements.size()); }
+    qint64 statementsRun() const { return m_statementsRun; }
 
     // Transactions nest: the outermost is a real transaction, inner ones are savepoints.
     void begin();
@@ -79,11 +95,25 @@ class Database {
     bool tableExists(const QString& name);
 
   private:
+    struct Statement {
+        QSqlQuery query;
+        bool reading = false;  // each() is walking its rows
+    };
+
     DbError makeError(const QSqlError& err, const QString& sql) const;
+    // The prepared statement of `sql`, executed with `params`; throws DbError.
+    std::shared_ptr<Statement> run(const QString& sql, const QVariantList& params);
+    // A statement that is not kept (without parameters it is sent as it stands).
+    QSqlQuery runOnce(const QString& sql, const QVariantList& params);
+    void clearStatements();
+    bool forwardOnly() const;
 
     ConnectionSpec m_spec;
     QString m_name;
     int m_depth = 0;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+    int m_walks = 0;  // each() calls under way: the cache is not emptied meanwhile
+    qint64 m_statementsRun = 0;
 };
 
 // Commits at end of scope only when commit() was called; otherwise rolls back.

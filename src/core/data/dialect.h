@@ -12,4 +12,8 @@ namespace quill::data {
 // whole file for the transaction. `where` is bound with `params`.
 void lockRows(Database& db, const QString& table, const QString& where, const QVariantList& params);
 
+// Keeps other workstations from writing `table` until the transaction ends, while they may
+// still read it (PostgreSQL SHARE ROW EXCLUSIVE; SQLite holds the file already).
+void lockTableForRebuild(Database& db, const QString& table);
+
 }  // namespace quill::data

@@ -51,32 +51,105 @@ QString nextVoucherNumber(const QVariant& current) {
     return s.prefix + QString::number(next).rightJustified(int(s.tail.size()), '0');
 }
 
-QString Max_Vch(Database& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q = db.exec(sql, params);
-    // The highest by (prefix, numeric value); the text maximum decides between prefixes.
-    QString best;
-    qint64 bestNumber = -1;
-    bool any = false;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        if (v.isNull()) continue;
-        const QString value = v.toString();
-        if (value.isEmpty()) continue;
-        const SplitNumber s = split(value);
-        const qint64 n = s.valid ? leadingNumber(s.tail) : -1;
-        if (!any) {
-            best = value;
-            bestNumber = n;
-            any = true;
-            continue;
-        }
-        const SplitNumber b = split(best);
-        if (s.prefix == b.prefix ? n > bestNumber : value > best) {
-            best = value;
-            bestNumber = n;
-        }
+qint64 claimFreeNumber(qint64 proposed, const std::function<bool(qint64)>& taken,
+                       const std::function<bool(qint64)>& tryInsert,
+                       const std::function<void()>& otherClash) {
+    qint64 number = proposed < 1 ? 1 : proposed;
+    for (int attempt = 0;; ++attempt) {
+        if (tryInsert(number)) return number;
+        if (attempt >= kFreeNumberAttempts)
+            throw DbError(
+                DbError::Kind::Unique,
+                "No free number found after " + QString::number(kFreeNumberAttempts) + " tries");
+        if (taken(number))
+            ++number;
+        else
+            otherClash();
     }
-    return nextVoucherNumber(any ? QVariant(best) : QVariant());
+}
+
+bool isHigherVoucherNumber(const QString& value, const QString& highest) {
+    if (value.isEmpty()) return false;
+    if (highest.isEmpty()) return true;
+    const SplitNumber s = split(value);
+    const SplitNumber b = split(highest);
+    if (s.prefix != b.prefix) return value > highest;
+    return (s.valid ? leadingNumber(s.tail) : -1) > (b.valid ? leadingNumber(b.tail) : -1);
+}
+
+QVariant highestVoucherNumber(Database& db, const QString& sql, const QVariantList& params) {
+    QString best;
+    db.each(sql, params, [&](const QSqlQuery& q) {
+        const QString value = text(q.value(0));
+        if (isHigherVoucherNumber(value, best)) best = value;
+    });
+    return best.isEmpty() ? QVariant() : QVariant(best);
+}
+
+QString Max_Vch(Database& db, const QString& sql, const QVariantList& params) {
+    return nextVoucherNumber(highestVoucherNumber(db, sql, params));
+}
+
+QString VoucherSeries::scanSql() const {
+    return "SELECT Vch FROM " + table + " WHERE Co_Code = ? AND Co_Year = ?";
+}
+
+namespace {
+
+const char* const kKept =
+    "SELECT Vch FROM Vch_Series WHERE Series = ? AND Co_Code = ? AND Co_Year = ?";
+
+QVariantList seriesKey(const VoucherSeries& s) { return {s.name, s.Co_Code, s.Co_Year}; }
+
+bool numberTaken(Database& db, const VoucherSeries& s, const QString& vch) {
+    return db.exists("SELECT 1 FROM " + s.table + " WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                     {s.Co_Code, s.Co_Year, vch});
+}
+
+void storeHighest(Database& db, const VoucherSeries& s, const QVariant& highest) {
+    const QVariant value = highest.isNull() ? QVariant(QMetaType::fromType<QString>()) : highest;
+    if (db.execAffected(
+            "UPDATE Vch_Series SET Vch = ? WHERE Series = ? AND Co_Code = ? AND Co_Year = ?",
+            {value, s.name, s.Co_Code, s.Co_Year}) == 0)
+        db.exec("INSERT INTO Vch_Series (Series, Co_Code, Co_Year, Vch) VALUES (?, ?, ?, ?)",
+                {s.name, s.Co_Code, s.Co_Year, value});
+}
+
+}  // namespace
+
+QString Max_Vch(Database& db, const VoucherSeries& series) {
+    const QString kept = text(db.scalar(kKept, seriesKey(series)));
+    if (!kept.isEmpty()) {
+        const QString next = nextVoucherNumber(kept);
+        if (next.isEmpty() || !numberTaken(db, series, next)) return next;
+    }
+    return Max_Vch(db, series.scanSql(), series.scanParams());
+}
+
+QString lockSeries(Database& db, const VoucherSeries& series) {
+    if (db.dialect() != Dialect::PostgreSQL) return text(db.scalar(kKept, seriesKey(series)));
+    const QString lock = QString(kKept) + " FOR UPDATE";
+    auto rows = db.rows(lock, seriesKey(series));
+    if (rows.empty()) {
+        // The first voucher of the series: make the row to lock (another workstation may be
+        // making it at the same moment).
+        db.exec(
+            "INSERT INTO Vch_Series (Series, Co_Code, Co_Year, Vch) VALUES (?, ?, ?, NULL) "
+            "ON CONFLICT DO NOTHING",
+            seriesKey(series));
+        rows = db.rows(lock, seriesKey(series));
+    }
+    return rows.empty() ? QString() : text(rows.front().value(0));
+}
+
+void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& kept,
+                       const QString& removed, const QString& added) {
+    if (removed == added) return;
+    if (kept.isEmpty() || (!removed.isEmpty() && removed == kept)) {
+        storeHighest(db, series, highestVoucherNumber(db, series.scanSql(), series.scanParams()));
+    } else if (isHigherVoucherNumber(added, kept)) {
+        storeHighest(db, series, added);
+    }
 }
 
 qint64 insertUnderFreeNumber(Database& db, qint64 proposed,

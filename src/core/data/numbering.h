@@ -22,6 +22,51 @@ QString nextVoucherNumber(const QVariant& current);
 // (9999 -> 10000) keeps counting instead of sticking at the longest text.
 QString Max_Vch(Database& db, const QString& sql, const QVariantList& params = {});
 
+// The same without savepoints: `tryInsert` writes the record with a clash on a unique key
+// left out (Table::insertUnlessClash) and says whether it was written; after a clash the
+// number moves on while `taken` says it exists, else `otherClash` mends the record (moves a
+// shown number on) or throws. For the saves of vouchers, where a savepoint and a look-up per
+// record would cost three more round trips to the server.
+qint64 claimFreeNumber(qint64 proposed, const std::function<bool(qint64)>& taken,
+                       const std::function<bool(qint64)>& tryInsert,
+                       const std::function<void()>& otherClash);
+
+// The highest of the shown numbers `sql` selects, by the rule of Max_Vch: within one prefix
+// the larger number, between prefixes the larger text. NULL when there is none.
+QVariant highestVoucherNumber(Database& db, const QString& sql, const QVariantList& params = {});
+// Whether `value` goes above `highest` by that rule (any value goes above an empty one).
+bool isHigherVoucherNumber(const QString& value, const QString& highest);
+
+// The shown numbers of one kind of voucher in one company and year. Its highest number is kept
+// in Vch_Series by the saves, in the transaction that writes the voucher, so that the next
+// number is one indexed read instead of a pass over every voucher of the year.
+struct VoucherSeries {
+    QString name;   // the key of the series: "Purchase", "Sales", ...
+    QString table;  // the voucher table; its shown numbers are in Vch
+    int Co_Code = 0;
+    QString Co_Year;
+
+    QString scanSql() const;  // every shown number of the series
+    QVariantList scanParams() const { return {Co_Code, Co_Year}; }
+};
+
+// Next voucher number of a series, from its kept highest number. The kept number is checked
+// against the vouchers: when the number after it is taken (rows written by another program) or
+// nothing is kept yet, the series is read whole as above.
+QString Max_Vch(Database& db, const VoucherSeries& series);
+
+// Inside a save's transaction, before the save draws or checks a number of the series: two
+// workstations saving in one series take turns (PostgreSQL row lock; SQLite already holds the
+// file), so the second sees the first one's numbers. Returns the kept highest number (empty
+// when none is kept yet).
+QString lockSeries(Database& db, const VoucherSeries& series);
+
+// After a save or delete has written its voucher: the kept highest number (`kept`, as
+// lockSeries returned it) follows it. `removed` is the number a change or delete took away
+// (empty for none), `added` the number it wrote.
+void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& kept,
+                       const QString& removed, const QString& added);
+
 // How many numbers a save tries before it gives up on a book that keeps clashing.
 constexpr int kFreeNumberAttempts = 1000;
 

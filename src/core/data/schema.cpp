@@ -1,7 +1,9 @@
 #include "data/schema.h"
 
+#include "data/numbering.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
+#include "data/stock_tables.h"
 
 namespace quill::data {
 
@@ -46,6 +48,7 @@ const QStringList& companyTables() {
                                        "Temp_Sal",
                                        "OutStd",
                                        "COMP_RIGHTS",
+                                       "Vch_Series",
                                        "Item_Mast",
                                        "Comp_Mast"};
     return tables;
@@ -77,6 +80,56 @@ void upgradeTo2(Database& db) {
     db.exec("DROP INDEX IF EXISTS Comp_Mast_Name");
 }
 
+// The shown-number series whose highest number the saves keep in Vch_Series.
+const char* const kNumberedTables[] = {"Purchase", "Sales"};
+
+// Version 3: the stock balance of every lot (Stok_Bal, kept by triggers of the stock tables and
+// filled here from the vouchers), the highest shown number of each purchase and sales series
+// (Vch_Series), an index for finding a lot by its code without regard to case and one for
+// listing lots in code order. Each step may meet what it makes already there.
+void upgradeTo3(Database& db) {
+    // SQLite keeps the rows in the key's b-tree itself (one search per lot, not two).
+    db.exec(QString(R"(CREATE TABLE IF NOT EXISTS Stok_Bal (
+            Co_Code INTEGER NOT NULL, Code_It INTEGER NOT NULL,
+            Chest_In BIGINT NOT NULL DEFAULT 0, Chest_Out BIGINT NOT NULL DEFAULT 0,
+            Short_In BIGINT NOT NULL DEFAULT 0, Short_Out BIGINT NOT NULL DEFAULT 0,
+            PRIMARY KEY (Co_Code, Code_It)))") +
+            (db.dialect() == Dialect::SQLite ? " WITHOUT ROWID" : ""));
+    dropStockTriggers(db);
+    db.exec("DELETE FROM Stok_Bal");
+    db.exec("INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
+            stockFromVouchersSql(false));
+    createStockTriggers(db);
+
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Vch_Series (
+            Series VARCHAR(40) NOT NULL, Co_Code INTEGER NOT NULL, Co_Year VARCHAR(5) NOT NULL,
+            Vch VARCHAR(8), PRIMARY KEY (Series, Co_Code, Co_Year)))");
+    db.exec("DELETE FROM Vch_Series");
+    for (const char* table : kNumberedTables) {
+        for (const QSqlRecord& r :
+             db.rows(QString("SELECT DISTINCT Co_Code, Co_Year FROM %1").arg(table))) {
+            const VoucherSeries series{table, table, int(toInt(r.value(0))), text(r.value(1))};
+            const QVariant highest =
+                highestVoucherNumber(db, series.scanSql(), series.scanParams());
+            if (highest.isNull()) continue;
+            db.exec("INSERT INTO Vch_Series (Series, Co_Code, Co_Year, Vch) VALUES (?, ?, ?, ?)",
+                    {series.name, series.Co_Code, series.Co_Year, highest});
+        }
+    }
+
+    db.exec(
+        "CREATE INDEX IF NOT EXISTS Item_Mast_ItCode_Upper ON Item_Mast (Co_Code, "
+        "UPPER(It_Code))");
+    // The lot list (lots of a category) walks this index in code order (It_Code, then
+    // Code_It) and finds there every column it shows, without sorting and without reading the
+    // lots themselves. It holds only lots with a category, so that a query that names no
+    // category (one lot by its key, the lots of a bill) is never tempted to walk it.
+    db.exec("DROP INDEX IF EXISTS Item_Mast_ItCode");
+    db.exec(
+        "CREATE INDEX Item_Mast_ItCode ON Item_Mast (Co_Code, It_Code, Code_It, Category, "
+        "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -91,10 +144,11 @@ int ensureSchema(Database& db) {
     UnitOfWork work(db);
     if (found == 0) {
         for (const QString& statement : sql::tableStatements()) db.exec(statement);
-        createViews(db);
         seedDatabase(db);
     }
     if (found < 2) upgradeTo2(db);
+    if (found < 3) upgradeTo3(db);
+    createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
     return found;

@@ -48,29 +48,12 @@ static const char* kStokData = R"(CREATE VIEW Stok_Data AS
       FROM Stok_Move m JOIN Item_Mast i ON i.Co_Code = m.Co_Code AND i.Code_It = m.Code_It)";
 
 // Chests in and out per lot; pending chests = Tot_Qty - Tot_Sal_Qty. ShortQty is the
-// shortage taken in less the shortage already charged out. Written per lot (one indexed
-// sum per stock table) so that asking for one lot or one company stays fast.
-#define QUILL_LOT_SUM(table, column)                 \
-    "COALESCE((SELECT SUM(d." column ") FROM " table \
-    " d "                                            \
-    "WHERE d.Co_Code = i.Co_Code AND d.Code_It = i.Code_It), 0)"
-static const char* kPendingItem = "CREATE VIEW Pending_Item AS SELECT i.Co_Code, i.Code_It, "
-    "CAST((CASE WHEN i.Flag = 0 THEN COALESCE(i.Op_Chest, 0) ELSE 0 END) + "
-        QUILL_LOT_SUM("Purchase_Detl", "Chest_Qty") " + "
-        QUILL_LOT_SUM("Consignment_Detl", "Chest_Qty") " + "
-        QUILL_LOT_SUM("Sales_Return_Detl", "Chest_Qty") " AS BIGINT) AS Tot_Qty, "
-    "CAST(" QUILL_LOT_SUM("Sales_Detl", "Chest_Qty") " + "
-        QUILL_LOT_SUM("Purchase_Return_Detl", "Chest_Qty") " + "
-        QUILL_LOT_SUM("Stok_Aduj_Detl", "Chest_Qty") " AS BIGINT) AS Tot_Sal_Qty, "
-    "CAST((CASE WHEN i.Flag = 0 THEN COALESCE(i.OP_Short, 0) ELSE 0 END) + "
-        QUILL_LOT_SUM("Purchase_Detl", "Short_Qty") " + "
-        QUILL_LOT_SUM("Consignment_Detl", "T_Qty") " + "
-        QUILL_LOT_SUM("Sales_Return_Detl", "Short_Qty") " - "
-        QUILL_LOT_SUM("Sales_Detl", "Short_Qty") " - "
-        QUILL_LOT_SUM("Purchase_Return_Detl", "Short_Qty") " - "
-        QUILL_LOT_SUM("Stok_Aduj_Detl", "Short_Qty") " AS BIGINT) AS ShortQty "
-    "FROM Item_Mast i";
-#undef QUILL_LOT_SUM
+// shortage taken in less the shortage already charged out. Read from the stock balance that
+// the stock tables keep (see data/stock_tables.h), one row per lot.
+static const char* kPendingItem = R"(CREATE VIEW Pending_Item AS
+    SELECT Co_Code, Code_It, Chest_In AS Tot_Qty, Chest_Out AS Tot_Sal_Qty,
+           Short_In - Short_Out AS ShortQty
+      FROM Stok_Bal)";
 
 // Sales (type 0) and damage claims (type 1) of consigned lots, per consignment.
 static const char* kCstatus = R"(CREATE VIEW Cstatus AS

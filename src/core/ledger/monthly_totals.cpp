@@ -36,16 +36,12 @@ void addToMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money am
     row.Amt = amount;
     row.Sign = t.Sign;
     row.Key = key;
-    // Another workstation may create the same month's row meanwhile: the unique index refuses
-    // the second insert, which then adds to the row the first one made. The savepoint keeps
-    // the surrounding transaction usable after the refusal (PostgreSQL).
-    try {
-        data::UnitOfWork savepoint(db);
-        insertPosting(db, row);
-        savepoint.commit();
-    } catch (const data::DbError& e) {
-        if (e.kind() != data::DbError::Kind::Unique || !addToRow()) throw;
-    }
+    // Another workstation may create the same month's row meanwhile: the unique index leaves
+    // the second insert out (without failing the transaction), which then adds to the row the
+    // first one made.
+    if (insertPosting(db, row, true) || addToRow()) return;
+    throw data::DbError(data::DbError::Kind::Other,
+                        "The monthly total row " + key + " could be neither added nor updated");
 }
 
 void subtractFromMonthlyTotal(data::Database& db, const MonthlyTotal& t, data::Money amount,

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 #include "data/database.h"
 #include "data/money.h"
@@ -45,7 +46,11 @@ struct PostingRow {
     QString Key;
 };
 
-void insertPosting(data::Database& db, const PostingRow& row);
+// With `skipClash` a row that a unique index refuses (a monthly total row another workstation
+// made meanwhile) is left out and false returned.
+bool insertPosting(data::Database& db, const PostingRow& row, bool skipClash = false);
+// Several rows in few statements.
+void insertPostings(data::Database& db, const std::vector<PostingRow>& rows);
 
 // Removes the rows one voucher posted on one side: Type, Vch_No and Sign within the company
 // and year (e.g. a purchase's party row: Type 3, its serial, Sign +1). Returns the rows deleted.

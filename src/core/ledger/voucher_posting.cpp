@@ -36,7 +36,7 @@ void VoucherPosting::post(data::Database& db) const {
                                        "Debit And Credit Are Not Equal (Debit " +
                                            debits().toString(2) + ", Credit " +
                                            credits().toString(2) + ")"));
-    for (const PostingRow& r : m_rows) insertPosting(db, r);
+    insertPostings(db, m_rows);
     for (const Share& s : m_shares) addToMonthlyTotal(db, s.total, s.amount);
 }
 

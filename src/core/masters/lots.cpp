@@ -212,20 +212,15 @@ LotStock computeLotStock(qint64 inwardChests, qint64 outwardChests, data::Money 
 
 LotStock lotStock(data::Database& db, int coCode, qint64 codeIt) {
     const auto rows = db.rows(
-        "SELECT CAST(SUM(CASE WHEN Sign = 1 THEN Chest_Qty ELSE 0 END) AS BIGINT) AS Inward, "
-        "CAST(SUM(CASE WHEN Sign = -1 THEN Chest_Qty ELSE 0 END) AS BIGINT) AS Outward, "
-        "CAST(SUM(CASE WHEN Sign = 1 THEN Short_Qty ELSE 0 END) AS BIGINT) AS Inward_Short, "
-        "CAST(SUM(CASE WHEN Sign = -1 THEN Short_Qty ELSE 0 END) AS BIGINT) AS Outward_Short "
-        "FROM Stok_Data WHERE Co_Code = ? AND Code_It = ?",
+        "SELECT b.Chest_In, b.Chest_Out, b.Short_In, b.Short_Out, i.Per_Chest FROM Item_Mast i "
+        "LEFT JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
+        "WHERE i.Co_Code = ? AND i.Code_It = ?",
         {coCode, codeIt});
-    const QVariant perChest = db.scalar(
-        "SELECT Per_Chest FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?", {coCode, codeIt});
-    if (rows.empty()) return computeLotStock(0, 0, {}, {}, data::Money::fromVariant(perChest));
+    if (rows.empty()) return computeLotStock(0, 0, {}, {}, {});
     const QSqlRecord& r = rows.front();
-    return computeLotStock(data::toInt(r.value("Inward")), data::toInt(r.value("Outward")),
-                           data::Money::fromVariant(r.value("Inward_Short")),
-                           data::Money::fromVariant(r.value("Outward_Short")),
-                           data::Money::fromVariant(perChest));
+    return computeLotStock(
+        data::toInt(r.value(0)), data::toInt(r.value(1)), data::Money::fromVariant(r.value(2)),
+        data::Money::fromVariant(r.value(3)), data::Money::fromVariant(r.value(4)));
 }
 
 }  // namespace quill::masters

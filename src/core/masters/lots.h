@@ -120,7 +120,7 @@ struct LotStock {
 // kg of a side = chests x per chest - shortage, rounded to one decimal.
 LotStock computeLotStock(qint64 inwardChests, qint64 outwardChests, data::Money inwardShort,
                          data::Money outwardShort, data::Money perChest);
-// The panel of one lot, from its movements in Stok_Data.
+// The panel of one lot, from its stock balance (Stok_Bal).
 LotStock lotStock(data::Database& db, int coCode, qint64 codeIt);
 
 }  // namespace quill::masters

@@ -136,6 +136,10 @@ const data::Table<LotRow>& lotTable() {
 
 QVariantList voucherKey(const PurchaseVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
+data::VoucherSeries purchaseSeries(int Co_Code, const QString& Co_Year) {
+    return {"Purchase", "Purchase", Co_Code, Co_Year};
+}
+
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
     ledger::MonthlyTotal t;
     t.Type = ledger::kPurchase;
@@ -179,6 +183,30 @@ class MasterCache {
   public:
     explicit MasterCache(Database& db) : m_db(db) {}
 
+    // Reads the gardens and grades of all the lines at once (one query per kind and key).
+    void preload(const std::vector<PurchaseLine>& lines) {
+        QVariantList gardenCodes, gardenNames, gradeCodes, gradeNames;
+        for (const PurchaseLine& l : lines) {
+            if (!l.hasGarden()) continue;
+            if (l.Code_Gard != 0)
+                gardenCodes << l.Code_Gard;
+            else
+                gardenNames << l.Gard_Code.trimmed().toUpper();
+            if (l.Code_Grad != 0)
+                gradeCodes << l.Code_Grad;
+            else
+                gradeNames << l.Grad_Code.trimmed().toUpper();
+        }
+        load(m_gardens, gardenCodes, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard",
+             false);
+        load(m_gardens, gardenNames, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Gard_Code",
+             true);
+        load(m_grades, gradeCodes, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad",
+             false);
+        load(m_grades, gradeNames, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code",
+             true);
+    }
+
     std::optional<Garden> garden(qint64 code, const QString& shortName) {
         return find(m_gardens, code, shortName,
                     "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard = ?",
@@ -191,6 +219,20 @@ class MasterCache {
     }
 
   private:
+    // Fills the cache for every key asked, found or not.
+    void load(std::map<QString, std::optional<Garden>>& cache, QVariantList keys,
+              const QString& select, bool byText) {
+        if (keys.isEmpty()) return;
+        for (const QVariant& k : keys)
+            cache.emplace(byText ? "#" + k.toString() : k.toString(), std::nullopt);
+        const QString marks = data::inList(keys);
+        m_db.each(select + " IN (" + marks + ")", keys, [&](const QSqlQuery& q) {
+            const Garden found{data::toInt(q.value(0)), data::text(q.value(1))};
+            cache[QString::number(found.code)] = found;
+            cache["#" + found.shortName.trimmed().toUpper()] = found;
+        });
+    }
+
     std::optional<Garden> find(std::map<QString, std::optional<Garden>>& cache, qint64 code,
                                const QString& text, const char* byCode, const char* byText) {
         const QString key = code != 0 ? QString::number(code) : "#" + text.trimmed().toUpper();
@@ -280,6 +322,7 @@ class PurchaseWriter {
 
         UnitOfWork work(m_db);
         m_step.what = "Checking the voucher";
+        m_masters.preload(v.lines);
         if (!isPurchaseParty(m_db, v.Code_Ac))
             refuse("Party Code Is Not A Purchase Party", field::Party);
         if (!m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
@@ -294,14 +337,19 @@ class PurchaseWriter {
             checkStoredLotsKeepTheirChests(v, *old);
         }
         const qint64 self = m_mode == PurchaseMode::Change ? v.Vch_No : -1;
+        const data::VoucherSeries series = purchaseSeries(v.Co_Code, v.Co_Year);
+        const QString kept = data::lockSeries(m_db, series);
         ShownNumber number(
             v.Vch, proposedVch, m_mode == PurchaseMode::Add,
             [&](const QString& vch) {
                 return purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, vch, self);
             },
-            [&] { return nextPurchaseNumber(m_db, v.Co_Code, v.Co_Year); });
-        number.claim(field::Vch);
-        v.Vch = number.value();
+            [&] { return data::Max_Vch(m_db, series); });
+        // On Add the header's insert meets a number taken meanwhile (see insertHeader).
+        if (m_mode == PurchaseMode::Change) {
+            number.claim(field::Vch);
+            v.Vch = number.value();
+        }
 
         const PurchaseTotals totals = purchaseTotals(v);
         if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
@@ -318,6 +366,7 @@ class PurchaseWriter {
             removePostings(m_db, *old);
             updateHeader(v);
         }
+        data::keepSeriesHighest(m_db, series, kept, old ? old->Vch : QString(), v.Vch);
 
         m_step.what = "Posting the voucher";
         posting(v).post(m_db);
@@ -409,15 +458,15 @@ class PurchaseWriter {
     // proposed number that another workstation took meanwhile moves on.
     void insertHeader(PurchaseVoucher& v, ShownNumber& number) {
         m_step.what = "Saving the voucher header";
-        v.Vch_No = data::insertUnderFreeNumber(
-            m_db, v.Vch_No,
+        v.Vch_No = data::claimFreeNumber(
+            v.Vch_No,
             [&](qint64 serial) {
                 return m_db.exists(
                     "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
                     {v.Co_Code, v.Co_Year, serial});
             },
             [&](qint64 serial) {
-                headerTable().insert(m_db, v, {v.Co_Code, v.Co_Year, serial});
+                return headerTable().insertUnlessClash(m_db, v, {v.Co_Code, v.Co_Year, serial});
             },
             [&] {
                 number.claim(field::Vch);
@@ -451,7 +500,7 @@ class PurchaseWriter {
         if (old)
             for (const PurchaseLine& l : old->lines)
                 if (l.Code_It != 0) ownLots.insert(l.Code_It);
-        qint64 nextCode = 0;
+        std::vector<std::pair<int, LotRow>> fresh;  // lines that get a new lot
         for (int i = 0; i < int(v.lines.size()); ++i) {
             PurchaseLine& l = v.lines[size_t(i)];
             if (!l.hasGarden()) continue;
@@ -475,35 +524,50 @@ class PurchaseWriter {
             lot.Sl_Code = accounts.Sl_Code;
             lot.Pr_Code = accounts.Pr_Code;
             const bool keep = m_mode == PurchaseMode::Change && ownLots.erase(l.Code_It) > 0;
-            if (keep) {
+            if (keep)
                 lotTable().update(m_db, lot, {v.Co_Code, l.Code_It});
-                continue;
-            }
-            if (nextCode == 0) nextCode = highestLotCode();
-            l.Code_It = data::insertUnderFreeNumber(
-                m_db, nextCode,
-                [&](qint64 code) {
-                    return m_db.exists("SELECT 1 FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                                       {v.Co_Code, code});
-                },
-                [&](qint64 code) {
-                    lotTable().insert(m_db, lot, {v.Co_Code, code});
-                });
-            nextCode = l.Code_It + 1;
+            else
+                fresh.emplace_back(i, lot);
         }
+        if (fresh.empty()) return;
+
+        // The new lots take the codes after the company's highest, all in one go; when another
+        // workstation took some of them meanwhile, the voucher's own lots of the block are taken
+        // out again and the block moves past the other's lots.
+        m_step.what = "Writing the lots";
+        qint64 first = highestLotCode();
+        const qint64 count = qint64(fresh.size());
+        for (int attempt = 0;; ++attempt) {
+            std::vector<QVariantList> rows;
+            for (qint64 k = 0; k < count; ++k)
+                rows.push_back(
+                    lotTable().insertValues(fresh[size_t(k)].second, {v.Co_Code, first + k}));
+            if (lotTable().insertAll(m_db, rows, true) == count) break;
+            m_db.exec(
+                "DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It >= ? AND Code_It < ? AND "
+                "PCo_Year = ? AND PVch_No = ?",
+                {v.Co_Code, first, first + count, v.Co_Year, v.Vch_No});
+            if (attempt >= data::kFreeNumberAttempts)
+                throw DbError(DbError::Kind::Unique, "No free lot codes found");
+            first = highestLotCode();
+        }
+        for (size_t k = 0; k < fresh.size(); ++k)
+            v.lines[size_t(fresh[k].first)].Code_It = first + qint64(k);
     }
 
     void writeDetails(const PurchaseVoucher& v, const PurchaseTotals& totals) {
         m_step.what = "Writing the voucher lines";
-        m_db.exec(detailTable().deleteSql(), voucherKey(v));
+        if (m_mode == PurchaseMode::Change) m_db.exec(detailTable().deleteSql(), voucherKey(v));
+        std::vector<QVariantList> rows;
         int sr = 0;
         for (int i = 0; i < int(v.lines.size()); ++i) {
             const PurchaseLine& l = v.lines[size_t(i)];
             if (!l.hasGarden()) continue;
             const DetailRow row{++sr,    l.Code_It, l.Pkg,
                                 l.Short, l.Rate,    totals.lines[size_t(i)].amount};
-            detailTable().insert(m_db, row, voucherKey(v));
+            rows.push_back(detailTable().insertValues(row, voucherKey(v)));
         }
+        detailTable().insertAll(m_db, rows);
     }
 
     // A lot whose line was removed during Change goes with it; the chests check above has made
@@ -544,8 +608,7 @@ qint64 nextPurchaseSerial(Database& db, int Co_Code, const QString& Co_Year) {
 }
 
 QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, "SELECT Vch FROM Purchase WHERE Co_Code = ? AND Co_Year = ?",
-                         {Co_Code, Co_Year});
+    return data::Max_Vch(db, purchaseSeries(Co_Code, Co_Year));
 }
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
@@ -569,6 +632,8 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
     QString step = "Reading the voucher";
     try {
         UnitOfWork work(db);
+        const data::VoucherSeries series = purchaseSeries(login.Co_Code, login.Co_Year);
+        const QString kept = data::lockSeries(db, series);
         lockVoucher(db, login, Vch_No);
         const auto old = loadPurchase(db, login.Co_Code, login.Co_Year, Vch_No);
         if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
@@ -577,10 +642,17 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
         step = "Deleting the voucher lines";
         db.exec(detailTable().deleteSql(), voucherKey(*old));
         step = "Deleting the lots";
+        QVariantList lots;
         for (const PurchaseLine& l : old->lines)
-            if (l.Code_It != 0) db.exec(lotTable().deleteSql(), {login.Co_Code, l.Code_It});
+            if (l.Code_It != 0) lots << l.Code_It;
+        if (!lots.isEmpty()) {
+            const QString marks = data::inList(lots);
+            lots.prepend(login.Co_Code);
+            db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It IN (" + marks + ")", lots);
+        }
         step = "Deleting the voucher";
         db.exec(headerTable().deleteSql(), voucherKey(*old));
+        data::keepSeriesHighest(db, series, kept, old->Vch, QString());
         work.commit();
         return std::nullopt;
     } catch (const DbError& e) {

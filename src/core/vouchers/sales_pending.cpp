@@ -31,45 +31,51 @@ QString categoryCondition(SalesCategory category) {
     return category == SalesCategory::Consignment ? " AND i.Category = 0" : " AND i.Category <> 0";
 }
 
-PendingLot lotFrom(const QSqlRecord& r) {
-    PendingLot lot;
-    lot.Co_Code = int(data::toInt(r.value("Co_Code")));
-    lot.Code_It = data::toInt(r.value("Code_It"));
-    lot.It_Code = data::text(r.value("It_Code"));
-    lot.Code_Gard = data::toInt(r.value("Code_Gard"));
-    lot.Gard_Code = data::text(r.value("Gard_Code"));
-    lot.Gard_Name = data::text(r.value("Gard_Name"));
-    lot.Code_Grad = data::toInt(r.value("Code_Grad"));
-    lot.Grad_Code = data::text(r.value("Grad_Code"));
-    lot.Grad_Name = data::text(r.value("Grad_Name"));
-    lot.Invoice = data::text(r.value("Invoice"));
-    lot.Per_Chest = Money::fromVariant(r.value("Per_Chest"));
-    lot.Tot_Qty = int(data::toInt(r.value("Tot_Qty")));
-    lot.Tot_Sal_Qty = int(data::toInt(r.value("Tot_Sal_Qty")));
-    lot.ShortQty = Money::fromVariant(r.value("ShortQty"));
-    lot.Category = int(data::toInt(r.value("Category")));
-    return lot;
+// Which lots the query reads: all of a company, or one by its code.
+struct LotFilter {
+    std::optional<qint64> codeIt;
+    bool all() const { return !codeIt; }
+};
+
+// Code, short code and name of every garden or grade (short tables, read whole for a list).
+struct Name {
+    QString code;
+    QString name;
+};
+std::map<qint64, Name> namesOf(data::Database& db, const char* sql) {
+    std::map<qint64, Name> out;
+    db.each(sql, {}, [&](const QSqlQuery& q) {
+        out[data::toInt(q.value(0))] = {data::text(q.value(1)), data::text(q.value(2))};
+    });
+    return out;
 }
 
-// The pending-lot query, optionally narrowed to one It_Code. Lots sold out in the database
+// The pending lots of a company, or one of them. The list reads the lots with their balances
+// in code order (one index walk, one balance row per lot) and takes the garden and grade
+// names from the masters read once; one lot is read by its key. Lots sold out in the database
 // are read as well when the stored bill gives chests back to them.
 std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory category,
-                                  const BillInHand& bill, const QString* itCode) {
+                                  const BillInHand& bill, const LotFilter& filter) {
     const auto adjust = adjustments(bill);
-    QString sql =
-        "SELECT p.Co_Code, p.Code_It, i.It_Code, i.Code_Gard, a.Gard_Code, a.Gard_Name, "
-        "i.Code_Grad, b.Grad_Code, b.Grad_Name, i.Invoice, i.Per_Chest, p.Tot_Qty, "
-        "p.Tot_Sal_Qty, p.ShortQty, i.Category "
-        "FROM Pending_Item p "
-        "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
-        "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
-        "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
-        "WHERE p.Co_Code = ?" +
-        categoryCondition(category);
+    const bool list = filter.all();
+    QString sql = list ? "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, i.Category "
+                         "FROM Item_Mast i "
+                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                         "WHERE i.Co_Code = ?"
+                       : "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, a.Gard_Code, "
+                         "a.Gard_Name, b.Grad_Code, b.Grad_Name, i.Category "
+                         "FROM Item_Mast i "
+                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                         "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
+                         "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
+                         "WHERE i.Co_Code = ?";
+    sql += categoryCondition(category);
     QVariantList params{coCode};
-    if (itCode) {
-        sql += " AND UPPER(i.It_Code) = UPPER(?)";
-        params << itCode->trimmed();
+    if (filter.codeIt) {
+        sql += " AND i.Code_It = ?";
+        params << *filter.codeIt;
     }
     QStringList givenBack;
     for (const LotTaken& t : bill.storedBill) {
@@ -79,18 +85,49 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
     sql += givenBack.isEmpty()
                ? QString(" AND p.Tot_Qty > p.Tot_Sal_Qty")
                : " AND (p.Tot_Qty > p.Tot_Sal_Qty OR p.Code_It IN (" + givenBack.join(", ") + "))";
-    sql += " ORDER BY i.It_Code, p.Code_It";
+    sql += " ORDER BY i.It_Code, i.Code_It";
 
-    std::vector<PendingLot> out;
-    for (const QSqlRecord& r : db.rows(sql, params)) {
-        PendingLot lot = lotFrom(r);
-        if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {
-            lot.Tot_Sal_Qty += it->second.chests;
-            lot.ShortQty -= it->second.shortKg;
-        }
-        lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
-        if (lot.Pend_Qty > 0) out.push_back(lot);
+    std::map<qint64, Name> gardens, grades;
+    if (list) {
+        gardens = namesOf(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
+        grades = namesOf(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
     }
+    std::vector<PendingLot> out;
+    db.each(sql, params, [&](const QSqlQuery& q) {
+        PendingLot lot;
+        lot.Co_Code = coCode;
+        lot.Code_It = data::toInt(q.value(0));
+        lot.It_Code = data::text(q.value(1));
+        lot.Invoice = data::text(q.value(2));
+        lot.Per_Chest = Money::fromVariant(q.value(3));
+        lot.Tot_Qty = int(data::toInt(q.value(4)));
+        lot.Tot_Sal_Qty = int(data::toInt(q.value(5)));
+        lot.ShortQty = Money::fromVariant(q.value(6));
+        lot.Code_Gard = data::toInt(q.value(7));
+        lot.Code_Grad = data::toInt(q.value(8));
+        lot.Category = int(data::toInt(q.value(list ? 9 : 13)));
+        if (list) {
+            const auto garden = gardens.find(lot.Code_Gard);
+            const auto grade = grades.find(lot.Code_Grad);
+            if (garden == gardens.end() || grade == grades.end()) return;
+            lot.Gard_Code = garden->second.code;
+            lot.Gard_Name = garden->second.name;
+            lot.Grad_Code = grade->second.code;
+            lot.Grad_Name = grade->second.name;
+        } else {
+            lot.Gard_Code = data::text(q.value(9));
+            lot.Gard_Name = data::text(q.value(10));
+            lot.Grad_Code = data::text(q.value(11));
+            lot.Grad_Name = data::text(q.value(12));
+        }
+        if (!adjust.empty())
+            if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {
+                lot.Tot_Sal_Qty += it->second.chests;
+                lot.ShortQty -= it->second.shortKg;
+            }
+        lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
+        if (lot.Pend_Qty > 0) out.push_back(std::move(lot));
+    });
     return out;
 }
 
@@ -120,13 +157,35 @@ std::vector<LotTaken> lotsTaken(const std::vector<SalesLine>& lines) {
 
 std::vector<PendingLot> pendingLots(data::Database& db, int coCode, SalesCategory category,
                                     const BillInHand& bill) {
-    return queryLots(db, coCode, category, bill, nullptr);
+    return queryLots(db, coCode, category, bill, {});
 }
 
 std::optional<PendingLot> findPendingLot(data::Database& db, int coCode, SalesCategory category,
                                          const QString& itCode, const BillInHand& bill) {
     if (itCode.trimmed().isEmpty()) return std::nullopt;
-    auto lots = queryLots(db, coCode, category, bill, &itCode);
+    // The lots of that code first (through the index of the code without regard to case),
+    // then each by its key: written as one statement, the planner of an SQLite database
+    // without statistics would walk every lot of the company instead.
+    std::vector<qint64> codes;
+    db.each("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND UPPER(It_Code) = UPPER(?)",
+            {coCode, itCode.trimmed()},
+            [&](const QSqlQuery& q) { codes.push_back(data::toInt(q.value(0))); });
+    std::optional<PendingLot> first;
+    for (qint64 code : codes) {
+        const auto lots = queryLots(db, coCode, category, bill, {code});
+        if (lots.empty()) continue;
+        const PendingLot& lot = lots.front();
+        if (!first ||
+            std::pair(lot.It_Code, lot.Code_It) < std::pair(first->It_Code, first->Code_It))
+            first = lot;
+    }
+    return first;
+}
+
+std::optional<PendingLot> findPendingLotByCode(data::Database& db, int coCode,
+                                               SalesCategory category, qint64 codeIt,
+                                               const BillInHand& bill) {
+    auto lots = queryLots(db, coCode, category, bill, {codeIt});
     if (lots.empty()) return std::nullopt;
     return lots.front();
 }
@@ -143,12 +202,13 @@ bool hasPendingLots(data::Database& db, int coCode, SalesCategory category) {
 std::vector<LotTaken> storedBillLots(data::Database& db, int coCode, const QString& coYear,
                                      qint64 billNo) {
     std::vector<LotTaken> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code_It, Chest_Qty, Short_Qty FROM Sales_Detl "
-                 "WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ? ORDER BY sr_no",
-                 {coCode, coYear, billNo}))
-        out.push_back({data::toInt(r.value("Code_It")), int(data::toInt(r.value("Chest_Qty"))),
-                       Money::fromVariant(r.value("Short_Qty"))});
+    db.each(
+        "SELECT Code_It, Chest_Qty, Short_Qty FROM Sales_Detl "
+        "WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ? ORDER BY sr_no",
+        {coCode, coYear, billNo}, [&](const QSqlQuery& q) {
+            out.push_back({data::toInt(q.value(0)), int(data::toInt(q.value(1))),
+                           Money::fromVariant(q.value(2))});
+        });
     return out;
 }
 

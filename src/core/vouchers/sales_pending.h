@@ -63,6 +63,11 @@ std::vector<PendingLot> pendingLots(data::Database& db, int coCode, SalesCategor
 std::optional<PendingLot> findPendingLot(data::Database& db, int coCode, SalesCategory category,
                                          const QString& itCode, const BillInHand& bill = {});
 
+// One of those lots by its code (Code_It).
+std::optional<PendingLot> findPendingLotByCode(data::Database& db, int coCode,
+                                               SalesCategory category, qint64 codeIt,
+                                               const BillInHand& bill = {});
+
 // Whether any lot of the category is pending ("No Record Found" when none).
 bool hasPendingLots(data::Database& db, int coCode, SalesCategory category);
 

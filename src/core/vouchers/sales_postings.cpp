@@ -60,13 +60,13 @@ QDate monthStart(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 QDate latestOtherBill(data::Database& db, const app::LoginInfo& login, const SalesBill& stored,
                       const SalesBillPart& part) {
     const QDate first = monthStart(stored.Bill_Date);
-    QSqlQuery q = db.exec(
+    std::vector<qint64> bills;
+    db.each(
         "SELECT Bill_No FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_Date >= ? AND "
         "Bill_Date <= ? AND Bill_No <> ? ORDER BY Bill_Date DESC, Bill_No DESC",
         {login.Co_Code, login.Co_Year, data::dateValue(first),
-         data::dateValue(first.addMonths(1).addDays(-1)), stored.Bill_No});
-    std::vector<qint64> bills;
-    while (q.next()) bills.push_back(data::toInt(q.value(0)));
+         data::dateValue(first.addMonths(1).addDays(-1)), stored.Bill_No},
+        [&](const QSqlQuery& q) { bills.push_back(data::toInt(q.value(0))); });
     for (qint64 billNo : bills) {
         const auto other = loadSalesBillHeader(db, login.Co_Code, login.Co_Year, billNo);
         if (!other) continue;

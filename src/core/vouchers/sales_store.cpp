@@ -122,15 +122,20 @@ const data::Table<LineRow>& lineTable() {
 
 QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
 
+data::VoucherSeries salesSeries(int Co_Code, const QString& Co_Year) {
+    return {"Sales", "Sales", Co_Code, Co_Year};
+}
+
 void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
     db.exec(lineTable().deleteSql(), billKey(b));
+    std::vector<QVariantList> rows;
     int sr = 0;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const SalesLine& l = b.lines[i];
-        lineTable().insert(db,
-                           LineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
-                           billKey(b));
+        rows.push_back(lineTable().insertValues(
+            LineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount}, billKey(b)));
     }
+    lineTable().insertAll(db, rows);
 }
 
 }  // namespace
@@ -150,44 +155,60 @@ std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo&
                                        const std::vector<LotTaken>& storedLots) {
     std::set<qint64> codes;
     for (const SalesLine& l : bill.lines) codes.insert(l.Code_It);
+    if (codes.empty()) return std::nullopt;
+    QVariantList params;
+    for (qint64 code : codes) params << code;
+    const QString marks = data::inList(params);
+    params.prepend(login.Co_Code);
     // Ascending order, so that two saves never wait for each other's lots crosswise.
-    for (qint64 code : codes)
-        data::lockRows(db, "Item_Mast", "Co_Code = ? AND Code_It = ?", {login.Co_Code, code});
+    data::lockRows(db, "Item_Mast", "Co_Code = ? AND Code_It IN (" + marks + ") ORDER BY Code_It",
+                   params);
 
+    // Each lot as it stands now, with its pending chests (the stored bill's own given back).
+    struct StoredLot {
+        QString It_Code, Invoice, Gard_Name, Grad_Name;
+        qint64 Code_Gard = 0, Code_Grad = 0;
+        Money Per_Chest;
+        QVariant Category;
+    };
+    std::map<qint64, StoredLot> lots;
     std::map<qint64, int> available;
-    for (qint64 code : codes) {
-        const QVariant pending = db.scalar(
-            "SELECT Tot_Qty - Tot_Sal_Qty FROM Pending_Item WHERE Co_Code = ? AND Code_It = ?",
-            {login.Co_Code, code});
-        int chests = int(data::toInt(pending));
-        for (const LotTaken& t : storedLots)
-            if (t.Code_It == code) chests += t.chests;
-        available[code] = chests;
-    }
+    db.each(
+        "SELECT i.Code_It, i.It_Code, i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, "
+        "i.Category, g.Gard_Name, r.Grad_Name, p.Tot_Qty - p.Tot_Sal_Qty FROM Item_Mast i "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+        "LEFT JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+        "WHERE i.Co_Code = ? AND i.Code_It IN (" +
+            marks + ")",
+        params, [&](const QSqlQuery& q) {
+            const qint64 code = data::toInt(q.value(0));
+            lots[code] = {data::text(q.value(1)),         data::text(q.value(4)),
+                          data::text(q.value(7)),         data::text(q.value(8)),
+                          data::toInt(q.value(2)),        data::toInt(q.value(3)),
+                          Money::fromVariant(q.value(5)), q.value(6)};
+            available[code] = int(data::toInt(q.value(9)));
+        });
+    for (const LotTaken& t : storedLots)
+        if (codes.count(t.Code_It)) available[t.Code_It] += t.chests;
 
     const bool consignment = bill.category() == SalesCategory::Consignment;
     for (size_t i = 0; i < bill.lines.size(); ++i) {
         SalesLine& l = bill.lines[i];
-        const auto lot = db.rows(
-            "SELECT i.It_Code, i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, i.Category, "
-            "g.Gard_Name, r.Grad_Name FROM Item_Mast i "
-            "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-            "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-            "WHERE i.Co_Code = ? AND i.Code_It = ?",
-            {login.Co_Code, l.Code_It});
-        const bool ofKind = !lot.empty() && !lot.front().value("Category").isNull() &&
-                            (data::toInt(lot.front().value("Category")) == 0) == consignment;
+        const auto lot = lots.find(l.Code_It);
+        const bool ofKind = lot != lots.end() && !lot->second.Category.isNull() &&
+                            (data::toInt(lot->second.Category) == 0) == consignment;
         if (!ofKind)
             return lineError(Kind::Invalid, "Item Not Found In Pending Items", index[i],
                              "Item Code");
-        const QSqlRecord& r = lot.front();
-        l.It_Code = data::text(r.value("It_Code"));
-        l.Code_Gard = data::toInt(r.value("Code_Gard"));
-        l.Code_Grad = data::toInt(r.value("Code_Grad"));
-        l.Invoice = data::text(r.value("Invoice"));
-        l.Per_Chest = Money::fromVariant(r.value("Per_Chest")).roundHalfEven(1);
-        l.Gard_Name = data::text(r.value("Gard_Name"));
-        l.Grad_Name = data::text(r.value("Grad_Name"));
+        const StoredLot& r = lot->second;
+        l.It_Code = r.It_Code;
+        l.Code_Gard = r.Code_Gard;
+        l.Code_Grad = r.Code_Grad;
+        l.Invoice = r.Invoice;
+        l.Per_Chest = r.Per_Chest.roundHalfEven(1);
+        l.Gard_Name = r.Gard_Name;
+        l.Grad_Name = r.Grad_Name;
         if (l.Per_Chest <= Money())
             return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
         if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", index[i])) return e;
@@ -208,8 +229,7 @@ qint64 nextSalesBillNo(data::Database& db, int Co_Code, const QString& Co_Year) 
 }
 
 QString nextSalesVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, "SELECT Vch FROM Sales WHERE Co_Code = ? AND Co_Year = ?",
-                         {Co_Code, Co_Year});
+    return data::Max_Vch(db, salesSeries(Co_Code, Co_Year));
 }
 
 QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
@@ -321,12 +341,14 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
         return refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
 
     const qint64 self = mode == SalesMode::Change ? bill.Bill_No : 0;
+    const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
+    const QString highest = data::lockSeries(db, series);
     ShownNumber number(
         bill.Vch, result.proposedVch, mode == SalesMode::Add,
         [&](const QString& vch) {
             return salesVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
         },
-        [&] { return nextSalesVch(db, login.Co_Code, login.Co_Year); });
+        [&] { return data::Max_Vch(db, series); });
     try {
         number.claim("txt_Vch");
         bill.Vch = number.value();
@@ -361,11 +383,11 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
         if (mode == SalesMode::Add) {
             if (bill.Bill_No <= 0) bill.Bill_No = nextSalesBillNo(db, login.Co_Code, login.Co_Year);
             result.proposedBill_No = bill.Bill_No;
-            bill.Bill_No = data::insertUnderFreeNumber(
-                db, bill.Bill_No, [&](qint64 serial) { return billExists(db, login, serial); },
+            bill.Bill_No = data::claimFreeNumber(
+                bill.Bill_No, [&](qint64 serial) { return billExists(db, login, serial); },
                 [&](qint64 serial) {
                     bill.Bill_No = serial;
-                    headerTable().insert(db, bill, billKey(bill));
+                    return headerTable().insertUnlessClash(db, bill, billKey(bill));
                 },
                 [&] {
                     number.claim("txt_Vch");
@@ -376,6 +398,7 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
             removeSalesPostings(db, login, *stored);
             headerTable().update(db, bill, billKey(bill));
         }
+        data::keepSeriesHighest(db, series, highest, stored ? stored->Vch : QString(), bill.Vch);
 
         writeLines(db, bill, totals);
         std::vector<Money> amounts;
@@ -412,6 +435,8 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
                                              qint64 Bill_No) {
     data::UnitOfWork work(db);
+    const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
+    const QString kept = data::lockSeries(db, series);
     lockBill(db, login, Bill_No);
     const auto stored = loadSalesBill(db, login.Co_Code, login.Co_Year, Bill_No);
     if (!stored) return headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch");
@@ -429,6 +454,7 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
         removeSalesPostings(db, login, *stored);
         db.exec(lineTable().deleteSql(), billKey(*stored));
         db.exec(headerTable().deleteSql(), billKey(*stored));
+        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
     } catch (const data::DbError& e) {
         if (e.kind() == data::DbError::Kind::ForeignKey) return cannot;
         throw;

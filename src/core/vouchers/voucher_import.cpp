@@ -289,8 +289,7 @@ class Importer {
             std::optional<PendingLot> lot;
             if (l.has("lot_code")) {
                 const qint64 code = l.integer("lot_code", false, 0, range::kCode);
-                for (const PendingLot& p : pendingLots(m_db, m_login.Co_Code, b.category(), inHand))
-                    if (p.Code_It == code) lot = p;
+                lot = findPendingLotByCode(m_db, m_login.Co_Code, b.category(), code, inHand);
                 if (!lot)
                     refuse(QString("line %1: lot %2 has no chests pending for a %3 bill")
                                .arg(i + 1)
