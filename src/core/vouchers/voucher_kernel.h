@@ -3,8 +3,11 @@
 // What every voucher save shares: the notice of a number that moved on, the rule for a shown
 // number that another workstation took meanwhile, and the guard that keeps a lot's chests from
 // falling below what other vouchers already took out of it. The save itself runs in one
-// data::UnitOfWork, numbers new records with data::insertUnderFreeNumber, declares its columns
-// once with data::Table and posts through ledger::VoucherPosting.
+// data::UnitOfWork, locks its number series and keeps its highest number (data::lockSeries,
+// data::keepSeriesHighest), numbers new records with data::claimFreeNumber, declares its
+// columns once with data::Table (lines in multi-row inserts) and posts through
+// ledger::VoucherPosting. The lines it writes move the lots' stock balance by themselves (see
+// data/stock_tables.h; vouchers/stock_balance.h checks and rebuilds it).
 
 #include <QString>
 #include <functional>
