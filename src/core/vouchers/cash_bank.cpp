@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/dialect.h"
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/seed.h"
 #include "data/table_columns.h"
@@ -146,11 +147,6 @@ ledger::VoucherPosting posting(const CashBankVoucher& v) {
     return posting;
 }
 
-void checkWidth(const QString& value, int width, const QString& caption, const QString& field,
-                int line = -1) {
-    if (value.size() > width) refuse(caption + " Is Too Long", field, line);
-}
-
 bool digitsOnly(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
@@ -158,11 +154,8 @@ bool digitsOnly(const QString& s) {
 // Checks that need no database, in the order the window reports them.
 void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
     if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
-        refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
-                   " To " + login.Cl_Date.toString("dd-MM-yyyy"),
-               field::Date);
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
+    checkVoucherDate(login, v.Vch_Date, field::Date);
     if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", field::Book);
     if (v.rows.empty() || !v.rows.front().hasAccount())
         refuse(" Atleast one Item must be entered ", field::Grid, 0);
@@ -172,12 +165,12 @@ void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
         if (!r.hasAccount()) continue;
         if (r.Vch_Amt <= Money()) refuse(noAmount, field::Amount, i);
         if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", field::ChequeNo, i);
-        checkWidth(r.Chq_No, 8, "Cheque No.", field::ChequeNo, i);
-        checkWidth(r.Vch_Desc.trimmed(), 49, "Narration", field::Narration1, i);
-        checkWidth(r.Vch_Desc1, 50, "Narration", field::Narration2, i);
-        checkWidth(r.DD_No, 8, "Draft No", field::DraftNo, i);
-        checkWidth(r.Bank_Name, 50, "Bank", field::DraftBank, i);
-        checkWidth(r.Pay_At, 30, "At", field::DraftAt, i);
+        data::checkText(r.Chq_No, 8, "Cheque No.", field::ChequeNo, i);
+        data::checkText(r.Vch_Desc.trimmed(), 49, "Narration", field::Narration1, i);
+        data::checkText(r.Vch_Desc1, 50, "Narration", field::Narration2, i);
+        data::checkText(r.DD_No, 8, "Draft No", field::DraftNo, i);
+        data::checkText(r.Bank_Name, 50, "Bank", field::DraftBank, i);
+        data::checkText(r.Pay_At, 30, "At", field::DraftAt, i);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "data/dialect.h"
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
 #include "ledger/posting.h"
@@ -94,18 +95,10 @@ void removePostings(Database& db, const JournalVoucher& stored) {
             {stored.Co_Code, stored.Co_Year, stored.Vch_No, int(ledger::kJournal)});
 }
 
-void checkWidth(const QString& value, int width, const QString& caption, const QString& field,
-                int line = -1) {
-    if (value.size() > width) refuse(caption + " Is Too Long", field, line);
-}
-
 void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
     if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    checkWidth(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
-        refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
-                   " To " + login.Cl_Date.toString("dd-MM-yyyy"),
-               field::Date);
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
+    checkVoucherDate(login, v.Vch_Date, field::Date);
     if (v.Code == 0) refuse("Account Code cannot Be Empty", field::Header);
     if (v.Sign != "C" && v.Sign != "D") refuse("Invalid Entry", field::Side);
     if (v.rows.empty() || !v.rows.front().hasAccount())
@@ -114,8 +107,8 @@ void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
         const JournalRow& r = v.rows[size_t(i)];
         if (!r.hasAccount()) continue;
         if (r.Vch_Amt <= Money()) refuse("Cheque Amount Cannot Be Empty", field::Amount, i);
-        checkWidth(r.Vch_Desc.trimmed(), 38, "Narration", field::Narration1, i);
-        checkWidth(r.Vch_Desc1, 39, "Narration", field::Narration2, i);
+        data::checkText(r.Vch_Desc.trimmed(), 38, "Narration", field::Narration1, i);
+        data::checkText(r.Vch_Desc1, 39, "Narration", field::Narration2, i);
     }
 }
 

@@ -256,10 +256,7 @@ class MasterCache {
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
     if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
     data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    if (!v.Vch_Date.isValid() || v.Vch_Date < login.Op_Date || v.Vch_Date > login.Cl_Date)
-        refuse("Voucher Date Must Be Within The Year " + login.Op_Date.toString("dd-MM-yyyy") +
-                   " To " + login.Cl_Date.toString("dd-MM-yyyy"),
-               field::Date);
+    checkVoucherDate(login, v.Vch_Date, field::Date);
     if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
     if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", field::PurchaseAccount);
     if (v.Category < 0 || v.Category >= purchaseCategoryNames().size())

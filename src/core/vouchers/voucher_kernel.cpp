@@ -45,6 +45,14 @@ void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int
     }
 }
 
+void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field) {
+    if (!date.isValid() || date < login.Op_Date || date > login.Cl_Date)
+        data::refuse("Voucher Date Must Be Within The Year " +
+                         login.Op_Date.toString("dd-MM-yyyy") + " To " +
+                         login.Cl_Date.toString("dd-MM-yyyy"),
+                     field);
+}
+
 data::Refusal failedStep(const QString& step, const data::DbError& e) {
     return data::Refusal::of(data::Refusal::Kind::Failed, step + " failed: " + e.message());
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "app/login_info.h"
 #include "data/database.h"
 #include "data/refusal.h"
 
@@ -59,6 +60,9 @@ struct LotLine {
 };
 void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int>& given,
                      const std::function<LotLine(qint64)>& where);
+
+// Refuses a date outside the login's year: "Voucher Date Must Be Within The Year <op> To <cl>".
+void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field);
 
 // A database failure during a save: kind Failed, "<step> failed: <database text>".
 data::Refusal failedStep(const QString& step, const data::DbError& e);
