@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -253,9 +254,20 @@ TEST_F(UtilityPanelWindow, FunctionTextsAreEditedInPlace) {
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Description");
     EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);
-    grid->item(0, 2)->setText("KOLKATA~");
-    EXPECT_EQ(data::text(f.db().scalar("SELECT FDes FROM Function WHERE Fno = 3")), "KOLKATA~");
+    grid->item(0, 2)->setText("HILL");
+    EXPECT_EQ(data::text(f.db().scalar("SELECT FDes FROM Function WHERE Fno = 3")), "HILL");
     form->close();
+
+    // The key plays the new text in a window at once.
+    w->findChild<QAction*>("M104")->trigger();
+    ASSERT_TRUE(test::waitFor([&] { return w->findChild<QLineEdit*>("Txt_Gard_Code"); }));
+    QWidget* garden = w->findChild<QLineEdit*>("Txt_Gard_Code")->parentWidget();
+    while (garden->parentWidget() && !garden->inherits("quill::ui::RecordForm"))
+        garden = garden->parentWidget();
+    test::pressAccessKey(garden, Qt::Key_A);
+    ASSERT_TRUE(test::waitForFocus("Txt_Gard_Code"));
+    QTest::keyClick(test::focused(), Qt::Key_F3);
+    EXPECT_EQ(w->findChild<QLineEdit*>("Txt_Gard_Code")->text(), "HILL");
 }
 
 TEST_F(UtilityPanelWindow, ReportDateIsStoredOnOk) {
@@ -311,4 +323,71 @@ TEST_F(UtilityPanelWindow, YearEndAsksAndSaysWhatItWrote) {
     ui::Messages::setInterceptor({});
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(data::toInt(f.db().scalar("SELECT COUNT(*) FROM Trnj_Data")), 0);
+}
+
+TEST_F(UtilityPanelWindow, ShowOutstandingMarksAndUnmarksParties) {
+    party(301, "ALPHA STORES", "0", "");
+    party(302, "ZED TRADERS", "0", "");
+    f.db().exec("UPDATE Acct_Mast SET Show_Out = 'Y' WHERE Code_Ac = 302");
+    auto w = mainWindow();
+    w->findChild<QAction*>("M606")->trigger();
+    ui::Frmshort* form = panel("OUTSTANDING");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), " Show Outstanding");
+    auto* grid = form->findChild<QTableWidget*>("GrdShow");
+    EXPECT_EQ(column(grid, 0), QStringList({"ZED TRADERS"}));
+    ASSERT_TRUE(test::waitForFocus("txt_Name"));
+
+    // A name that is not marked opens the sales-party lookup; the party chosen is saved.
+    QString lookup;
+    ModalWatch watch([&](QWidget* modal) {
+        lookup = modal->objectName();
+        auto* list = modal->findChild<QTableView*>("DataGrid1");
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    test::typeKeys("ALP\t");
+    auto* name = form->findChild<QLineEdit*>("txt_Name");
+    ASSERT_TRUE(test::waitFor([&] { return name->text() == "ALPHA STORES"; }));
+    EXPECT_EQ(lookup, "FrmHelp");
+    form->findChild<QPushButton*>("CmdSave")->click();
+    EXPECT_EQ(column(grid, 0), QStringList({"ZED TRADERS", "ALPHA STORES"}));
+    EXPECT_EQ(data::text(f.db().scalar("SELECT Show_Out FROM Acct_Mast WHERE Code_Ac = 301")), "Y");
+    EXPECT_TRUE(name->text().isEmpty());
+
+    grid->setCurrentCell(0, 0);
+    form->findChild<QPushButton*>("CmdDelete")->click();
+    EXPECT_EQ(column(grid, 0), QStringList({"ALPHA STORES"}));
+    EXPECT_TRUE(f.db().scalar("SELECT Show_Out FROM Acct_Mast WHERE Code_Ac = 302").isNull());
+    form->close();
+}
+
+TEST_F(UtilityPanelWindow, DummyGroupListOpensEachAccountAndClosesWhenEmpty) {
+    party(301, "UNSORTED PARTY", "0", "");
+    EXPECT_FALSE(ui::Frmshort(f.session, "TRBL").hasContent());
+    f.db().exec("UPDATE Acct_Mast SET Gr_Code = 999 WHERE Code_Ac = 301");
+    QStringList opened;
+    test::FormOverride account(
+        "FrmAccth", [&](app::Session& s, const ui::FormRequest& r, QWidget* p) -> QWidget* {
+            opened << r.mode;
+            auto* d = new QDialog(p);
+            // The user moves the account to a proper group and saves.
+            test::whenModal([&s](QWidget* modal) {
+                s.db().exec("UPDATE Acct_Mast SET Gr_Code = 7 WHERE Code_Ac = 301");
+                static_cast<QDialog*>(modal)->accept();
+            });
+            return d;
+        });
+    ui::Frmshort form(f.session, "TRBL");
+    ASSERT_TRUE(form.hasContent());
+    auto* grid = form.findChild<QTableWidget*>("GrdDummy");
+    EXPECT_EQ(column(grid, 0), QStringList({"UNSORTED PARTY"}));
+    EXPECT_EQ(column(grid, 1), QStringList({"301"}));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({"EDIT:301"}));
+    EXPECT_TRUE(test::waitFor([&] { return !form.isVisible(); }));
 }
