@@ -22,6 +22,7 @@
 #include "app/code_merge.h"
 #include "app/session.h"
 #include "app/utility_panel.h"
+#include "data/database.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
@@ -106,6 +107,17 @@ void fillLimitGrid(QTableWidget* grid, const std::vector<app::CreditLimitRow>& r
         grid->setItem(i, 1, cell(rows[size_t(i)].City));
         grid->setItem(i, 2, cell(rows[size_t(i)].limit.toString(2), true));
         grid->setItem(i, 3, cell(rows[size_t(i)].outstanding.toString(2), true));
+    }
+}
+
+// Runs a step that reads or writes the books; a database failure is said, not thrown on.
+bool guarded(QWidget* parent, const QString& title, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const data::DbError& e) {
+        Messages::warning(parent, title, e.message());
+        return false;
     }
 }
 
@@ -271,7 +283,9 @@ void Frmshort::buildOutstanding(QWidget* f) {
     connect(save, &QPushButton::clicked, this, [this, name] {
         if (m_chosenCode == 0 && !checkMarkedName()) return;
         if (m_chosenCode == 0) return;
-        app::setPartyMarked(m_session.db(), m_chosenCode, true);
+        if (!guarded(this, windowTitle(),
+                     [&] { app::setPartyMarked(m_session.db(), m_chosenCode, true); }))
+            return;
         bool listed = false;
         for (int r = 0; r < m_grid->rowCount(); ++r)
             listed = listed || m_grid->item(r, 1)->text() == QString::number(m_chosenCode);
@@ -288,7 +302,10 @@ void Frmshort::buildOutstanding(QWidget* f) {
     connect(remove, &QPushButton::clicked, this, [this] {
         const int r = m_grid->currentRow();
         if (r < 0 || !m_grid->item(r, 1)) return;
-        app::setPartyMarked(m_session.db(), m_grid->item(r, 1)->text().toLongLong(), false);
+        const qint64 code = m_grid->item(r, 1)->text().toLongLong();
+        if (!guarded(this, windowTitle(),
+                     [&] { app::setPartyMarked(m_session.db(), code, false); }))
+            return;
         m_grid->removeRow(r);
     });
     connect(exit, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
@@ -300,7 +317,11 @@ bool Frmshort::checkMarkedName() {
     auto* name = findChild<QLineEdit*>("txt_Name");
     if (!name || m_checking) return true;
     const QScopedValueRollback<bool> guard(m_checking, true);
-    if (const auto found = app::findMarkedParty(m_session.db(), name->text().trimmed())) {
+    std::optional<app::MarkedParty> found;
+    if (!guarded(this, windowTitle(),
+                 [&] { found = app::findMarkedParty(m_session.db(), name->text().trimmed()); }))
+        return false;
+    if (found) {
         m_chosenCode = found->Code_Ac;
         return true;
     }
@@ -365,8 +386,9 @@ void Frmshort::buildFunctions(QWidget* f, bool schedules) {
     // Edits go straight to the table.
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() != 2 || !m_grid->item(item->row(), 0)) return;
-        app::setFunctionDescription(m_session.db(), m_grid->item(item->row(), 0)->text().toInt(),
-                                    item->text());
+        const int fno = m_grid->item(item->row(), 0)->text().toInt();
+        guarded(this, windowTitle(),
+                [&] { app::setFunctionDescription(m_session.db(), fno, item->text()); });
     });
     auto* exit = button("CmdExit", "E&xit", f);
     auto* line = new QHBoxLayout;
@@ -422,7 +444,10 @@ bool Frmshort::checkMergeCode(bool existing) {
     if (!box || !label || m_checking) return true;
     const QScopedValueRollback<bool> guard(m_checking, true);
     const qint64 code = box->text().trimmed().toLongLong();
-    if (const auto name = app::accountName(m_session.db(), code)) {
+    std::optional<QString> name;
+    if (!guarded(this, windowTitle(), [&] { name = app::accountName(m_session.db(), code); }))
+        return false;
+    if (name) {
         label->setText(*name);
         return true;
     }
@@ -503,7 +528,7 @@ void Frmshort::openDummyAccount(int row) {
         delete w;
     }
     // Back again: the list as it is now; nothing left, nothing to show.
-    fillDummyGroup();
+    guarded(this, windowTitle(), [this] { fillDummyGroup(); });
     if (m_grid->rowCount() == 0) done(QDialog::Accepted);
 }
 
@@ -578,11 +603,34 @@ QHash<QString, QPointer<Frmshort>>& openPanels() {
     return panels;
 }
 
+// A failure while a panel loads: Abort ends the program, Retry loads it again, Ignore goes on
+// without it.
+template <typename Make>
+Frmshort* loadPanel(QWidget* parent, const QString& mode, Make make) {
+    for (;;) {
+        try {
+            return make();
+        } catch (const data::DbError& e) {
+            const auto answer = Messages::show(
+                parent, {QMessageBox::Information, Frmshort::captionOf(mode),
+                         e.nativeCode() + " : " + e.message(),
+                         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+                         QMessageBox::Retry});
+            if (answer == QMessageBox::Retry) continue;
+            if (answer == QMessageBox::Abort)
+                if (MDIMain* main = mainWindow()) main->exitProgram();
+            return nullptr;
+        }
+    }
+}
+
 const bool registered = registerForm(
     "Frmshort", [](app::Session& session, const FormRequest& request, QWidget* parent) -> QWidget* {
         const QString mode = request.mode;
+        auto make = [&] { return new Frmshort(session, mode, parent); };
         if (mode == "OUTSTAND" || mode == "TRBL") {
-            auto* form = new Frmshort(session, mode, parent);
+            Frmshort* form = loadPanel(parent, mode, make);
+            if (!form) return nullptr;
             if (form->hasContent()) return form;
             delete form;
             return nullptr;
@@ -592,7 +640,8 @@ const bool registered = registerForm(
             open->activateWindow();
             return nullptr;
         }
-        auto* form = new Frmshort(session, mode, parent);
+        Frmshort* form = loadPanel(parent, mode, make);
+        if (!form) return nullptr;
         if (!form->hasContent()) {
             delete form;
             Messages::information(parent, "Quillmere",
