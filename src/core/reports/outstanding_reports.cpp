@@ -556,6 +556,7 @@ ReportDefinition combined(const char* code, const char* title, bool dueDates, bo
 // Balances per main party over every company: opening before the year's first date, the
 // year's debits and credits and the closing balance as on the as-on date.
 RowSet limitRows(const ReportContext& c, bool overOnly) {
+    const bool onePartyAllowed = c.request.code == QLatin1String("LIMIT");
     const ReportRequest& r = c.request;
     QString sql =
         "SELECT M.Code_Ac, M.Ac_Name, M.City, M.\"limit\", "
@@ -567,7 +568,8 @@ RowSet limitRows(const ReportContext& c, bool overOnly) {
         "WHERE L.Vch_Date <= ? AND M.Ac_Type = 2";
     const QVariant first = data::dateValue(c.company.Op_Date);
     QVariantList params{first, first, first, data::dateValue(r.fromDate)};
-    if (!r.outstanding.allParties) {
+    // The over-limit report lists every party.
+    if (onePartyAllowed && !r.outstanding.allParties) {
         sql += " AND M.Code_Ac = ?";
         params << r.account;
     }
@@ -620,7 +622,8 @@ ReportDefinition limitReport(const char* code, bool overOnly) {
     d.code = QLatin1String(code);
     d.layout = [code] { return limitLayout(code); };
     d.rows = [overOnly](const ReportContext& c) {
-        return limitRows(c, overOnly || c.request.outstanding.aboveLimit);
+        if (overOnly) return limitRows(c, true);
+        return limitRows(c, c.request.outstanding.aboveLimit);
     };
     d.formulas = [overOnly](const ReportContext& c, Formulas& f) {
         f.Title = overOnly ? QStringLiteral("Credit Limit Over Report ")
