@@ -326,3 +326,122 @@ TEST(Interest, RatesAreWholePercents) {
     EXPECT_EQ(reports::wholeRate(""), -1);
     EXPECT_EQ(reports::wholeRate("x"), -1);
 }
+
+// ---- Interest worked by hand
+// ---------------------------------------------------------------------
+
+namespace {
+
+class InterestReport : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        books = test::fillOutstandingBooks(db());
+    }
+    // Company 3, April 2003, debit 21 %, credit 12 %, a year of 365 days.
+    ReportRequest request(const QString& variant, const QString& from, const QString& to) const {
+        ReportRequest r;
+        r.code = "INTCAL";
+        r.variant = variant;
+        r.Co_Code = 3;
+        r.Co_Year = books.Co_Year;
+        r.fromDate = QDate(2003, 4, 1);
+        r.toDate = QDate(2003, 4, 30);
+        r.reportDate = QDate(2003, 5, 2);
+        r.outstanding.type = "Select";
+        r.codeFrom = from;
+        r.codeTo = to;
+        r.outstanding.debitRate = "21";
+        r.outstanding.creditRate = "12";
+        return r;
+    }
+    // The summary line of an account: name, debits, credits, closing, the two interests.
+    static QByteArray line(const char* name, const char* debit, const char* credit,
+                           const char* closing, const char* side, const char* drInt,
+                           const char* crInt) {
+        auto n = [](const char* v) { return QString(v).rightJustified(11); };
+        return (QString(name).leftJustified(30) + n(debit) + n(credit) + n(closing) + side +
+                n(drInt) + n(crInt))
+            .toLatin1();
+    }
+    QByteArray text(const ReportRequest& r) {
+        const reports::ReportRun run = reports::runReport(db(), r);
+        EXPECT_TRUE(run.ok()) << run.refusal.message.toStdString();
+        return run.text;
+    }
+    test::OutstandingBooks books;
+};
+
+}  // namespace
+
+TEST_P(InterestReport, EachBalanceAtItsOwnRateForTheDaysInsideThePeriod) {
+    const QByteArray summary = text(request("Summary", "60", "63"));
+    // 60: 10000.00 Dr for 15 days (86.30), 6000.00 Dr for 15 days (51.78) at 21 %.
+    EXPECT_TRUE(summary.contains(
+        line("DEBIT PARTY", "10000.00", "4000.00", "6000.00", " Dr ", "138.08", "0.00")))
+        << summary.toStdString();
+    // 61: 5000.00 Cr brought in, no movement in April: 30 days at 12 % (49.32), not the 59
+    // days since it fell due.
+    EXPECT_TRUE(summary.contains(
+        line("CREDIT PARTY", "0.00", "5000.00", "5000.00", " Cr ", "0.00", "49.32")));
+    // 62: 1000.00 Dr due 20-03 (no credit days, no free days): 30 days at 21 %.
+    EXPECT_TRUE(summary.contains(
+        line("FREE DAYS PARTY", "1000.00", "0.00", "1000.00", " Dr ", "17.26", "0.00")));
+    // 63: the opening balance 2000.00 Dr earns its interest too: 30 days at 21 %.
+    EXPECT_TRUE(summary.contains(
+        line("OPENING PARTY", "2000.00", "0.00", "2000.00", " Dr ", "34.52", "0.00")));
+    EXPECT_TRUE(summary.contains("T O T A L : "));
+    EXPECT_TRUE(summary.contains(QByteArray("     189.86      49.32")));
+}
+
+TEST_P(InterestReport, FreeDaysForRowsWithoutCreditDaysAndTheBoxesChecked) {
+    ReportRequest r = request("Summary", "62", "62");
+    r.outstanding.freeDays = "20";
+    // Due 09-04: 22 days to the day after 30-04.
+    EXPECT_TRUE(text(r).contains(
+        line("FREE DAYS PARTY", "1000.00", "0.00", "1000.00", " Dr ", "12.66", "0.00")));
+
+    struct Case {
+        const char* field;
+        QString reports::OutstandingOptions::*box;
+        const char* value;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"Txt_Idays", &reports::OutstandingOptions::freeDays, "", "Enter Days..."},
+        {"TxtCrrate", &reports::OutstandingOptions::creditRate, "", "Enter Credit Rete..."},
+        {"TxtDrrate", &reports::OutstandingOptions::debitRate, " ", "Enter Debit Rate..."},
+        {"TxtDays", &reports::OutstandingOptions::perDays, "",
+         "Please Enter Days For Interest Calculation..."},
+        {"TxtDays", &reports::OutstandingOptions::perDays, "0",
+         "Please Enter Days For Interest Calculation..."},
+    };
+    for (const Case& c : cases) {
+        ReportRequest bad = request("Detail", "60", "63");
+        bad.outstanding.*(c.box) = c.value;
+        const reports::ReportRun run = reports::runReport(db(), bad);
+        EXPECT_EQ(run.refusal.message, c.message) << c.field;
+        EXPECT_EQ(run.refusal.field, c.field);
+    }
+}
+
+TEST_P(InterestReport, NothingDueInTheSelectionSaysNoRecordFound) {
+    ReportRequest r = request("Detail", "40", "40");
+    reports::ReportRun run = reports::runReport(db(), r);
+    ASSERT_TRUE(run.ok());
+    EXPECT_TRUE(run.text.isEmpty());
+    EXPECT_EQ(run.notice, "No Record Found");
+    EXPECT_EQ(run.noticeTitle, "Interest Report");
+    // The summary is empty without a message.
+    r.variant = "Summary";
+    run = reports::runReport(db(), r);
+    EXPECT_TRUE(run.text.isEmpty());
+    EXPECT_TRUE(run.notice.isEmpty());
+    // A row due only after the to-date prints nothing: 62 with 60 free days falls due in May.
+    r = request("Detail", "62", "62");
+    r.outstanding.freeDays = "60";
+    EXPECT_EQ(reports::runReport(db(), r).notice, "No Record Found");
+}
+
+QUILL_ON_BOTH_ENGINES(InterestReport);

@@ -19,6 +19,12 @@ const QString kSummary1 = QStringLiteral(
 constexpr int kWidth = 92;
 constexpr int kPageLines = 55;
 
+// Lines end without trailing spaces.
+QString trimEnd(QString l) {
+    while (l.endsWith(QLatin1Char(' '))) l.chop(1);
+    return l;
+}
+
 QString yy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yy")); }
 QString side(Money b) { return b.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."); }
 
@@ -113,12 +119,12 @@ class InterestWriter {
             openPage();
             m_w.blank();
             m_w.blank();
-            m_w.line(a.name + "," + a.city);
-            m_w.line(text::rule(kWidth));
-            m_w.line(kHeader1);
-            m_w.line(QString(72, ' ') +
-                     QStringLiteral("Dr. %1%    Cr. %2%").arg(m_s.debitRate).arg(m_s.creditRate));
-            m_w.line(text::rule(kWidth));
+            put(a.city.isEmpty() ? a.name : a.name + "," + a.city);
+            put(text::rule(kWidth));
+            put(kHeader1);
+            put(QString(72, ' ') +
+                QStringLiteral("Dr. %1%    Cr. %2%").arg(m_s.debitRate).arg(m_s.creditRate));
+            put(text::rule(kWidth));
         }
         if (!w.balance.isZero()) {
             // Days counted inside the period: from its first day to the first row due in it,
@@ -131,7 +137,7 @@ class InterestWriter {
                 l += amounts(w.balance.isNegative() ? Money() : w.balance,
                              w.balance.isNegative() ? -w.balance : Money(), w.balance, days,
                              interest);
-                m_w.line(l);
+                put(l);
                 endRow();
             }
         }
@@ -146,13 +152,15 @@ class InterestWriter {
                 QString l = cell(e.vch, 8, Align::Left) + ' ' + yy(e.date) + ' ' + yy(e.due);
                 l += amounts(e.debit ? e.amt : Money(), e.debit ? Money() : e.amt, w.balance, days,
                              interest);
-                m_w.line(l);
+                put(l);
                 endRow();
             }
         }
         if (print) footer(w);
         return w;
     }
+
+    void put(const QString& l) { m_w.line(trimEnd(l)); }
 
     void pageHeading() {
         const app::Company& co = m_c.company;
@@ -218,18 +226,17 @@ class InterestWriter {
         return l;
     }
     void footer(const Worked& w) {
-        m_w.line(text::rule(kWidth));
-        m_w.line(cell(QStringLiteral(" Total :"), 26, Align::Left) + ' ' +
-                 number(w.totalDebit, 2, 11) + ' ' + number(w.totalCredit, 2, 11) + ' ' +
-                 number(w.balance.abs(), 2, 11) +
-                 (w.balance.isZero() ? QString(4, ' ') : side(w.balance)) + QString(4, ' ') +
-                 number(w.debitInterest, 2, 11) + number(w.creditInterest, 2, 11));
-        m_w.line(text::rule(kWidth));
+        put(text::rule(kWidth));
+        put(cell(QStringLiteral(" Total :"), 26, Align::Left) + ' ' + number(w.totalDebit, 2, 11) +
+            ' ' + number(w.totalCredit, 2, 11) + ' ' + number(w.balance.abs(), 2, 11) +
+            (w.balance.isZero() ? QString(4, ' ') : side(w.balance)) + QString(4, ' ') +
+            number(w.debitInterest, 2, 11) + number(w.creditInterest, 2, 11));
+        put(text::rule(kWidth));
         const QString shortRule = QString(41, ' ') + text::rule(14);
         auto total = [&](const char* label, Money amount, const QString& sideText,
                          const QString& tail = QString()) {
-            m_w.line(QLatin1String(label) + number(amount, 2, 10) + sideText + tail);
-            m_w.line(shortRule);
+            put(QLatin1String(label) + number(amount, 2, 10) + sideText + tail);
+            put(shortRule);
         };
         total("  Total Debit  Interest              :   ", w.debitInterest, " Dr.");
         total("  Total Credit Interest              :   ", w.creditInterest, " Cr.",
@@ -285,25 +292,26 @@ QByteArray summary(const ReportContext& c) {
     }
     if (lines.empty()) return {};
     text::TextWriter& out = w.writer();
+    auto put = [&](const QString& l) { w.put(l); };
     w.pageHeading();
-    out.line(kSummary1);
-    out.line(QString(30, ' ') + cell("Amount", 11, Align::Right) +
-             cell("Amount", 11, Align::Right) + cell("Amount", 11, Align::Right) + QString(4, ' ') +
-             cell("(Dr.)", 11, Align::Right) + cell("(Cr.)", 11, Align::Right));
-    out.line(text::rule(kWidth));
+    put(kSummary1);
+    put(QString(30, ' ') + cell("Amount", 11, Align::Right) + cell("Amount", 11, Align::Right) +
+        cell("Amount", 11, Align::Right) + QString(4, ' ') + cell("(Dr.)", 11, Align::Right) +
+        cell("(Cr.)", 11, Align::Right));
+    put(text::rule(kWidth));
     Money debitInterest, creditInterest;
     for (const auto& [a, worked] : lines) {
         const Money net = worked.totalDebit - worked.totalCredit;
-        out.line(cell(a->name, 30, Align::Left) + number(worked.totalDebit, 2, 11) +
-                 number(worked.totalCredit, 2, 11) + number(net.abs(), 2, 11) +
-                 (net.isNegative() ? QStringLiteral(" Cr ") : QStringLiteral(" Dr ")) +
-                 number(worked.debitInterest, 2, 11) + number(worked.creditInterest, 2, 11));
+        put(cell(a->name, 30, Align::Left) + number(worked.totalDebit, 2, 11) +
+            number(worked.totalCredit, 2, 11) + number(net.abs(), 2, 11) +
+            (net.isNegative() ? QStringLiteral(" Cr ") : QStringLiteral(" Dr ")) +
+            number(worked.debitInterest, 2, 11) + number(worked.creditInterest, 2, 11));
         debitInterest += worked.debitInterest;
         creditInterest += worked.creditInterest;
     }
-    out.line(text::rule(kWidth));
-    out.line(QStringLiteral("T O T A L : ").rightJustified(66) + ' ' +
-             number(debitInterest, 2, 11) + number(creditInterest, 2, 11));
+    put(text::rule(kWidth));
+    put(QStringLiteral("T O T A L : ").rightJustified(66) + ' ' + number(debitInterest, 2, 11) +
+        number(creditInterest, 2, 11));
     out.formFeed();
     return out.bytes();
 }
