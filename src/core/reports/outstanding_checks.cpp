@@ -1,3 +1,4 @@
+#include <QSqlRecord>
 #include <cmath>
 
 #include "data/money.h"
@@ -59,6 +60,61 @@ data::Refusal checkOutstandingRequest(const ReportRequest& r) {
     if ((r.code == "LIMIT" || r.code == "COCLBAL") && !opt.allParties && r.account <= 0)
         return Refusal::invalid(t::kChooseParty, QStringLiteral("TxtType1"));
     return {};
+}
+
+}  // namespace quill::reports
+
+namespace quill::reports {
+
+std::optional<CodeSpan> accountSpanOfType(data::Database& db, int Ac_Type) {
+    const auto rows = db.rows(
+        "SELECT Code_Ac, Ac_Name FROM Acct_Mast WHERE Ac_Type = ? AND Code_Ac = "
+        "(SELECT MIN(Code_Ac) FROM Acct_Mast WHERE Ac_Type = ?) OR Ac_Type = ? AND Code_Ac = "
+        "(SELECT MAX(Code_Ac) FROM Acct_Mast WHERE Ac_Type = ?) ORDER BY Code_Ac",
+        {Ac_Type, Ac_Type, Ac_Type, Ac_Type});
+    if (rows.empty()) return std::nullopt;
+    auto named = [](const QSqlRecord& r) {
+        return NamedCode{data::toInt(r.value(0)), data::text(r.value(1)).trimmed()};
+    };
+    return CodeSpan{named(rows.front()), named(rows.back())};
+}
+
+OutstandingChoiceForm outstandingChoiceForm(const QString& code, const QString& variant,
+                                            const QString& choice) {
+    OutstandingChoiceForm f;
+    if (code == "INTCAL" || code == "CONFIRM" || (code == "OUTSTAND" && variant == "General")) {
+        f.byType = choice == "Type";
+        f.codeRange = choice == "Select";
+        return f;
+    }
+    if (code == "COBKWISE" || code == "CODUEBKWISE") {
+        f.rangeType = 1;
+        return f;
+    }
+    if (code != "OUTSTAND") return f;
+    const bool receivable = variant == "Receivable";
+    const QString side = receivable ? "Receivable" : "Payable";
+    if (choice == "Datewise" || choice == "Promptwise") {
+        f.heading = side + (choice == "Datewise" ? " Outstanding Date Wise Report"
+                                                 : " Outstanding Prompt Wise Report");
+        f.daysBeforeYear = 365;
+    } else if (choice == "Partywise" || choice == "Garden") {
+        f.heading = choice == "Garden" ? QStringLiteral("Consignment Payable")
+                                       : side + " Outstanding Party Wise Report";
+        f.asOn = true;
+        f.withToDate = false;
+        f.rangeType = choice == "Garden" ? 4 : (receivable ? 2 : 3);
+    } else if (choice == "Brokerwise") {
+        f.heading = QStringLiteral("Receivable Outstanding Broker Wise Report");
+        f.daysBeforeYear = 365;
+        f.rangeType = 1;
+    } else if (choice == "Agening") {
+        f.heading = side + " Outstanding Agening Wise Report";
+        f.asOn = true;
+        f.rangeType = receivable ? 2 : 3;
+        f.ageing = true;
+    }
+    return f;
 }
 
 }  // namespace quill::reports

@@ -35,3 +35,36 @@ data::Refusal checkOutstandingRequest(const ReportRequest& request);
 int wholeRate(const QString& typed);
 
 }  // namespace quill::reports
+
+#include <optional>
+
+#include "data/database.h"
+#include "reports/report_inputs.h"
+
+namespace quill::reports {
+
+// The first and last account of a type by code (the presets of a party or broker range);
+// nothing when the type has no account.
+struct CodeSpan {
+    NamedCode first;
+    NamedCode last;
+};
+std::optional<CodeSpan> accountSpanOfType(data::Database& db, int Ac_Type);
+
+// What choosing a variant of the outstanding report sets: the form's heading, whether it asks
+// an as-on date, whether it asks a party (or broker, consignor) range and of which account
+// type, and whether it asks the ageing limits.
+struct OutstandingChoiceForm {
+    QString heading;
+    bool asOn = false;
+    bool withToDate = true;  // an as-on date with a to-date beside it (ageing)
+    int rangeType = 0;       // Ac_Type of TxtFrom/TxtTo; 0: no range
+    bool ageing = false;
+    bool byType = false;     // an account type chosen by name (TxtType)
+    bool codeRange = false;  // an account code range of any type
+    int daysBeforeYear = 0;  // the from-date preset this many days before the year's first day
+};
+OutstandingChoiceForm outstandingChoiceForm(const QString& code, const QString& variant,
+                                            const QString& choice);
+
+}  // namespace quill::reports
