@@ -293,6 +293,42 @@ TEST_P(Outstanding, APartyWithoutBillsOrACompanyWithoutSalesGivesAnEmptyReport) 
     EXPECT_TRUE(rows(r, kBill).isEmpty());
 }
 
+// Without FIFO the ledger's rows are listed bill by bill as they stand (a debit positive), the
+// outstanding mark left aside; their sum is the party's balance.
+TEST_P(Outstanding, WithoutFifoTheLedgerRowsAreListed) {
+    db().exec("UPDATE Comp_Mast SET Fifo = 'N' WHERE Co_Code = 1");
+    ReportRequest r = request("OUTSTAND", "Receivable", "Partywise");
+    r.codeFrom = "30";
+    r.codeTo = "31";
+    const QStringList lines = rows(r, {"Code_Ac", "Bill_No", "Pend_Amt"});
+    EXPECT_EQ(lines.size(), 11) << lines.join(' ').toStdString();
+    Money party30;
+    for (const QString& l : lines)
+        if (l.startsWith("30|")) party30 += Money::val(l.section('|', 2));
+    EXPECT_EQ(party30, Money::fromInt(8700));
+    EXPECT_TRUE(lines.contains("30|11|1500.00"));
+    EXPECT_TRUE(lines.contains("30|C/1|-2500.00"));
+    EXPECT_FALSE(lines.contains("30|C/2|-3000.00"));  // after the as-on date
+    EXPECT_TRUE(lines.contains("31|S/5|800.00"));
+}
+
+// Payables with a credit positive; the general balances of a type.
+TEST_P(Outstanding, PayablesAndGeneralBalances) {
+    ReportRequest r = request("OUTSTAND", "Payable", "Partywise", 3);
+    r.fromDate = QDate(2003, 4, 30);
+    r.codeFrom = "60";
+    r.codeTo = "61";
+    EXPECT_EQ(rows(r, {"Code_Ac", "Bill_No", "Pend_Amt"}),
+              QStringList({"61|B/61|5000.00", "60|S/60|-10000.00", "60|B/60|4000.00"}));
+    r = request("OUTSTAND", "General", "Type", 3);
+    r.accountType = 3;
+    r.fromDate = QDate(2003, 4, 1);
+    r.toDate = QDate(2003, 4, 30);
+    EXPECT_EQ(rows(r, {"Code_Ac", "Opening", "Debit", "Credit", "Closing"}),
+              QStringList({"60|0.00|10000.00|4000.00|6000.00", "61|-5000.00|0.00|0.00|-5000.00",
+                           "62|1000.00|0.00|0.00|1000.00", "63|2000.00|0.00|0.00|2000.00"}));
+}
+
 QUILL_ON_BOTH_ENGINES(Outstanding);
 
 // ---- Interest -----------------------------------------------------------------------------------
