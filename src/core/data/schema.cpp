@@ -137,7 +137,9 @@ void upgradeTo3(Database& db) {
 // left from before belong to no run and go.
 void upgradeTo7(Database& db) {
     db.exec("DELETE FROM OutStd");
-    if (!db.handle().record("OutStd").contains("Run_Id"))
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec("ALTER TABLE OutStd ADD COLUMN IF NOT EXISTS Run_Id VARCHAR(40)");
+    else if (!db.handle().record("OutStd").contains("Run_Id"))
         db.exec("ALTER TABLE OutStd ADD COLUMN Run_Id VARCHAR(40)");
     db.exec("CREATE INDEX IF NOT EXISTS OutStd_Run ON OutStd (Run_Id, Code_Ac)");
 }
