@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "support/outstanding_books.h"
+#include "ui/accounts_fixture.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -156,6 +158,44 @@ TEST_F(OutstandingFormTest, ReceivableAgeingFromTheForm) {
     }
 }
 
+// Credit limit: one party by name once "All Party" is unticked; none chosen is refused.
+TEST_F(OutstandingFormTest, CreditLimitOfOneParty) {
+    signIn(1, "PLOVER TEA TRADERS");
+    emit w->findChild<QMenu*>("m4")->aboutToShow();
+    w->findChild<QAction*>("M41702")->trigger();
+    FrmTranRep* form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMdiSubWindow* sub = w->mdiArea()->activeSubWindow();
+        form = sub ? qobject_cast<FrmTranRep*>(sub->widget()) : nullptr;
+        return form && form->isVisible() && focusName() == "DTP_Fdate";
+    }));
+    ASSERT_EQ(form->reportCode(), "LIMIT");
+    auto* all = get<QCheckBox>(form, "Check_All");
+    auto* party = get<QLineEdit>(form, "TxtType1");
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_FALSE(party->isEnabled());
+    all->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(all, Qt::Key_Space);
+    ASSERT_TRUE(party->isEnabled());
+    // No party: the sale-party list opens; left with Esc, the focus stays in the box.
+    test::whenModalNamed("FrmHelp", [](QWidget* help) {
+        QTest::keyClick(help->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
+    });
+    pressOk(form);
+    EXPECT_TRUE(QTest::qWaitFor([] { return focusName() == "TxtType1"; }))
+        << focusName().toStdString();
+    QTest::keyClicks(party, "asha tea co");
+    pressOk(form);
+    EXPECT_EQ(party->text(), "ASHA TEA CO");
+    const reports::ReportRequest r = form->request();
+    EXPECT_EQ(r.account, 30);
+    EXPECT_FALSE(r.outstanding.allParties);
+    ui::ReportPreview* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (preview = topLevel<ui::ReportPreview>("FrmReportPreview")); }));
+    EXPECT_EQ(preview->document().rows().rows.size(), 1u);
+}
+
 // The interest summary from the form: the boxes checked, then the text on the screen.
 TEST_F(OutstandingFormTest, InterestSummaryFromTheForm) {
     signIn(3, "CEDAR TEA AGENCY");
@@ -164,6 +204,7 @@ TEST_F(OutstandingFormTest, InterestSummaryFromTheForm) {
     auto* detail = get<QComboBox>(form, "Cmb_Detail");
     QTest::keyClick(detail, Qt::Key_End);
     ASSERT_EQ(detail->currentText(), "Summary");
+    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "Interest Calculation Summary Report");
     EXPECT_TRUE(get<QWidget>(form, "FrmInt")->isVisible());
     auto* type = get<QComboBox>(form, "cmbType");
     type->setFocus(Qt::OtherFocusReason);

@@ -83,6 +83,10 @@ OutstandingChoiceForm outstandingChoiceForm(const QString& code, const QString& 
                                             const QString& choice) {
     OutstandingChoiceForm f;
     if (code == "INTCAL" || code == "CONFIRM" || (code == "OUTSTAND" && variant == "General")) {
+        if (code == "CONFIRM" && variant == "Double")
+            f.heading = QStringLiteral("Account Confirmation(Double) Report");
+        if (code == "INTCAL" && variant == "Summary")
+            f.heading = QStringLiteral("Interest Calculation Summary Report");
         f.byType = choice == "Type";
         f.codeRange = choice == "Select";
         return f;
