@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <thread>
+
 #include "reports/interest_report.h"
 #include "reports/outstanding_fifo.h"
 #include "reports/outstanding_reports.h"
@@ -210,6 +213,51 @@ TEST_P(Outstanding, TwoRunsAtOnceKeepTheirOwnRows) {
     second.clear();
     EXPECT_EQ(count(first), 2);
     EXPECT_EQ(count(second), 0);
+}
+
+// Two workstations preparing outstanding at the same moment, each on its own connection: every
+// report each one reads holds exactly its own bills, whatever the other settles or deletes.
+TEST_P(Outstanding, TwoWorkstationsAtTheSameMoment) {
+    constexpr int kRounds = 8;
+    std::barrier sync(2);
+    struct Outcome {
+        QStringList errors;
+        int wrong = 0;
+    } outcome[2];
+    const ReportRequest partywise = request("OUTSTAND", "Receivable", "Partywise");
+    ReportRequest combined = request("CODTWISE", QString(), QString());
+    combined.fromDate = QDate(2003, 1, 1);
+    combined.outstanding.withBroker = true;
+    auto work = [&](int who) {
+        std::unique_ptr<data::Database> conn;
+        try {
+            conn = testDatabase().openAnother();
+        } catch (const data::DbError& e) {
+            outcome[who].errors << e.message();
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            sync.arrive_and_wait();  // both start their run together
+            if (!conn) continue;
+            try {
+                const reports::ReportRun run =
+                    reports::runReport(*conn, who == 0 ? partywise : combined);
+                const size_t want = who == 0 ? 3u : 5u;
+                if (!run.ok() || !run.document || run.document->rows().rows.size() != want)
+                    ++outcome[who].wrong;
+            } catch (const std::exception& e) {
+                outcome[who].errors << QString::fromUtf8(e.what());
+            }
+        }
+    };
+    std::thread a(work, 0);
+    std::thread b(work, 1);
+    a.join();
+    b.join();
+    for (const Outcome& o : outcome) {
+        EXPECT_TRUE(o.errors.isEmpty()) << o.errors.join("; ").toStdString();
+        EXPECT_EQ(o.wrong, 0);
+    }
+    EXPECT_EQ(workRows(), 0);
 }
 
 // Balances as on 30-09-2003 over every company, from the year's first day (01-04-2003):

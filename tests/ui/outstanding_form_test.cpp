@@ -140,6 +140,11 @@ TEST_F(OutstandingFormTest, ReceivableAgeingFromTheForm) {
     EXPECT_EQ(focusName(), "TDuDay3");
     retype(get<QLineEdit>(form, "TDuDay3"), "90");
 
+    const QString shots = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        ASSERT_TRUE(w->grab().save(QDir(shots).filePath("outstanding-form.png")));
+    }
     pressOk(form);
     ui::ReportPreview* preview = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
