@@ -64,15 +64,15 @@ constexpr std::array kCatalogue = {
     rep("PURCHASE", "Purchase Register", F::StockAndTrade, D::Range),
     rep("SALERTN", "Sales Return Register", F::StockAndTrade, D::Range),
     rep("PURCHASERTN", "Purchase Return Register", F::StockAndTrade, D::Range),
-    available(uncheckedDates(
-        rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range))),
+    available(
+        uncheckedDates(rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range))),
     available(noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range))),
     rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range),
     rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range),
     available(rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range)),
     rep("STKL", "Stock Ledger Report", F::StockAndTrade, D::Range),
-    available(rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest,
-                  D::Range)),
+    available(
+        rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest, D::Range)),
     rep("GENERAL", "Shortage Register", F::StockAndTrade, D::Range),
     rep("IDAILY", "Shortage Daily Register", F::StockAndTrade, D::Range),
     rep("IMONTHLY", "Shortage Monthly Register", F::StockAndTrade, D::Range),
@@ -114,8 +114,8 @@ constexpr std::array kCatalogue = {
     available(rep("COVDTWISE", "Credit Over Limit Report", F::OutstandingAndInterest, D::AsOn)),
     available(freeFrom(
         rep("CODTWISE", "Outstanding Date Wise Report", F::OutstandingAndInterest, D::Range))),
-    available(freeFrom(
-        rep("CODUEDWISE", "Outstanding Due Date Wise Report", F::OutstandingAndInterest, D::Range))),
+    available(freeFrom(rep("CODUEDWISE", "Outstanding Due Date Wise Report",
+                           F::OutstandingAndInterest, D::Range))),
     available(freeFrom(
         rep("COBKWISE", "Outstanding Broker Wise Report", F::OutstandingAndInterest, D::Range))),
     available(freeFrom(rep("CODUEBKWISE", "Outstanding Broker Due Date Wise Report",

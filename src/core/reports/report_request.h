@@ -40,7 +40,8 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
-    OutstandingOptions outstanding;  // outstanding, credit limit, confirmation, interest
+    // The outstanding, credit-limit, confirmation and interest choices.
+    OutstandingOptions outstanding;
 };
 
 namespace report_texts {

@@ -53,7 +53,8 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (def->formulas) def->formulas(ctx, f);
     Layout layout = def->layoutFor ? def->layoutFor(ctx) : def->layout();
-    run.document = std::make_shared<ReportDocument>(std::move(layout), std::move(f), def->rows(ctx));
+    run.document =
+        std::make_shared<ReportDocument>(std::move(layout), std::move(f), def->rows(ctx));
     return run;
 }
 
