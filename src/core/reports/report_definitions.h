@@ -19,6 +19,10 @@ struct ReportContext {
     data::Database& db;
     const ReportRequest& request;
     const app::Company& company;
+    // A report may leave a message for whoever asked (e.g. "No Record Found"): its title and
+    // text.
+    QString* noticeTitle = nullptr;
+    QString* notice = nullptr;
 };
 
 // How one report code (and variant) is produced. A layout report declares its layout, the
@@ -32,6 +36,9 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+    // A layout that depends on the request (the second choice of the form); used in place of
+    // `layout` when set.
+    std::function<Layout(const ReportContext&)> layoutFor;
 
     bool isText() const { return bool(text); }
 };
@@ -42,5 +49,6 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+std::vector<ReportDefinition> outstandingReports();  // outstanding_reports.cpp
 
 }  // namespace quill::reports

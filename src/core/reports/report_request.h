@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "data/refusal.h"
+#include "reports/outstanding_options.h"
 
 namespace quill::app {
 struct LoginInfo;
@@ -39,6 +40,8 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+    // The outstanding, credit-limit, confirmation and interest choices.
+    OutstandingOptions outstanding;
 };
 
 namespace report_texts {
