@@ -132,10 +132,10 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
-// Version 7: the outstanding work table belongs to one run (Run_Id): a run writes, reads and
+// Version 4: the outstanding work table belongs to one run (Run_Id): a run writes, reads and
 // deletes only its own rows, so workstations preparing outstanding at once keep apart. Rows
 // left from before belong to no run and go.
-void upgradeTo7(Database& db) {
+void upgradeTo4(Database& db) {
     db.exec("DELETE FROM OutStd");
     if (db.dialect() == Dialect::PostgreSQL)
         db.exec("ALTER TABLE OutStd ADD COLUMN IF NOT EXISTS Run_Id VARCHAR(40)");
@@ -162,7 +162,7 @@ int ensureSchema(Database& db) {
     }
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
-    if (found < 7) upgradeTo7(db);
+    if (found < 4) upgradeTo4(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
