@@ -1,5 +1,7 @@
 #include "data/schema.h"
 
+#include <QSqlRecord>
+
 #include "data/numbering.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
@@ -130,6 +132,18 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
+// Version 6: a purchase return keeps the purchase-return account it was posted to (Pr_Code),
+// filled for the stored returns from their supplier row's contra account. The step may meet its
+// column already there.
+void upgradeTo6(Database& db) {
+    if (!db.handle().record("Purchase_Return").contains("Pr_Code"))
+        db.exec("ALTER TABLE Purchase_Return ADD COLUMN Pr_Code INTEGER");
+    db.exec(
+        "UPDATE Purchase_Return SET Pr_Code = (SELECT MAX(l.P_Code) FROM Ledr_Data l WHERE "
+        "l.Co_Code = Purchase_Return.Co_Code AND l.Co_Year = Purchase_Return.Co_Year AND "
+        "l.Type = 5 AND l.Sign = -1 AND l.Vch_No = Purchase_Return.Vch_No AND l.P_Code <> 0)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -148,6 +162,7 @@ int ensureSchema(Database& db) {
     }
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
+    if (found < 6) upgradeTo6(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
