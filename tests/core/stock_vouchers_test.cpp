@@ -8,6 +8,7 @@
 #include "ledger/monthly_totals.h"
 #include "ledger/reposting.h"
 #include "sales_fixture.h"
+#include "vouchers/generator.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
 
@@ -468,3 +469,51 @@ TEST_P(StockVouchers, RefusedVouchersChangeNothing) {
 }
 
 QUILL_ON_BOTH_ENGINES(StockVouchers);
+
+namespace {
+class StockOnGeneratedBooks : public test::EngineTest {};
+}  // namespace
+
+TEST_P(StockOnGeneratedBooks, EveryLotReconcilesWithEveryVoucherKind) {
+    vouchers::GeneratorOptions options;
+    options.vouchersPerCompany = 60;
+    options.seed = 7;
+    options.stockVouchersPerCompany = 4;
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    ASSERT_EQ(summary.companies.size(), 1u);
+    const auto& c = summary.companies.front();
+    EXPECT_EQ(c.damages, 4);
+    EXPECT_EQ(c.salesReturns, 4);
+    EXPECT_EQ(c.purchaseReturns, 4);
+    for (const char* table : {"Purchase_Detl", "Sales_Detl", "Stok_Aduj_Detl", "Sales_Return_Detl",
+                              "Purchase_Return_Detl"})
+        EXPECT_GT(count(db(), QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
+
+    // For every lot: chests in - out (sales - returns + damage + purchase returns) = pending >= 0.
+    const auto rows = db().rows(
+        "SELECT i.Code_It, p.Tot_Qty - p.Tot_Sal_Qty AS Pending, "
+        "COALESCE((SELECT SUM(Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
+        "d.Code_It = i.Code_It), 0) "
+        "- COALESCE((SELECT SUM(Chest_Qty) FROM Sales_Detl d WHERE d.Co_Code = i.Co_Code AND "
+        "d.Code_It = i.Code_It), 0) "
+        "+ COALESCE((SELECT SUM(Chest_Qty) FROM Sales_Return_Detl d WHERE d.Co_Code = i.Co_Code "
+        "AND d.Code_It = i.Code_It), 0) "
+        "- COALESCE((SELECT SUM(Chest_Qty) FROM Stok_Aduj_Detl d WHERE d.Co_Code = i.Co_Code AND "
+        "d.Code_It = i.Code_It), 0) "
+        "- COALESCE((SELECT SUM(Chest_Qty) FROM Purchase_Return_Detl d WHERE d.Co_Code = "
+        "i.Co_Code AND d.Code_It = i.Code_It), 0) AS Counted "
+        "FROM Item_Mast i JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+        "WHERE i.Co_Code = ?",
+        {c.Co_Code});
+    EXPECT_EQ(qint64(rows.size()), c.lots);
+    for (const QSqlRecord& r : rows) {
+        EXPECT_EQ(data::toInt(r.value("Pending")), data::toInt(r.value("Counted")))
+            << data::toInt(r.value("Code_It"));
+        EXPECT_GE(data::toInt(r.value("Pending")), 0);
+    }
+    EXPECT_TRUE(vouchers::lotsBelowZero(db(), c.Co_Code).empty());
+    EXPECT_TRUE(vouchers::checkStockBalance(db(), c.Co_Code).empty());
+    EXPECT_EQ(ledgerBalance(db()), Money());
+}
+
+QUILL_ON_BOTH_ENGINES(StockOnGeneratedBooks);
