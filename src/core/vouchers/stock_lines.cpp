@@ -25,6 +25,17 @@ SalesLine StockLot::toLine() const {
     return l;
 }
 
+std::optional<SalesLine> stockLotLine(data::Database& db, int Co_Code, qint64 Code_It) {
+    const auto lots = stock::readLots(db, Co_Code, {Code_It});
+    const auto it = lots.find(Code_It);
+    if (Code_It <= 0 || it == lots.end()) return std::nullopt;
+    SalesLine l;
+    l.Code_It = Code_It;
+    stock::fillFromLot(l, it->second);
+    l.Pending = int(it->second.pending);
+    return l;
+}
+
 QString morethanPendingMessage(const QString& itCode, int pending) {
     return QString("Lot %1: Pkg Cannot Be More Than Pending (%2)").arg(itCode).arg(pending);
 }

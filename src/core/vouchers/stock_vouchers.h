@@ -61,6 +61,10 @@ struct StockLot {
     SalesLine toLine() const;
 };
 
+// A line for the lot `Code_It` of the company (codes, names, invoice, kg), none when there is
+// no such lot.
+std::optional<SalesLine> stockLotLine(data::Database& db, int Co_Code, qint64 Code_It);
+
 // Chests of one lot a voucher would take beyond what it has: "Lot <code>: Pkg Cannot Be More
 // Than Pending (<n>)".
 QString morethanPendingMessage(const QString& itCode, int pending);
