@@ -193,8 +193,9 @@ bool FrmPurchasereturn::prepareAdd() {
     m_proposedVch = vch;
     const QDate t = today();
     dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
-    dtp_Chl_Date->setDate(chl.isValid() ? chl : dtp_Vch_Date->date());
-    dtp_Lr_Date->setDate(lr.isValid() ? lr : dtp_Vch_Date->date());
+    // The challan and L.R. dates stay as they are once they hold a date of the year.
+    dtp_Chl_Date->setDate(chl >= login.Op_Date ? chl : dtp_Vch_Date->date());
+    dtp_Lr_Date->setDate(lr >= login.Op_Date ? lr : dtp_Vch_Date->date());
     cmb_Category->setCurrentIndex(m_lastCategory);
     Lbl_Ac_Name->clear();
     return true;

@@ -47,6 +47,7 @@ FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
     m_h.Num_Duedays->setObjectName(QStringLiteral("txt_Duedays"));
     m_h.Num_Sl_Code->setObjectName(QStringLiteral("Txt_Sl_Code"));
     m_h.Txt_BillNo->hide();
+    m_h.box->setTitle(QStringLiteral("Return"));
     const QHash<QString, QString> captions = {
         {"BillNo", "Vch No"},  {"Bill  Date", "Vch Date"}, {"Challan No.", "Sales Bill No"},
         {"L.R. No.", "Lr No"}, {"Dispatch ", "Transport"}, {"Sales Code", "Sl.Ret. Code"}};
