@@ -202,6 +202,10 @@ TEST_F(StockWindows, ADamageEnteredByKeysTakesTheChestsOut) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Stok_Aduj_Detl"), 1);
     EXPECT_EQ(pending(kLot1), 3);  // 10 in, 5 sold, 2 damaged
     EXPECT_EQ(text("Lbl_Record"), "Record 1 of 1");
+    // Change: the line's own chests count as pending again (3 left + 2).
+    altKey(Qt::Key_G);
+    ASSERT_EQ(w->mode(), "CHANGE");
+    EXPECT_EQ(w->grid()->cell(1, ui::SalesColumns::ColPending), "5");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 

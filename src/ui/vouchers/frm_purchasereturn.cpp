@@ -204,7 +204,7 @@ bool FrmPurchasereturn::prepareAdd() {
 std::vector<vouchers::StockLot> FrmPurchasereturn::offeredLots(int row) {
     const app::LoginInfo& login = m_session.login();
     auto lots =
-        vouchers::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, changeSerial());
+        vouchers::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, ownSerial());
     const auto lines = gatherLines();
     for (auto& lot : lots)
         for (size_t i = 0; i < lines.size(); ++i)

@@ -190,7 +190,7 @@ std::vector<vouchers::StockLot> FrmSalesreturn::offeredLots(int row) {
     auto lots =
         vouchers::returnableLots(m_session.db(), login.Co_Code,
                                  vouchers::SalesCategory(qMax(0, m_h.cmb_Category->currentIndex())),
-                                 changeSerial(), login.Co_Year);
+                                 ownSerial(), login.Co_Year);
     const auto lines = gatherLines();
     for (auto& lot : lots)
         for (size_t i = 0; i < lines.size(); ++i)

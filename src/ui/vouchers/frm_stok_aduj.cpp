@@ -207,7 +207,7 @@ std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
     const app::LoginInfo& login = m_session.login();
     auto lots = vouchers::damageLots(m_session.db(), login.Co_Code, login.Co_Year,
                                      cmb_Category->currentIndex() == 0,
-                                     txt_Convch->text().toLongLong(), changeSerial());
+                                     txt_Convch->text().toLongLong(), ownSerial());
     // The lines already on the voucher count as taken.
     const auto lines = gatherLines();
     for (auto& lot : lots)

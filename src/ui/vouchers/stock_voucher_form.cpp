@@ -186,6 +186,24 @@ void StockVoucherForm::computeTotals() {
     totalsChanged(net);
 }
 
+bool StockVoucherForm::prepareChange() {
+    GridEditor* g = grid();
+    try {
+        for (int r = 1; r <= g->rowCount(); ++r) {
+            const qint64 code = g->integer(r, ColCodeIt);
+            if (code == 0) continue;
+            int pending = 0;
+            for (const vouchers::StockLot& l : offeredLots(r))
+                if (l.Code_It == code) pending = l.Pend_Qty;
+            g->setCellText(r, ColPending, QString::number(pending));
+        }
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    return true;
+}
+
 bool StockVoucherForm::checkItemCode(int row, QString& text) {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) return false;

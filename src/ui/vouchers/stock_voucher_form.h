@@ -45,6 +45,13 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     // After the grid's totals: the window's own amounts.
     virtual void totalsChanged(data::Money netAmount) { (void)netAmount; }
 
+    // Change: each stored line's Pending becomes what its lot allows with the voucher's own
+    // chests given back.
+    bool prepareChange() override;
+    // The stored voucher whose own chests count as pending: the one changed, or the one shown
+    // while Change prepares.
+    qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
+
     std::vector<vouchers::SalesLine> gatherLines() const;
     void loadLines(const std::vector<vouchers::SalesLine>& lines);
     void computeTotals();
