@@ -136,7 +136,9 @@ void upgradeTo3(Database& db) {
 // filled for the stored returns from their supplier row's contra account. The step may meet its
 // column already there.
 void upgradeTo6(Database& db) {
-    if (!db.handle().record("Purchase_Return").contains("Pr_Code"))
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec("ALTER TABLE Purchase_Return ADD COLUMN IF NOT EXISTS Pr_Code INTEGER");
+    else if (!db.handle().record("Purchase_Return").contains("Pr_Code"))
         db.exec("ALTER TABLE Purchase_Return ADD COLUMN Pr_Code INTEGER");
     db.exec(
         "UPDATE Purchase_Return SET Pr_Code = (SELECT MAX(l.P_Code) FROM Ledr_Data l WHERE "
