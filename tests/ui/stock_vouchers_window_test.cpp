@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "data/money.h"
 #include "support/test_database.h"
+#include "ui/app/form_registry.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_purchasereturn.h"
@@ -295,4 +296,17 @@ TEST_F(StockWindows, APurchaseReturnEnteredByKeysDebitsTheSupplier) {
     EXPECT_EQ(count("SELECT Pr_Code FROM Purchase_Return"), 16);
     EXPECT_EQ(text("Txt_Pr_Code"), "16");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+TEST_F(StockWindows, TheTransactionMenuEntriesOpenTheWindows) {
+    for (const auto& [name, title] :
+         {std::pair{"FrmStok_Aduj", "Stock Damage"}, std::pair{"FrmSalesreturn", "Sales Return"},
+          std::pair{"FrmPurchasereturn", "Purchase Return"}}) {
+        const ui::FormFactory factory = ui::findForm(name);
+        ASSERT_TRUE(bool(factory)) << name;
+        std::unique_ptr<QWidget> window(factory(session, {name, QString(), QString()}, nullptr));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(window->windowTitle(), title);
+    }
 }
