@@ -310,3 +310,23 @@ TEST_F(StockWindows, TheTransactionMenuEntriesOpenTheWindows) {
         EXPECT_EQ(window->windowTitle(), title);
     }
 }
+
+TEST_F(StockWindows, ABuyerTypedAsTheSupplierOpensTheSupplierList) {
+    open<ui::FrmPurchasereturn>();
+    altKey(Qt::Key_A);
+    enter();
+    enter();
+    ASSERT_EQ(focusName(), "Txt_Ac_Code");
+    type("201");
+    QString listTitle;
+    test::whenModal([&listTitle](QWidget* dialog) {
+        listTitle = dialog->windowTitle();
+        dialog->close();
+    });
+    enter();
+    ASSERT_TRUE(test::waitFor([&] { return !listTitle.isEmpty(); }));
+    test::reactivate(w.get());
+    // Nothing chosen: the focus stays in the party box.
+    EXPECT_TRUE(test::waitForFocus("Txt_Ac_Code"));
+    EXPECT_EQ(w->mode(), "ADD");
+}

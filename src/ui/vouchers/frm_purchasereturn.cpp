@@ -11,7 +11,9 @@
 #include <QTableWidget>
 
 #include "app/session.h"
+#include "data/seed.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
 
@@ -109,6 +111,10 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     };
     connect(txt_Duedays, &QLineEdit::textChanged, this, due);
     connect(dtp_Vch_Date, &QDateEdit::dateChanged, this, due);
+    checks()->add(Txt_Ac_Code, [this] {
+        return checkAccount(Txt_Ac_Code, Lbl_Ac_Name, data::reserved::kTypePurchaseParty,
+                            QStringLiteral("FIXACCT"));
+    });
     QList<QWidget*> chain = {
         txt_Vch,      dtp_Vch_Date,    Txt_Ac_Code,        cmb_Category, txt_Chl_No,
         dtp_Chl_Date, txt_Lr_No,       dtp_Lr_Date,        txt_Duedays,  txt_Transport,

@@ -10,7 +10,9 @@
 #include <QTableWidget>
 
 #include "app/session.h"
+#include "data/seed.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
 #include "vouchers/sales_store.h"
@@ -75,6 +77,24 @@ FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
             m_h.dtp_Chl_Date->setText(dateText(d));
             m_h.dtp_Lr_Date->setText(dateText(d));
         }
+    });
+    checks()->add(m_h.Num_Ac_Code, [this] {
+        return checkAccount(m_h.Num_Ac_Code, m_h.Lbl_Ac_Name, data::reserved::kTypeSalesParty,
+                            QStringLiteral("FIXACCT"));
+    });
+    checks()->add(m_h.Num_Sl_Code, [this] {
+        return checkAccount(m_h.Num_Sl_Code, m_h.Lbl_Sl_Name, 0, QStringLiteral("ACCOUNT"));
+    });
+    // A broker of 0 has no brokerage; another code must be an account.
+    checks()->add(m_k.Txt_Broker, [this] {
+        if (m_k.Txt_Broker->text().toLongLong() <= 0) {
+            m_k.Lbl_Broker_Name->clear();
+            m_k.Txt_Brokerage->clear();
+            m_k.dtp_Brdate->clear();
+            computeTotals();
+            return true;
+        }
+        return checkAccount(m_k.Txt_Broker, m_k.Lbl_Broker_Name, 0, QStringLiteral("ACCOUNT"));
     });
     const QList<QWidget*> chain = {
         m_h.txt_Vch,         m_h.dtp_Bill_Date, m_h.Num_Ac_Code, m_h.cmb_Category,

@@ -107,6 +107,28 @@ QString StockVoucherForm::accountName(qint64 code) const {
     return QString();
 }
 
+bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
+                                    const QString& helpMode) {
+    const qint64 code = box->text().toLongLong();
+    if (code > 0) {
+        const auto account = masters::findAccount(m_session.db(), code);
+        if (account && (type == 0 || account->Ac_Type == type)) {
+            name->setText(account->Ac_Name);
+            return true;
+        }
+    } else if (isSaving()) {
+        name->clear();
+        return true;
+    }
+    const HelpResult help = showHelp(this, m_session, helpMode, type);
+    if (help.Help_Code == 0) return false;
+    beginFilling();
+    box->setText(QString::number(help.Help_Code));
+    name->setText(help.Help_Text);
+    endFilling();
+    return true;
+}
+
 std::vector<SalesLine> StockVoucherForm::gatherLines() const {
     const GridEditor* g = grid();
     std::vector<SalesLine> lines;

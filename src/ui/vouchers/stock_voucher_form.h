@@ -56,6 +56,10 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     void loadLines(const std::vector<vouchers::SalesLine>& lines);
     void computeTotals();
     QString accountName(qint64 code) const;
+    // The leave-check of an account box: a code of the list (of `type`, 0 any) shows its name;
+    // another opens the `helpMode` lookup ("FIXACCT" with the type, or "ACCOUNT"), and nothing
+    // chosen keeps the focus. An empty box passes while saving (the save refuses it).
+    bool checkAccount(QLineEdit* box, QLabel* name, int type, const QString& helpMode);
     data::Money netAmount() const { return m_net; }
 
     app::Session& m_session;
