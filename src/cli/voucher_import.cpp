@@ -33,6 +33,10 @@ int importVouchersCommand(CommandContext& ctx) {
         ctx.out << " and " << result.moneyVouchers
                 << (result.moneyVouchers == 1 ? " bank, cash or journal voucher"
                                               : " bank, cash and journal vouchers");
+    if (result.stockVouchers > 0)
+        ctx.out << " and " << result.stockVouchers
+                << (result.stockVouchers == 1 ? " stock damage or return"
+                                              : " stock damages and returns");
     ctx.out << " from " << path << "\n";
     return 0;
 }

@@ -102,7 +102,7 @@ TEST_P(SalesConcurrency, TwoClerksCannotSellTheSameChestsTwice) {
         if (o.ok)
             ++saved;
         else
-            EXPECT_EQ(o.message, "Pkg Cannot Be More Than Pending (5)");
+            EXPECT_EQ(o.message, "Lot ABC-BOP-INV1-10.0: Pkg Cannot Be More Than Pending (5)");
     }
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(count(db(), "SELECT SUM(Chest_Qty) FROM Sales_Detl"), 15);

@@ -251,13 +251,13 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
         {"all short", [](SalesBill& b) { b.lines[0].Short = money("30"); }, Kind::Invalid,
          "Net Kg Must Be More Than 0", 0, "Short"},
         {"above pending", [](SalesBill& b) { b.lines[0].Pkg = 18; }, Kind::Invalid,
-         "Pkg Cannot Be More Than Pending (17)", 0, "Pkg"},
+         "Lot ABC-BOP-INV1-10.0: Pkg Cannot Be More Than Pending (17)", 0, "Pkg"},
         {"two lines of one lot",
          [this](SalesBill& b) {
              b.lines = {lineFor(db(), 2, 2, "0", "9"), lineFor(db(), 1, 15, "0", "9"),
                         lineFor(db(), 1, 3, "0", "9")};
          },
-         Kind::Invalid, "Pkg Cannot Be More Than Pending (2)", 2, "Pkg"},
+         Kind::Invalid, "Lot ABC-BOP-INV1-10.0: Pkg Cannot Be More Than Pending (2)", 2, "Pkg"},
         {"consignment bill without sales tax",
          [](SalesBill& b) {
              b.Category = 0;
@@ -304,7 +304,7 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
     change.lines[0].Pkg = 21;
     auto r = save(change, SalesMode::Change);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->message, "Pkg Cannot Be More Than Pending (20)");
+    EXPECT_EQ(r.error->message, "Lot ABC-BOP-INV1-10.0: Pkg Cannot Be More Than Pending (20)");
     EXPECT_EQ(snapshot(db()), before);
 
     change.Bill_No = 9;

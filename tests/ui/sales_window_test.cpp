@@ -546,7 +546,7 @@ TEST_F(SalesWindow, ARefusedSaveWritesNothing) {
     storedBill("0100", {{lotCode(kLot1), 9, "11.00"}});
     const QStringList before = snapshot();
     click("Cmd_Save");
-    EXPECT_EQ(messages.lastText(), "Pkg Cannot Be More Than Pending (1)");
+    EXPECT_EQ(messages.lastText(), "Lot ABC-BOP-INV1-20.0: Pkg Cannot Be More Than Pending (1)");
     EXPECT_EQ(w->mode(), "ADD");
     EXPECT_TRUE(grid()->isEditing());
     EXPECT_EQ(grid()->currentColumn(), int(FrmSales::ColPkg));

@@ -132,16 +132,33 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
+// Adds a column unless a step that was interrupted or an older build added it already.
+void addColumnIfMissing(Database& db, const QString& table, const QString& column,
+                        const QString& type) {
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec(QString("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 %3").arg(table, column, type));
+    else if (!db.handle().record(table).contains(column))
+        db.exec(QString("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type));
+}
+
 // Version 4: the outstanding work table belongs to one run (Run_Id): a run writes, reads and
 // deletes only its own rows, so workstations preparing outstanding at once keep apart. Rows
 // left from before belong to no run and go.
 void upgradeTo4(Database& db) {
     db.exec("DELETE FROM OutStd");
-    if (db.dialect() == Dialect::PostgreSQL)
-        db.exec("ALTER TABLE OutStd ADD COLUMN IF NOT EXISTS Run_Id VARCHAR(40)");
-    else if (!db.handle().record("OutStd").contains("Run_Id"))
-        db.exec("ALTER TABLE OutStd ADD COLUMN Run_Id VARCHAR(40)");
+    addColumnIfMissing(db, "OutStd", "Run_Id", "VARCHAR(40)");
     db.exec("CREATE INDEX IF NOT EXISTS OutStd_Run ON OutStd (Run_Id, Code_Ac)");
+}
+
+// Version 5: a purchase return keeps the purchase-return account it was posted to (Pr_Code),
+// filled for the stored returns from their supplier row's contra account. The step may meet its
+// column already there.
+void upgradeTo5(Database& db) {
+    addColumnIfMissing(db, "Purchase_Return", "Pr_Code", "INTEGER");
+    db.exec(
+        "UPDATE Purchase_Return SET Pr_Code = (SELECT MAX(l.P_Code) FROM Ledr_Data l WHERE "
+        "l.Co_Code = Purchase_Return.Co_Code AND l.Co_Year = Purchase_Return.Co_Year AND "
+        "l.Type = 5 AND l.Sign = -1 AND l.Vch_No = Purchase_Return.Vch_No AND l.P_Code <> 0)");
 }
 
 }  // namespace
@@ -163,6 +180,7 @@ int ensureSchema(Database& db) {
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
     if (found < 4) upgradeTo4(db);
+    if (found < 5) upgradeTo5(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

@@ -265,10 +265,12 @@ QString consignedLines() {
 
 // ---- Purchase returns ----
 
-// The purchase-return account of a return: its supplier row's contra before the rebuild (kept
-// as Type kKeptPurchaseReturn), else the purchase account of parameter 11.
+// The purchase-return account of a return: the one it keeps (Pr_Code), else its supplier row's
+// contra before the rebuild (kept as Type kKeptPurchaseReturn), else the purchase account of
+// parameter 11.
 QString purchaseReturnAccount() {
-    return "COALESCE((SELECT MAX(k.P_Code) FROM Ledr_Data k WHERE k.Co_Code = r.Co_Code "
+    return "COALESCE(NULLIF(r.Pr_Code, 0), (SELECT MAX(k.P_Code) FROM Ledr_Data k WHERE k.Co_Code "
+           "= r.Co_Code "
            "AND k.Co_Year = r.Co_Year AND k.Type = " +
            QString::number(kKeptPurchaseReturn) +
            " AND k.Vch_No = r.Vch_No), (SELECT Code_Ac FROM Parm_Parm WHERE Code = 11))";

@@ -321,6 +321,13 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
         company.moneyVouchers = addMoneyVouchers(
             db, login, masters, o,
             o.moneyVouchersPerCompany >= 0 ? o.moneyVouchersPerCompany : o.vouchersPerCompany / 10);
+        const gen::StockVoucherCounts stockVouchers = gen::addStockVouchers(
+            db, login, o.seed,
+            o.stockVouchersPerCompany >= 0 ? o.stockVouchersPerCompany
+                                           : std::max(1, o.vouchersPerCompany / 20));
+        company.damages = stockVouchers.damages;
+        company.salesReturns = stockVouchers.salesReturns;
+        company.purchaseReturns = stockVouchers.purchaseReturns;
         summary.companies.push_back(company);
     }
     return summary;

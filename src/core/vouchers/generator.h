@@ -39,6 +39,9 @@ struct GeneratorOptions {
     // Bank and cash receipts and payments and journal vouchers after the trade of each
     // company (saved through their core saves); -1: a tenth of vouchersPerCompany.
     int moneyVouchersPerCompany = -1;
+    // Stock damage, sales returns and purchase returns (each) after the trade; -1: a twentieth
+    // of vouchersPerCompany, at least 1.
+    int stockVouchersPerCompany = -1;
     VoucherSink* sink = nullptr;  // none: the core saves
     // Called after every voucher with (done, total).
     std::function<void(qint64, qint64)> progress;
@@ -53,6 +56,9 @@ struct GeneratedCompany {
     int sales = 0;
     int lots = 0;
     int moneyVouchers = 0;  // bank, cash and journal vouchers
+    int damages = 0;
+    int salesReturns = 0;
+    int purchaseReturns = 0;
 };
 
 struct GeneratorSummary {

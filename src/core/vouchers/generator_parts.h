@@ -89,4 +89,14 @@ class CoreSink : public VoucherSink {
                        const SalesBill& bill) override;
 };
 
+// Damage of bought lots, sales returns and purchase returns after a company's trade, `count` of
+// each where the books allow (a random stream of their own, so the trade stays the same).
+struct StockVoucherCounts {
+    int damages = 0;
+    int salesReturns = 0;
+    int purchaseReturns = 0;
+};
+StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& login,
+                                    quint64 seed, int count);
+
 }  // namespace quill::vouchers::gen

@@ -11,6 +11,7 @@
 #include "data/table_columns.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
+#include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers {
@@ -215,6 +216,9 @@ std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo&
 
         int& left = available[l.Code_It];
         l.Pending = left;
+        if (l.Pkg > left)
+            return lineError(Kind::Invalid, morethanPendingMessage(l.It_Code, left), index[i],
+                             "Pkg");
         if (auto e = checkChests(l.Pkg, left, index[i])) return e;
         left -= l.Pkg;
     }

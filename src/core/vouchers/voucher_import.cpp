@@ -488,10 +488,15 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
             } else if (kind == "journal") {
                 importer.journal(
                     Fields(value, which, {"kind", "number", "date", "account", "side", "rows"}));
+            } else if (isStockVoucherKind(kind)) {
+                const QString refused = importStockVoucher(db, login, value, out.report);
+                if (!refused.isEmpty()) refuse(refused);
+                ++out.stockVouchers;
             } else {
                 refuse(
                     "\"kind\" must be \"purchase\", \"sales\", \"bank_receipt\", "
-                    "\"bank_payment\", \"cash_receipt\", \"cash_payment\" or \"journal\"");
+                    "\"bank_payment\", \"cash_receipt\", \"cash_payment\", \"journal\", "
+                    "\"stock_damage\", \"sales_return\" or \"purchase_return\"");
             }
         }
         if (vouchers.isEmpty()) refuse("the file holds no vouchers");
@@ -511,6 +516,7 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
     out.purchases = 0;
     out.sales = 0;
     out.moneyVouchers = 0;
+    out.stockVouchers = 0;
     out.report.clear();
     return out;
 }

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <optional>
 
+#include <QJsonValue>
+
+#include "app/login_info.h"
 #include "data/database.h"
 
 namespace quill::vouchers {
@@ -19,9 +22,16 @@ struct ImportOutcome {
     int purchases = 0;
     int sales = 0;
     int moneyVouchers = 0;  // bank, cash and journal vouchers
+    int stockVouchers = 0;  // stock damage, sales returns and purchase returns
     QStringList report;     // one line per voucher stored, plus numbering notices
 };
 
 ImportOutcome importVouchers(data::Database& db, const QByteArray& json);
+
+// The stock vouchers of a file ("stock_damage", "sales_return", "purchase_return"): one is
+// saved through its window's save and reported in `report`; the refusal's text, or empty.
+bool isStockVoucherKind(const QString& kind);
+QString importStockVoucher(data::Database& db, const app::LoginInfo& login, const QJsonValue& v,
+                           QStringList& report);
 
 }  // namespace quill::vouchers

@@ -1,0 +1,428 @@
+#include <QSqlRecord>
+
+#include "data/dialect.h"
+#include "data/input_ranges.h"
+#include "data/numbering.h"
+#include "data/table_columns.h"
+#include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/stock_lines.h"
+#include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+using data::Money;
+using Kind = data::Refusal::Kind;
+namespace range = data::range;
+
+const QStringList& purchaseReturnCategoryNames() {
+    static const QStringList names = {"Resale", "O.G.S", "Other"};
+    return names;
+}
+
+PurchaseReturnTotals computePurchaseReturnTotals(const PurchaseReturn& r) {
+    PurchaseReturnTotals t;
+    for (const SalesLine& l : r.lines) {
+        SalesLineTotals lt;
+        if (l.hasLot()) {
+            lt.totalKg = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg);
+            lt.net = lt.totalKg - l.Short.roundHalfEven(1);
+            lt.amount = exactProduct(l.Rate.roundHalfEven(2), lt.net, 2);
+            t.chests += l.Pkg;
+            t.totalKg += lt.totalKg;
+            t.shortKg += l.Short.roundHalfEven(1);
+            t.netKg += lt.net;
+            t.netAmount += lt.amount;
+        }
+        t.lines.push_back(lt);
+    }
+    t.total = t.netAmount;
+    for (const Money& m : r.Oth_Amt) t.total += m.roundHalfEven(2);
+    return t;
+}
+
+namespace {
+
+const data::Table<PurchaseReturn>& headerTable() {
+    using R = PurchaseReturn;
+    static const data::Table<R> table = [] {
+        std::vector<data::Column<R>> c = {data::column("Vch", &R::Vch),
+                                          data::column("Vch_Date", &R::Vch_Date),
+                                          data::column("Code_Ac", &R::Code_Ac),
+                                          data::codeColumn("Pr_Code", &R::Pr_Code),
+                                          data::column("Chl_No", &R::Chl_No),
+                                          data::column("Chl_Date", &R::Chl_Date),
+                                          data::column("Transport", &R::Transport),
+                                          data::column("Category", &R::Category),
+                                          data::column("Lr_No", &R::Lr_No),
+                                          data::column("Lr_Date", &R::Lr_Date),
+                                          data::column("Duedays", &R::Duedays),
+                                          data::column("Net_Amt", &R::Net_Amt),
+                                          data::column("Tot_Amt", &R::Tot_Amt)};
+        for (int i = 0; i < 5; ++i) {
+            c.push_back({QString("Oth_Desc%1").arg(i + 1),
+                         [i](const R& r) { return QVariant(r.Oth_Desc[i]); },
+                         [i](R& r, const QVariant& x) { r.Oth_Desc[i] = data::text(x); }});
+            c.push_back({QString("Oth_Amt%1").arg(i + 1),
+                         [i](const R& r) { return r.Oth_Amt[i].toVariant(); },
+                         [i](R& r, const QVariant& x) { r.Oth_Amt[i] = Money::fromVariant(x); }});
+        }
+        return data::Table<R>("Purchase_Return", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
+    }();
+    return table;
+}
+
+QVariantList key(const PurchaseReturn& r) { return {r.Co_Code, r.Co_Year, r.Vch_No}; }
+
+data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
+    return {"Purchase_Return", "Purchase_Return", Co_Code, Co_Year};
+}
+
+bool accountExists(data::Database& db, qint64 code) {
+    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
+}
+
+ledger::MonthlyTotal totalRow(const app::LoginInfo& login, qint64 account, const QDate& date) {
+    ledger::MonthlyTotal t;
+    t.Type = ledger::kPurchaseReturn;
+    t.Co_Code = login.Co_Code;
+    t.Co_Year = login.Co_Year;
+    t.letters = "PR";
+    t.Code_Ac = account;
+    t.Vch_Date = date;
+    t.Sign = ledger::kCredit;
+    return t;
+}
+
+void removePostings(data::Database& db, const app::LoginInfo& login, const PurchaseReturn& stored) {
+    ledger::deleteVoucherPostings(db, login.Co_Code, login.Co_Year, ledger::kPurchaseReturn,
+                                  stored.Vch_No, ledger::kDebit);
+    if (stored.Pr_Code == 0 || stored.Tot_Amt.isZero()) return;
+    const QDate first(stored.Vch_Date.year(), stored.Vch_Date.month(), 1);
+    const QDate latest = data::toDate(db.scalar(
+        "SELECT MAX(Vch_Date) FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND "
+        "Pr_Code = ? AND Vch_Date >= ? AND Vch_Date <= ? AND Vch_No <> ? AND Tot_Amt <> 0",
+        {login.Co_Code, login.Co_Year, stored.Pr_Code, data::dateValue(first),
+         data::dateValue(first.addMonths(1).addDays(-1)), stored.Vch_No}));
+    ledger::subtractFromMonthlyTotal(db, totalRow(login, stored.Pr_Code, stored.Vch_Date),
+                                     stored.Tot_Amt, false, latest);
+}
+
+void writePostings(data::Database& db, const app::LoginInfo& login, const PurchaseReturn& r) {
+    ledger::VoucherPosting posting;
+    ledger::PostingRow supplier;
+    supplier.Type = ledger::kPurchaseReturn;
+    supplier.Co_Code = login.Co_Code;
+    supplier.Co_Year = login.Co_Year;
+    supplier.Vch_No = r.Vch_No;
+    supplier.Vch = r.Vch;
+    supplier.Vch_Date = r.Vch_Date;
+    supplier.Code_Ac = r.Code_Ac;
+    supplier.Description = "Purchase Return";
+    supplier.Description1 = "";
+    supplier.Amt = r.Tot_Amt;
+    supplier.Sign = ledger::kDebit;
+    supplier.Cr_Days = r.Duedays;
+    supplier.Bill_No = r.Chl_No;
+    supplier.Bill_Date = r.Vch_Date;
+    supplier.P_Code = r.Pr_Code;
+    supplier.Key = "";
+    posting.row(supplier);
+    posting.monthly(totalRow(login, r.Pr_Code, r.Vch_Date), r.Tot_Amt);
+    posting.post(db);
+}
+
+std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::LoginInfo& login) {
+    if (r.Vch.trimmed().isEmpty())
+        return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
+    if (!r.Vch_Date.isValid() || r.Vch_Date < login.Op_Date || r.Vch_Date > login.Cl_Date)
+        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
+                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
+                                          login.Cl_Date.toString("dd-MM-yyyy"),
+                                      "dtp_Vch_Date");
+    if (r.Code_Ac == 0)
+        return data::Refusal::invalid("Account Code cannot Be Empty", "Txt_Ac_Code");
+    if (r.Pr_Code == 0) return data::Refusal::invalid("Pu.Rt. Code cannot Be Empty", "Txt_Pr_Code");
+    if (r.Category < 0 || r.Category >= purchaseReturnCategoryNames().size())
+        return data::Refusal::invalid("Invalid Entry", "cmb_Category");
+    for (const auto& [text, width, caption, field] :
+         {std::tuple{r.Vch, 8, "Vch No", "txt_Vch"},
+          std::tuple{r.Chl_No, 15, "Purc Vch No", "txt_Chl_No"},
+          std::tuple{r.Lr_No, 20, "Lr No", "txt_Lr_No"},
+          std::tuple{r.Transport, 35, "Transport", "txt_Transport"}})
+        if (auto e = data::badText(text, width, caption, field)) return e;
+    for (int i = 0; i < 5; ++i) {
+        if (auto e = data::badText(r.Oth_Desc[i], 30, "Description",
+                                   QString("txt_Oth_Desc%1").arg(i + 1)))
+            return e;
+        if (auto e = data::outOfRange(r.Oth_Amt[i], range::kAmount, "Amount",
+                                      QString("TxtOth_Amt%1").arg(i + 1)))
+            return e;
+    }
+    if (auto e = data::outOfRange(r.Duedays, range::kDueDays, "Due Days", "txt_Duedays")) return e;
+    if (r.lines.empty() || !r.lines.front().hasLot())
+        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const SalesLine& l = r.lines[i];
+        if (!l.hasLot()) continue;
+        const int n = int(i);
+        if (auto e = stock::checkLineFields(l, n)) return e;
+        if (auto e = data::outOfRange(l.Short, range::kPurchaseShort, "Short", "Short", n))
+            return e;
+        if (l.Rate <= Money()) return data::Refusal::invalid("Rate Cannot Be Empty", "Rate", n);
+        if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
+            return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<StockLot> purchaseReturnLots(data::Database& db, int Co_Code, const QString& Co_Year,
+                                         qint64 exceptVch_No) {
+    std::map<qint64, int> own;
+    if (exceptVch_No > 0)
+        own = stock::chestsByLot(stock::loadLines(db, "Purchase_Return_Detl", "Vch_No",
+                                                  {Co_Code, Co_Year, exceptVch_No}));
+    std::vector<StockLot> out;
+    db.each(
+        "SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, r.Grad_Name, "
+        "i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, b.Short_In - b.Short_Out "
+        "FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND i.Code_It = b.Code_It "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+        "WHERE b.Co_Code = ? AND i.Category <> 0 ORDER BY i.It_Code",
+        {Co_Code}, [&](const QSqlQuery& q) {
+            StockLot l;
+            l.Code_It = data::toInt(q.value(0));
+            l.It_Code = data::text(q.value(1));
+            l.Code_Gard = data::toInt(q.value(2));
+            l.Gard_Name = data::text(q.value(3));
+            l.Code_Grad = data::toInt(q.value(4));
+            l.Grad_Name = data::text(q.value(5));
+            l.Invoice = data::text(q.value(6));
+            l.Per_Chest = Money::fromVariant(q.value(7));
+            l.Tot_Qty = int(data::toInt(q.value(8)));
+            const auto it = own.find(l.Code_It);
+            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - (it == own.end() ? 0 : it->second);
+            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
+            l.ShortQty = Money::fromVariant(q.value(10));
+            if (l.Pend_Qty > 0) out.push_back(l);
+        });
+    return out;
+}
+
+qint64 nextPurchaseReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_code(
+        db, "SELECT MAX(Vch_No) FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ?",
+        {Co_Code, Co_Year});
+}
+
+QString nextPurchaseReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_Vch(db, series(Co_Code, Co_Year));
+}
+
+bool purchaseReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
+                            const QString& Vch, qint64 exceptVch_No) {
+    return db.exists(
+        "SELECT 1 FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND "
+        "Vch_No <> ?",
+        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+}
+
+std::vector<StockListEntry> listPurchaseReturns(data::Database& db, int Co_Code,
+                                                const QString& Co_Year) {
+    std::vector<StockListEntry> out;
+    db.each(
+        "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
+        "FROM Purchase_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Vch_No",
+        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
+            StockListEntry e;
+            e.serial = data::toInt(q.value(0));
+            e.Vch = data::text(q.value(1));
+            e.date = data::toDate(q.value(2));
+            e.Code_Ac = data::toInt(q.value(3));
+            e.Ac_Name = data::text(q.value(4));
+            e.City = data::text(q.value(5));
+            e.amount = Money::fromVariant(q.value(6));
+            out.push_back(e);
+        });
+    return out;
+}
+
+std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,
+                                                 const QString& Co_Year, qint64 Vch_No) {
+    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
+    if (header.empty()) return std::nullopt;
+    PurchaseReturn r;
+    r.Co_Code = Co_Code;
+    r.Co_Year = Co_Year;
+    r.Vch_No = Vch_No;
+    headerTable().read(header.front(), r);
+    r.lines = stock::loadLines(db, "Purchase_Return_Detl", "Vch_No", key(r));
+    return r;
+}
+
+namespace {
+
+StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login,
+                         const PurchaseReturn& input, StockMode mode, const QString& proposedVch) {
+    StockSaveResult result;
+    PurchaseReturn r = input;
+    r.Co_Code = login.Co_Code;
+    r.Co_Year = login.Co_Year;
+    r.Vch = r.Vch.trimmed();
+    for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
+    for (SalesLine& l : r.lines) {
+        l.Short = l.Short.roundHalfEven(1);
+        l.Rate = l.Rate.roundHalfEven(2);
+        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+    }
+    if (auto e = checkReturn(r, login)) {
+        result.error = e;
+        return result;
+    }
+    const std::vector<int> index = stock::keepLinesWithLot(r.lines);
+
+    data::UnitOfWork work(db);
+    try {
+        std::optional<PurchaseReturn> stored;
+        if (mode == StockMode::Change) {
+            data::lockRows(db, "Purchase_Return", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                           {login.Co_Code, login.Co_Year, r.Vch_No});
+            stored = loadPurchaseReturn(db, login.Co_Code, login.Co_Year, r.Vch_No);
+            if (!stored)
+                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
+        }
+        const QVariant type =
+            db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {r.Code_Ac});
+        if (!type.isValid() || type.isNull() || data::toInt(type) != 3)
+            data::refuse("Party Is Not A Purchase Party", "Txt_Ac_Code");
+        if (!accountExists(db, r.Pr_Code)) data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
+        if (!r.Chl_No.trimmed().isEmpty() &&
+            !db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Vch = ?",
+                       {login.Co_Code, r.Chl_No.trimmed()}))
+            data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
+
+        std::map<qint64, stock::Lot> lots =
+            stock::readLots(db, login.Co_Code, stock::lotCodes(r.lines));
+        std::map<qint64, qint64> available;
+        for (const auto& [code, lot] : lots) available[code] = lot.pending;
+        if (stored)
+            for (const auto& [code, chests] : stock::chestsByLot(stored->lines))
+                available[code] += chests;
+        for (size_t i = 0; i < r.lines.size(); ++i) {
+            SalesLine& l = r.lines[i];
+            const auto lot = lots.find(l.Code_It);
+            if (lot == lots.end() || lot->second.Category.isNull() || lot->second.consigned())
+                data::refuse("Item Not Found In Pending Items", "Item Code", index[i]);
+            stock::fillFromLot(l, lot->second);
+            qint64& left = available[l.Code_It];
+            l.Pending = int(left);
+            if (l.Pkg > left)
+                data::refuse(morethanPendingMessage(l.It_Code, int(std::max<qint64>(left, 0))),
+                             "Pkg", index[i]);
+            left -= l.Pkg;
+        }
+
+        const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
+        r.Net_Amt = totals.netAmount;
+        r.Tot_Amt = totals.total;
+        if (auto e =
+                data::outOfRange(r.Tot_Amt, range::kPositiveAmount, "Total Amount", "Item Code"))
+            data::refuse(*e);
+        if (r.Tot_Amt.isZero()) data::refuse("Total Amount Must Be More Than 0", "Item Code");
+
+        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+        const QString highest = data::lockSeries(db, s);
+        const qint64 self = mode == StockMode::Change ? r.Vch_No : 0;
+        ShownNumber number(
+            r.Vch, proposedVch, mode == StockMode::Add,
+            [&](const QString& vch) {
+                return purchaseReturnVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
+            },
+            [&] { return data::Max_Vch(db, s); });
+        number.claim("txt_Vch");
+        r.Vch = number.value();
+
+        qint64 proposed = r.Vch_No;
+        if (mode == StockMode::Add) {
+            if (r.Vch_No <= 0) r.Vch_No = nextPurchaseReturnNo(db, login.Co_Code, login.Co_Year);
+            proposed = r.Vch_No;
+            r.Vch_No = data::claimFreeNumber(
+                r.Vch_No,
+                [&](qint64 serial) {
+                    return db.exists(
+                        "SELECT 1 FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND "
+                        "Vch_No = ?",
+                        {login.Co_Code, login.Co_Year, serial});
+                },
+                [&](qint64 serial) {
+                    r.Vch_No = serial;
+                    return headerTable().insertUnlessClash(db, r, key(r));
+                },
+                [&] {
+                    number.claim("txt_Vch");
+                    r.Vch = number.value();
+                });
+        } else {
+            removePostings(db, login, *stored);
+            headerTable().update(db, r, key(r));
+        }
+        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), r.Vch);
+        std::vector<Money> amounts;
+        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
+        stock::writeLines(db, "Purchase_Return_Detl", "Vch_No", key(r), r.lines, amounts);
+        stock::refuseBelowZero(
+            db, login.Co_Code, stock::lotCodes(r.lines), [](const QString& itCode, qint64, qint64) {
+                return data::Refusal::invalid(morethanPendingMessage(itCode, 0), "Pkg");
+            });
+        writePostings(db, login, r);
+        work.commit();
+        if (r.Vch_No != proposed)
+            result.notices << movedNotice(QString::number(proposed), QString::number(r.Vch_No));
+        if (number.moved()) result.notices << number.notice();
+    } catch (const data::Refused& e) {
+        result.error = e.refusal;
+        return result;
+    }
+    result.serial = r.Vch_No;
+    result.Vch = r.Vch;
+    return result;
+}
+
+}  // namespace
+
+StockSaveResult savePurchaseReturn(data::Database& db, const app::LoginInfo& login,
+                                   const PurchaseReturn& r, StockMode mode,
+                                   const QString& proposedVch) {
+    try {
+        return saveImpl(db, login, r, mode, proposedVch);
+    } catch (const data::MoneyOverflow&) {
+        StockSaveResult out;
+        out.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
+        return out;
+    }
+}
+
+std::optional<data::Refusal> deletePurchaseReturn(data::Database& db, const app::LoginInfo& login,
+                                                  qint64 Vch_No) {
+    data::UnitOfWork work(db);
+    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+    const QString kept = data::lockSeries(db, s);
+    data::lockRows(db, "Purchase_Return", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                   {login.Co_Code, login.Co_Year, Vch_No});
+    const auto stored = loadPurchaseReturn(db, login.Co_Code, login.Co_Year, Vch_No);
+    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
+    removePostings(db, login, *stored);
+    stock::deleteLines(db, "Purchase_Return_Detl", "Vch_No", key(*stored));
+    db.exec(headerTable().deleteSql(), key(*stored));
+    data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
+    work.commit();
+    return std::nullopt;
+}
+
+}  // namespace quill::vouchers

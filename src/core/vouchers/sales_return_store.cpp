@@ -1,0 +1,512 @@
+#include <QSqlRecord>
+
+#include "data/dialect.h"
+#include "data/input_ranges.h"
+#include "data/numbering.h"
+#include "data/table_columns.h"
+#include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/sales_postings.h"
+#include "vouchers/sales_store.h"
+#include "vouchers/stock_lines.h"
+#include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+using data::Money;
+using Kind = data::Refusal::Kind;
+namespace range = data::range;
+
+namespace {
+
+const data::Table<SalesReturn>& headerTable() {
+    using B = SalesReturn;
+    static const data::Table<B> table("Sales_Return", {"Co_Code", "Co_Year", "Bill_No"},
+                                      {data::column("Vch", &B::Vch),
+                                       data::column("Bill_Date", &B::Bill_Date),
+                                       data::column("Code_Ac", &B::Code_Ac),
+                                       data::column("Sl_Code", &B::Sl_Code),
+                                       data::column("Chl_No", &B::Chl_No),
+                                       data::column("Chl_Date", &B::Chl_Date),
+                                       data::column("Transport", &B::Transport),
+                                       data::column("Category", &B::Category),
+                                       data::column("Lr_No", &B::Lr_No),
+                                       data::column("Lr_Date", &B::Lr_Date),
+                                       data::column("Duedays", &B::Duedays),
+                                       data::column("Net_Amt", &B::Net_Amt),
+                                       data::column("Disc_Prc", &B::Disc_Prc),
+                                       data::column("Disc_Amt", &B::Disc_Amt),
+                                       data::column("Del_Per", &B::Del_Per),
+                                       data::column("Del_Amt", &B::Del_Amt),
+                                       data::column("Oth_Chg1", &B::Oth_Chg1),
+                                       data::column("ST_Prc", &B::ST_Prc),
+                                       data::column("ST_Amt", &B::ST_Amt),
+                                       data::column("CST_Prc", &B::CST_Prc),
+                                       data::column("CST_Amt", &B::CST_Amt),
+                                       data::column("Sur_Prc", &B::Sur_Prc),
+                                       data::column("Sur_Amt", &B::Sur_Amt),
+                                       data::column("Oth_Chg2", &B::Oth_Chg2),
+                                       data::column("Round_Off", &B::Round_Off),
+                                       data::column("BK_Code", &B::BK_Code),
+                                       data::column("Bk_Prc", &B::Bk_Prc),
+                                       data::column("Bk_Amt", &B::Bk_Amt),
+                                       data::column("Bk_Date", &B::Bk_Date),
+                                       data::column("Tot_Amt", &B::Tot_Amt)});
+    return table;
+}
+
+QVariantList key(const SalesReturn& r) { return {r.Co_Code, r.Co_Year, r.Bill_No}; }
+
+data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
+    return {"Sales_Return", "Sales_Return", Co_Code, Co_Year};
+}
+
+std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QString& Co_Year,
+                                      qint64 Bill_No) {
+    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Bill_No});
+    if (header.empty()) return std::nullopt;
+    SalesReturn r;
+    r.Co_Code = Co_Code;
+    r.Co_Year = Co_Year;
+    r.Bill_No = Bill_No;
+    headerTable().read(header.front(), r);
+    r.Brkg_Amt = "PKG";
+    return r;
+}
+
+bool accountExists(data::Database& db, qint64 code) {
+    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
+}
+
+ledger::MonthlyTotal partRow(const app::LoginInfo& login, const SalesBillPart& part,
+                             const QDate& date) {
+    ledger::MonthlyTotal t;
+    t.Type = ledger::kSalesReturn;
+    t.Co_Code = login.Co_Code;
+    t.Co_Year = login.Co_Year;
+    const bool debit = !part.amount.isNegative();
+    t.letters = debit ? kSalesReturnDebitLetters : kSalesReturnCreditLetters;
+    t.Code_Ac = part.Code_Ac;
+    t.Vch_Date = date;
+    t.Sign = debit ? ledger::kDebit : ledger::kCredit;
+    return t;
+}
+
+// The latest date of the month's other returns that have a part on the row of `part`.
+QDate latestOther(data::Database& db, const app::LoginInfo& login, const SalesReturn& stored,
+                  const SalesBillPart& part, const SalesParameterAccounts& parameters) {
+    const QDate first(stored.Bill_Date.year(), stored.Bill_Date.month(), 1);
+    std::vector<qint64> others;
+    db.each(
+        "SELECT Bill_No FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ? AND Bill_Date >= ? "
+        "AND Bill_Date <= ? AND Bill_No <> ? ORDER BY Bill_Date DESC, Bill_No DESC",
+        {login.Co_Code, login.Co_Year, data::dateValue(first),
+         data::dateValue(first.addMonths(1).addDays(-1)), stored.Bill_No},
+        [&](const QSqlQuery& q) { others.push_back(data::toInt(q.value(0))); });
+    for (qint64 no : others) {
+        const auto other = loadHeader(db, login.Co_Code, login.Co_Year, no);
+        if (!other) continue;
+        for (const SalesBillPart& p : salesBillParts(*other, parameters))
+            if (p.Code_Ac == part.Code_Ac && p.amount.isNegative() == part.amount.isNegative())
+                return other->Bill_Date;
+    }
+    return QDate();
+}
+
+// Takes a stored return out of the ledger; its monthly rows stay, at 0 too.
+void removePostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& stored) {
+    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {login.Co_Code, login.Co_Year, int(ledger::kSalesReturn), stored.Bill_No});
+    const SalesParameterAccounts parameters = readSalesParameters(db);
+    for (const SalesBillPart& part : salesBillParts(stored, parameters)) {
+        if (part.Code_Ac == 0) continue;
+        ledger::subtractFromMonthlyTotal(db, partRow(login, part, stored.Bill_Date),
+                                         part.amount.abs(), false,
+                                         latestOther(db, login, stored, part, parameters));
+    }
+}
+
+void writePostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& r) {
+    const SalesParameterAccounts parameters = readSalesParameters(db);
+    ledger::VoucherPosting posting;
+    ledger::PostingRow party;
+    party.Type = ledger::kSalesReturn;
+    party.Co_Code = login.Co_Code;
+    party.Co_Year = login.Co_Year;
+    party.Vch_No = r.Bill_No;
+    party.Vch = r.Vch;
+    party.Vch_Date = r.Bill_Date;
+    party.Code_Ac = r.Code_Ac;
+    party.Description = "Sales Return";
+    party.Description1 = "";
+    party.Amt = r.Tot_Amt.abs();
+    party.Sign = r.Tot_Amt.isNegative() ? ledger::kDebit : ledger::kCredit;
+    party.Cr_Days = r.Duedays;
+    party.Bill_No = r.Chl_No;
+    party.Bill_Date = r.Chl_Date;
+    party.P_Code = r.Sl_Code;
+    party.Key = "";
+    posting.row(party);
+    if (brokerIsPosted(r)) {
+        ledger::PostingRow broker = party;
+        broker.Code_Ac = r.BK_Code;
+        broker.Amt = r.Bk_Amt;
+        broker.Sign = ledger::kDebit;
+        broker.P_Code = parameters[8];
+        posting.row(broker);
+    }
+    for (const SalesBillPart& part : salesBillParts(r, parameters))
+        posting.monthly(partRow(login, part, r.Bill_Date), part.amount.abs());
+    posting.post(db);
+}
+
+std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login) {
+    if (r.Vch.trimmed().isEmpty())
+        return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
+    if (!r.Bill_Date.isValid() || r.Bill_Date < login.Op_Date || r.Bill_Date > login.Cl_Date)
+        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
+                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
+                                          login.Cl_Date.toString("dd-MM-yyyy"),
+                                      "dtp_Bill_Date");
+    if (r.Category < 0 || r.Category >= salesCategoryNames().size())
+        return data::Refusal::invalid("Invalid Entry", "cmb_Category");
+    if (r.Code_Ac == 0)
+        return data::Refusal::invalid("Account Code cannot Be Empty", "Txt_Ac_Code");
+    if (r.Sl_Code == 0)
+        return data::Refusal::invalid("Sl.Ret. Code cannot Be Empty", "Txt_Sl_Code");
+    for (const auto& [text, width, caption, field] :
+         {std::tuple{r.Vch, 8, "Vch No", "txt_Vch"},
+          std::tuple{r.Chl_No, 15, "Sales Bill No", "txt_Chl_No"},
+          std::tuple{r.Lr_No, 20, "Lr No", "txt_Lr_No"},
+          std::tuple{r.Transport, 35, "Transport", "txt_Transport"}})
+        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = data::outOfRange(r.Duedays, range::kDueDays, "Due Days", "txt_Duedays")) return e;
+    if (r.lines.empty() || !r.lines.front().hasLot())
+        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const SalesLine& l = r.lines[i];
+        if (!l.hasLot()) continue;
+        const int n = int(i);
+        if (auto e = stock::checkLineFields(l, n)) return e;
+        if (auto e = data::outOfRange(l.Short, range::kPurchaseShort, "Short", "Short", n))
+            return e;
+        if (l.Rate <= Money()) return data::Refusal::invalid("Rate Cannot Be Empty", "Rate", n);
+        if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
+            return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
+    }
+    if (r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
+        return data::Refusal::invalid("Enter Sales Tax Percentage", "Txt_ST_Prc");
+    if (auto e = checkPercentages(r)) return e;
+    for (const auto& [value, rr, caption, field] :
+         {std::tuple{r.Del_Per, range::kPositiveAmount, "Delivery", "Txt_Deli"},
+          std::tuple{r.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
+          std::tuple{r.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
+        if (auto e = data::outOfRange(value, rr, caption, field)) return e;
+    return std::nullopt;
+}
+
+// Chests of each lot that may come back: sold less already returned (`except`'s own given
+// back).
+std::map<qint64, qint64> returnable(data::Database& db, int Co_Code, const std::set<qint64>& codes,
+                                    qint64 exceptBill_No, const QString& Co_Year) {
+    std::map<qint64, qint64> out;
+    for (qint64 code : codes) {
+        const qint64 sold = data::toInt(db.scalar(
+            "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Sales_Detl WHERE Co_Code = ? AND Code_It = ?",
+            {Co_Code, code}));
+        const qint64 back = data::toInt(db.scalar(
+            "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Sales_Return_Detl WHERE Co_Code = ? AND "
+            "Code_It = ? AND NOT (Co_Year = ? AND Bill_No = ?)",
+            {Co_Code, code, Co_Year, exceptBill_No}));
+        out[code] = sold - back;
+    }
+    return out;
+}
+
+}  // namespace
+
+SalesTotals computeSalesReturnTotals(const SalesReturn& r) {
+    SalesReturn copy = r;
+    copy.Brkg_Amt = "PKG";
+    return computeSalesTotals(copy);
+}
+
+std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCategory category,
+                                     qint64 exceptBill_No, const QString& Co_Year) {
+    std::vector<StockLot> out;
+    std::set<qint64> codes;
+    db.each(QString("SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, "
+                    "r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out FROM Item_Mast i "
+                    "LEFT JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
+                    "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+                    "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+                    "WHERE i.Co_Code = ? AND i.Category %1 ORDER BY i.It_Code")
+                .arg(category == SalesCategory::Consignment ? "= 0" : "<> 0"),
+            {Co_Code}, [&](const QSqlQuery& q) {
+                StockLot l;
+                l.Code_It = data::toInt(q.value(0));
+                l.It_Code = data::text(q.value(1));
+                l.Code_Gard = data::toInt(q.value(2));
+                l.Gard_Name = data::text(q.value(3));
+                l.Code_Grad = data::toInt(q.value(4));
+                l.Grad_Name = data::text(q.value(5));
+                l.Invoice = data::text(q.value(6));
+                l.Per_Chest = Money::fromVariant(q.value(7));
+                l.Tot_Qty = int(data::toInt(q.value(8)));
+                l.Tot_Sal_Qty = int(data::toInt(q.value(9)));
+                out.push_back(l);
+                codes.insert(l.Code_It);
+            });
+    const auto back = returnable(db, Co_Code, codes, exceptBill_No, Co_Year);
+    for (StockLot& l : out) l.Pend_Qty = int(back.at(l.Code_It));
+    return out;
+}
+
+qint64 nextSalesReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_code(db,
+                          "SELECT MAX(Bill_No) FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ?",
+                          {Co_Code, Co_Year});
+}
+
+QString nextSalesReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_Vch(db, series(Co_Code, Co_Year));
+}
+
+bool salesReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
+                         const QString& Vch, qint64 exceptBill_No) {
+    return db.exists(
+        "SELECT 1 FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Bill_No <> ?",
+        {Co_Code, Co_Year, Vch.trimmed(), exceptBill_No});
+}
+
+std::vector<StockListEntry> listSalesReturns(data::Database& db, int Co_Code,
+                                             const QString& Co_Year) {
+    std::vector<StockListEntry> out;
+    db.each(
+        "SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
+        "FROM Sales_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No",
+        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
+            StockListEntry e;
+            e.serial = data::toInt(q.value(0));
+            e.Vch = data::text(q.value(1));
+            e.date = data::toDate(q.value(2));
+            e.Code_Ac = data::toInt(q.value(3));
+            e.Ac_Name = data::text(q.value(4));
+            e.City = data::text(q.value(5));
+            e.amount = Money::fromVariant(q.value(6));
+            out.push_back(e);
+        });
+    return out;
+}
+
+std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,
+                                           qint64 Bill_No) {
+    auto r = loadHeader(db, Co_Code, Co_Year, Bill_No);
+    if (r) r->lines = stock::loadLines(db, "Sales_Return_Detl", "Bill_No", key(*r));
+    return r;
+}
+
+namespace {
+
+StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const SalesReturn& input,
+                         StockMode mode, const QString& proposedVch) {
+    StockSaveResult result;
+    SalesReturn r = input;
+    r.Co_Code = login.Co_Code;
+    r.Co_Year = login.Co_Year;
+    r.Vch = r.Vch.trimmed();
+    r.Brkg_Amt = "PKG";
+    applyCategoryRules(r);
+    for (Money* m : {&r.Disc_Prc, &r.Del_Per, &r.Oth_Chg1, &r.ST_Prc, &r.CST_Prc, &r.Sur_Prc,
+                     &r.Oth_Chg2, &r.Bk_Prc})
+        *m = m->roundHalfEven(2);
+    for (SalesLine& l : r.lines) {
+        l.Short = l.Short.roundHalfEven(1);
+        l.Rate = l.Rate.roundHalfEven(2);
+        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+    }
+    if (auto e = checkReturn(r, login)) {
+        result.error = e;
+        return result;
+    }
+    const std::vector<int> index = stock::keepLinesWithLot(r.lines);
+
+    data::UnitOfWork work(db);
+    try {
+        std::optional<SalesReturn> stored;
+        if (mode == StockMode::Change) {
+            data::lockRows(db, "Sales_Return", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
+                           {login.Co_Code, login.Co_Year, r.Bill_No});
+            stored = loadSalesReturn(db, login.Co_Code, login.Co_Year, r.Bill_No);
+            if (!stored)
+                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
+        }
+        if (!isSalesParty(db, r.Code_Ac)) data::refuse("Party Is Not A Sales Party", "Txt_Ac_Code");
+        if (!accountExists(db, r.Sl_Code)) data::refuse("Sl.Ret. Code Not Found", "Txt_Sl_Code");
+        if (r.BK_Code != 0 && !accountExists(db, r.BK_Code))
+            data::refuse("Broker Not Found", "Txt_Broker");
+        if (!r.Chl_No.trimmed().isEmpty() &&
+            !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Vch = ?",
+                       {login.Co_Code, r.Chl_No.trimmed()}))
+            data::refuse("Sales Bill Not Found", "txt_Chl_No");
+
+        const std::set<qint64> codes = stock::lotCodes(r.lines);
+        std::map<qint64, stock::Lot> lots = stock::readLots(db, login.Co_Code, codes);
+        std::map<qint64, qint64> left =
+            returnable(db, login.Co_Code, codes, stored ? r.Bill_No : 0, login.Co_Year);
+        const bool consignment = r.category() == SalesCategory::Consignment;
+        for (size_t i = 0; i < r.lines.size(); ++i) {
+            SalesLine& l = r.lines[i];
+            const auto lot = lots.find(l.Code_It);
+            if (lot == lots.end() || lot->second.Category.isNull() ||
+                lot->second.consigned() != consignment)
+                data::refuse("Item Not Found", "Item Code", index[i]);
+            stock::fillFromLot(l, lot->second);
+            qint64& back = left[l.Code_It];
+            l.Pending = int(back);
+            if (l.Pkg > back)
+                data::refuse(QString("Lot %1: Pkg Cannot Be More Than Sold (%2)")
+                                 .arg(l.It_Code)
+                                 .arg(std::max<qint64>(back, 0)),
+                             "Pkg", index[i]);
+            back -= l.Pkg;
+        }
+
+        const SalesTotals totals = computeSalesReturnTotals(r);
+        if (totals.tooLarge) data::refuse("Total Amount Is Too Large", "Item Code");
+        applyTotals(r, totals);
+        if (!r.ST_Prc.isZero()) {
+            r.CST_Prc = Money();
+            r.CST_Amt = Money();
+        }
+        // A brokerage is always posted: without a date it takes the return's.
+        if (!r.Bk_Date.isValid()) r.Bk_Date = r.Bill_Date;
+        if (r.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
+            r.Bk_Prc = Money();
+            r.Bk_Amt = Money();
+            r.Bk_Date = QDate();
+        }
+        const SalesParameterAccounts parameters = readSalesParameters(db);
+        for (const SalesBillPart& part : salesBillParts(r, parameters))
+            if (!accountExists(db, part.Code_Ac))
+                data::refuse(QString("Sales Parameter %1 Has No Account").arg(part.code),
+                             "Txt_Sl_Code");
+
+        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+        const QString highest = data::lockSeries(db, s);
+        const qint64 self = mode == StockMode::Change ? r.Bill_No : 0;
+        ShownNumber number(
+            r.Vch, proposedVch, mode == StockMode::Add,
+            [&](const QString& vch) {
+                return salesReturnVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
+            },
+            [&] { return data::Max_Vch(db, s); });
+        number.claim("txt_Vch");
+        r.Vch = number.value();
+
+        qint64 proposed = r.Bill_No;
+        if (mode == StockMode::Add) {
+            if (r.Bill_No <= 0) r.Bill_No = nextSalesReturnNo(db, login.Co_Code, login.Co_Year);
+            proposed = r.Bill_No;
+            r.Bill_No = data::claimFreeNumber(
+                r.Bill_No,
+                [&](qint64 serial) {
+                    return db.exists(
+                        "SELECT 1 FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ? AND "
+                        "Bill_No = ?",
+                        {login.Co_Code, login.Co_Year, serial});
+                },
+                [&](qint64 serial) {
+                    r.Bill_No = serial;
+                    return headerTable().insertUnlessClash(db, r, key(r));
+                },
+                [&] {
+                    number.claim("txt_Vch");
+                    r.Vch = number.value();
+                });
+        } else {
+            removePostings(db, login, *stored);
+            headerTable().update(db, r, key(r));
+        }
+        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), r.Vch);
+
+        std::vector<Money> amounts;
+        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
+        stock::writeLines(db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
+        std::set<qint64> touched = codes;
+        if (stored)
+            for (qint64 c : stock::lotCodes(stored->lines)) touched.insert(c);
+        const auto now = stock::chestsByLot(r.lines);
+        stock::refuseBelowZero(db, login.Co_Code, touched,
+                               [&](const QString& itCode, qint64 below, qint64 code) {
+                                   const auto it = now.find(code);
+                                   const qint64 least = (it == now.end() ? 0 : it->second) + below;
+                                   return data::Refusal::invalid(
+                                       QString("Lot %1: Chests Already Sold, Pkg Cannot Be Less "
+                                               "Than %2")
+                                           .arg(itCode)
+                                           .arg(least),
+                                       "Pkg");
+                               });
+        writePostings(db, login, r);
+        work.commit();
+        if (r.Bill_No != proposed)
+            result.notices << movedNotice(QString::number(proposed), QString::number(r.Bill_No));
+        if (number.moved()) result.notices << number.notice();
+    } catch (const data::Refused& e) {
+        result.error = e.refusal;
+        return result;
+    }
+    result.serial = r.Bill_No;
+    result.Vch = r.Vch;
+    return result;
+}
+
+}  // namespace
+
+StockSaveResult saveSalesReturn(data::Database& db, const app::LoginInfo& login,
+                                const SalesReturn& r, StockMode mode, const QString& proposedVch) {
+    try {
+        return saveImpl(db, login, r, mode, proposedVch);
+    } catch (const data::MoneyOverflow&) {
+        StockSaveResult out;
+        out.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
+        return out;
+    }
+}
+
+std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::LoginInfo& login,
+                                               qint64 Bill_No) {
+    data::UnitOfWork work(db);
+    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+    const QString kept = data::lockSeries(db, s);
+    data::lockRows(db, "Sales_Return", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
+                   {login.Co_Code, login.Co_Year, Bill_No});
+    const auto stored = loadSalesReturn(db, login.Co_Code, login.Co_Year, Bill_No);
+    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
+    try {
+        removePostings(db, login, *stored);
+        stock::deleteLines(db, "Sales_Return_Detl", "Bill_No", key(*stored));
+        db.exec(headerTable().deleteSql(), key(*stored));
+        stock::refuseBelowZero(db, login.Co_Code, stock::lotCodes(stored->lines),
+                               [](const QString& itCode, qint64 below, qint64) {
+                                   return data::Refusal::of(
+                                       Kind::Referenced,
+                                       QString("Lot %1: %2 Chests Of This Return Already Sold, "
+                                               "You Can`t Delete This Record")
+                                           .arg(itCode)
+                                           .arg(below),
+                                       "txt_Vch");
+                               });
+        data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
+    } catch (const data::Refused& e) {
+        return e.refusal;
+    }
+    work.commit();
+    return std::nullopt;
+}
+
+}  // namespace quill::vouchers

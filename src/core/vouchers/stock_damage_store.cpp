@@ -1,0 +1,446 @@
+#include <QSqlRecord>
+
+#include "data/dialect.h"
+#include "data/input_ranges.h"
+#include "data/numbering.h"
+#include "data/table_columns.h"
+#include "data/text_rules.h"
+#include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/sales_totals.h"
+#include "vouchers/stock_lines.h"
+#include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+using data::Money;
+using Kind = data::Refusal::Kind;
+
+const QStringList& damageCategoryNames() {
+    static const QStringList names = {"Consignment", "Resale", "O.G.S", "Other"};
+    return names;
+}
+
+Money wholeAmountHalfUp(Money amount) {
+    const int64_t unit = Money::val("1").raw();
+    const Money whole = Money::fromRaw(amount.raw() / unit * unit);
+    if (amount - whole == Money::val("0.5")) return whole + Money::val("1");
+    return amount.roundHalfEven(0);
+}
+
+DamageTotals computeDamageTotals(const StockDamage& d) {
+    DamageTotals t;
+    for (const SalesLine& l : d.lines) {
+        DamageLineTotals lt;
+        if (l.hasLot()) {
+            lt.totalKg = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg);
+            lt.net = lt.totalKg + l.Short.roundHalfEven(1);
+            lt.amount = exactProduct(l.Rate.roundHalfEven(2), lt.net, 2);
+            t.chests += l.Pkg;
+            t.totalKg += lt.totalKg;
+            t.shortKg += l.Short.roundHalfEven(1);
+            t.netKg += lt.net;
+            t.amount += lt.amount;
+        }
+        t.lines.push_back(lt);
+    }
+    t.voucherAmount = wholeAmountHalfUp(t.amount);
+    return t;
+}
+
+namespace {
+
+const data::Table<StockDamage>& headerTable() {
+    using D = StockDamage;
+    static const data::Table<D> table(
+        "Stok_Aduj", {"Co_Code", "Co_Year", "Vch_No"},
+        {data::column("Vch", &D::Vch), data::column("Vch_Date", &D::Vch_Date),
+         data::column("Con_Vch", &D::Con_Vch), data::column("Con_Vchno", &D::Con_Vchno),
+         data::column("Category", &D::Category), data::column("Ref_No", &D::Ref_No),
+         data::column("Ref_Date", &D::Ref_Date)});
+    return table;
+}
+
+QVariantList key(const StockDamage& d) { return {d.Co_Code, d.Co_Year, d.Vch_No}; }
+
+data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
+    return {"Stok_Aduj", "Stok_Aduj", Co_Code, Co_Year};
+}
+
+bool exists(data::Database& db, const app::LoginInfo& login, qint64 serial) {
+    return db.exists("SELECT 1 FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                     {login.Co_Code, login.Co_Year, serial});
+}
+
+// The source's lot codes (its lines).
+std::set<qint64> sourceLots(data::Database& db, int Co_Code, const QString& Co_Year,
+                            bool consignment, qint64 source) {
+    std::set<qint64> out;
+    db.each(QString("SELECT Code_It FROM %1 WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?")
+                .arg(consignment ? "Consignment_Detl" : "Purchase_Detl"),
+            {Co_Code, Co_Year, source},
+            [&](const QSqlQuery& q) { out.insert(data::toInt(q.value(0))); });
+    return out;
+}
+
+std::optional<data::Refusal> checkDamage(const StockDamage& d, const app::LoginInfo& login) {
+    if (d.Vch.trimmed().isEmpty())
+        return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
+    if (auto e = data::badText(d.Vch, 8, "Vch No", "txt_Vch")) return e;
+    if (!d.Vch_Date.isValid() || d.Vch_Date < login.Op_Date || d.Vch_Date > login.Cl_Date)
+        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
+                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
+                                          login.Cl_Date.toString("dd-MM-yyyy"),
+                                      "dtp_Vch_Date");
+    if (d.Category < 0 || d.Category >= damageCategoryNames().size())
+        return data::Refusal::invalid("Invalid Entry", "cmb_Category");
+    if (d.Con_Vchno <= 0) return data::Refusal::invalid("Tran No Cannot Be Empty", "txt_Con");
+    if (auto e = data::badText(d.Ref_No, 20, "Lr No", "txt_Ref_No")) return e;
+    if (d.lines.empty() || !d.lines.front().hasLot())
+        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        const SalesLine& l = d.lines[i];
+        if (!l.hasLot()) continue;
+        if (auto e = stock::checkLineFields(l, int(i))) return e;
+        if (auto e =
+                data::outOfRange(l.Short, data::range::kPurchaseShort, "Short", "Short", int(i)))
+            return e;
+    }
+    return std::nullopt;
+}
+
+// A consignment whose account sale is closed holds one of the damage's lots.
+bool closedConsignment(data::Database& db, const app::LoginInfo& login, qint64 serial) {
+    return db.exists(
+        "SELECT sd.Co_Code, sd.Code_It FROM Stok_Aduj_Detl sd "
+        "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
+        "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
+        "AND c.Vch_No = cd.Vch_No "
+        "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Vch_No = ? AND COALESCE(c.Ac_No, '') <> ''",
+        {login.Co_Code, login.Co_Year, serial});
+}
+
+// The damage's value as the consignment's claim and line 1001 of its account sale.
+void writeClaim(data::Database& db, const app::LoginInfo& login, qint64 consignment, Money amount) {
+    db.exec(
+        "UPDATE Consignment SET Claim = ?, Cl_Codeac = ? WHERE Co_Code = ? AND Co_Year = ? AND "
+        "Vch_No = ?",
+        {amount.toVariant(), kClaimAccount, login.Co_Code, login.Co_Year, consignment});
+    db.exec(
+        "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND "
+        "Sr_No > 1000",
+        {login.Co_Code, login.Co_Year, consignment});
+    db.exec(
+        "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, Sign, "
+        "Sign1) VALUES (?, ?, ?, 1001, ?, ?, 'A', 'Y')",
+        {login.Co_Code, login.Co_Year, consignment, kClaimAccount, amount.toVariant()});
+    postConsignmentCharges(db, login.Co_Code, login.Co_Year, consignment);
+}
+
+}  // namespace
+
+void postConsignmentCharges(data::Database& db, int Co_Code, const QString& Co_Year,
+                            qint64 Vch_No) {
+    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {Co_Code, Co_Year, int(ledger::kConsignment), Vch_No});
+    const auto found = db.rows(
+        "SELECT Vch, Arrival_Date, Code_Ac, Cn_No, Cn_Date, Freight, Fr_Codeac, Claim, Cl_Codeac "
+        "FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+        {Co_Code, Co_Year, Vch_No});
+    if (found.empty()) return;
+    const QSqlRecord& c = found.front();
+    const QDate arrival = data::toDate(c.value("Arrival_Date"));
+    if (!arrival.isValid()) return;
+    const qint64 consignor = data::toInt(c.value("Code_Ac"));
+    ledger::VoucherPosting posting;
+    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
+        ledger::PostingRow r;
+        r.Type = ledger::kConsignment;
+        r.Co_Code = Co_Code;
+        r.Co_Year = Co_Year;
+        r.Vch_No = Vch_No;
+        r.Vch = data::text(c.value("Vch"));
+        r.Vch_Date = arrival;
+        r.Code_Ac = account;
+        r.Description = "Consignment";
+        r.Description1 = "";
+        r.Amt = amount;
+        r.Sign = sign;
+        r.Cr_Days = 0;
+        r.Bill_No = data::text(c.value("Cn_No"));
+        r.Bill_Date = data::toDate(c.value("Cn_Date"));
+        r.P_Code = contra;
+        r.Key = "";
+        posting.row(r);
+    };
+    const Money freight = Money::fromVariant(c.value("Freight"));
+    const Money claim = Money::fromVariant(c.value("Claim"));
+    const qint64 freightAc = data::toInt(c.value("Fr_Codeac"));
+    const qint64 claimAc = data::toInt(c.value("Cl_Codeac"));
+    if (!freight.isZero()) {
+        row(freightAc, consignor, freight, ledger::kCredit);
+        row(consignor, freightAc, freight, ledger::kDebit);
+    }
+    if (!claim.isZero()) {
+        row(consignor, claimAc, claim, ledger::kCredit);
+        row(claimAc, consignor, claim, ledger::kDebit);
+    }
+    posting.post(db);
+}
+
+std::vector<DamageSource> damageSources(data::Database& db, int Co_Code, const QString& Co_Year,
+                                        bool consignment) {
+    std::vector<DamageSource> out;
+    const QString sql =
+        consignment ? "SELECT a.Vch_No, a.Vch, a.Cn_Date, a.Code_Ac, b.Ac_Name, b.City, a.Cn_No, "
+                      "a.Cn_Date FROM Consignment a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch"
+                    : "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Lr_No, "
+                      "a.Lr_Date FROM Purchase a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch";
+    db.each(sql, {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
+        DamageSource s;
+        s.Vch_No = data::toInt(q.value(0));
+        s.Vch = data::text(q.value(1));
+        s.date = data::toDate(q.value(2));
+        s.Code_Ac = data::toInt(q.value(3));
+        s.Ac_Name = data::text(q.value(4));
+        s.City = data::text(q.value(5));
+        s.Ref_No = data::text(q.value(6));
+        s.Ref_Date = data::toDate(q.value(7));
+        out.push_back(s);
+    });
+    return out;
+}
+
+std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString& Co_Year,
+                                 bool consignment, qint64 sourceVch_No, qint64 exceptVch_No) {
+    std::map<qint64, int> own;
+    if (exceptVch_No > 0)
+        own = stock::chestsByLot(
+            stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", {Co_Code, Co_Year, exceptVch_No}));
+    std::vector<StockLot> out;
+    db.each(
+        QString("SELECT DISTINCT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, "
+                "i.Code_Grad, r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, "
+                "b.Short_In - b.Short_Out FROM %1 c "
+                "JOIN Item_Mast i ON i.Co_Code = c.Co_Code AND i.Code_It = c.Code_It "
+                "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
+                "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+                "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+                "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND i.Category %2 "
+                "ORDER BY i.It_Code")
+            .arg(consignment ? "Consignment_Detl" : "Purchase_Detl", consignment ? "= 0" : "<> 0"),
+        {Co_Code, Co_Year, sourceVch_No}, [&](const QSqlQuery& q) {
+            StockLot l;
+            l.Code_It = data::toInt(q.value(0));
+            l.It_Code = data::text(q.value(1));
+            l.Code_Gard = data::toInt(q.value(2));
+            l.Gard_Name = data::text(q.value(3));
+            l.Code_Grad = data::toInt(q.value(4));
+            l.Grad_Name = data::text(q.value(5));
+            l.Invoice = data::text(q.value(6));
+            l.Per_Chest = Money::fromVariant(q.value(7));
+            l.Tot_Qty = int(data::toInt(q.value(8)));
+            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - own[l.Code_It];
+            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
+            l.ShortQty = Money::fromVariant(q.value(10));
+            if (l.Pend_Qty > 0) out.push_back(l);
+        });
+    return out;
+}
+
+qint64 nextDamageVchNo(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_code(db, "SELECT MAX(Vch_No) FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ?",
+                          {Co_Code, Co_Year});
+}
+
+QString nextDamageVch(data::Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_Vch(db, series(Co_Code, Co_Year));
+}
+
+bool damageVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
+                    qint64 exceptVch_No) {
+    return db.exists(
+        "SELECT 1 FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
+        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+}
+
+std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const QString& Co_Year) {
+    std::vector<StockListEntry> out;
+    db.each(
+        "SELECT a.Vch_No, a.Vch, a.Vch_Date, (SELECT CAST(SUM(d.Amount) AS BIGINT) FROM "
+        "Stok_Aduj_Detl d WHERE d.Co_Code = a.Co_Code AND d.Co_Year = a.Co_Year AND "
+        "d.Vch_No = a.Vch_No) FROM Stok_Aduj a WHERE a.Co_Code = ? AND a.Co_Year = ? "
+        "ORDER BY a.Vch, a.Vch_No",
+        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
+            StockListEntry e;
+            e.serial = data::toInt(q.value(0));
+            e.Vch = data::text(q.value(1));
+            e.date = data::toDate(q.value(2));
+            e.amount = wholeAmountHalfUp(Money::fromVariant(q.value(3)));
+            out.push_back(e);
+        });
+    return out;
+}
+
+std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
+                                      qint64 Vch_No) {
+    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
+    if (header.empty()) return std::nullopt;
+    StockDamage d;
+    d.Co_Code = Co_Code;
+    d.Co_Year = Co_Year;
+    d.Vch_No = Vch_No;
+    headerTable().read(header.front(), d);
+    d.lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(d));
+    return d;
+}
+
+namespace {
+
+StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const StockDamage& input,
+                         StockMode mode, const QString& proposedVch) {
+    StockSaveResult result;
+    StockDamage d = input;
+    d.Co_Code = login.Co_Code;
+    d.Co_Year = login.Co_Year;
+    d.Vch = d.Vch.trimmed();
+    for (SalesLine& l : d.lines) {
+        l.Short = l.Short.roundHalfEven(1);
+        l.Rate = l.Rate.roundHalfEven(2);
+    }
+    if (auto e = checkDamage(d, login)) {
+        result.error = e;
+        return result;
+    }
+    const std::vector<int> index = stock::keepLinesWithLot(d.lines);
+
+    data::UnitOfWork work(db);
+    try {
+        std::optional<StockDamage> stored;
+        if (mode == StockMode::Change) {
+            data::lockRows(db, "Stok_Aduj", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                           {login.Co_Code, login.Co_Year, d.Vch_No});
+            stored = loadDamage(db, login.Co_Code, login.Co_Year, d.Vch_No);
+            if (!stored)
+                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
+        }
+        const bool consignment = d.consignment();
+        if (!db.exists(QString("SELECT 1 FROM %1 WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?")
+                           .arg(consignment ? "Consignment" : "Purchase"),
+                       {login.Co_Code, login.Co_Year, d.Con_Vchno}))
+            data::refuse("Tran No Not Found", "txt_Con");
+
+        // Every lot must be one of the source's, of its kind, with the chests pending (the
+        // stored damage's own given back).
+        const std::set<qint64> ofSource =
+            sourceLots(db, login.Co_Code, login.Co_Year, consignment, d.Con_Vchno);
+        std::map<qint64, stock::Lot> lots =
+            stock::readLots(db, login.Co_Code, stock::lotCodes(d.lines));
+        std::map<qint64, qint64> available;
+        for (const auto& [code, lot] : lots) available[code] = lot.pending;
+        if (stored)
+            for (const auto& [code, chests] : stock::chestsByLot(stored->lines))
+                available[code] += chests;
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            SalesLine& l = d.lines[i];
+            const auto lot = lots.find(l.Code_It);
+            if (lot == lots.end() || !ofSource.count(l.Code_It) ||
+                lot->second.consigned() != consignment)
+                data::refuse("Item Not Found In Pending Items", "Item Code", index[i]);
+            stock::fillFromLot(l, lot->second);
+            qint64& left = available[l.Code_It];
+            l.Pending = int(left);
+            if (l.Pkg > left)
+                data::refuse(morethanPendingMessage(l.It_Code, int(std::max<qint64>(left, 0))),
+                             "Pkg", index[i]);
+            left -= l.Pkg;
+        }
+
+        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+        const QString highest = data::lockSeries(db, s);
+        const qint64 self = mode == StockMode::Change ? d.Vch_No : 0;
+        ShownNumber number(
+            d.Vch, proposedVch, mode == StockMode::Add,
+            [&](const QString& vch) {
+                return damageVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
+            },
+            [&] { return data::Max_Vch(db, s); });
+        number.claim("txt_Vch");
+        d.Vch = number.value();
+
+        const DamageTotals totals = computeDamageTotals(d);
+        qint64 proposed = d.Vch_No;
+        if (mode == StockMode::Add) {
+            if (d.Vch_No <= 0) d.Vch_No = nextDamageVchNo(db, login.Co_Code, login.Co_Year);
+            proposed = d.Vch_No;
+            d.Vch_No = data::claimFreeNumber(
+                d.Vch_No, [&](qint64 serial) { return exists(db, login, serial); },
+                [&](qint64 serial) {
+                    d.Vch_No = serial;
+                    return headerTable().insertUnlessClash(db, d, key(d));
+                },
+                [&] {
+                    number.claim("txt_Vch");
+                    d.Vch = number.value();
+                });
+        } else {
+            headerTable().update(db, d, key(d));
+        }
+        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), d.Vch);
+        std::vector<Money> amounts;
+        for (const DamageLineTotals& t : totals.lines) amounts.push_back(t.amount);
+        stock::writeLines(db, "Stok_Aduj_Detl", "Vch_No", key(d), d.lines, amounts);
+        stock::refuseBelowZero(db, login.Co_Code, stock::lotCodes(d.lines),
+                               [&](const QString& itCode, qint64, qint64) {
+                                   return data::Refusal::invalid(morethanPendingMessage(itCode, 0),
+                                                                 "Pkg");
+                               });
+        if (consignment) writeClaim(db, login, d.Con_Vchno, totals.voucherAmount);
+        work.commit();
+        if (d.Vch_No != proposed)
+            result.notices << movedNotice(QString::number(proposed), QString::number(d.Vch_No));
+        if (number.moved()) result.notices << number.notice();
+    } catch (const data::Refused& r) {
+        result.error = r.refusal;
+        return result;
+    }
+    result.serial = d.Vch_No;
+    result.Vch = d.Vch;
+    return result;
+}
+
+}  // namespace
+
+StockSaveResult saveDamage(data::Database& db, const app::LoginInfo& login, const StockDamage& d,
+                           StockMode mode, const QString& proposedVch) {
+    try {
+        return saveImpl(db, login, d, mode, proposedVch);
+    } catch (const data::MoneyOverflow&) {
+        StockSaveResult r;
+        r.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
+        return r;
+    }
+}
+
+std::optional<data::Refusal> deleteDamage(data::Database& db, const app::LoginInfo& login,
+                                          qint64 Vch_No) {
+    data::UnitOfWork work(db);
+    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
+    const QString kept = data::lockSeries(db, s);
+    data::lockRows(db, "Stok_Aduj", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                   {login.Co_Code, login.Co_Year, Vch_No});
+    const auto stored = loadDamage(db, login.Co_Code, login.Co_Year, Vch_No);
+    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
+    if (closedConsignment(db, login, Vch_No))
+        return data::Refusal::of(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
+    stock::deleteLines(db, "Stok_Aduj_Detl", "Vch_No", key(*stored));
+    db.exec(headerTable().deleteSql(), key(*stored));
+    data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
+    work.commit();
+    return std::nullopt;
+}
+
+}  // namespace quill::vouchers

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the stock vouchers' stores share: their detail tables, the lots of their lines read
+// afresh, and the guards that keep every lot's chests at zero or above.
+
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "data/database.h"
+#include "data/money.h"
+#include "data/refusal.h"
+#include "vouchers/sales_bill.h"
+
+namespace quill::vouchers::stock {
+
+// The rows of a detail table (Sales_Return_Detl, Purchase_Return_Detl, Stok_Aduj_Detl) of one
+// voucher, keyed by Co_Code, Co_Year and `serialColumn`.
+void writeLines(data::Database& db, const QString& table, const QString& serialColumn,
+                const QVariantList& key, const std::vector<SalesLine>& lines,
+                const std::vector<data::Money>& amounts);
+void deleteLines(data::Database& db, const QString& table, const QString& serialColumn,
+                 const QVariantList& key);
+// The lines with their lots' codes, names, invoice and kg.
+std::vector<SalesLine> loadLines(data::Database& db, const QString& table,
+                                 const QString& serialColumn, const QVariantList& key);
+
+// A lot as it stands now.
+struct Lot {
+    QString It_Code, Invoice, Gard_Name, Grad_Name, PCo_Year;
+    qint64 Code_Gard = 0, Code_Grad = 0, PVch_No = 0;
+    data::Money Per_Chest;
+    QVariant Category;
+    qint64 pending = 0;  // chests in - chests out (Stok_Bal)
+    bool consigned() const { return !Category.isNull() && Category.toInt() == 0; }
+};
+// The lots of `codes` in the company, locked against other saves (ascending order).
+std::map<qint64, Lot> readLots(data::Database& db, int Co_Code, const std::set<qint64>& codes);
+
+// Copies the lot's codes, names, invoice and kg into the line.
+void fillFromLot(SalesLine& line, const Lot& lot);
+
+// The chests of each lot on the lines.
+std::map<qint64, int> chestsByLot(const std::vector<SalesLine>& lines);
+std::set<qint64> lotCodes(const std::vector<SalesLine>& lines);
+
+// Keeps the lines that have a lot; returns each kept line's place on the voucher.
+std::vector<int> keepLinesWithLot(std::vector<SalesLine>& lines);
+
+// After a voucher's lines are written: refuses (data::Refused, the transaction rolls back)
+// when one of the lots has more chests gone out than in. `message(itCode, below)` gives the
+// text; `line(code)` the line to focus (-1 for none).
+void refuseBelowZero(
+    data::Database& db, int Co_Code, const std::set<qint64>& codes,
+    const std::function<data::Refusal(const QString& itCode, qint64 below, qint64 code)>& refusal);
+
+// The line's checks common to the three vouchers: garden, grade, invoice, Pkg, Kg.
+std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n);
+
+}  // namespace quill::vouchers::stock

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/vouchers/stock_voucher_form.h"
+
+class QComboBox;
+class QDateEdit;
+
+namespace quill::ui {
+
+// "Purchase Return": chests of the house's own lots back to their supplier.
+class FrmPurchasereturn : public StockVoucherForm {
+    Q_OBJECT
+
+  public:
+    explicit FrmPurchasereturn(app::Session& session, QWidget* parent = nullptr);
+
+  protected:
+    std::vector<VoucherEntry> listVouchers() override;
+    bool showVoucher(qint64 serial) override;
+    void showNoVoucher() override;
+    bool prepareAdd() override;
+    VoucherSaved saveToCore(bool adding) override;
+    data::Refusal deleteInCore(qint64 serial) override;
+    std::vector<vouchers::StockLot> offeredLots(int row) override;
+    void totalsChanged(data::Money netAmount) override;
+
+  private:
+    vouchers::PurchaseReturn gather() const;
+
+    QLineEdit* Txt_VchNo = nullptr;
+    QLineEdit* txt_Vch = nullptr;
+    QDateEdit* dtp_Vch_Date = nullptr;
+    QLineEdit* Txt_Ac_Code = nullptr;
+    QLabel* Lbl_Ac_Name = nullptr;
+    QLineEdit* txt_Chl_No = nullptr;
+    QDateEdit* dtp_Chl_Date = nullptr;
+    QLineEdit* txt_Lr_No = nullptr;
+    QDateEdit* dtp_Lr_Date = nullptr;
+    QComboBox* cmb_Category = nullptr;
+    QLineEdit* txt_Duedays = nullptr;
+    QDateEdit* dtp_Rec_Date = nullptr;
+    QLineEdit* txt_Transport = nullptr;
+    QLineEdit* Txt_Pr_Code = nullptr;
+    QLineEdit* txt_Oth_Desc[5] = {};
+    QLineEdit* TxtOth_Amt[5] = {};
+    QLabel* Lbl_Tot_Amt = nullptr;
+    QString m_proposedVch;
+    int m_lastCategory = 0;
+};
+
+}  // namespace quill::ui

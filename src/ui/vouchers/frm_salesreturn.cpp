@@ -1,0 +1,286 @@
+#include "ui/vouchers/frm_salesreturn.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/session.h"
+#include "data/seed.h"
+#include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/messages.h"
+#include "vouchers/sales_store.h"
+#include "vouchers/sales_totals.h"
+
+namespace quill::ui {
+
+using data::Money;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+QDate typedDate(const QLineEdit* box) {
+    return QDate::fromString(box->text().trimmed(), kDateFormat);
+}
+
+const bool registered =
+    registerForm(QStringLiteral("FrmSalesreturn"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmSalesreturn(session, parent);
+                 });
+
+}  // namespace
+
+FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
+    : StockVoucherForm(session, parent) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmSalesreturn"));
+    setWindowTitle(QStringLiteral("Sales Return"));
+    m_h = buildSalesHeader(this);
+    // The return's own names and captions where they differ from the bill's.
+    m_h.Num_Ac_Code->setObjectName(QStringLiteral("Txt_Ac_Code"));
+    m_h.Num_Duedays->setObjectName(QStringLiteral("txt_Duedays"));
+    m_h.Num_Sl_Code->setObjectName(QStringLiteral("Txt_Sl_Code"));
+    m_h.Txt_BillNo->hide();
+    m_h.box->setTitle(QStringLiteral("Return"));
+    const QHash<QString, QString> captions = {
+        {"BillNo", "Vch No"},  {"Bill  Date", "Vch Date"}, {"Challan No.", "Sales Bill No"},
+        {"L.R. No.", "Lr No"}, {"Dispatch ", "Transport"}, {"Sales Code", "Sl.Ret. Code"}};
+    for (QLabel* l : m_h.box->findChildren<QLabel*>())
+        if (captions.contains(l->text())) l->setText(captions.value(l->text()));
+    m_c = buildSalesCharges(this);
+    m_k = buildSalesBroker(this);
+    m_k.CmbBrkg->hide();
+    m_t = buildSalesTotal(this);
+    auto* bottom = new QWidget(this);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_c.box, 5);
+    row->addWidget(m_k.box, 4);
+    row->addWidget(m_t.box, 2);
+    buildFrame(m_h.box, bottom);
+
+    for (QLineEdit* b : {m_c.Txt_Prc_Less, m_c.Txt_Deli, m_c.Txt_Oth_Chg, m_c.Txt_ST_Prc,
+                         m_c.Txt_CST_Prc, m_c.Txt_Sur_Chg, m_c.Txt_AddLess, m_k.Txt_Brokerage})
+        connect(b, &QLineEdit::textEdited, this, [this] { computeTotals(); });
+    for (QLineEdit* b : {m_h.Num_Ac_Code, m_h.Num_Sl_Code, m_k.Txt_Broker})
+        connect(b, &QLineEdit::textChanged, this, [this] { showNames(); });
+    connect(m_h.dtp_Bill_Date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!isFilling() && mode() == kAdd) {
+            m_h.dtp_Chl_Date->setText(dateText(d));
+            m_h.dtp_Lr_Date->setText(dateText(d));
+        }
+    });
+    checks()->add(m_h.Num_Ac_Code, [this] {
+        return checkAccount(m_h.Num_Ac_Code, m_h.Lbl_Ac_Name, data::reserved::kTypeSalesParty,
+                            QStringLiteral("FIXACCT"));
+    });
+    checks()->add(m_h.Num_Sl_Code, [this] {
+        return checkAccount(m_h.Num_Sl_Code, m_h.Lbl_Sl_Name, 0, QStringLiteral("ACCOUNT"));
+    });
+    // A broker of 0 has no brokerage; another code must be an account.
+    checks()->add(m_k.Txt_Broker, [this] {
+        if (m_k.Txt_Broker->text().toLongLong() <= 0) {
+            m_k.Lbl_Broker_Name->clear();
+            m_k.Txt_Brokerage->clear();
+            m_k.dtp_Brdate->clear();
+            computeTotals();
+            return true;
+        }
+        return checkAccount(m_k.Txt_Broker, m_k.Lbl_Broker_Name, 0, QStringLiteral("ACCOUNT"));
+    });
+    const QList<QWidget*> chain = {
+        m_h.txt_Vch,         m_h.dtp_Bill_Date, m_h.Num_Ac_Code, m_h.cmb_Category,
+        m_h.txt_Chl_No,      m_h.dtp_Chl_Date,  m_h.txt_Lr_No,   m_h.dtp_Lr_Date,
+        m_h.Num_Duedays,     m_h.txt_Transport, m_h.Num_Sl_Code, grid()->table(),
+        grid()->addButton(), m_c.Txt_Prc_Less,  m_c.Txt_Deli,    m_c.Txt_Oth_Chg,
+        m_c.Txt_ST_Prc,      m_c.Txt_CST_Prc,   m_c.Txt_Sur_Chg, m_c.Txt_AddLess,
+        m_k.Txt_Broker,      m_k.Txt_Brokerage, m_k.dtp_Brdate,  button(StandardButton::Save)};
+    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    setFirstBox(m_h.txt_Vch);
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Bill_date"), QStringLiteral("Amount"),
+                    QStringLiteral("Billdate")});
+    setNoVoucherText(QStringLiteral("No Record Exist"));
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
+}
+
+void FrmSalesreturn::showNames() {
+    m_h.Lbl_Ac_Name->setText(accountName(m_h.Num_Ac_Code->text().toLongLong()));
+    const qint64 sl = m_h.Num_Sl_Code->text().toLongLong();
+    const QString slName = accountName(sl);
+    m_h.Lbl_Sl_Name->setText(sl > 0 && slName.isEmpty() ? QStringLiteral("### Not Found ###")
+                                                        : slName);
+    m_k.Lbl_Broker_Name->setText(accountName(m_k.Txt_Broker->text().toLongLong()));
+}
+
+std::vector<VoucherEntry> FrmSalesreturn::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    for (const auto& e : vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year))
+        out.push_back({e.serial, e.Vch, e.date, e.Ac_Name, e.City, e.amount});
+    return out;
+}
+
+bool FrmSalesreturn::showVoucher(qint64 serial) {
+    const app::LoginInfo& login = m_session.login();
+    std::optional<vouchers::SalesReturn> r;
+    try {
+        r = vouchers::loadSalesReturn(m_session.db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!r) return false;
+    m_h.Txt_BillNo->setText(QString::number(r->Bill_No));
+    m_h.txt_Vch->setText(r->Vch);
+    m_h.dtp_Bill_Date->setDate(r->Bill_Date);
+    m_h.Num_Ac_Code->setText(QString::number(r->Code_Ac));
+    m_h.cmb_Category->setCurrentIndex(r->Category);
+    m_h.txt_Chl_No->setText(r->Chl_No);
+    m_h.dtp_Chl_Date->setText(dateText(r->Chl_Date));
+    m_h.txt_Lr_No->setText(r->Lr_No);
+    m_h.dtp_Lr_Date->setText(dateText(r->Lr_Date));
+    m_h.Num_Duedays->setText(QString::number(r->Duedays));
+    m_h.dtp_Rec_Date->setText(dateText(r->Bill_Date.addDays(r->Duedays)));
+    m_h.txt_Transport->setText(r->Transport);
+    m_h.Num_Sl_Code->setText(QString::number(r->Sl_Code));
+    m_c.Txt_Prc_Less->setText(r->Disc_Prc.toString(2));
+    m_c.Txt_Deli->setText(r->Del_Per.toString(2));
+    m_c.Txt_Oth_Chg->setText(r->Oth_Chg1.toString(2));
+    m_c.Txt_ST_Prc->setText(r->ST_Prc.toString(2));
+    m_c.Txt_CST_Prc->setText(r->ST_Prc.isZero() ? r->CST_Prc.toString(2) : QString());
+    m_c.Txt_Sur_Chg->setText(r->Sur_Prc.toString(2));
+    m_c.Txt_AddLess->setText(r->Oth_Chg2.toString(2));
+    m_k.Txt_Broker->setText(QString::number(r->BK_Code));
+    m_k.Txt_Brokerage->setText(r->BK_Code > 0 ? r->Bk_Prc.toString(2) : QString());
+    m_k.dtp_Brdate->setText(dateText(r->Bk_Date));
+    showNames();
+    loadLines(r->lines);
+    computeTotals();
+    return true;
+}
+
+void FrmSalesreturn::showNoVoucher() {
+    grid()->reset();
+    computeTotals();
+}
+
+bool FrmSalesreturn::prepareAdd() {
+    const app::LoginInfo& login = m_session.login();
+    qint64 serial = 0;
+    QString vch;
+    try {
+        serial = vouchers::nextSalesReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
+        vch = vouchers::nextSalesReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    // The sales-return account stays in its box; the category of the last return is offered.
+    const QString sl = m_h.Num_Sl_Code->text();
+    const int category = currentSerial() != 0 ? m_h.cmb_Category->currentIndex()
+                                              : int(vouchers::SalesCategory::Resale);
+    ClearScreen();
+    showNoVoucher();
+    m_h.Num_Sl_Code->setText(sl);
+    m_h.Txt_BillNo->setText(QString::number(serial));
+    m_h.txt_Vch->setText(vch);
+    m_proposedVch = vch;
+    const QDate date = vouchers::defaultSalesBillDate(login, today());
+    m_h.dtp_Bill_Date->setDate(date);
+    m_h.dtp_Chl_Date->setText(dateText(date));
+    m_h.dtp_Lr_Date->setText(dateText(date));
+    m_h.cmb_Category->setCurrentIndex(category);
+    m_k.Txt_Broker->setText(QStringLiteral("0"));
+    showNames();
+    return true;
+}
+
+std::vector<vouchers::StockLot> FrmSalesreturn::offeredLots(int row) {
+    const app::LoginInfo& login = m_session.login();
+    auto lots =
+        vouchers::returnableLots(m_session.db(), login.Co_Code,
+                                 vouchers::SalesCategory(qMax(0, m_h.cmb_Category->currentIndex())),
+                                 ownSerial(), login.Co_Year);
+    const auto lines = gatherLines();
+    for (auto& lot : lots)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
+    return lots;
+}
+
+void FrmSalesreturn::totalsChanged(Money) {
+    const vouchers::SalesTotals t = vouchers::computeSalesReturnTotals(gather());
+    m_t.Lbl_Goods->setText(t.netAmount.toString(2));
+    m_c.Lbl_Disc_Amt->setText(t.discount.toString(2));
+    m_c.Lbl_Del_Amt->setText(t.delivery.toString(2));
+    m_c.Lbl_ST_Amt->setText(t.salesTax.toString(2));
+    m_c.Lbl_CST_Amt->setText(t.cst.toString(2));
+    m_c.Lbl_Sur_Amt->setText(t.surcharge.toString(2));
+    m_t.Lbl_Round_Off->setText(t.roundOff.toString(2));
+    m_t.Lbl_Tot_Amt->setText(t.total.toString(2));
+    m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? t.brokerage.toString(2)
+                                                                    : QString());
+}
+
+vouchers::SalesReturn FrmSalesreturn::gather() const {
+    vouchers::SalesReturn b;
+    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
+    b.Vch = m_h.txt_Vch->text().trimmed();
+    b.Bill_Date = m_h.dtp_Bill_Date->date();
+    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
+    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
+    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
+    b.Chl_Date = typedDate(m_h.dtp_Chl_Date);
+    b.Transport = m_h.txt_Transport->text().trimmed();
+    b.Category = m_h.cmb_Category->currentIndex();
+    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
+    b.Lr_Date = typedDate(m_h.dtp_Lr_Date);
+    b.Duedays = m_h.Num_Duedays->text().toInt();
+    b.Disc_Prc = Money::val(m_c.Txt_Prc_Less->text());
+    b.Del_Per = Money::val(m_c.Txt_Deli->text());
+    b.Oth_Chg1 = Money::val(m_c.Txt_Oth_Chg->text());
+    b.ST_Prc = Money::val(m_c.Txt_ST_Prc->text());
+    b.CST_Prc = Money::val(m_c.Txt_CST_Prc->text());
+    b.Sur_Prc = Money::val(m_c.Txt_Sur_Chg->text());
+    b.Oth_Chg2 = Money::val(m_c.Txt_AddLess->text());
+    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
+    if (b.BK_Code > 0) {
+        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
+        b.Bk_Date = typedDate(m_k.dtp_Brdate);
+    }
+    b.Brkg_Amt = QStringLiteral("PKG");
+    b.lines = gatherLines();
+    return b;
+}
+
+VoucherSaved FrmSalesreturn::saveToCore(bool adding) {
+    const auto result =
+        vouchers::saveSalesReturn(m_session.db(), m_session.login(), gather(),
+                                  adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
+                                  adding ? m_proposedVch : QString());
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    saved.serial = result.serial;
+    saved.notices = result.notices;
+    return saved;
+}
+
+data::Refusal FrmSalesreturn::deleteInCore(qint64 serial) {
+    return vouchers::deleteSalesReturn(m_session.db(), m_session.login(), serial)
+        .value_or(data::Refusal());
+}
+
+}  // namespace quill::ui

@@ -1,0 +1,258 @@
+#include "ui/vouchers/frm_stok_aduj.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/session.h"
+#include "ui/app/form_registry.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+
+namespace quill::ui {
+
+using data::Money;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
+
+const bool registered =
+    registerForm(QStringLiteral("FrmStok_Aduj"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmStok_Aduj(session, parent);
+                 });
+
+}  // namespace
+
+FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
+    : StockVoucherForm(session, parent) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmStok_Aduj"));
+    setWindowTitle(QStringLiteral("Stock Damage"));
+
+    auto* header = new QGroupBox(this);
+    header->setObjectName(QStringLiteral("Fra_Header"));
+    auto* g = new QGridLayout(header);
+    txt_Vchno = new QLineEdit(header);
+    txt_Vchno->setObjectName(QStringLiteral("txt_Vchno"));
+    txt_Vchno->hide();
+    txt_Vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
+    auto* dateLabel = new QLabel(QStringLiteral("Vch Date"), header);
+    dtp_Vch_Date = new QDateEdit(header);
+    dtp_Vch_Date->setObjectName(QStringLiteral("dtp_Vch_Date"));
+    dtp_Vch_Date->setDisplayFormat(kDateFormat);
+    g->addWidget(dateLabel, 0, 2);
+    g->addWidget(dtp_Vch_Date, 0, 3);
+    auto* catLabel = new QLabel(QStringLiteral("Category"), header);
+    cmb_Category = new QComboBox(header);
+    cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
+    cmb_Category->addItems(vouchers::damageCategoryNames());
+    g->addWidget(catLabel, 0, 4);
+    g->addWidget(cmb_Category, 0, 5);
+    txt_Con = addBox(g, 1, 0, QStringLiteral("Tran No"), QStringLiteral("txt_Con"), 8, 1200);
+    txt_Convch = new QLineEdit(header);
+    txt_Convch->setObjectName(QStringLiteral("txt_Convch"));
+    txt_Convch->hide();
+    txt_Ref_No = addBox(g, 1, 2, QStringLiteral("Lr No"), QStringLiteral("txt_Ref_No"), 20, 2000);
+    Txt_Ref_Date =
+        addBox(g, 1, 4, QStringLiteral("Date"), QStringLiteral("Txt_Ref_Date"), 10, 1200);
+    g->setColumnStretch(6, 1);
+
+    auto* bottom = new QWidget(this);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("Amount"), bottom));
+    Lbl_Amount = new QLabel(bottom);
+    Lbl_Amount->setObjectName(QStringLiteral("Lbl_Amount"));
+    Lbl_Amount->setMinimumWidth(twipsToPixels(1500));
+    Lbl_Amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Lbl_Amount->setFrameShape(QFrame::Panel);
+    Lbl_Amount->setFrameShadow(QFrame::Sunken);
+    row->addWidget(Lbl_Amount);
+    buildFrame(header, bottom);
+
+    checks()->add(txt_Con, [this] { return checkSource(); });
+    const QList<QWidget*> chain = {txt_Vch,    dtp_Vch_Date, cmb_Category,    txt_Con,
+                                   txt_Ref_No, Txt_Ref_Date, grid()->table(), grid()->addButton()};
+    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    setFirstBox(txt_Vch);
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Vch_date"), QStringLiteral("Amount"),
+                    QStringLiteral("Vchdate")});
+    setNoVoucherText(QStringLiteral("No Record Exist"));
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
+}
+
+std::vector<VoucherEntry> FrmStok_Aduj::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    for (const auto& e : vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year))
+        out.push_back({e.serial, e.Vch, e.date, QString(), QString(), e.amount});
+    return out;
+}
+
+bool FrmStok_Aduj::showVoucher(qint64 serial) {
+    const app::LoginInfo& login = m_session.login();
+    std::optional<vouchers::StockDamage> d;
+    try {
+        d = vouchers::loadDamage(m_session.db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError&) {
+        return false;  // errors while showing are ignored
+    }
+    if (!d) return false;
+    txt_Vchno->setText(QString::number(d->Vch_No));
+    txt_Vch->setText(d->Vch);
+    dtp_Vch_Date->setDate(d->Vch_Date);
+    cmb_Category->setCurrentIndex(d->Category);
+    txt_Con->setText(d->Con_Vch);
+    txt_Convch->setText(QString::number(d->Con_Vchno));
+    txt_Ref_No->setText(d->Ref_No);
+    Txt_Ref_Date->setText(d->Ref_Date.isValid() ? d->Ref_Date.toString(kDateFormat) : QString());
+    loadLines(d->lines);
+    computeTotals();
+    return true;
+}
+
+void FrmStok_Aduj::showNoVoucher() {
+    grid()->reset();
+    computeTotals();
+}
+
+bool FrmStok_Aduj::prepareAdd() {
+    const app::LoginInfo& login = m_session.login();
+    qint64 serial = 0;
+    QString vch;
+    try {
+        serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
+        vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (currentSerial() != 0) m_lastCategory = cmb_Category->currentIndex();
+    ClearScreen();
+    showNoVoucher();
+    txt_Vchno->setText(QString::number(serial));
+    txt_Vch->setText(vch);
+    m_proposedVch = vch;
+    const QDate t = today();
+    dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
+    cmb_Category->setCurrentIndex(m_lastCategory);
+    Txt_Ref_Date->clear();
+    return true;
+}
+
+// The source voucher typed is sought among the category's; not found, the find dialog lists
+// them, and nothing chosen keeps the focus.
+bool FrmStok_Aduj::checkSource() {
+    const QString typed = txt_Con->text().trimmed();
+    if (typed.isEmpty()) return isSaving();
+    const app::LoginInfo& login = m_session.login();
+    const bool consignment = cmb_Category->currentIndex() == 0;
+    std::vector<vouchers::DamageSource> sources;
+    try {
+        sources =
+            vouchers::damageSources(m_session.db(), login.Co_Code, login.Co_Year, consignment);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    const vouchers::DamageSource* found = nullptr;
+    for (const auto& s : sources)
+        if (s.Vch.compare(typed, Qt::CaseInsensitive) == 0) found = &s;
+    if (!found) {
+        FindRequest request;
+        for (const auto& s : sources)
+            request.rows.push_back(
+                lookupRow({{QStringLiteral("Vch"), s.Vch},
+                           {QStringLiteral("Ac_Name"), s.Ac_Name},
+                           {QStringLiteral("City"), s.City},
+                           {QStringLiteral("Vch_date"), s.date.toString(kDateFormat)},
+                           {QStringLiteral("Amount"), QString()},
+                           {QStringLiteral("Vchdate"), s.date}}));
+        request.Col_Fld1 = QStringLiteral("Vch");
+        request.Col_Fld2 = QStringLiteral("Ac_Name");
+        request.Col_Fld3 = QStringLiteral("City");
+        request.Col_Fld4 = QStringLiteral("Vch_date");
+        request.Col_Fld5 = QStringLiteral("Amount");
+        request.Col_Fld6 = QStringLiteral("Vchdate");
+        const FindResult chosen = showFind(this, request);
+        if (!chosen.chosen()) return false;
+        for (const auto& s : sources)
+            if (s.Vch == chosen.Find_Vch) found = &s;
+        if (!found) return false;
+    }
+    beginFilling();
+    txt_Con->setText(found->Vch);
+    txt_Convch->setText(QString::number(found->Vch_No));
+    txt_Ref_No->setText(found->Ref_No);
+    Txt_Ref_Date->setText(found->Ref_Date.isValid() ? found->Ref_Date.toString(kDateFormat)
+                                                    : QString());
+    endFilling();
+    return true;
+}
+
+std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
+    const app::LoginInfo& login = m_session.login();
+    auto lots = vouchers::damageLots(m_session.db(), login.Co_Code, login.Co_Year,
+                                     cmb_Category->currentIndex() == 0,
+                                     txt_Convch->text().toLongLong(), ownSerial());
+    // The lines already on the voucher count as taken.
+    const auto lines = gatherLines();
+    for (auto& lot : lots)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
+    return lots;
+}
+
+void FrmStok_Aduj::totalsChanged(Money netAmount) {
+    Lbl_Amount->setText(vouchers::wholeAmountHalfUp(netAmount).toString(2));
+}
+
+vouchers::StockDamage FrmStok_Aduj::gather() const {
+    vouchers::StockDamage d;
+    d.Vch_No = txt_Vchno->text().toLongLong();
+    d.Vch = txt_Vch->text().trimmed();
+    d.Vch_Date = dtp_Vch_Date->date();
+    d.Category = cmb_Category->currentIndex();
+    d.Con_Vch = txt_Con->text().trimmed();
+    d.Con_Vchno = txt_Convch->text().toLongLong();
+    d.Ref_No = txt_Ref_No->text().trimmed();
+    d.Ref_Date = QDate::fromString(Txt_Ref_Date->text().trimmed(), kDateFormat);
+    d.lines = gatherLines();
+    return d;
+}
+
+VoucherSaved FrmStok_Aduj::saveToCore(bool adding) {
+    const auto result =
+        vouchers::saveDamage(m_session.db(), m_session.login(), gather(),
+                             adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
+                             adding ? m_proposedVch : QString());
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    m_lastCategory = cmb_Category->currentIndex();
+    saved.serial = result.serial;
+    saved.notices = result.notices;
+    return saved;
+}
+
+data::Refusal FrmStok_Aduj::deleteInCore(qint64 serial) {
+    return vouchers::deleteDamage(m_session.db(), m_session.login(), serial)
+        .value_or(data::Refusal());
+}
+
+}  // namespace quill::ui

@@ -1,0 +1,301 @@
+#include "ui/vouchers/stock_voucher_form.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/session.h"
+#include "masters/accounts.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/grid_totals_bar.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "vouchers/sales_totals.h"
+
+namespace quill::ui {
+
+using data::Money;
+using vouchers::SalesLine;
+
+QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, const QString& name,
+                  int maxLength, int widthTwips) {
+    auto* label = new QLabel(caption, g->parentWidget());
+    auto* box = new QLineEdit(g->parentWidget());
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    box->setMinimumWidth(twipsToPixels(widthTwips));
+    label->setBuddy(box);
+    g->addWidget(label, row, col);
+    g->addWidget(box, row, col + 1);
+    return box;
+}
+
+StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)
+    : VoucherForm(session, parent), m_session(session) {}
+
+void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
+    setStyleSheet(styleSheet() +
+                  QStringLiteral(" QLineEdit:disabled, QComboBox:disabled, "
+                                 "QAbstractSpinBox:disabled, QTableWidget:disabled { color: "
+                                 "rgb(40, 40, 40); }"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 8, 10, 8);
+    lay->setSpacing(8);
+    lay->addWidget(header);
+
+    auto* g = new GridEditor(this);
+    g->setMinimumHeight(twipsToPixels(2600));
+    setLinesGrid(g);
+    lay->addWidget(g, 1);
+    g->setColumns(
+        salesGridColumns([this](int row, QString& text) { return checkItemCode(row, text); },
+                         [this](int row, QString& text) { return checkPkg(row, text); }));
+    QHeaderView* heading = g->table()->horizontalHeader();
+    heading->setSectionResizeMode(ColGarden, QHeaderView::Stretch);
+    heading->setSectionResizeMode(ColGrade, QHeaderView::Stretch);
+    g->setTotals([this] { computeTotals(); });
+    if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo")))
+        sr->setText(QStringLiteral("Sr. No :"));
+    m_totalsBar = new GridTotalsBar(g->table(), g);
+    m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
+    m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
+    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"));
+    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"));
+    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"));
+    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"));
+    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"));
+    if (auto* l = qobject_cast<QVBoxLayout*>(g->layout())) l->insertWidget(1, m_totalsBar);
+    if (bottom) lay->addWidget(bottom);
+
+    auto* buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    using B = StandardButton;
+    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
+        QPushButton* p = createButton(b, buttons);
+        p->setMinimumWidth(twipsToPixels(1150));
+        row->addWidget(p);
+    }
+    row->addSpacing(16);
+    QPushButton* first = createButton(B::First, buttons);
+    QScrollBar* scan = createScrollBar(buttons);
+    scan->setMinimumWidth(twipsToPixels(2400));
+    QPushButton* last = createButton(B::Last, buttons);
+    row->addWidget(first);
+    row->addWidget(scan, 1);
+    row->addWidget(last);
+    auto* record = new QLabel(buttons);
+    record->setObjectName(QStringLiteral("Lbl_Record"));
+    record->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
+    row->addWidget(record);
+    lay->addWidget(buttons);
+    setBrowseControls(scan, record);
+}
+
+QString StockVoucherForm::accountName(qint64 code) const {
+    if (code <= 0) return QString();
+    if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
+    return QString();
+}
+
+bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
+                                    const QString& helpMode) {
+    const qint64 code = box->text().toLongLong();
+    if (code > 0) {
+        const auto account = masters::findAccount(m_session.db(), code);
+        if (account && (type == 0 || account->Ac_Type == type)) {
+            name->setText(account->Ac_Name);
+            return true;
+        }
+    } else if (isSaving()) {
+        name->clear();
+        return true;
+    }
+    const HelpResult help = showHelp(this, m_session, helpMode, type);
+    if (help.Help_Code == 0) return false;
+    beginFilling();
+    box->setText(QString::number(help.Help_Code));
+    name->setText(help.Help_Text);
+    endFilling();
+    return true;
+}
+
+std::vector<SalesLine> StockVoucherForm::gatherLines() const {
+    const GridEditor* g = grid();
+    std::vector<SalesLine> lines;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        SalesLine l;
+        l.Code_It = g->integer(r, ColCodeIt);
+        l.Code_Gard = g->integer(r, ColCodeGard);
+        l.Code_Grad = g->integer(r, ColCodeGrad);
+        l.It_Code = g->cell(r, ColItemCode).trimmed();
+        l.Gard_Name = g->cell(r, ColGarden);
+        l.Grad_Name = g->cell(r, ColGrade);
+        l.Invoice = g->cell(r, ColInvoice);
+        l.Pkg = int(g->integer(r, ColPkg));
+        l.Per_Chest = g->money(r, ColKg);
+        l.Short = g->money(r, ColShort);
+        l.Rate = g->money(r, ColRate);
+        l.Pending = int(g->integer(r, ColPending));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void StockVoucherForm::loadLines(const std::vector<SalesLine>& lines) {
+    QList<QStringList> rows;
+    for (const SalesLine& l : lines) {
+        QStringList r;
+        for (int c = 0; c < ColumnCount; ++c) r << QString();
+        r[ColCodeIt] = QString::number(l.Code_It);
+        r[ColCodeGard] = QString::number(l.Code_Gard);
+        r[ColCodeGrad] = QString::number(l.Code_Grad);
+        r[ColItemCode] = l.It_Code;
+        r[ColGarden] = l.Gard_Name;
+        r[ColGrade] = l.Grad_Name;
+        r[ColInvoice] = l.Invoice;
+        r[ColPkg] = QString::number(l.Pkg);
+        r[ColKg] = l.Per_Chest.toString(1);
+        r[ColShort] = l.Short.toString(1);
+        r[ColRate] = l.Rate.toString(2);
+        r[ColPending] = QString::number(l.Pending);
+        rows << r;
+    }
+    if (rows.isEmpty())
+        grid()->removeAllRows();
+    else
+        grid()->loadRows(rows);
+}
+
+void StockVoucherForm::computeTotals() {
+    if (!m_totalsBar) return;
+    GridEditor* g = grid();
+    int chests = 0;
+    Money totalKg, shortKg, netKg, net;
+    const std::vector<SalesLine> lines = gatherLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SalesLine& l = lines[i];
+        const int r = int(i) + 1;
+        if (!l.hasLot()) continue;
+        const Money kg = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg);
+        const Money lineNet =
+            shortageAdds() ? kg + l.Short.roundHalfEven(1) : kg - l.Short.roundHalfEven(1);
+        const Money amount = vouchers::exactProduct(l.Rate.roundHalfEven(2), lineNet, 2);
+        g->setMoney(r, ColTotalKg, kg);
+        g->setMoney(r, ColNet, lineNet);
+        g->setMoney(r, ColAmount, amount);
+        chests += l.Pkg;
+        totalKg += kg;
+        shortKg += l.Short.roundHalfEven(1);
+        netKg += lineNet;
+        net += amount;
+    }
+    m_totPkg->setText(QString::number(chests));
+    m_totKg->setText(totalKg.toString(1));
+    m_totShort->setText(shortKg.toString(1));
+    m_totNet->setText(netKg.toString(1));
+    m_netAmt->setText(net.toString(2));
+    m_net = net;
+    totalsChanged(net);
+}
+
+bool StockVoucherForm::prepareChange() {
+    GridEditor* g = grid();
+    try {
+        for (int r = 1; r <= g->rowCount(); ++r) {
+            const qint64 code = g->integer(r, ColCodeIt);
+            if (code == 0) continue;
+            int pending = 0;
+            for (const vouchers::StockLot& l : offeredLots(r))
+                if (l.Code_It == code) pending = l.Pend_Qty;
+            g->setCellText(r, ColPending, QString::number(pending));
+        }
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    return true;
+}
+
+bool StockVoucherForm::checkItemCode(int row, QString& text) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) return false;
+    GridEditor* g = grid();
+    if (g->integer(row, ColCodeIt) != 0 &&
+        typed.compare(g->cell(row, ColItemCode).trimmed(), Qt::CaseInsensitive) == 0) {
+        text = g->cell(row, ColItemCode);
+        return true;
+    }
+    std::vector<vouchers::StockLot> lots;
+    try {
+        lots = offeredLots(row);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    const vouchers::StockLot* found = nullptr;
+    for (const vouchers::StockLot& l : lots)
+        if (l.It_Code.compare(typed, Qt::CaseInsensitive) == 0) found = &l;
+    if (!found) {
+        std::vector<QSqlRecord> rows;
+        for (const vouchers::StockLot& p : lots)
+            rows.push_back(lookupRow({{QStringLiteral("It_Code"), p.It_Code},
+                                      {QStringLiteral("Gard_Name"), p.Gard_Name},
+                                      {QStringLiteral("Grad_Name"), p.Grad_Name},
+                                      {QStringLiteral("Type"), QString()},
+                                      {QStringLiteral("Tot_Qty"), p.Tot_Qty},
+                                      {QStringLiteral("Pend_Qty"), p.Pend_Qty},
+                                      {QStringLiteral("Code_It"), p.Code_It},
+                                      {QStringLiteral("Invoice"), p.Invoice}}));
+        const ItemHelpResult help = showItemHelp(this, std::move(rows));
+        if (!help.chosen()) return false;
+        for (const vouchers::StockLot& l : lots)
+            if (l.It_Code == help.Help_Text) found = &l;
+        if (!found) return false;
+    }
+    fillLine(row, found->toLine());
+    text = found->It_Code;
+    return true;
+}
+
+void StockVoucherForm::fillLine(int row, const SalesLine& line) {
+    GridEditor* g = grid();
+    g->setCellText(row, ColCodeIt, QString::number(line.Code_It));
+    g->setCellText(row, ColCodeGard, QString::number(line.Code_Gard));
+    g->setCellText(row, ColCodeGrad, QString::number(line.Code_Grad));
+    g->setCellText(row, ColItemCode, line.It_Code);
+    g->setCellText(row, ColGarden, line.Gard_Name);
+    g->setCellText(row, ColGrade, line.Grad_Name);
+    g->setCellText(row, ColInvoice, line.Invoice);
+    g->setMoney(row, ColKg, line.Per_Chest);
+    g->setCellText(row, ColPending, QString::number(line.Pending));
+}
+
+// More chests than the line's lot allows are refused naming the lot; the cell is emptied.
+bool StockVoucherForm::checkPkg(int row, QString& text) {
+    const int pkg = int(Money::val(text).wholePart());
+    if (pkg <= 0) {
+        grid()->editor()->clear();
+        return false;
+    }
+    const int pending = int(grid()->integer(row, ColPending));
+    if (pkg > pending) {
+        Messages::information(
+            this, caption(),
+            vouchers::morethanPendingMessage(grid()->cell(row, ColItemCode), pending));
+        grid()->editor()->clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quill::ui

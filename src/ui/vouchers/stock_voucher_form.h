@@ -1,0 +1,85 @@
+#pragma once
+
+// The base of the stock-voucher windows that take chests of existing lots (stock damage, sales
+// return, purchase return): the sales grid of 15 columns, its lot lookup and chest check, the
+// sums under it, the buttons and browsing. Each window adds its header and charges and answers
+// the hooks with its core functions.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "data/money.h"
+#include "ui/forms/voucher_form.h"
+#include "ui/vouchers/sales_parts.h"
+#include "vouchers/stock_vouchers.h"
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace quill::app {
+class Session;
+}
+
+namespace quill::ui {
+
+class GridTotalsBar;
+
+class StockVoucherForm : public VoucherForm, public SalesColumns {
+    Q_OBJECT
+
+  public:
+    StockVoucherForm(app::Session& session, QWidget* parent);
+
+  protected:
+    // Lays out: the header group, the grid, `bottom` (charges and totals; may be null), the
+    // buttons and browsing.
+    void buildFrame(QGroupBox* header, QWidget* bottom);
+    // The lots a line may take now (Pend_Qty is its limit); `row` is the line being entered.
+    virtual std::vector<vouchers::StockLot> offeredLots(int row) = 0;
+    // The line totals of the window (damage adds the shortage, the returns subtract it).
+    virtual bool shortageAdds() const { return false; }
+    // After the grid's totals: the window's own amounts.
+    virtual void totalsChanged(data::Money netAmount) { (void)netAmount; }
+
+    // Change: each stored line's Pending becomes what its lot allows with the voucher's own
+    // chests given back.
+    bool prepareChange() override;
+    // The stored voucher whose own chests count as pending: the one changed, or the one shown
+    // while Change prepares.
+    qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
+
+    std::vector<vouchers::SalesLine> gatherLines() const;
+    void loadLines(const std::vector<vouchers::SalesLine>& lines);
+    void computeTotals();
+    QString accountName(qint64 code) const;
+    // The leave-check of an account box: a code of the list (of `type`, 0 any) shows its name;
+    // another opens the `helpMode` lookup ("FIXACCT" with the type, or "ACCOUNT"), and nothing
+    // chosen keeps the focus. An empty box passes while saving (the save refuses it).
+    bool checkAccount(QLineEdit* box, QLabel* name, int type, const QString& helpMode);
+    data::Money netAmount() const { return m_net; }
+
+    app::Session& m_session;
+
+  private:
+    bool checkItemCode(int row, QString& text);
+    bool checkPkg(int row, QString& text);
+    void fillLine(int row, const vouchers::SalesLine& line);
+
+    GridTotalsBar* m_totalsBar = nullptr;
+    QLabel* m_totPkg = nullptr;
+    QLabel* m_totKg = nullptr;
+    QLabel* m_totShort = nullptr;
+    QLabel* m_totNet = nullptr;
+    QLabel* m_netAmt = nullptr;
+    data::Money m_net;
+};
+
+// A caption and its box on a header grid: returns the box.
+QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, const QString& name,
+                  int maxLength, int widthTwips);
+
+}  // namespace quill::ui
