@@ -5,38 +5,48 @@
 namespace quill::ui {
 
 namespace {
-QHash<QString, FormFactory>& registry() {
-    static QHash<QString, FormFactory> r;
+// A factory and when it was registered: of a whole form and a panel of it, the later one wins.
+struct Registration {
+    FormFactory factory;
+    quint64 order = 0;
+};
+quint64 nextOrder() {
+    static quint64 order = 0;
+    return ++order;
+}
+QHash<QString, Registration>& registry() {
+    static QHash<QString, Registration> r;
     return r;
 }
-QHash<QString, FormFactory>& modeRegistry() {
-    static QHash<QString, FormFactory> r;
+QHash<QString, Registration>& modeRegistry() {
+    static QHash<QString, Registration> r;
     return r;
 }
 QString modeKey(const QString& formName, const QString& mode) { return formName + '\n' + mode; }
 }  // namespace
 
 bool registerFormMode(const QString& formName, const QString& mode, FormFactory factory) {
-    modeRegistry().insert(modeKey(formName, mode), std::move(factory));
+    modeRegistry().insert(modeKey(formName, mode), {std::move(factory), nextOrder()});
     return true;
 }
 
 bool registerForm(const QString& formName, FormFactory factory) {
-    registry().insert(formName, std::move(factory));
+    registry().insert(formName, {std::move(factory), nextOrder()});
     return true;
 }
 
 FormFactory findForm(const QString& formName) {
-    FormFactory whole = registry().value(formName);
+    const Registration whole = registry().value(formName);
     bool panels = false;
     for (auto it = modeRegistry().cbegin(); it != modeRegistry().cend() && !panels; ++it)
         panels = it.key().startsWith(formName + '\n');
-    if (!panels) return whole;
+    if (!panels) return whole.factory;
     return [formName, whole](app::Session& session, const FormRequest& request,
                              QWidget* parent) -> QWidget* {
-        if (FormFactory panel = modeRegistry().value(modeKey(formName, request.mode)))
-            return panel(session, request, parent);
-        return whole ? whole(session, request, parent) : nullptr;
+        const Registration panel = modeRegistry().value(modeKey(formName, request.mode));
+        if (panel.factory && (!whole.factory || panel.order > whole.order))
+            return panel.factory(session, request, parent);
+        return whole.factory ? whole.factory(session, request, parent) : nullptr;
     };
 }
 
