@@ -25,6 +25,7 @@ std::map<QString, CommandInfo>& commands() {
         registerReportCommand();
         registerStockCommands();
         registerYearEndCommands();
+        registerBackupCommands();
         return true;
     }();
     (void)builtIn;

@@ -1,7 +1,10 @@
 #include "app/users.h"
 
+#include <QSysInfo>
+
 #include "app/login_info.h"
 #include "app/passwords.h"
+#include "data/exclusive_use.h"
 
 namespace quill::app {
 
@@ -61,6 +64,8 @@ SignIn::Result SignIn::attempt(const QString& usr, const QString& password) {
     if (!user) return Result::UnknownUser;
     if (checkPassword(*user, password)) {
         m_user = user;
+        // Other workstations see who is signed in (restore and renumbering wait for them).
+        data::announceWorkstation(m_db, user->usr + " on " + QSysInfo::machineHostName());
         return Result::Accepted;
     }
     ++m_refusals;

@@ -27,6 +27,9 @@ using FormFactory =
 // Windows register themselves from their own .cpp file:
 //   static const bool registered = quill::ui::registerForm("FrmAcct", factory);
 bool registerForm(const QString& formName, FormFactory factory);
+// A window for one mode of a form only (a panel of a form of several panels). It opens that mode
+// in place of the window registered for the whole form, which keeps the other modes.
+bool registerFormMode(const QString& formName, const QString& mode, FormFactory factory);
 // Empty function when no window of that name exists (yet).
 FormFactory findForm(const QString& formName);
 
