@@ -56,7 +56,7 @@ TEST_P(BackupRestore, RoundTripGivesEveryRowBackExactly) {
     generate(db());
     const auto before = test::dumpBooks(db());
     EXPECT_GT(before.value("acct_mast").size(), 30);
-    EXPECT_EQ(before.value("sales_return").size(), 1);
+    EXPECT_GE(before.value("sales_return").size(), 1);
 
     qint64 last = -1;
     const auto written = ledger::writeBackup(db(), folder.path(), [&](qint64 done, qint64 total) {

@@ -72,47 +72,47 @@ void addAwkwardRows(data::Database& db) {
 
     db.exec(
         "INSERT INTO Sales_Return (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac, Transport, "
-        "Tot_Amt) VALUES (?, ?, 1, '00001', ?, 9001, ?, 125000)",
+        "Tot_Amt) VALUES (?, ?, 9001, '09001', ?, 9001, ?, 125000)",
         {co, year, date, nasty[3]});
     db.exec(
         "INSERT INTO Sales_Return_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
-        "Short_Qty, Rate, Amount) VALUES (?, ?, 1, 1, ?, 1, 5000, 1250000, 125000)",
+        "Short_Qty, Rate, Amount) VALUES (?, ?, 9001, 1, ?, 1, 5000, 1250000, 125000)",
         {co, year, lot});
     db.exec(
         "INSERT INTO Purchase_Return (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, "
-        "Oth_Desc1, Tot_Amt) VALUES (?, ?, 1, 'PR/0001', ?, 9002, ?, 99)",
+        "Oth_Desc1, Tot_Amt) VALUES (?, ?, 9001, 'PR/9001', ?, 9002, ?, 99)",
         {co, year, date, nasty[0]});
     db.exec(
         "INSERT INTO Purchase_Return_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
-        "Short_Qty, Rate, Amount) VALUES (?, ?, 1, 1, ?, 1, 0, 10000, 10000)",
+        "Short_Qty, Rate, Amount) VALUES (?, ?, 9001, 1, ?, 1, 0, 10000, 10000)",
         {co, year, lot});
     db.exec(
         "INSERT INTO Stok_Aduj (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Ref_No, Ref_Date) "
-        "VALUES (?, ?, 1, '00001', ?, ?, NULL)",
+        "VALUES (?, ?, 9001, '09001', ?, ?, NULL)",
         {co, year, date, QString("")});
     db.exec(
         "INSERT INTO Stok_Aduj_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
-        "Short_Qty, Rate, Amount) VALUES (?, ?, 1, 1, ?, 1, 0, 0, 0)",
+        "Short_Qty, Rate, Amount) VALUES (?, ?, 9001, 1, ?, 1, 0, 0, 0)",
         {co, year, lot});
     db.exec(
         "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac, "
-        "Remarks, Desp_From, Freight) VALUES (?, ?, 1, '00001', ?, 9003, ?, ?, 0)",
+        "Remarks, Desp_From, Freight) VALUES (?, ?, 9001, '09001', ?, 9003, ?, ?, 0)",
         {co, year, date, nasty[7], nasty[1]});
     db.exec(
         "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, Chest_Qty, "
-        "T_Qty) VALUES (?, ?, 1, 1, '00001', ?, 3, 30000)",
+        "T_Qty) VALUES (?, ?, 9001, 1, '09001', ?, 3, 30000)",
         {co, year, lot});
     db.exec(
         "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Form_No, Flag) "
-        "VALUES (?, ?, 1, '00001', ?, 'Y')",
+        "VALUES (?, ?, 9001, '09001', ?, 'Y')",
         {co, year, nasty[2]});
     db.exec(
         "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, Sign) "
-        "VALUES (?, ?, 1, 1, 9004, -5, 'D')",
+        "VALUES (?, ?, 9001, 1, 9004, -5, 'D')",
         {co, year});
     db.exec(
         "INSERT INTO Cons_Detl_Part (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Vch_Date, Code_It, "
-        "Chest_Qty) VALUES (?, ?, 1, 1, NULL, ?, ?, 2)",
+        "Chest_Qty) VALUES (?, ?, 9001, 1, NULL, ?, ?, 2)",
         {co, year, date, lot});
     db.exec(
         "INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Vch_No, Vch_Date, Amount, Op_Sign) "

@@ -200,18 +200,18 @@ TEST_F(MainWindowTest, RegisteredWindowOpensMaximisedWithItsModeAndCaption) {
                                  });
     auto w = makeWindow();
     w->show();
-    w->findChild<QAction*>("M601")->trigger();
+    w->findChild<QAction*>("M605")->trigger();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].formName, "Frmshort");
-    EXPECT_EQ(requests[0].mode, "CP");
-    EXPECT_EQ(requests[0].caption, "Control Panel");
+    EXPECT_EQ(requests[0].mode, "FUNCTION");
+    EXPECT_EQ(requests[0].caption, " Function Key");
     ASSERT_EQ(w->mdiArea()->subWindowList().size(), 1);
     QMdiSubWindow* sub = w->mdiArea()->subWindowList()[0];
     EXPECT_TRUE(sub->isMaximized());
-    EXPECT_EQ(sub->widget()->windowTitle(), "Control Panel");
+    EXPECT_EQ(sub->widget()->windowTitle(), " Function Key");
 
     // The same entry again brings the open window forward; another mode opens another.
-    w->findChild<QAction*>("M601")->trigger();
+    w->findChild<QAction*>("M605")->trigger();
     EXPECT_EQ(requests.size(), 1);
     w->findChild<QAction*>("M609")->trigger();
     ASSERT_EQ(requests.size(), 2);
