@@ -10,6 +10,8 @@ const std::vector<StockTable>& stockTables() {
         {"Sales_Detl", "Chest_Qty", "Short_Qty", -1},
         {"Purchase_Return_Detl", "Chest_Qty", "Short_Qty", -1},
         {"Stok_Aduj_Detl", "Chest_Qty", "Short_Qty", -1},
+        // Chests a Part A/c. carried out of a lot into a new consignment.
+        {"Cons_Detl_Part", "Chest_Qty", "T_Qty", -1},
     };
     return tables;
 }

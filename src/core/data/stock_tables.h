@@ -26,7 +26,8 @@ struct StockTable {
     int sign = 1;     // +1 brings chests in, -1 takes them out
 };
 
-// Purchases, consignments and sales returns in; sales, purchase returns and damage out.
+// Purchases, consignments and sales returns in; sales, purchase returns, damage and the
+// chests a Part A/c. carries forward out.
 const std::vector<StockTable>& stockTables();
 
 // The balance of every lot as the vouchers and the item master give it: Co_Code, Code_It,
