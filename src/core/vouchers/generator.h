@@ -53,6 +53,7 @@ struct GeneratedCompany {
     int sales = 0;
     int lots = 0;
     int moneyVouchers = 0;  // bank, cash and journal vouchers
+    int consignments = 0;   // Part A/c. ones included
 };
 
 struct GeneratorSummary {

@@ -89,4 +89,9 @@ class CoreSink : public VoucherSink {
                        const SalesBill& bill) override;
 };
 
+// Consignments of the company, sold and settled by account sales, whole and part
+// (generator_consignment.cpp); returns the consignments made.
+int addConsignments(data::Database& db, const app::LoginInfo& login, const Masters& masters,
+                    const GeneratorOptions& options);
+
 }  // namespace quill::vouchers::gen
