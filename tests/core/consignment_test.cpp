@@ -9,6 +9,7 @@
 #include "sales_fixture.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
+#include "vouchers/voucher_import.h"
 
 using namespace quill;
 using namespace quill::test::sales;
@@ -575,6 +576,64 @@ TEST_P(ConsignmentFlow, RefusalsWriteNothing) {
         EXPECT_EQ(consignmentSnapshot(db()), beforeSales) << k.name;
     }
     EXPECT_EQ(vouchers::nextAccountSaleNumber(db(), 1, "04-05").Ac_No, "AS0002");
+}
+
+TEST_P(ConsignmentFlow, ImportedConsignmentsSalesAndAccountSales) {
+    db().exec(
+        "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, '04-05', "
+        "'TEST TRADERS', ?, ?)",
+        {data::dateValue(QDate(2004, 4, 1)), data::dateValue(QDate(2005, 3, 31))});
+    const QByteArray consignmentJson = R"({"kind": "consignment", "number": "CN01",
+        "arrival_date": "2004-04-10", "consignor": 501, "cn_no": "LR-991", "cn_date": "2004-04-03",
+        "freight": "100.00", "garden": "VAL",
+        "rows": [{"grade": "CTC", "invoice": "V101", "pkg": 8, "kg": "20.0",
+                  "sample_short": "1.5", "transport_short": 1},
+                 {"grade": "BOP", "invoice": "V102", "pkg": 5, "kg": "25.0"}]})";
+    const QByteArray saleJson = R"({"kind": "sales", "number": "S001", "date": "2004-05-02",
+        "party": 201, "category": "Consignment", "sales_tax_percent": "4.00",
+        "lines": [{"lot": "VAL-CTC-V101-20.0", "pkg": 5, "rate": "10.00"},
+                  {"lot": "VAL-BOP-V102-25.0", "pkg": 5, "rate": "10.00"}]})";
+    const QByteArray partJson = R"({"kind": "account_sale", "consignment": "CN01",
+        "number": "AS0001", "date": "2004-06-30", "part": true,
+        "less": [{"account": 14, "amount": "25.00"}]})";
+    auto file = [](std::initializer_list<QByteArray> vouchers) {
+        QByteArray out = R"({"company": 1, "year": "04-05", "vouchers": [)";
+        bool first = true;
+        for (const QByteArray& v : vouchers) {
+            if (!first) out += ",";
+            out += v;
+            first = false;
+        }
+        return out + "]}";
+    };
+    // An account sale of a consignment not all sold, without "part": the whole file is refused.
+    QByteArray whole = partJson;
+    whole.replace(R"("part": true,)", "");
+    auto outcome = vouchers::importVouchers(db(), file({consignmentJson, saleJson, whole}));
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.failedIndex, 3);
+    EXPECT_TRUE(outcome.error.contains("Consignment Stock Not Completed"))
+        << outcome.error.toStdString();
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Consignment"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Item_Mast"), 0);
+
+    outcome = vouchers::importVouchers(db(), file({consignmentJson, saleJson, partJson}));
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Consignment"), 2);
+    EXPECT_EQ(count(db(),
+                    "SELECT TChest_Qty FROM Consignment_Detl WHERE Vch_No = 1 AND "
+                    "Sr_No = 1"),
+              1);
+    EXPECT_EQ(count(db(), "SELECT SUM(Tot_Qty - Tot_Sal_Qty) FROM Pending_Item"), 3);
+    EXPECT_EQ(data::text(db().scalar("SELECT Flag FROM Con_Status WHERE Vch_No = 1")), "P");
+    EXPECT_EQ(ledgerBalance(db()), Money());
+    EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
+
+    outcome = vouchers::importVouchers(
+        db(), file({R"({"kind": "account_sale", "consignment": "ZZ9", "date": "2004-06-30"})"}));
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains("consignment ZZ9 does not exist"))
+        << outcome.error.toStdString();
 }
 
 TEST(AccountSaleNumber, SeriesOfATypedNumber) {
