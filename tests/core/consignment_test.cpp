@@ -6,6 +6,7 @@
 #include "data/schema_sql.h"
 #include "data/stock_tables.h"
 #include "ledger/reposting.h"
+#include "masters/lots.h"
 #include "sales_fixture.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
@@ -341,6 +342,14 @@ TEST_P(ConsignmentFlow, PartAccountCarriesTheUnsoldChestsIntoANewConsignment) {
         "2.5");
     EXPECT_EQ(count(db(), "SELECT ShortQty FROM Pending_Item WHERE Code_It = ?", {a}), 0);
     EXPECT_EQ(count(db(), "SELECT TChest_Qty FROM Cons_Detl_Part WHERE Code_It = ?", {a}), 8);
+    // The item master's panel reads the same: the old lot closed, the new one with 3 chests.
+    const masters::LotStock oldPanel = masters::lotStock(db(), 1, a);
+    EXPECT_EQ(oldPanel.inwardChests, 8);
+    EXPECT_EQ(oldPanel.outwardChests, 8);
+    EXPECT_EQ(oldPanel.closingChests, 0);
+    const masters::LotStock newPanel = masters::lotStock(db(), 1, a2);
+    EXPECT_EQ(newPanel.closingChests, 3);
+    EXPECT_EQ(newPanel.closingKgText(), "57.5");
     EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
     // The new lots belong to the new consignment.
     EXPECT_EQ(count(db(), "SELECT PVch_No FROM Item_Mast WHERE Code_It = ?", {a2}), next);
