@@ -308,9 +308,12 @@ void FrmCon_Status::buildWindow() {
 std::vector<VoucherEntry> FrmCon_Status::listVouchers() {
     const app::LoginInfo& login = m_session.login();
     std::vector<VoucherEntry> out;
+    m_accountSaleText.clear();
     for (const vouchers::ConsignmentListEntry& e :
-         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year))
+         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
         out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
+        m_accountSaleText[e.Vch_No] = e.Ac_No;
+    }
     std::sort(out.begin(), out.end(),
               [](const VoucherEntry& a, const VoucherEntry& b) { return a.serial < b.serial; });
     return out;
@@ -466,6 +469,16 @@ VoucherSaved FrmCon_Status::saveToCore(bool adding) {
     }
     saved.serial = result.saved.Vch_No;
     return saved;
+}
+
+std::vector<QSqlRecord> FrmCon_Status::findRows() const {
+    std::vector<QSqlRecord> rows = VoucherForm::findRows();
+    for (QSqlRecord& r : rows) {
+        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
+        r.setValue(QStringLiteral("Ac_No1"),
+                   it == m_accountSaleText.end() ? QString() : it->second);
+    }
+    return rows;
 }
 
 Refusal FrmCon_Status::deleteInCore(qint64 serial) {

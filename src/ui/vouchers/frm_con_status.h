@@ -5,6 +5,7 @@
 // and additions ("Add"), numbers the account sale (Add, or Part A/c. for a part-sold
 // consignment) and deletes it back to open; everything is the core's (vouchers/consignment.h).
 
+#include <map>
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
@@ -48,6 +49,8 @@ class FrmCon_Status : public VoucherForm {
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
+    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
+    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
@@ -60,6 +63,7 @@ class FrmCon_Status : public VoucherForm {
     void openConsignment();
 
     app::Session& m_session;
+    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
     std::optional<vouchers::AccountSale> m_shown;
     bool m_part = false;
     QLineEdit* txt_Vchno = nullptr;

@@ -386,9 +386,12 @@ void FrmConsignmaent::buildChecks() {
 std::vector<VoucherEntry> FrmConsignmaent::listVouchers() {
     const app::LoginInfo& login = m_session.login();
     std::vector<VoucherEntry> out;
+    m_accountSaleText.clear();
     for (const vouchers::ConsignmentListEntry& e :
-         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year))
+         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
         out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
+        m_accountSaleText[e.Vch_No] = e.Ac_No;
+    }
     return out;
 }
 
@@ -513,6 +516,16 @@ VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
     saved.serial = result.saved.Vch_No;
     saved.notices = result.notices;
     return saved;
+}
+
+std::vector<QSqlRecord> FrmConsignmaent::findRows() const {
+    std::vector<QSqlRecord> rows = VoucherForm::findRows();
+    for (QSqlRecord& r : rows) {
+        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
+        r.setValue(QStringLiteral("Ac_No1"),
+                   it == m_accountSaleText.end() ? QString() : it->second);
+    }
+    return rows;
 }
 
 Refusal FrmConsignmaent::deleteInCore(qint64 serial) {

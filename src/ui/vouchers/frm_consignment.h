@@ -4,6 +4,7 @@
 // consignments and gathers one while it is entered; checks, lots, the account-sale record,
 // postings, save and delete are the consignment core's (vouchers/consignment.h).
 
+#include <map>
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
@@ -60,6 +61,8 @@ class FrmConsignmaent : public VoucherForm {
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
+    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
+    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
@@ -78,6 +81,7 @@ class FrmConsignmaent : public VoucherForm {
     bool mayOpenMenuEntry(const QString& entry) const;
 
     app::Session& m_session;
+    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
     QLineEdit* txt_Vchno = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QLineEdit* Txt_Ac_Code = nullptr;
