@@ -272,3 +272,18 @@ TEST_F(ConsignmentWindows, AnAccountSaleMadeByKeysAndDeleted) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 2 AND COALESCE(Key, '') = ''"), 0);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Key LIKE 'CON_SAL%'"), 2);
 }
+
+TEST_F(ConsignmentWindows, PartAccountOfASoldOutConsignmentIsRefused) {
+    storeSoldConsignment();
+    auto w = std::make_unique<ui::FrmCon_Status>(session());
+    w->setToday(QDate(2004, 5, 20));
+    ASSERT_TRUE(test::showWindow(w.get()));
+    get<QPushButton>(w.get(), "Cmd_Part")->click();
+    ASSERT_TRUE(test::waitForMessages(messages, 1));
+    EXPECT_EQ(messages.lastText(), "Consignment Stock Is Completed Part A/c. Not Possible");
+    EXPECT_EQ(w->mode(), "VIEW");
+    EXPECT_EQ(get<QPushButton>(w.get(), "Cmd_Consignment")->text(), "Co&nsignment");
+    EXPECT_EQ(get<QPushButton>(w.get(), "Cmd_Less")->text(), "&Less");
+    EXPECT_EQ(get<QPushButton>(w.get(), "cmd_Ad1")->text(), "&Add");
+    get<QLabel>(w.get(), "lbl_Complete");
+}
