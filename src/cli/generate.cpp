@@ -65,7 +65,8 @@ int generate(CommandContext& ctx) {
     for (const auto& c : summary.companies)
         ctx.out << "  company " << c.Co_Code << " year " << c.Co_Year << ": " << c.purchases
                 << " purchases (" << c.lots << " lots), " << c.sales << " sales bills, "
-                << c.moneyVouchers << " bank, cash and journal vouchers\n";
+                << c.moneyVouchers << " bank, cash and journal vouchers, " << c.consignments
+                << " consignments with their account sales\n";
     return 0;
 }
 

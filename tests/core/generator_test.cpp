@@ -4,6 +4,7 @@
 
 #include "data/money.h"
 #include "support/test_database.h"
+#include "vouchers/stock_balance.h"
 
 using namespace quill;
 
@@ -64,11 +65,33 @@ TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
                       db().scalar("SELECT COUNT(*) FROM Purchase WHERE Co_Code = ?", {c.Co_Code})),
                   c.purchases);
         EXPECT_EQ(
-            data::toInt(db().scalar("SELECT COUNT(*) FROM Sales WHERE Co_Code = ?", {c.Co_Code})),
+            data::toInt(db().scalar(
+                "SELECT COUNT(*) FROM Sales WHERE Co_Code = ? AND Category <> 0", {c.Co_Code})),
             c.sales);
-        EXPECT_EQ(data::toInt(
-                      db().scalar("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ?", {c.Co_Code})),
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ? AND "
+                                          "Category <> 0",
+                                          {c.Co_Code})),
                   c.lots);
+        // Consignments: two, one settled whole and one by a Part A/c. whose new consignment is
+        // sold out and settled; every account sale numbered, every consigned chest gone.
+        EXPECT_EQ(c.consignments, 3);
+        EXPECT_EQ(
+            data::toInt(db().scalar(
+                "SELECT COUNT(*) FROM Con_Status WHERE Co_Code = ? AND Ac_No <> ''", {c.Co_Code})),
+            3);
+        EXPECT_EQ(
+            data::toInt(db().scalar(
+                "SELECT COUNT(*) FROM Con_Status WHERE Co_Code = ? AND Flag = 'P'", {c.Co_Code})),
+            1);
+        EXPECT_GT(data::toInt(db().scalar("SELECT COUNT(*) FROM Cons_Detl_Part WHERE Co_Code = ?",
+                                          {c.Co_Code})),
+                  0);
+        EXPECT_EQ(data::toInt(db().scalar(
+                      "SELECT COALESCE(SUM(p.Tot_Qty - p.Tot_Sal_Qty), 0) FROM Pending_Item p "
+                      "JOIN Item_Mast i ON i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It "
+                      "WHERE p.Co_Code = ? AND i.Category = 0",
+                      {c.Co_Code})),
+                  0);
         // Debits equal credits, no lot is oversold, every date lies in the year.
         EXPECT_TRUE(
             data::Money::fromVariant(
@@ -86,6 +109,7 @@ TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
                       {c.Co_Code, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)})),
                   0);
     }
+    EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
     EXPECT_EQ(summary.purchaseParties, 25);
     EXPECT_EQ(summary.gardens, 40);
     EXPECT_EQ(summary.grades, 14);

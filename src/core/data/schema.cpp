@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 
+#include "data/money.h"
 #include "data/numbering.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
@@ -161,6 +162,42 @@ void upgradeTo5(Database& db) {
         "l.Type = 5 AND l.Sign = -1 AND l.Vch_No = Purchase_Return.Vch_No AND l.P_Code <> 0)");
 }
 
+// Version 6: a Part A/c. takes the chests it carries forward out of the old lots: Cons_Detl_Part
+// becomes a stock table (triggers, and the balances set again from the vouchers) and notes the
+// lot each row carried the chests into (New_Code_It). TChest_Qty holds chests and transport
+// shortages, whole numbers: the columns become INTEGER and old values lose the fixed-point
+// scale they were written with.
+void upgradeTo6(Database& db) {
+    // New_Code_It comes with the whole columns: a database that has it was converted already.
+    const bool converted =
+        db.dialect() == Dialect::PostgreSQL
+            ? db.exists(
+                  "SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                  "current_schema() AND table_name = 'cons_detl_part' AND column_name = "
+                  "'new_code_it'")
+            : db.exists(
+                  "SELECT 1 FROM pragma_table_info('Cons_Detl_Part') WHERE lower(name) = "
+                  "'new_code_it'");
+    if (converted) {
+        createStockTriggers(db);
+        return;
+    }
+    db.exec("ALTER TABLE Cons_Detl_Part ADD COLUMN New_Code_It INTEGER");
+    for (const char* table : {"Consignment_Detl", "Cons_Detl_Part"}) {
+        const QString t = table;
+        db.exec("ALTER TABLE " + t + " RENAME COLUMN TChest_Qty TO TChest_Old");
+        db.exec("ALTER TABLE " + t + " ADD COLUMN TChest_Qty INTEGER");
+        db.exec(QString("UPDATE " + t + " SET TChest_Qty = CAST(TChest_Old / %1 AS INTEGER)")
+                    .arg(Money::kScale));
+        db.exec("ALTER TABLE " + t + " DROP COLUMN TChest_Old");
+    }
+    dropStockTriggers(db);
+    db.exec("DELETE FROM Stok_Bal");
+    db.exec("INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
+            stockFromVouchersSql(false));
+    createStockTriggers(db);
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -181,6 +218,7 @@ int ensureSchema(Database& db) {
     if (found < 3) upgradeTo3(db);
     if (found < 4) upgradeTo4(db);
     if (found < 5) upgradeTo5(db);
+    if (found < 6) upgradeTo6(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

@@ -4,7 +4,8 @@ namespace quill::data::sql {
 
 // Stock movements of every lot, without the lot's own columns: chests and shortage kg
 // in (Sign 1: lots entered in the item master, purchases, consignments, sales returns)
-// and out (Sign -1: sales, purchase returns, stock damage).
+// and out (Sign -1: sales, purchase returns, stock damage, chests a Part A/c. carried into a
+// new consignment).
 static const char* kStokMove = R"(CREATE VIEW Stok_Move AS
     SELECT Co_Code, Code_It, 1 AS Sign, COALESCE(Op_Chest, 0) AS Chest_Qty,
            COALESCE(OP_Short, 0) AS Short_Qty, PVch_Date AS Vch_Date, PCo_Year AS Co_Year,
@@ -39,7 +40,11 @@ static const char* kStokMove = R"(CREATE VIEW Stok_Move AS
     SELECT d.Co_Code, d.Code_It, -1, COALESCE(d.Chest_Qty, 0), COALESCE(d.Short_Qty, 0),
            h.Vch_Date, h.Co_Year, h.Vch_No, h.Vch, 'SD', COALESCE(d.Rate, 0)
       FROM Stok_Aduj_Detl d JOIN Stok_Aduj h
-        ON h.Co_Code = d.Co_Code AND h.Co_Year = d.Co_Year AND h.Vch_No = d.Vch_No)";
+        ON h.Co_Code = d.Co_Code AND h.Co_Year = d.Co_Year AND h.Vch_No = d.Vch_No
+    UNION ALL
+    SELECT Co_Code, Code_It, -1, COALESCE(Chest_Qty, 0), COALESCE(T_Qty, 0), Vch_Date, Co_Year,
+           Vch_No, Vch, 'PA', 0
+      FROM Cons_Detl_Part)";
 
 static const char* kStokData = R"(CREATE VIEW Stok_Data AS
     SELECT m.Co_Code, m.Code_It, m.Sign, m.Chest_Qty, m.Short_Qty, m.Vch_Date, m.Co_Year,
@@ -55,13 +60,25 @@ static const char* kPendingItem = R"(CREATE VIEW Pending_Item AS
            Short_In - Short_Out AS ShortQty
       FROM Stok_Bal)";
 
-// Sales (type 0) and damage claims (type 1) of consigned lots, per consignment.
+// Sales (type 0) and damage claims (type 1) of consigned lots, per consignment: the consignment
+// that brought the lot in (a lot carried forward by a Part A/c. belongs to the new one). A sales
+// return of a consigned lot is a sale row with negative chests, short and amount, so that the
+// returned chests count as unsold again.
 static const char* kCstatus = R"(CREATE VIEW Cstatus AS
     SELECT 0 AS type, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, d.Code_It, d.Chest_Qty,
            d.Short_Qty, d.Rate, COALESCE(d.Amount, 0) AS Amount, s.Bill_No AS Ref_No,
            s.Bill_Date AS Ref_Date
       FROM Sales_Detl d
       JOIN Sales s ON s.Co_Code = d.Co_Code AND s.Co_Year = d.Co_Year AND s.Bill_No = d.Bill_No
+      JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It AND i.Category = 0
+      JOIN Consignment c ON c.Co_Code = i.Co_Code AND c.Co_Year = i.PCo_Year
+                        AND c.Vch_No = i.PVch_No
+    UNION ALL
+    SELECT 0, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, d.Code_It, -d.Chest_Qty,
+           -COALESCE(d.Short_Qty, 0), d.Rate, -COALESCE(d.Amount, 0), s.Bill_No, s.Bill_Date
+      FROM Sales_Return_Detl d
+      JOIN Sales_Return s ON s.Co_Code = d.Co_Code AND s.Co_Year = d.Co_Year
+                         AND s.Bill_No = d.Bill_No
       JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It AND i.Category = 0
       JOIN Consignment c ON c.Co_Code = i.Co_Code AND c.Co_Year = i.PCo_Year
                         AND c.Vch_No = i.PVch_No

@@ -11,6 +11,8 @@ const std::vector<StockTable>& stockTables() {
         {"Purchase_Return_Detl", "Chest_Qty", "Short_Qty", -1, "Purchase_Return", "Vch_No",
          "Vch_Date"},
         {"Stok_Aduj_Detl", "Chest_Qty", "Short_Qty", -1, "Stok_Aduj", "Vch_No", "Vch_Date"},
+        // Chests a Part A/c. carried out of a lot into a new consignment.
+        {"Cons_Detl_Part", "Chest_Qty", "T_Qty", -1, QString(), QString(), "Vch_Date"},
     };
     return tables;
 }

@@ -31,7 +31,8 @@ struct StockTable {
     QString date;
 };
 
-// Purchases, consignments and sales returns in; sales, purchase returns and damage out.
+// Purchases, consignments and sales returns in; sales, purchase returns, damage and the
+// chests a Part A/c. carries forward out.
 const std::vector<StockTable>& stockTables();
 
 // The balance of every lot as the vouchers and the item master give it: Co_Code, Code_It,

@@ -318,6 +318,7 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
             if (o.progress) o.progress(++done, total);
         }
         sink.companyDone(db, login);
+        company.consignments = gen::addConsignments(db, login, masters, o);
         company.moneyVouchers = addMoneyVouchers(
             db, login, masters, o,
             o.moneyVouchersPerCompany >= 0 ? o.moneyVouchersPerCompany : o.vouchersPerCompany / 10);

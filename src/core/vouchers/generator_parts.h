@@ -98,5 +98,9 @@ struct StockVoucherCounts {
 };
 StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& login,
                                     quint64 seed, int count);
+// Consignments of the company, sold and settled by account sales, whole and part
+// (generator_consignment.cpp); returns the consignments made.
+int addConsignments(data::Database& db, const app::LoginInfo& login, const Masters& masters,
+                    const GeneratorOptions& options);
 
 }  // namespace quill::vouchers::gen

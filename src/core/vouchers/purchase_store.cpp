@@ -99,41 +99,6 @@ const data::Table<DetailRow>& detailTable() {
     return table;
 }
 
-// The lot a purchase line creates.
-struct LotRow {
-    QString It_Code;
-    qint64 Code_Gard = 0;
-    qint64 Code_Grad = 0;
-    QString Invoice;
-    Money Per_Chest;
-    QString PCo_Year;
-    qint64 PVch_No = 0;
-    QDate PVch_Date;
-    Money Eff_Rate;
-    Money Eff_Srate;
-    int Op_Chest = 0;
-    Money OP_Short;
-    int Flag = 1;
-    int Category = 0;
-    qint64 Sl_Code = 0;
-    qint64 Pr_Code = 0;
-};
-
-const data::Table<LotRow>& lotTable() {
-    using L = LotRow;
-    static const data::Table<L> table(
-        "Item_Mast", {"Co_Code", "Code_It"},
-        {data::column("It_Code", &L::It_Code), data::column("Code_Gard", &L::Code_Gard),
-         data::column("Code_Grad", &L::Code_Grad), data::column("Invoice", &L::Invoice),
-         data::column("Per_Chest", &L::Per_Chest), data::column("PCo_Year", &L::PCo_Year),
-         data::column("PVch_No", &L::PVch_No), data::column("PVch_Date", &L::PVch_Date),
-         data::column("Eff_Rate", &L::Eff_Rate), data::column("Eff_Srate", &L::Eff_Srate),
-         data::column("Op_Chest", &L::Op_Chest), data::column("OP_Short", &L::OP_Short),
-         data::column("Flag", &L::Flag), data::column("Category", &L::Category),
-         data::codeColumn("Sl_Code", &L::Sl_Code), data::codeColumn("Pr_Code", &L::Pr_Code)});
-    return table;
-}
-
 QVariantList voucherKey(const PurchaseVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
 data::VoucherSeries purchaseSeries(int Co_Code, const QString& Co_Year) {
@@ -484,11 +449,6 @@ class PurchaseWriter {
         }
     }
 
-    qint64 highestLotCode() {
-        return data::Max_code(m_db, "SELECT MAX(Code_It) FROM Item_Mast WHERE Co_Code = ?",
-                              {m_login.Co_Code});
-    }
-
     void writeLots(PurchaseVoucher& v, const PurchaseTotals& totals,
                    const std::optional<PurchaseVoucher>& old) {
         m_step.what = "Writing the lots";
@@ -497,13 +457,14 @@ class PurchaseWriter {
         if (old)
             for (const PurchaseLine& l : old->lines)
                 if (l.Code_It != 0) ownLots.insert(l.Code_It);
-        std::vector<std::pair<int, LotRow>> fresh;  // lines that get a new lot
+        std::vector<int> freshLines;  // lines that get a new lot
+        std::vector<NewLot> fresh;
         for (int i = 0; i < int(v.lines.size()); ++i) {
             PurchaseLine& l = v.lines[size_t(i)];
             if (!l.hasGarden()) continue;
             m_step.what = QString("Writing the lot of line %1").arg(i + 1);
             const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
-            LotRow lot;
+            NewLot lot;
             lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
             lot.Code_Gard = l.Code_Gard;
             lot.Code_Grad = l.Code_Grad;
@@ -521,35 +482,18 @@ class PurchaseWriter {
             lot.Sl_Code = accounts.Sl_Code;
             lot.Pr_Code = accounts.Pr_Code;
             const bool keep = m_mode == PurchaseMode::Change && ownLots.erase(l.Code_It) > 0;
-            if (keep)
-                lotTable().update(m_db, lot, {v.Co_Code, l.Code_It});
-            else
-                fresh.emplace_back(i, lot);
+            if (keep) {
+                updateLot(m_db, v.Co_Code, l.Code_It, lot);
+            } else {
+                freshLines.push_back(i);
+                fresh.push_back(lot);
+            }
         }
         if (fresh.empty()) return;
 
-        // The new lots take the codes after the company's highest, all in one go; when another
-        // workstation took some of them meanwhile, the voucher's own lots of the block are taken
-        // out again and the block moves past the other's lots.
         m_step.what = "Writing the lots";
-        qint64 first = highestLotCode();
-        const qint64 count = qint64(fresh.size());
-        for (int attempt = 0;; ++attempt) {
-            std::vector<QVariantList> rows;
-            for (qint64 k = 0; k < count; ++k)
-                rows.push_back(
-                    lotTable().insertValues(fresh[size_t(k)].second, {v.Co_Code, first + k}));
-            if (lotTable().insertAll(m_db, rows, true) == count) break;
-            m_db.exec(
-                "DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It >= ? AND Code_It < ? AND "
-                "PCo_Year = ? AND PVch_No = ?",
-                {v.Co_Code, first, first + count, v.Co_Year, v.Vch_No});
-            if (attempt >= data::kFreeNumberAttempts)
-                throw DbError(DbError::Kind::Unique, "No free lot codes found");
-            first = highestLotCode();
-        }
-        for (size_t k = 0; k < fresh.size(); ++k)
-            v.lines[size_t(fresh[k].first)].Code_It = first + qint64(k);
+        const std::vector<qint64> codes = insertLots(m_db, v.Co_Code, fresh);
+        for (size_t k = 0; k < codes.size(); ++k) v.lines[size_t(freshLines[k])].Code_It = codes[k];
     }
 
     void writeDetails(const PurchaseVoucher& v, const PurchaseTotals& totals) {
@@ -578,7 +522,8 @@ class PurchaseWriter {
             if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
             try {
                 UnitOfWork savepoint(m_db);
-                m_db.exec(lotTable().deleteSql(), {v.Co_Code, l.Code_It});
+                m_db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                          {v.Co_Code, l.Code_It});
                 savepoint.commit();
             } catch (const DbError& e) {
                 if (e.kind() != DbError::Kind::ForeignKey) throw;

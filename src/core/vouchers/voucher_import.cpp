@@ -16,6 +16,7 @@
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
+#include "vouchers/voucher_import_consignment.h"
 
 namespace quill::vouchers {
 
@@ -492,6 +493,9 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
                 const QString refused = importStockVoucher(db, login, value, out.report);
                 if (!refused.isEmpty()) refuse(refused);
                 ++out.stockVouchers;
+            } else if (kind == "consignment" || kind == "account_sale") {
+                const QString refused = importConsignmentVoucher(db, login, o, out.report);
+                if (!refused.isEmpty()) refuse(refused);
             } else {
                 refuse(
                     "\"kind\" must be \"purchase\", \"sales\", \"bank_receipt\", "

@@ -12,9 +12,12 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "app/login_info.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "data/refusal.h"
 
 namespace quill::vouchers {
@@ -66,5 +69,40 @@ void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QStr
 
 // A database failure during a save: kind Failed, "<step> failed: <database text>".
 data::Refusal failedStep(const QString& step, const data::DbError& e);
+
+}  // namespace quill::vouchers
+
+namespace quill::vouchers {
+
+// A lot (Item_Mast row) that a voucher bringing chests in creates: a purchase line, a
+// consignment row, a lot carried into a new consignment.
+struct NewLot {
+    QString It_Code;
+    qint64 Code_Gard = 0;
+    qint64 Code_Grad = 0;
+    QString Invoice;
+    data::Money Per_Chest;
+    QString PCo_Year;
+    qint64 PVch_No = 0;
+    QDate PVch_Date;
+    data::Money Eff_Rate;
+    data::Money Eff_Srate;
+    int Op_Chest = 0;
+    data::Money OP_Short;
+    int Flag = 1;
+    int Category = 0;
+    qint64 Sl_Code = 0;
+    qint64 Pr_Code = 0;
+};
+
+// Inserts the lots of one voucher (their PCo_Year and PVch_No name it) under one block of codes
+// after the company's highest; when another workstation took some of them meanwhile, the
+// voucher's own lots of the block are taken out again and the block moves past the other's.
+// Returns the code of each lot, in order.
+std::vector<qint64> insertLots(data::Database& db, int Co_Code, const std::vector<NewLot>& lots);
+// Rewrites a stored lot of the voucher (Change keeps its code).
+void updateLot(data::Database& db, int Co_Code, qint64 Code_It, const NewLot& lot);
+// Reads a stored lot (nullopt when there is none).
+std::optional<NewLot> loadLot(data::Database& db, int Co_Code, qint64 Code_It);
 
 }  // namespace quill::vouchers

@@ -1,0 +1,621 @@
+#include <map>
+#include <set>
+
+#include "data/dialect.h"
+#include "data/input_ranges.h"
+#include "data/numbering.h"
+#include "data/table_columns.h"
+#include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
+#include "vouchers/consignment.h"
+#include "vouchers/consignment_internal.h"
+#include "vouchers/purchase.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+using data::Database;
+using data::DbError;
+using data::Refusal;
+using data::refuse;
+using data::UnitOfWork;
+namespace range = data::range;
+
+namespace {
+
+const char* const kCantDelete = "You Can`t Delete This Record";
+
+namespace field {
+const QString Vch = QStringLiteral("txt_Vch");
+const QString Party = QStringLiteral("Txt_Ac_Code");
+const QString Garden = QStringLiteral("txt_Gard_Code");
+const QString Arrival = QStringLiteral("dtp_Arrival_Date");
+const QString FreightAccount = QStringLiteral("txt_fr_code");
+const QString ClaimAccount = QStringLiteral("txt_cl_code");
+const QString Freight = QStringLiteral("txt_Freight");
+const QString Claim = QStringLiteral("txt_Claim");
+const QString Reserve = QStringLiteral("txt_Reserve_Amt");
+const QString Lines = QStringLiteral("MSF1");
+const QString Grade = QStringLiteral("Grade");
+const QString Invoice = QStringLiteral("Invoice");
+const QString Pkg = QStringLiteral("Pkg");
+const QString Kg = QStringLiteral("Kg");
+const QString Sample = QStringLiteral("Smpl Short");
+const QString Transport = QStringLiteral("Tnsprt Short");
+const QString TotalShort = QStringLiteral("Total Short Kg");
+}  // namespace field
+
+const data::Table<Consignment>& headerTable() {
+    using C = Consignment;
+    static const data::Table<C> table("Consignment", {"Co_Code", "Co_Year", "Vch_No"},
+                                      {data::column("Vch", &C::Vch),
+                                       data::column("Arrival_Date", &C::Arrival_Date),
+                                       data::column("Rp_Date", &C::Rp_Date),
+                                       data::codeColumn("Code_Ac", &C::Code_Ac),
+                                       data::column("Ref_No", &C::Ref_No),
+                                       data::column("Ref_Date", &C::Ref_Date),
+                                       data::column("Desp_From", &C::Desp_From),
+                                       data::column("Desp_To", &C::Desp_To),
+                                       data::column("Transport", &C::Transport),
+                                       data::column("Cn_No", &C::Cn_No),
+                                       data::column("Cn_Date", &C::Cn_Date),
+                                       data::column("Freight", &C::Freight),
+                                       data::column("Fr_Codeac", &C::Fr_Codeac),
+                                       data::column("Bill_Date", &C::Bill_Date),
+                                       data::column("Claim", &C::Claim),
+                                       data::column("Cl_Codeac", &C::Cl_Codeac),
+                                       data::column("Rec_Date", &C::Rec_Date),
+                                       data::column("Reserve_Amt", &C::Reserve_Amt),
+                                       data::column("Sample", &C::Sample),
+                                       data::column("Tot_Chest", &C::Tot_Chest),
+                                       data::column("Tot_Qty", &C::Tot_Qty),
+                                       data::column("Remarks", &C::Remarks)});
+    return table;
+}
+
+QVariantList voucherKey(const Consignment& c) { return {c.Co_Code, c.Co_Year, c.Vch_No}; }
+
+void checkHeader(const app::LoginInfo& login, const Consignment& c) {
+    if (c.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
+    data::checkText(c.Vch.trimmed(), 8, "Con Tran No", field::Vch);
+    if (c.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
+    if (c.Code_Gard == 0 && c.Gard_Code.trimmed().isEmpty())
+        refuse("Garden Code cannot Be Empty", field::Garden);
+    if (c.Arrival_Date.isValid()) checkVoucherDate(login, c.Arrival_Date, field::Arrival);
+    data::checkText(c.Ref_No, 15, "Ref No", "txt_Ref_No");
+    data::checkText(c.Desp_From, 35, "Dispatch From", "txt_Desp_From");
+    data::checkText(c.Desp_To, 35, "Dispatch To", "txt_Desp_To");
+    data::checkText(c.Transport, 50, "Transport", "txt_Transport");
+    data::checkText(c.Cn_No, 20, "CN No", "txt_Cn_No");
+    data::checkText(c.Sample, 20, "Sample", "txt_Sample");
+    data::checkText(c.Remarks, 100, "Remarks", "txt_Remarks");
+    data::checkRange(c.Freight, range::kPositiveAmount, "Freight", field::Freight);
+    data::checkRange(c.Claim, range::kPositiveAmount, "Claim", field::Claim);
+    data::checkRange(c.Reserve_Amt, range::kPositiveAmount, "Res Amt", field::Reserve);
+    data::checkRange(c.Tot_Chest, data::WholeRange{0, 9999}, "Chest", "txt_Tot_Chest");
+}
+
+void checkRows(const Consignment& c) {
+    if (c.rows.empty() || !c.rows.front().hasGrade())
+        refuse(" Atleast one Item must be entered ", field::Lines, 0);
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        const ConsignmentRow& r = c.rows[size_t(i)];
+        if (!r.hasGrade()) continue;
+        if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", field::Grade, i);
+        data::checkText(r.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
+        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
+        data::checkText(r.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
+        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
+        data::checkRange(r.Pkg, range::kChests, "Pkg", field::Pkg, i);
+        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
+        data::checkRange(r.Kg, range::kKg, "Kg", field::Kg, i);
+        data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", field::Sample, i);
+        data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", field::Transport,
+                         i);
+        data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", field::TotalShort, i);
+        if (consignmentRowTotals(r).netKg <= Money())
+            refuse("Net Kg Must Be More Than 0", field::TotalShort, i);
+    }
+}
+
+struct Step {
+    QString what;
+};
+
+class ConsignmentWriter {
+  public:
+    ConsignmentWriter(Database& db, const app::LoginInfo& login, ConsignmentMode mode, Step& step)
+        : m_db(db), m_login(login), m_mode(mode), m_step(step) {}
+
+    ConsignmentSaveResult save(Consignment c, const QString& proposedVch) {
+        ConsignmentSaveResult result;
+        c.Co_Code = m_login.Co_Code;
+        c.Co_Year = m_login.Co_Year;
+        c.Vch = c.Vch.trimmed();
+        if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
+        if (c.Freight.isZero()) c.Fr_Codeac = 0;
+        if (!c.Claim.isZero() && c.Cl_Codeac == 0) c.Cl_Codeac = kClaimAccount;
+        if (c.Claim.isZero()) c.Cl_Codeac = 0;
+        checkHeader(m_login, c);
+        checkRows(c);
+
+        UnitOfWork work(m_db);
+        m_step.what = "Checking the consignment";
+        auto account = [&](qint64 code, const QString& message, const QString& box) {
+            if (code != 0 && !m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}))
+                refuse(message, box);
+        };
+        account(c.Code_Ac, "Party Code Not Found", field::Party);
+        account(c.Fr_Codeac, "Freight Account Not Found", field::FreightAccount);
+        account(c.Cl_Codeac, "Claim Account Not Found", field::ClaimAccount);
+        resolveMasters(c);
+
+        std::optional<Consignment> old;
+        if (m_mode == ConsignmentMode::Change) {
+            data::lockRows(m_db, "Consignment", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                           voucherKey(c));
+            old = loadConsignment(m_db, c.Co_Code, c.Co_Year, c.Vch_No);
+            if (!old) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
+            if (accountSaleMade(m_db, c.Co_Code, c.Co_Year, c.Vch_No))
+                refuse(Refusal::of(Refusal::Kind::Referenced,
+                                   "Account Sale Already Done for This Consignment Stock"));
+            checkLotsKeepTheirChests(c, *old);
+        }
+        const data::VoucherSeries series = consignmentSeries(c.Co_Code, c.Co_Year);
+        const QString kept = data::lockSeries(m_db, series);
+        const qint64 self = m_mode == ConsignmentMode::Change ? c.Vch_No : -1;
+        ShownNumber number(
+            c.Vch, proposedVch, m_mode == ConsignmentMode::Add,
+            [&](const QString& vch) {
+                return consignmentNumberTaken(m_db, c.Co_Code, c.Co_Year, vch, self);
+            },
+            [&] { return data::Max_Vch(m_db, series); });
+        number.claim(field::Vch);
+        c.Vch = number.value();
+        c.Rp_Date = QDate::currentDate();
+
+        if (m_mode == ConsignmentMode::Add) {
+            m_step.what = "Saving the consignment header";
+            const qint64 proposed =
+                c.Vch_No > 0 ? c.Vch_No : nextConsignmentSerial(m_db, c.Co_Code, c.Co_Year);
+            c.Vch_No = data::claimFreeNumber(
+                proposed,
+                [&](qint64 serial) {
+                    return m_db.exists(
+                        "SELECT 1 FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND "
+                        "Vch_No = ?",
+                        {c.Co_Code, c.Co_Year, serial});
+                },
+                [&](qint64 serial) {
+                    return headerTable().insertUnlessClash(m_db, c, {c.Co_Code, c.Co_Year, serial});
+                },
+                [&] {
+                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
+                });
+            if (proposed != c.Vch_No)
+                result.notices << movedNotice(QString::number(proposed), QString::number(c.Vch_No));
+        } else {
+            m_step.what = "Saving the consignment header";
+            headerTable().update(m_db, c, voucherKey(c));
+        }
+        data::keepSeriesHighest(m_db, series, kept, old ? old->Vch : QString(), c.Vch);
+        if (number.moved()) result.notices << number.notice();
+
+        m_step.what = "Posting the freight and claim";
+        m_db.exec(
+            "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {c.Co_Code, c.Co_Year, int(ledger::kConsignment), c.Vch_No});
+        consignmentPosting(c).post(m_db);
+
+        writeLots(c, old);
+        writeRows(c);
+        if (old) dropUnusedLots(c, *old);
+        writeAccountSaleRecord(c);
+
+        m_step.what = "Committing the consignment";
+        work.commit();
+        result.saved = std::move(c);
+        return result;
+    }
+
+  private:
+    void resolveMasters(Consignment& c) {
+        const auto garden = c.Code_Gard != 0
+                                ? m_db.rows(
+                                      "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE "
+                                      "Code_Gard = ?",
+                                      {c.Code_Gard})
+                                : m_db.rows(
+                                      "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE "
+                                      "Gard_Code = ?",
+                                      {c.Gard_Code.trimmed().toUpper()});
+        if (garden.empty()) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
+        c.Code_Gard = data::toInt(garden.front().value(0));
+        c.Gard_Code = data::text(garden.front().value(1));
+        c.Gard_Name = data::text(garden.front().value(2));
+        for (int i = 0; i < int(c.rows.size()); ++i) {
+            ConsignmentRow& r = c.rows[size_t(i)];
+            r.Invoice = r.Invoice.trimmed();
+            if (!r.hasGrade()) continue;
+            const auto grade =
+                r.Code_Grad != 0
+                    ? m_db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
+                                {r.Code_Grad})
+                    : m_db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?",
+                                {r.Grad_Code.trimmed().toUpper()});
+            if (grade.empty())
+                refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
+            r.Code_Grad = data::toInt(grade.front().value(0));
+            r.Grad_Code = data::text(grade.front().value(1));
+        }
+    }
+
+    void checkLotsKeepTheirChests(const Consignment& c, const Consignment& old) {
+        std::map<qint64, int> given;
+        for (const ConsignmentRow& r : old.rows)
+            if (r.Code_It != 0) given[r.Code_It] = 0;
+        for (const ConsignmentRow& r : c.rows)
+            if (r.hasGrade() && given.count(r.Code_It)) given[r.Code_It] += r.Pkg;
+        checkChestsKept(m_db, c.Co_Code, given, [&](qint64 lot) {
+            LotLine at;
+            for (int i = 0; i < int(c.rows.size()); ++i)
+                if (c.rows[size_t(i)].hasGrade() && c.rows[size_t(i)].Code_It == lot) {
+                    at.field = field::Pkg;
+                    at.line = i;
+                }
+            if (at.line < 0) at.field = field::Lines;
+            for (const ConsignmentRow& r : old.rows)
+                if (r.Code_It == lot)
+                    at.code = lotDisplayCode(old.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
+            return at;
+        });
+    }
+
+    void writeLots(Consignment& c, const std::optional<Consignment>& old) {
+        m_step.what = "Writing the lots";
+        const LotAccounts accounts = consignmentLotAccounts(m_db);
+        std::set<qint64> own;
+        if (old)
+            for (const ConsignmentRow& r : old->rows)
+                if (r.Code_It != 0) own.insert(r.Code_It);
+        std::vector<int> freshRows;
+        std::vector<NewLot> fresh;
+        for (int i = 0; i < int(c.rows.size()); ++i) {
+            ConsignmentRow& r = c.rows[size_t(i)];
+            if (!r.hasGrade()) continue;
+            NewLot lot;
+            lot.It_Code = lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
+            lot.Code_Gard = c.Code_Gard;
+            lot.Code_Grad = r.Code_Grad;
+            lot.Invoice = r.Invoice;
+            lot.Per_Chest = r.Kg;
+            lot.PCo_Year = c.Co_Year;
+            lot.PVch_No = c.Vch_No;
+            lot.PVch_Date = c.Arrival_Date;
+            lot.Op_Chest = r.Pkg;
+            lot.OP_Short = r.T_Qty;
+            lot.Flag = 1;
+            lot.Category = 0;
+            lot.Sl_Code = accounts.Sl_Code;
+            lot.Pr_Code = accounts.Pr_Code;
+            if (m_mode == ConsignmentMode::Change && own.erase(r.Code_It) > 0) {
+                updateLot(m_db, c.Co_Code, r.Code_It, lot);
+            } else {
+                freshRows.push_back(i);
+                fresh.push_back(lot);
+            }
+        }
+        const std::vector<qint64> codes = insertLots(m_db, c.Co_Code, fresh);
+        for (size_t k = 0; k < codes.size(); ++k) c.rows[size_t(freshRows[k])].Code_It = codes[k];
+    }
+
+    void writeRows(const Consignment& c) {
+        m_step.what = "Writing the consignment rows";
+        m_db.exec("DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                  voucherKey(c));
+        std::vector<QVariantList> rows;
+        int sr = 0;
+        for (const ConsignmentRow& r : c.rows) {
+            if (!r.hasGrade()) continue;
+            rows.push_back({c.Co_Code, c.Co_Year, c.Vch_No, ++sr, c.Vch, r.Code_It, r.Pkg,
+                            r.Smpl_Sort.toVariant(), r.TChest_Qty, r.T_Qty.toVariant()});
+        }
+        data::insertRows(m_db, "Consignment_Detl",
+                         {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Vch", "Code_It", "Chest_Qty",
+                          "Smpl_Sort", "TChest_Qty", "T_Qty"},
+                         rows);
+    }
+
+    void dropUnusedLots(const Consignment& c, const Consignment& old) {
+        m_step.what = "Removing the lots of removed rows";
+        std::set<qint64> kept;
+        for (const ConsignmentRow& r : c.rows)
+            if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
+        for (const ConsignmentRow& r : old.rows)
+            if (r.Code_It != 0 && !kept.count(r.Code_It))
+                m_db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                          {c.Co_Code, r.Code_It});
+    }
+
+    // The account-sale record follows the consignment; its automatic freight ("L") and claim
+    // ("A") lines follow the freight and the claim; hand-entered lines stay.
+    void writeAccountSaleRecord(const Consignment& c) {
+        m_step.what = "Writing the account-sale record";
+        int chests = 0;
+        Money net;
+        for (const ConsignmentRow& r : c.rows)
+            if (r.hasGrade()) {
+                chests += r.Pkg;
+                net += consignmentRowTotals(r).netKg;
+            }
+        const QVariantList key = voucherKey(c);
+        if (m_mode == ConsignmentMode::Add)
+            m_db.exec(
+                "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No, Reserve_Amt, "
+                "Tot_Chest, Tot_Qty) VALUES (?, ?, ?, ?, '', ?, ?, ?)",
+                key + QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()});
+        else
+            m_db.exec(
+                "UPDATE Con_Status SET Vch = ?, Reserve_Amt = ?, Tot_Chest = ?, Tot_Qty = ? "
+                "WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()} + key);
+        automaticLine(c, "L", 1, c.Fr_Codeac, c.Freight);
+        automaticLine(c, "A", 1001, c.Cl_Codeac, c.Claim);
+    }
+
+    void automaticLine(const Consignment& c, const char* sign, int firstSr, qint64 account,
+                       Money amount) {
+        const QVariantList key = voucherKey(c);
+        const QVariant sr = m_db.scalar(
+            "SELECT MIN(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+            "Vch_No = ? AND Sign = ? AND Sign1 = 'Y'",
+            key + QVariantList{QString(sign)});
+        if (amount.isZero() || account == 0) {
+            if (!sr.isNull())
+                m_db.exec(
+                    "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+                    "Vch_No = ? AND Sr_No = ?",
+                    key + QVariantList{sr});
+            return;
+        }
+        if (!sr.isNull()) {
+            m_db.exec(
+                "UPDATE Con_Status_Detl SET Code_Ac = ?, Amount = ? WHERE Co_Code = ? AND "
+                "Co_Year = ? AND Vch_No = ? AND Sr_No = ?",
+                QVariantList{account, amount.toVariant()} + key + QVariantList{sr});
+            return;
+        }
+        const QVariant last = m_db.scalar(
+            "SELECT MAX(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+            "Vch_No = ? AND Sign = ?",
+            key + QVariantList{QString(sign)});
+        const qint64 next = last.isNull() ? firstSr : data::toInt(last) + 1;
+        m_db.exec(
+            "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, "
+            "Sign, Sign1) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')",
+            key + QVariantList{next, account, amount.toVariant(), QString(sign)});
+    }
+
+    Database& m_db;
+    const app::LoginInfo& m_login;
+    ConsignmentMode m_mode;
+    Step& m_step;
+};
+
+}  // namespace
+
+// ---- shared with the account sale ----
+
+data::VoucherSeries consignmentSeries(int Co_Code, const QString& Co_Year) {
+    return {"Consignment", "Consignment", Co_Code, Co_Year};
+}
+
+bool accountSaleMade(Database& db, int Co_Code, const QString& Co_Year, qint64 Vch_No) {
+    return db.exists(
+        "SELECT 1 FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND "
+        "COALESCE(Ac_No, '') <> ''",
+        {Co_Code, Co_Year, Vch_No});
+}
+
+LotAccounts consignmentLotAccounts(Database& db) {
+    LotAccounts a;
+    for (const QSqlRecord& r :
+         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (10, 11)")) {
+        if (data::toInt(r.value(0)) == 11)
+            a.Pr_Code = data::toInt(r.value(1));
+        else
+            a.Sl_Code = data::toInt(r.value(1));
+    }
+    return a;
+}
+
+ledger::VoucherPosting consignmentPosting(const Consignment& c) {
+    ledger::VoucherPosting posting;
+    if (!c.Arrival_Date.isValid()) return posting;
+    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
+        ledger::PostingRow r;
+        r.Type = ledger::kConsignment;
+        r.Co_Code = c.Co_Code;
+        r.Co_Year = c.Co_Year;
+        r.Vch_No = c.Vch_No;
+        r.Vch = c.Vch;
+        r.Vch_Date = c.Arrival_Date;
+        r.Code_Ac = account;
+        r.Description = "Consignment";
+        r.Description1 = "";
+        r.Amt = amount;
+        r.Sign = sign;
+        r.Cr_Days = 0;
+        r.Bill_No = c.Cn_No;
+        r.Bill_Date = c.Cn_Date;
+        r.P_Code = contra;
+        r.Key = "";
+        posting.row(r);
+    };
+    if (!c.Freight.isZero()) {
+        row(c.Fr_Codeac, c.Code_Ac, c.Freight, ledger::kCredit);
+        row(c.Code_Ac, c.Fr_Codeac, c.Freight, ledger::kDebit);
+    }
+    if (!c.Claim.isZero()) {
+        row(c.Code_Ac, c.Cl_Codeac, c.Claim, ledger::kCredit);
+        row(c.Cl_Codeac, c.Code_Ac, c.Claim, ledger::kDebit);
+    }
+    return posting;
+}
+
+// ---- public ----
+
+ConsignmentRowTotals consignmentRowTotals(const ConsignmentRow& r) {
+    ConsignmentRowTotals t;
+    t.totalKg = r.Kg * r.Pkg;
+    t.afterSample = t.totalKg - r.Smpl_Sort;
+    t.netKg = t.totalKg - r.T_Qty;
+    return t;
+}
+
+QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA"); }
+
+qint64 nextConsignmentSerial(Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_code(db,
+                          "SELECT MAX(Vch_No) FROM Consignment WHERE Co_Code = ? AND Co_Year = ?",
+                          {Co_Code, Co_Year});
+}
+
+QString nextConsignmentNumber(Database& db, int Co_Code, const QString& Co_Year) {
+    return data::Max_Vch(db, consignmentSeries(Co_Code, Co_Year));
+}
+
+bool consignmentNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
+                            qint64 exceptVch_No) {
+    return db.exists(
+        "SELECT 1 FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
+        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+}
+
+ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
+                                      const Consignment& c, ConsignmentMode mode,
+                                      const QString& proposedVch) {
+    Step step;
+    ConsignmentSaveResult result;
+    try {
+        ConsignmentWriter writer(db, login, mode, step);
+        return writer.save(c, proposedVch);
+    } catch (const data::Refused& r) {
+        result.error = r.refusal;
+    } catch (const data::MoneyOverflow&) {
+        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
+    } catch (const DbError& e) {
+        result.error = failedStep(step.what, e);
+    }
+    return result;
+}
+
+std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
+    QString step = "Reading the consignment";
+    try {
+        UnitOfWork work(db);
+        const data::VoucherSeries series = consignmentSeries(login.Co_Code, login.Co_Year);
+        const QString kept = data::lockSeries(db, series);
+        const QVariantList key{login.Co_Code, login.Co_Year, Vch_No};
+        data::lockRows(db, "Consignment", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?", key);
+        const auto old = loadConsignment(db, login.Co_Code, login.Co_Year, Vch_No);
+        if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        const Refusal cannot = Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+        if (accountSaleMade(db, login.Co_Code, login.Co_Year, Vch_No)) return cannot;
+        for (const ConsignmentRow& r : old->rows)
+            if (r.Code_It != 0 && chestsTakenOut(db, login.Co_Code, r.Code_It) > 0) return cannot;
+        step = "Taking the consignment out of the ledger";
+        db.exec(
+            "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {login.Co_Code, login.Co_Year, int(ledger::kConsignment), Vch_No});
+        // Hand-entered lines of an account sale not yet made post nothing.
+        step = "Deleting the account-sale record";
+        db.exec("DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                key);
+        db.exec("DELETE FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?", key);
+        step = "Deleting the consignment rows";
+        db.exec("DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                key);
+        step = "Deleting the lots";
+        for (const ConsignmentRow& r : old->rows)
+            if (r.Code_It != 0)
+                db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                        {login.Co_Code, r.Code_It});
+        step = "Deleting the consignment";
+        db.exec(headerTable().deleteSql(), key);
+        data::keepSeriesHighest(db, series, kept, old->Vch, QString());
+        work.commit();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::ForeignKey)
+            return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+        return failedStep(step, e);
+    }
+}
+
+std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,
+                                           qint64 Vch_No) {
+    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
+    if (headers.empty()) return std::nullopt;
+    Consignment c;
+    c.Co_Code = Co_Code;
+    c.Co_Year = Co_Year;
+    c.Vch_No = Vch_No;
+    headerTable().read(headers.front(), c);
+    const auto rows = db.rows(
+        "SELECT d.Code_It, d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty, i.Code_Gard, "
+        "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code "
+        "FROM Consignment_Detl d "
+        "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+        "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d.Sr_No",
+        {Co_Code, Co_Year, Vch_No});
+    for (const QSqlRecord& rec : rows) {
+        ConsignmentRow r;
+        r.Code_It = data::toInt(rec.value(0));
+        r.Pkg = int(data::toInt(rec.value(1)));
+        r.Smpl_Sort = Money::fromVariant(rec.value(2));
+        r.TChest_Qty = int(data::toInt(rec.value(3)));
+        r.T_Qty = Money::fromVariant(rec.value(4));
+        if (c.Code_Gard == 0) {
+            c.Code_Gard = data::toInt(rec.value(5));
+            c.Gard_Code = data::text(rec.value(9));
+            c.Gard_Name = data::text(rec.value(10));
+        }
+        r.Code_Grad = data::toInt(rec.value(6));
+        r.Invoice = data::text(rec.value(7));
+        r.Kg = Money::fromVariant(rec.value(8));
+        r.Grad_Code = data::text(rec.value(11));
+        c.rows.push_back(r);
+    }
+    return c;
+}
+
+std::vector<ConsignmentListEntry> listConsignments(Database& db, int Co_Code,
+                                                   const QString& Co_Year) {
+    std::vector<ConsignmentListEntry> out;
+    for (const QSqlRecord& r : db.rows(
+             "SELECT c.Vch_No, c.Vch, c.Cn_Date, a.Ac_Name, a.City, s.Ac_No, s.Tot_Chest, "
+             "(SELECT SUM(x.Chest_Qty) FROM Cstatus x WHERE x.Co_Code = c.Co_Code AND "
+             "x.Co_Year = c.Co_Year AND x.Vch_No = c.Vch_No) AS Sold "
+             "FROM Consignment c LEFT JOIN Acct_Mast a ON a.Code_Ac = c.Code_Ac "
+             "LEFT JOIN Con_Status s ON s.Co_Code = c.Co_Code AND s.Co_Year = c.Co_Year AND "
+             "s.Vch_No = c.Vch_No WHERE c.Co_Code = ? AND c.Co_Year = ? ORDER BY c.Vch, c.Vch_No",
+             {Co_Code, Co_Year})) {
+        ConsignmentListEntry e;
+        e.Vch_No = data::toInt(r.value("Vch_No"));
+        e.Vch = data::text(r.value("Vch"));
+        e.Cn_Date = data::toDate(r.value("Cn_Date"));
+        e.Ac_Name = data::text(r.value("Ac_Name"));
+        e.City = data::text(r.value("City"));
+        e.Ac_No = data::text(r.value("Ac_No"));
+        if (e.Ac_No.isEmpty() && !r.value("Sold").isNull() &&
+            data::toInt(r.value("Sold")) == data::toInt(r.value("Tot_Chest")))
+            e.Ac_No = "All Item Sold";
+        out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace quill::vouchers

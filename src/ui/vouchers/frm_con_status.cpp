@@ -1,0 +1,583 @@
+#include "ui/vouchers/frm_con_status.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/session.h"
+#include "masters/accounts.h"
+#include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/vouchers/frm_consignment.h"
+
+namespace quill::ui {
+
+using data::Money;
+using data::Refusal;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
+const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
+const QString kAlreadyDone = QStringLiteral("Account Sale Already Done for This Consignment Stock");
+
+const bool registered =
+    registerForm(QStringLiteral("FrmCon_Status"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmCon_Status(session, parent);
+                 });
+
+namespace line_col {
+constexpr int Code = 0;
+constexpr int Name = 1;
+constexpr int Amount = 2;
+constexpr int Flag = 3;
+}  // namespace line_col
+
+QLineEdit* box(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    e->setFixedWidth(twipsToPixels(widthTwips));
+    return e;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* total(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(twipsToPixels(1100));
+    return l;
+}
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+
+QDate parseDate(const QString& text) {
+    for (const char* f : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "ddMMyyyy"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+}  // namespace
+
+FrmCon_Status::FrmCon_Status(app::Session& session, QWidget* parent)
+    : VoucherForm(session, parent), m_session(session) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmCon_Status"));
+    setWindowTitle(kCaption);
+    buildWindow();
+    setFirstBox(txt_acno);
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
+                    QStringLiteral("Vchdate")});
+    setReturnMenu(QStringLiteral("M2"));
+    m_timer = new QTimer(this);
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer->start();
+    startBrowsing();
+}
+
+FrmCon_Status::~FrmCon_Status() = default;
+
+GridEditor* FrmCon_Status::lineGrid(const QString& table, const QString& add,
+                                    const QString& addCaption, const QString& remove) {
+    using K = GridColumn::Kind;
+    auto* grid = new GridEditor(this);
+    std::vector<GridColumn> c(4);
+    c[line_col::Code] = {
+        .heading = "Code",
+        .width = 1500,
+        .editable = true,
+        .kind = K::Text,
+        .maxLength = 6,
+        .enterStep = 2,
+        .required = true,
+        .check = [this, grid](int row, QString& text) { return checkLineAccount(grid, row, text); },
+        .digitsOnly = true,
+        .mayEdit =
+            [grid](int row) { return grid->cell(row, line_col::Flag) != QStringLiteral("Y"); }};
+    c[line_col::Name] = {.heading = "Name", .width = 3800};
+    c[line_col::Amount] = {.heading = "Amount",
+                           .width = 1500,
+                           .editable = true,
+                           .kind = K::Decimal,
+                           .maxLength = 12,
+                           .decimals = 2,
+                           .mayEdit = [grid](int row) {
+                               return grid->cell(row, line_col::Flag) != QStringLiteral("Y");
+                           }};
+    c[line_col::Flag] = {.heading = "Sign1", .width = 0, .hidden = true};
+    grid->setColumns(c);
+    grid->setKeyColumn(line_col::Name);
+    grid->table()->setObjectName(table);
+    grid->table()->horizontalHeader()->setVisible(false);
+    grid->addButton()->setObjectName(add);
+    grid->addButton()->setText(addCaption);
+    grid->deleteButton()->setObjectName(remove);
+    grid->deleteButton()->setText(QStringLiteral("Delete"));
+    grid->rowCounter()->setVisible(false);
+    grid->rowCounterCaption()->setVisible(false);
+    grid->setTotals([this] { computeTotals(); });
+    disconnect(grid->deleteButton(), &QPushButton::clicked, grid, nullptr);
+    connect(grid->deleteButton(), &QPushButton::clicked, this, [this, grid] { removeLine(grid); });
+    grid->table()->setMinimumHeight(grid->table()->verticalHeader()->defaultSectionSize() * 3 + 4);
+    return grid;
+}
+
+void FrmCon_Status::buildWindow() {
+    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(10, 8, 10, 8);
+    main->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    Cmd_Consignment = new QPushButton(QStringLiteral("Co&nsignment"), this);
+    Cmd_Consignment->setObjectName(QStringLiteral("Cmd_Consignment"));
+    connect(Cmd_Consignment, &QPushButton::clicked, this, [this] { openConsignment(); });
+    top->addWidget(Cmd_Consignment);
+    top->addSpacing(12);
+    QPushButton* first = createButton(StandardButton::First);
+    QPushButton* last = createButton(StandardButton::Last);
+    QScrollBar* scan = createScrollBar();
+    scan->setMinimumWidth(twipsToPixels(4500));
+    auto* scanLabel = new QLabel(this);
+    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
+    scanLabel->setMinimumWidth(twipsToPixels(2800));
+    top->addWidget(first);
+    top->addWidget(scan, 1);
+    top->addWidget(last);
+    top->addSpacing(12);
+    top->addWidget(scanLabel);
+    top->addStretch(1);
+    auto* heading = new QLabel(QStringLiteral("A/c Sales"), this);
+    heading->setObjectName(QStringLiteral("lbl_Heading"));
+    QFont big = heading->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    heading->setFont(big);
+    top->addWidget(heading);
+    main->addLayout(top);
+    setBrowseControls(scan, scanLabel);
+
+    auto* header = new QGroupBox(this);
+    header->setObjectName(QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(header);
+    txt_Vchno = box("txt_Vchno", 10, 800, header);
+    txt_Vchno->setVisible(false);
+    txt_Vch = box("txt_Vch", 8, 1300, header);
+    txt_acno = box("txt_acno", 8, 1300, header);
+    dtp_acDate = box("dtp_acDate", 10, 1300, header);
+    txt_Reserve_Amt = box("txt_Reserve_Amt", 10, 1300, header);
+    txt_Reserve_Amt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Lbl_GardName = new QLabel(header);
+    Lbl_GardName->setObjectName(QStringLiteral("Lbl_GardName"));
+    Lbl_GardName->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Lbl_GardName->setMinimumWidth(twipsToPixels(3000));
+    txt_Tot_Chest = box("txt_Tot_Chest", 4, 800, header);
+    txt_Tot_Qty = box("txt_Tot_Qty", 8, 1200, header);
+    lbl_Complete = new QLabel(QStringLiteral("Complete"), header);
+    lbl_Complete->setObjectName(QStringLiteral("lbl_Complete"));
+    QFont large = lbl_Complete->font();
+    large.setPointSize(large.pointSize() + 8);
+    large.setBold(true);
+    lbl_Complete->setFont(large);
+    lbl_Complete->setStyleSheet(QStringLiteral("color: rgb(200, 160, 0);"));
+    lbl_Complete->setVisible(false);
+    g->addWidget(captionLabel(QStringLiteral("Con Tran No"), header), 0, 0);
+    g->addWidget(txt_Vch, 0, 1);
+    g->addWidget(captionLabel(QStringLiteral("A/c Sale No"), header), 0, 2);
+    g->addWidget(txt_acno, 0, 3);
+    g->addWidget(captionLabel(QStringLiteral("A/c Sale Date"), header), 0, 4);
+    g->addWidget(dtp_acDate, 0, 5);
+    g->addWidget(lbl_Complete, 0, 6, 2, 1, Qt::AlignCenter);
+    g->addWidget(captionLabel(QStringLiteral("Reserve Amount"), header), 1, 0);
+    g->addWidget(txt_Reserve_Amt, 1, 1);
+    g->addWidget(captionLabel(QStringLiteral("Garden"), header), 1, 2);
+    g->addWidget(Lbl_GardName, 1, 3, 1, 3);
+    g->addWidget(captionLabel(QStringLiteral("Chest"), header), 2, 0);
+    g->addWidget(txt_Tot_Chest, 2, 1);
+    g->addWidget(captionLabel(QStringLiteral("Kg"), header), 2, 2);
+    g->addWidget(txt_Tot_Qty, 2, 3);
+    g->setColumnStretch(7, 1);
+    main->addWidget(header);
+
+    // The sales of the consignment's lots.
+    MsfD = new QTableWidget(0, 11, this);
+    MsfD->setObjectName(QStringLiteral("MsfD"));
+    MsfD->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MsfD->verticalHeader()->setVisible(false);
+    const QStringList headings = {"Item Code", "Garden", "Grade", "Invoice", "Pkg",   "Kg",
+                                  "Total Kg",  "Short",  "Net",   "Rate",    "Amount"};
+    const int widths[] = {2200, 1100, 1000, 900, 500, 600, 900, 700, 1100, 760, 1200};
+    MsfD->setHorizontalHeaderLabels(headings);
+    for (int c = 0; c < 11; ++c) MsfD->setColumnWidth(c, twipsToPixels(widths[c] + 400));
+    main->addWidget(MsfD, 1);
+    auto* totals = new QHBoxLayout;
+    lbl_Pkg = total("lbl_Pkg", this);
+    lbl_TotKg = total("lbl_TotKg", this);
+    lbl_Short = total("lbl_Short", this);
+    lbl_Net = total("lbl_Net", this);
+    lbl_Amount = total("lbl_Amount", this);
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Total :"), this));
+    for (QLabel* l : {lbl_Pkg, lbl_TotKg, lbl_Short, lbl_Net, lbl_Amount}) totals->addWidget(l);
+    main->addLayout(totals);
+
+    // Deductions and additions.
+    auto* lines = new QGroupBox(this);
+    lines->setObjectName(QStringLiteral("Frame2"));
+    auto* lg = new QHBoxLayout(lines);
+    m_less = lineGrid(QStringLiteral("MSF1"), QStringLiteral("Cmd_Less"), QStringLiteral("&Less"),
+                      QStringLiteral("cmd_Ldelete"));
+    m_add = lineGrid(QStringLiteral("MSF2"), QStringLiteral("cmd_Ad1"), QStringLiteral("&Add"),
+                     QStringLiteral("cmd_Adelete"));
+    m_add->editor()->setObjectName(QStringLiteral("Txt_Flex2"));
+    setLinesGrid(m_less);
+    lg->addWidget(m_less);
+    lg->addWidget(m_add);
+    main->addWidget(lines);
+
+    auto* bottom = new QHBoxLayout;
+    txt_Form_No = box("txt_Form_No", 30, 2500, this);
+    txt_Form_Date = box("txt_Form_Date", 10, 1300, this);
+    lbl_Total = total("lbl_Total", this);
+    lbl_Total->setMinimumWidth(twipsToPixels(1600));
+    bottom->addWidget(new QLabel(QStringLiteral("Form No"), this));
+    bottom->addWidget(txt_Form_No);
+    bottom->addWidget(new QLabel(QStringLiteral("Form  Date"), this));
+    bottom->addWidget(txt_Form_Date);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel(QStringLiteral("Total"), this));
+    bottom->addWidget(lbl_Total);
+    main->addLayout(bottom);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto addButton = [&](QPushButton* b) {
+        b->setMinimumWidth(twipsToPixels(1300));
+        buttons->addWidget(b);
+    };
+    addButton(createButton(StandardButton::Add));
+    addButton(createButton(StandardButton::Change));
+    Cmd_Part = new QPushButton(QStringLiteral("Part A/c."), this);
+    Cmd_Part->setObjectName(QStringLiteral("Cmd_Part"));
+    connect(Cmd_Part, &QPushButton::clicked, this, [this] { partAccount(); });
+    addButton(Cmd_Part);
+    for (StandardButton b : {StandardButton::Save, StandardButton::Cancel, StandardButton::Delete,
+                             StandardButton::Find, StandardButton::Exit})
+        addButton(createButton(b));
+    buttons->addStretch(1);
+    main->addLayout(buttons);
+
+    QList<QWidget*> chain = {txt_acno,
+                             dtp_acDate,
+                             m_less->table(),
+                             m_less->addButton(),
+                             m_add->table(),
+                             m_add->addButton(),
+                             txt_Form_No,
+                             txt_Form_Date,
+                             button(StandardButton::Save)};
+    for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+}
+
+// ---- records ----
+
+std::vector<VoucherEntry> FrmCon_Status::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    m_accountSaleText.clear();
+    for (const vouchers::ConsignmentListEntry& e :
+         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
+        out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
+        m_accountSaleText[e.Vch_No] = e.Ac_No;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const VoucherEntry& a, const VoucherEntry& b) { return a.serial < b.serial; });
+    return out;
+}
+
+void FrmCon_Status::showAccountSale(qint64 Vch_No) {
+    if (isEntryMode()) return;
+    reloadList(Vch_No);
+}
+
+bool FrmCon_Status::showVoucher(qint64 serial) {
+    const app::LoginInfo& login = m_session.login();
+    try {
+        m_shown = vouchers::loadAccountSale(m_session.db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!m_shown) return false;
+    const vouchers::AccountSale& a = *m_shown;
+    txt_Vchno->setText(QString::number(a.Vch_No));
+    txt_Vch->setText(a.Vch);
+    txt_acno->setText(a.Ac_No);
+    dtp_acDate->setText(dateText(a.Ac_Date));
+    txt_Reserve_Amt->setText(a.Reserve_Amt.toString(2));
+    Lbl_GardName->setText(a.Gard_Name);
+    txt_Tot_Chest->setText(QString::number(a.Tot_Chest));
+    txt_Tot_Qty->setText(a.Tot_Qty.toString(1));
+    txt_Form_No->setText(a.Form_No);
+    txt_Form_Date->setText(dateText(a.Form_Date));
+
+    MsfD->setRowCount(0);
+    for (const vouchers::AccountSaleSale& s : a.sales) {
+        const int r = MsfD->rowCount();
+        MsfD->insertRow(r);
+        QStringList cells = {s.It_Code,
+                             s.Gard_Code,
+                             s.Grad_Code,
+                             s.Invoice,
+                             QString::number(s.Chest_Qty),
+                             s.Per_Chest.toString(1),
+                             s.totalKg().toString(1)};
+        if (s.type == 0)
+            cells << s.Short_Qty.toString(1) << s.net().toString(1) << s.Rate.toString(2)
+                  << s.Amount.toString(2);
+        else
+            cells << QStringLiteral("Claim ") << QStringLiteral("Received ")
+                  << QStringLiteral("From ") << QStringLiteral("Transporter ");
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c < 4 ? Qt::AlignLeft | Qt::AlignVCenter
+                                         : Qt::AlignRight | Qt::AlignVCenter);
+            if (s.type != 0) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            MsfD->setItem(r, c, item);
+        }
+    }
+    auto fill = [](GridEditor* grid, const std::vector<vouchers::AccountSaleLine>& lines) {
+        QList<QStringList> rows;
+        for (const vouchers::AccountSaleLine& l : lines)
+            rows << QStringList{QString::number(l.Code_Ac), l.Ac_Name, l.Amount.toString(2),
+                                l.automatic ? QStringLiteral("Y") : QString()};
+        if (rows.isEmpty())
+            grid->reset();
+        else
+            grid->loadRows(rows);
+    };
+    fill(m_less, a.less);
+    fill(m_add, a.add);
+    computeTotals();
+    return true;
+}
+
+void FrmCon_Status::showNoVoucher() {
+    m_shown.reset();
+    MsfD->setRowCount(0);
+    Lbl_GardName->clear();
+    m_add->reset();
+    computeTotals();
+}
+
+bool FrmCon_Status::completeShown() const { return lbl_Complete->isVisible(); }
+
+void FrmCon_Status::partAccount() {
+    if (!isViewMode()) return;
+    m_part = true;
+    addVoucher();
+    if (!isEntryMode()) m_part = false;
+}
+
+bool FrmCon_Status::prepareAdd() {
+    const bool part = m_part;
+    if (!m_shown) {
+        Messages::information(this, caption(), kNotOnRecord);
+        return false;
+    }
+    const bool complete = vouchers::accountSaleComplete(*m_shown);
+    if (!part && !complete) {
+        Messages::plain(this, caption(), QStringLiteral("Consignment Stock Not Completed"));
+        return false;
+    }
+    if (part && complete) {
+        Messages::information(
+            this, caption(),
+            QStringLiteral("Consignment Stock Is Completed Part A/c. Not Possible"));
+        return false;
+    }
+    if (!m_shown->Ac_No.isEmpty()) {
+        Messages::information(this, caption(), kAlreadyDone);
+        return false;
+    }
+    const app::LoginInfo& login = m_session.login();
+    try {
+        txt_acno->setText(
+            vouchers::nextAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year).Ac_No);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    const QDate date =
+        today() >= login.Op_Date && today() <= login.Cl_Date ? today() : login.Cl_Date;
+    dtp_acDate->setText(dateText(date));
+    return true;
+}
+
+void FrmCon_Status::modeSwitched() {
+    if (!isEntryMode()) m_part = false;
+    for (QLineEdit* e : {txt_Vch, txt_Reserve_Amt, txt_Tot_Chest, txt_Tot_Qty})
+        e->setEnabled(false);
+    const bool numbered = m_shown && !m_shown->Ac_No.isEmpty();
+    if (mode() == kChange && !numbered) {
+        txt_acno->setEnabled(false);
+        dtp_acDate->setEnabled(false);
+    }
+    MsfD->setEnabled(true);
+    Cmd_Part->setEnabled(isViewMode());
+    Cmd_Consignment->setEnabled(isViewMode());
+}
+
+VoucherSaved FrmCon_Status::saveToCore(bool adding) {
+    VoucherSaved saved;
+    const vouchers::AccountSaleMode mode = !adding  ? vouchers::AccountSaleMode::Change
+                                           : m_part ? vouchers::AccountSaleMode::Part
+                                                    : vouchers::AccountSaleMode::Add;
+    const auto result =
+        vouchers::saveAccountSale(m_session.db(), m_session.login(), gather(), mode);
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    saved.serial = result.saved.Vch_No;
+    return saved;
+}
+
+std::vector<QSqlRecord> FrmCon_Status::findRows() const {
+    std::vector<QSqlRecord> rows = VoucherForm::findRows();
+    for (QSqlRecord& r : rows) {
+        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
+        r.setValue(QStringLiteral("Ac_No1"),
+                   it == m_accountSaleText.end() ? QString() : it->second);
+    }
+    return rows;
+}
+
+Refusal FrmCon_Status::deleteInCore(qint64 serial) {
+    return vouchers::deleteAccountSale(m_session.db(), m_session.login(), serial)
+        .value_or(Refusal());
+}
+
+vouchers::AccountSale FrmCon_Status::gather() const {
+    vouchers::AccountSale a;
+    if (m_shown) a = *m_shown;
+    a.Ac_No = txt_acno->text().trimmed();
+    a.Ac_Date = parseDate(dtp_acDate->text());
+    a.Form_No = txt_Form_No->text().trimmed();
+    a.Form_Date = parseDate(txt_Form_Date->text());
+    auto read = [](const GridEditor* grid) {
+        std::vector<vouchers::AccountSaleLine> out;
+        for (int r = 1; r <= grid->rowCount(); ++r) {
+            vouchers::AccountSaleLine l;
+            l.Code_Ac = grid->integer(r, line_col::Code);
+            l.Ac_Name = grid->cell(r, line_col::Name);
+            l.Amount = grid->money(r, line_col::Amount);
+            l.automatic = grid->cell(r, line_col::Flag) == QStringLiteral("Y");
+            if (l.Code_Ac != 0) out.push_back(l);
+        }
+        return out;
+    };
+    a.less = read(m_less);
+    a.add = read(m_add);
+    return a;
+}
+
+// ---- lines ----
+
+bool FrmCon_Status::checkLineAccount(GridEditor* grid, int row, QString& text) {
+    const qint64 code = text.trimmed().toLongLong();
+    if (code != 0) {
+        try {
+            if (auto account = masters::findAccount(m_session.db(), code)) {
+                grid->setCellText(row, line_col::Name, account->Ac_Name);
+                return true;
+            }
+        } catch (const data::DbError& e) {
+            Messages::warning(this, caption(), e.message());
+            return false;
+        }
+    }
+    const HelpResult r = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
+    if (r.Help_Code == 0) return false;
+    text = QString::number(r.Help_Code);
+    grid->setCellText(row, line_col::Name, r.Help_Text);
+    return true;
+}
+
+void FrmCon_Status::removeLine(GridEditor* grid) {
+    int row = grid->currentRow();
+    if (row < 1) row = grid->rowCount();
+    if (row >= 1 && grid->cell(row, line_col::Flag) == QStringLiteral("Y")) {
+        Messages::critical(this, caption(),
+                           QStringLiteral("You can not Delete This Record.........."));
+        return;
+    }
+    grid->deleteDetail();
+    m_less->addButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmCon_Status::computeTotals() {
+    vouchers::AccountSale a = gather();
+    if (!m_shown) a.sales.clear();
+    const vouchers::AccountSaleTotals t = vouchers::accountSaleTotals(a);
+    lbl_Pkg->setText(QString::number(t.chests));
+    lbl_TotKg->setText(t.totalKg.toString(1));
+    lbl_Short->setText(t.shortKg.toString(1));
+    lbl_Net->setText(t.netKg.toString(1));
+    lbl_Amount->setText(t.amount.toString(2));
+    lbl_Total->setText(t.total.toString(2));
+}
+
+// "Complete": hidden until every chest is sold; then steady when the total meets the reserve
+// (or there is no reserve and the account sale is numbered), else blinking.
+void FrmCon_Status::tick() {
+    if (!m_shown || !vouchers::accountSaleComplete(*m_shown)) {
+        lbl_Complete->setVisible(false);
+        return;
+    }
+    vouchers::AccountSale a = gather();
+    if (vouchers::accountSaleSteady(a)) {
+        lbl_Complete->setVisible(true);
+        return;
+    }
+    m_blinkOn = !m_blinkOn;
+    lbl_Complete->setVisible(m_blinkOn);
+}
+
+void FrmCon_Status::openConsignment() {
+    const qint64 serial = currentSerial();
+    MDIMain* main = mainWindow();
+    if (!main || !main->isEntryEnabled(QStringLiteral("M212"))) return;
+    QWidget* w = main->openForm({QStringLiteral("FrmConsignmaent"), QString(), QString()});
+    if (auto* c = qobject_cast<FrmConsignmaent*>(w)) c->showConsignment(serial);
+}
+
+}  // namespace quill::ui

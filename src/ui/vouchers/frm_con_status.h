@@ -1,0 +1,95 @@
+#pragma once
+
+// FrmCon_Status: the account-sale window, a VoucherForm over the account sales of the year (one
+// per consignment). It shows the sales of the consignment's lots, takes the deductions ("Less")
+// and additions ("Add"), numbers the account sale (Add, or Part A/c. for a part-sold
+// consignment) and deletes it back to open; everything is the core's (vouchers/consignment.h).
+
+#include <map>
+#include <vector>
+
+#include "ui/forms/voucher_form.h"
+#include "vouchers/consignment.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace quill::app {
+class Session;
+}
+
+namespace quill::ui {
+
+class GridEditor;
+
+class FrmCon_Status : public VoucherForm {
+    Q_OBJECT
+
+  public:
+    static inline const QString kCaption = QStringLiteral("A/C Sales");
+
+    explicit FrmCon_Status(app::Session& session, QWidget* parent = nullptr);
+    ~FrmCon_Status() override;
+
+    vouchers::AccountSale gather() const;
+    // Shows the account sale of the consignment with this internal number.
+    void showAccountSale(qint64 Vch_No);
+    // "Part A/c.": as Add, for a consignment not all sold.
+    void partAccount();
+    bool completeShown() const;
+
+  protected:
+    std::vector<VoucherEntry> listVouchers() override;
+    bool showVoucher(qint64 serial) override;
+    void showNoVoucher() override;
+    bool prepareAdd() override;
+    void modeSwitched() override;
+    VoucherSaved saveToCore(bool adding) override;
+    data::Refusal deleteInCore(qint64 serial) override;
+    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
+    std::vector<QSqlRecord> findRows() const override;
+
+  private:
+    void buildWindow();
+    GridEditor* lineGrid(const QString& table, const QString& add, const QString& addCaption,
+                         const QString& remove);
+    void removeLine(GridEditor* grid);
+    bool checkLineAccount(GridEditor* grid, int row, QString& text);
+    void computeTotals();
+    void tick();
+    void openConsignment();
+
+    app::Session& m_session;
+    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
+    std::optional<vouchers::AccountSale> m_shown;
+    bool m_part = false;
+    QLineEdit* txt_Vchno = nullptr;
+    QLineEdit* txt_Vch = nullptr;
+    QLineEdit* txt_acno = nullptr;
+    QLineEdit* dtp_acDate = nullptr;
+    QLineEdit* txt_Reserve_Amt = nullptr;
+    QLabel* Lbl_GardName = nullptr;
+    QLineEdit* txt_Tot_Chest = nullptr;
+    QLineEdit* txt_Tot_Qty = nullptr;
+    QTableWidget* MsfD = nullptr;
+    GridEditor* m_less = nullptr;
+    GridEditor* m_add = nullptr;
+    QLineEdit* txt_Form_No = nullptr;
+    QLineEdit* txt_Form_Date = nullptr;
+    QLabel* lbl_Total = nullptr;
+    QLabel* lbl_Complete = nullptr;
+    QLabel* lbl_Pkg = nullptr;
+    QLabel* lbl_TotKg = nullptr;
+    QLabel* lbl_Short = nullptr;
+    QLabel* lbl_Net = nullptr;
+    QLabel* lbl_Amount = nullptr;
+    QPushButton* Cmd_Part = nullptr;
+    QPushButton* Cmd_Consignment = nullptr;
+    QTimer* m_timer = nullptr;
+    bool m_blinkOn = true;
+};
+
+}  // namespace quill::ui

@@ -1,0 +1,769 @@
+#include "ui/vouchers/frm_consignment.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/menu_rights.h"
+#include "app/session.h"
+#include "masters/accounts.h"
+#include "masters/gardens.h"
+#include "masters/grades.h"
+#include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
+#include "ui/forms/field_checks.h"
+#include "ui/forms/grid_editor.h"
+#include "ui/forms/grid_totals_bar.h"
+#include "ui/forms/lookup.h"
+#include "ui/forms/messages.h"
+#include "ui/vouchers/frm_con_status.h"
+#include "ui/vouchers/purchase_quick_add.h"
+
+namespace quill::ui {
+
+using data::Money;
+using data::Refusal;
+namespace cc = consignment_col;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("### Not Found ###");
+const QString kNotFoundAddNew =
+    QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
+constexpr qint64 kFreightAccount = 3;
+constexpr qint64 kClaimAccount = 4;
+
+const bool registered =
+    registerForm(QStringLiteral("FrmConsignmaent"),
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     return new FrmConsignmaent(session, parent);
+                 });
+
+QLineEdit* box(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    e->setFixedWidth(twipsToPixels(widthTwips));
+    return e;
+}
+
+QLineEdit* digitsBox(const QString& name, int maxLength, int widthTwips, QWidget* parent,
+                     bool amount = false) {
+    QLineEdit* e = box(name, maxLength, widthTwips, parent);
+    e->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(amount ? QStringLiteral("\\d*\\.?\\d*") : QStringLiteral("\\d*")), e));
+    if (amount) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+QLabel* nameLabel(const QString& name, QWidget* parent, int widthTwips = 3000) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setMinimumWidth(twipsToPixels(widthTwips));
+    return l;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+    auto* w = new QWidget(parent);
+    auto* lay = new QHBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(6);
+    for (QWidget* x : widgets) {
+        x->setParent(w);
+        lay->addWidget(x);
+    }
+    lay->addStretch(1);
+    return w;
+}
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+
+QDate parseDate(const QString& text) {
+    for (const char* f : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "ddMMyyyy"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check shortage) {
+    using K = GridColumn::Kind;
+    std::vector<GridColumn> c(cc::Count);
+    c[cc::Code_It] = {.heading = "Code_It", .width = 0, .hidden = true};
+    c[cc::Code_Gard] = {.heading = "Code_Grad", .width = 0, .hidden = true};
+    c[cc::Code_Grad] = {.heading = "Code_Grad", .width = 0, .hidden = true};
+    c[cc::Garden] = {.heading = "Garden", .width = 0, .hidden = true};
+    c[cc::Grade] = {.heading = "Grade",
+                    .width = 1000,
+                    .editable = true,
+                    .maxLength = 8,
+                    .upperCase = true,
+                    .required = true,
+                    .check = std::move(grade)};
+    c[cc::Invoice] = {.heading = "Invoice",
+                      .width = 1000,
+                      .editable = true,
+                      .maxLength = 10,
+                      .upperCase = true,
+                      .required = true};
+    c[cc::Pkg] = {.heading = "Pkg",
+                  .width = 500,
+                  .editable = true,
+                  .kind = K::Integer,
+                  .maxLength = 3,
+                  .required = true};
+    c[cc::Kg] = {.heading = "Kg",
+                 .width = 600,
+                 .editable = true,
+                 .kind = K::Decimal,
+                 .maxLength = 4,
+                 .decimals = 1,
+                 .enterStep = 2,
+                 .required = true};
+    c[cc::TotalKg] = {.heading = "Total Kg", .width = 1000, .kind = K::Decimal, .decimals = 1};
+    c[cc::Sample] = {.heading = "Smpl Short",
+                     .width = 900,
+                     .editable = true,
+                     .kind = K::Decimal,
+                     .maxLength = 5,
+                     .decimals = 1,
+                     .enterStep = 2,
+                     .check = shortage};
+    c[cc::AfterSample] = {.heading = "Total Kg",
+                          .width = 1000,
+                          .kind = K::Decimal,
+                          .decimals = 1,
+                          .field = "After Sample"};
+    c[cc::Transport] = {.heading = "Tnsprt Short",
+                        .width = 1300,
+                        .editable = true,
+                        .kind = K::Integer,
+                        .maxLength = 3,
+                        .check = shortage};
+    c[cc::TotalShort] = {.heading = "Total Short Kg",
+                         .width = 1200,
+                         .editable = true,
+                         .kind = K::Decimal,
+                         .maxLength = 4,
+                         .decimals = 1};
+    c[cc::Net] = {.heading = "Net Kg", .width = 1500, .kind = K::Decimal, .decimals = 1};
+    return c;
+}
+
+}  // namespace
+
+FrmConsignmaent::FrmConsignmaent(app::Session& session, QWidget* parent)
+    : VoucherForm(session, parent), m_session(session) {
+    (void)registered;
+    setObjectName(QStringLiteral("FrmConsignmaent"));
+    setWindowTitle(kCaption);
+    buildWindow();
+    buildChecks();
+    setFirstBox(txt_Vch);
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
+                    QStringLiteral("Vchdate")});
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
+}
+
+FrmConsignmaent::~FrmConsignmaent() = default;
+
+void FrmConsignmaent::buildWindow() {
+    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(10, 8, 10, 8);
+    main->setSpacing(6);
+
+    // Top line: account sale, browsing.
+    auto* top = new QHBoxLayout;
+    Cmd_AccountSale = new QPushButton(QStringLiteral("Acc&ount Sale"), this);
+    Cmd_AccountSale->setObjectName(QStringLiteral("Cmd_AccountSale"));
+    connect(Cmd_AccountSale, &QPushButton::clicked, this, [this] { openAccountSale(); });
+    top->addWidget(Cmd_AccountSale);
+    top->addSpacing(12);
+    QPushButton* first = createButton(StandardButton::First);
+    QPushButton* last = createButton(StandardButton::Last);
+    QScrollBar* scan = createScrollBar();
+    scan->setMinimumWidth(twipsToPixels(4500));
+    auto* scanLabel = new QLabel(this);
+    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
+    scanLabel->setMinimumWidth(twipsToPixels(2800));
+    top->addWidget(first);
+    top->addWidget(scan, 1);
+    top->addWidget(last);
+    top->addSpacing(12);
+    top->addWidget(scanLabel);
+    top->addStretch(1);
+    main->addLayout(top);
+    setBrowseControls(scan, scanLabel);
+
+    // Header.
+    auto* header = new QGroupBox(QStringLiteral("Consignment Detail"), this);
+    header->setObjectName(QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(header);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(4);
+    txt_Vchno = box("txt_Vchno", 10, 800, header);
+    txt_Vchno->setVisible(false);
+    txt_Vch = box("txt_Vch", 8, 1300, header);
+    Txt_Ac_Code = digitsBox("Txt_Ac_Code", 6, 900, header);
+    Lbl_AcName = nameLabel("Lbl_AcName", header, 3600);
+    txt_Desp_From = box("txt_Desp_From", 35, 3600, header);
+    txt_Transport = box("txt_Transport", 50, 4500, header);
+    txt_Freight = digitsBox("txt_Freight", 10, 1300, header, true);
+    txt_fr_code = digitsBox("txt_fr_code", 6, 800, header);
+    Lbl_FrName = nameLabel("Lbl_FrName", header, 2400);
+    txt_Claim = digitsBox("txt_Claim", 10, 1300, header, true);
+    txt_cl_code = digitsBox("txt_cl_code", 6, 800, header);
+    Lbl_ClName = nameLabel("Lbl_ClName", header, 2400);
+    txt_Reserve_Amt = digitsBox("txt_Reserve_Amt", 10, 1300, header, true);
+    txt_Sample = box("txt_Sample", 20, 2400, header);
+    txt_Gard_Code = box("txt_Gard_Code", 4, 900, header);
+    Lbl_GardName = nameLabel("Lbl_GardName", header, 3000);
+    dtp_Arrival_Date = box("dtp_Arrival_Date", 10, 1300, header);
+    txt_Ref_No = box("txt_Ref_No", 15, 1800, header);
+    dtp_Ref_Date = box("dtp_Ref_Date", 10, 1300, header);
+    txt_Desp_To = box("txt_Desp_To", 35, 3600, header);
+    txt_Cn_No = box("txt_Cn_No", 20, 1800, header);
+    dtp_Cn_Date = box("dtp_Cn_Date", 10, 1300, header);
+    dtp_Bill_Date = box("dtp_Bill_Date", 10, 1300, header);
+    dtp_Rec_Date = box("dtp_Rec_Date", 10, 1300, header);
+    txt_Tot_Chest = digitsBox("txt_Tot_Chest", 4, 800, header);
+    txt_Tot_Qty = digitsBox("txt_Tot_Qty", 8, 1200, header, true);
+
+    int r = 0;
+    auto line = [&](const QString& left, QWidget* l, const QString& right, QWidget* rw) {
+        g->addWidget(captionLabel(left, header), r, 0);
+        g->addWidget(l, r, 1);
+        if (rw) {
+            g->addWidget(captionLabel(right, header), r, 2);
+            g->addWidget(rw, r, 3);
+        }
+        ++r;
+    };
+    line("Con Tran No", txt_Vch, "Arrival  Date", dtp_Arrival_Date);
+    line("Party Code", row(header, {Txt_Ac_Code, Lbl_AcName}), "Ref No",
+         row(header, {txt_Ref_No, new QLabel(QStringLiteral("Date"), header), dtp_Ref_Date}));
+    line("Dispatch From", txt_Desp_From, "Dispatch To", txt_Desp_To);
+    line("Transport", txt_Transport, "CN No",
+         row(header, {txt_Cn_No, new QLabel(QStringLiteral("Date"), header), dtp_Cn_Date}));
+    line("Freight", row(header, {txt_Freight, txt_fr_code, Lbl_FrName}), "Paid On", dtp_Bill_Date);
+    line("Claim", row(header, {txt_Claim, txt_cl_code, Lbl_ClName}), "Revd On", dtp_Rec_Date);
+    line("Res Amt", txt_Reserve_Amt, "Chest",
+         row(header, {txt_Tot_Chest, new QLabel(QStringLiteral("Kg"), header), txt_Tot_Qty}));
+    line("Sample", txt_Sample, QString(), nullptr);
+    line("Garden ", row(header, {txt_Gard_Code, Lbl_GardName}), QString(), nullptr);
+    g->setColumnStretch(4, 1);
+    main->addWidget(header);
+
+    // Rows.
+    auto* rows = new QGroupBox(QStringLiteral("Item Detail"), this);
+    rows->setObjectName(QStringLiteral("Frame3"));
+    auto* rowsLayout = new QVBoxLayout(rows);
+    auto* grid = new GridEditor(rows);
+    setLinesGrid(grid);
+    grid->setColumns(columns([this](int row, QString& text) { return checkGrade(row, text); },
+                             [this](int row, QString& text) {
+                                 // Leaving a shortage sums both into "Total Short Kg".
+                                 const int col = this->grid()->currentColumn();
+                                 const Money sample = col == cc::Sample
+                                                          ? Money::val(text)
+                                                          : this->grid()->money(row, cc::Sample);
+                                 const Money transport =
+                                     col == cc::Transport ? Money::val(text)
+                                                          : this->grid()->money(row, cc::Transport);
+                                 this->grid()->setMoney(row, cc::TotalShort, sample + transport);
+                                 return true;
+                             }));
+    grid->setKeyColumn(cc::Grade);
+    grid->setTotals([this] { computeTotals(); });
+    grid->rowCounterCaption()->setText(QStringLiteral("Sr. No :"));
+    QTableWidget* table = grid->table();
+    table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 6 +
+                            table->horizontalHeader()->sizeHint().height() + 4);
+    using Look = GridTotalsBar::Look;
+    auto* totals = new GridTotalsBar(table, grid);
+    totals->addLabel(cc::Invoice, QStringLiteral("Label_Total"))
+        ->setText(QStringLiteral("Total :"));
+    lbl_Pkg = totals->addTotal(cc::Pkg, QStringLiteral("lbl_Pkg"), Look::Plain);
+    lbl_TotKg = totals->addTotal(cc::TotalKg, QStringLiteral("lbl_TotKg"), Look::Plain);
+    lbl_Smpl = totals->addTotal(cc::Sample, QStringLiteral("lbl_Smpl"), Look::Plain);
+    lbl_AfterSmpl = totals->addTotal(cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), Look::Plain);
+    lbl_Tnsprt = totals->addTotal(cc::Transport, QStringLiteral("lbl_Tnsprt"), Look::Plain);
+    lbl_TotShort = totals->addTotal(cc::TotalShort, QStringLiteral("lbl_TotShort"), Look::Plain);
+    lbl_Net = totals->addTotal(cc::Net, QStringLiteral("lbl_Net"), Look::Plain);
+    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
+        gridLayout->insertWidget(1, totals);
+    rowsLayout->addWidget(grid);
+    auto* remarks = new QHBoxLayout;
+    txt_Remarks = box("txt_Remarks", 100, 9000, rows);
+    remarks->addWidget(new QLabel(QStringLiteral("Remarks"), rows));
+    remarks->addWidget(txt_Remarks);
+    remarks->addStretch(1);
+    rowsLayout->addLayout(remarks);
+    main->addWidget(rows, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (StandardButton b :
+         {StandardButton::Add, StandardButton::Change, StandardButton::Save, StandardButton::Cancel,
+          StandardButton::Delete, StandardButton::Find, StandardButton::Exit}) {
+        QPushButton* button = createButton(b);
+        button->setMinimumWidth(twipsToPixels(1300));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    main->addLayout(buttons);
+
+    QList<QWidget*> chain = {txt_Vch,
+                             dtp_Arrival_Date,
+                             Txt_Ac_Code,
+                             txt_Ref_No,
+                             dtp_Ref_Date,
+                             txt_Desp_From,
+                             txt_Desp_To,
+                             txt_Transport,
+                             txt_Cn_No,
+                             dtp_Cn_Date,
+                             txt_Freight,
+                             txt_fr_code,
+                             dtp_Bill_Date,
+                             txt_Claim,
+                             txt_cl_code,
+                             dtp_Rec_Date,
+                             txt_Reserve_Amt,
+                             txt_Tot_Chest,
+                             txt_Tot_Qty,
+                             txt_Sample,
+                             txt_Gard_Code,
+                             table,
+                             grid->addButton(),
+                             txt_Remarks,
+                             button(StandardButton::Save)};
+    for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+}
+
+void FrmConsignmaent::buildChecks() {
+    checks()->add(txt_Vch, [this] { return checkNumber(); });
+    checks()->add(Txt_Ac_Code, [this] { return checkConsignor(); });
+    checks()->add(txt_Freight, [this] {
+        return checkAmount(txt_Freight, txt_fr_code, Lbl_FrName, kFreightAccount);
+    });
+    checks()->add(txt_fr_code,
+                  [this] { return checkAccount(txt_Freight, txt_fr_code, Lbl_FrName); });
+    checks()->add(txt_Claim, [this] {
+        return checkAmount(txt_Claim, txt_cl_code, Lbl_ClName, kClaimAccount);
+    });
+    checks()->add(txt_cl_code, [this] { return checkAccount(txt_Claim, txt_cl_code, Lbl_ClName); });
+    checks()->add(txt_Reserve_Amt, [this] {
+        txt_Reserve_Amt->setText(Money::val(txt_Reserve_Amt->text()).toString(2));
+        return true;
+    });
+    for (QLineEdit* d : {dtp_Arrival_Date, dtp_Ref_Date, dtp_Cn_Date, dtp_Bill_Date, dtp_Rec_Date})
+        checks()->add(d, [this, d] { return checkDate(d); });
+    checks()->add(txt_Gard_Code, [this] { return checkGarden(); });
+}
+
+// ---- the consignment in and out of the boxes ----
+
+std::vector<VoucherEntry> FrmConsignmaent::listVouchers() {
+    const app::LoginInfo& login = m_session.login();
+    std::vector<VoucherEntry> out;
+    m_accountSaleText.clear();
+    for (const vouchers::ConsignmentListEntry& e :
+         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
+        out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
+        m_accountSaleText[e.Vch_No] = e.Ac_No;
+    }
+    return out;
+}
+
+void FrmConsignmaent::showConsignment(qint64 Vch_No) {
+    if (isEntryMode()) return;
+    reloadList(Vch_No);
+}
+
+bool FrmConsignmaent::showVoucher(qint64 serial) {
+    std::optional<vouchers::Consignment> found;
+    const app::LoginInfo& login = m_session.login();
+    try {
+        found = vouchers::loadConsignment(m_session.db(), login.Co_Code, login.Co_Year, serial);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!found) return false;
+    const vouchers::Consignment& c = *found;
+    txt_Vchno->setText(QString::number(c.Vch_No));
+    txt_Vch->setText(c.Vch);
+    Txt_Ac_Code->setText(c.Code_Ac ? QString::number(c.Code_Ac) : QString());
+    Lbl_AcName->setText(accountName(c.Code_Ac));
+    txt_Desp_From->setText(c.Desp_From);
+    txt_Desp_To->setText(c.Desp_To);
+    txt_Transport->setText(c.Transport);
+    txt_Freight->setText(c.Freight.toString(2));
+    txt_fr_code->setText(c.Fr_Codeac ? QString::number(c.Fr_Codeac) : QString());
+    Lbl_FrName->setText(accountName(c.Fr_Codeac));
+    txt_Claim->setText(c.Claim.toString(2));
+    txt_cl_code->setText(c.Cl_Codeac ? QString::number(c.Cl_Codeac) : QString());
+    Lbl_ClName->setText(accountName(c.Cl_Codeac));
+    txt_Reserve_Amt->setText(c.Reserve_Amt.toString(2));
+    txt_Sample->setText(c.Sample);
+    txt_Gard_Code->setText(c.Gard_Code);
+    Lbl_GardName->setText(c.Gard_Name);
+    dtp_Arrival_Date->setText(dateText(c.Arrival_Date));
+    txt_Ref_No->setText(c.Ref_No);
+    dtp_Ref_Date->setText(dateText(c.Ref_Date));
+    txt_Cn_No->setText(c.Cn_No);
+    dtp_Cn_Date->setText(dateText(c.Cn_Date));
+    dtp_Bill_Date->setText(dateText(c.Bill_Date));
+    dtp_Rec_Date->setText(dateText(c.Rec_Date));
+    txt_Tot_Chest->setText(QString::number(c.Tot_Chest));
+    txt_Tot_Qty->setText(c.Tot_Qty.toString(1));
+    txt_Remarks->setText(c.Remarks);
+    QList<QStringList> rows;
+    for (const vouchers::ConsignmentRow& r : c.rows)
+        rows << QStringList{QString::number(r.Code_It),
+                            QString::number(c.Code_Gard),
+                            QString::number(r.Code_Grad),
+                            c.Gard_Code,
+                            r.Grad_Code,
+                            r.Invoice,
+                            QString::number(r.Pkg),
+                            r.Kg.toString(1),
+                            QStringLiteral("0"),
+                            r.Smpl_Sort.toString(1),
+                            QStringLiteral("0"),
+                            QString::number(r.TChest_Qty),
+                            r.T_Qty.toString(1),
+                            QStringLiteral("0")};
+    if (rows.isEmpty())
+        grid()->removeAllRows();
+    else
+        grid()->loadRows(rows);
+    computeTotals();
+    return true;
+}
+
+void FrmConsignmaent::showNoVoucher() {
+    for (QLabel* l : {Lbl_AcName, Lbl_FrName, Lbl_ClName, Lbl_GardName}) l->clear();
+    txt_Desp_To->clear();
+    computeTotals();
+}
+
+QString FrmConsignmaent::accountName(qint64 code) const {
+    if (code == 0) return QString();
+    try {
+        if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
+    } catch (const data::DbError&) {
+    }
+    return kNotFound;
+}
+
+bool FrmConsignmaent::prepareAdd() {
+    const app::LoginInfo& login = m_session.login();
+    qint64 serial = 0;
+    try {
+        serial = vouchers::nextConsignmentSerial(m_session.db(), login.Co_Code, login.Co_Year);
+        m_proposedVch =
+            vouchers::nextConsignmentNumber(m_session.db(), login.Co_Code, login.Co_Year);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    ClearScreen();
+    for (QLabel* l : {Lbl_AcName, Lbl_FrName, Lbl_ClName, Lbl_GardName}) l->clear();
+    txt_Vchno->setText(QString::number(serial));
+    txt_Vch->setText(m_proposedVch);
+    txt_Desp_To->setText(vouchers::consignmentReceivingPlace());
+    for (QLineEdit* e : {txt_Freight, txt_Claim, txt_Reserve_Amt})
+        e->setText(QStringLiteral("0.00"));
+    computeTotals();
+    return true;
+}
+
+bool FrmConsignmaent::prepareChange() { return true; }
+
+void FrmConsignmaent::modeSwitched() { Cmd_AccountSale->setEnabled(isViewMode()); }
+
+VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
+    const vouchers::ConsignmentSaveResult result = vouchers::saveConsignment(
+        m_session.db(), m_session.login(), gather(),
+        adding ? vouchers::ConsignmentMode::Add : vouchers::ConsignmentMode::Change,
+        adding ? m_proposedVch : QString());
+    VoucherSaved saved;
+    if (!result.ok()) {
+        saved.refusal = *result.error;
+        return saved;
+    }
+    saved.serial = result.saved.Vch_No;
+    saved.notices = result.notices;
+    return saved;
+}
+
+std::vector<QSqlRecord> FrmConsignmaent::findRows() const {
+    std::vector<QSqlRecord> rows = VoucherForm::findRows();
+    for (QSqlRecord& r : rows) {
+        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
+        r.setValue(QStringLiteral("Ac_No1"),
+                   it == m_accountSaleText.end() ? QString() : it->second);
+    }
+    return rows;
+}
+
+Refusal FrmConsignmaent::deleteInCore(qint64 serial) {
+    return vouchers::deleteConsignment(m_session.db(), m_session.login(), serial)
+        .value_or(Refusal());
+}
+
+vouchers::Consignment FrmConsignmaent::gather() const {
+    vouchers::Consignment c;
+    c.Co_Code = m_session.login().Co_Code;
+    c.Co_Year = m_session.login().Co_Year;
+    c.Vch_No = txt_Vchno->text().toLongLong();
+    c.Vch = txt_Vch->text().trimmed();
+    c.Code_Ac = Txt_Ac_Code->text().toLongLong();
+    c.Desp_From = txt_Desp_From->text().trimmed();
+    c.Desp_To = txt_Desp_To->text().trimmed();
+    c.Transport = txt_Transport->text().trimmed();
+    c.Freight = Money::val(txt_Freight->text());
+    c.Fr_Codeac = txt_fr_code->text().toLongLong();
+    c.Claim = Money::val(txt_Claim->text());
+    c.Cl_Codeac = txt_cl_code->text().toLongLong();
+    c.Reserve_Amt = Money::val(txt_Reserve_Amt->text());
+    c.Sample = txt_Sample->text().trimmed();
+    c.Gard_Code = txt_Gard_Code->text().trimmed();
+    c.Arrival_Date = parseDate(dtp_Arrival_Date->text());
+    c.Ref_No = txt_Ref_No->text().trimmed();
+    c.Ref_Date = parseDate(dtp_Ref_Date->text());
+    c.Cn_No = txt_Cn_No->text().trimmed();
+    c.Cn_Date = parseDate(dtp_Cn_Date->text());
+    c.Bill_Date = parseDate(dtp_Bill_Date->text());
+    c.Rec_Date = parseDate(dtp_Rec_Date->text());
+    c.Tot_Chest = txt_Tot_Chest->text().toInt();
+    c.Tot_Qty = Money::val(txt_Tot_Qty->text());
+    c.Remarks = txt_Remarks->text().trimmed();
+    const GridEditor* g = grid();
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        vouchers::ConsignmentRow row;
+        row.Code_It = g->integer(r, cc::Code_It);
+        row.Code_Grad = g->integer(r, cc::Code_Grad);
+        row.Grad_Code = g->cell(r, cc::Grade).trimmed();
+        row.Invoice = g->cell(r, cc::Invoice).trimmed();
+        row.Pkg = int(g->integer(r, cc::Pkg));
+        row.Kg = g->money(r, cc::Kg);
+        row.Smpl_Sort = g->money(r, cc::Sample);
+        row.TChest_Qty = int(g->integer(r, cc::Transport));
+        row.T_Qty = g->money(r, cc::TotalShort);
+        c.rows.push_back(row);
+    }
+    return c;
+}
+
+void FrmConsignmaent::computeTotals() {
+    GridEditor* g = grid();
+    int pkg = 0, transport = 0;
+    Money total, sample, after, shortKg, net;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        vouchers::ConsignmentRow row;
+        row.Pkg = int(g->integer(r, cc::Pkg));
+        row.Kg = g->money(r, cc::Kg);
+        row.Smpl_Sort = g->money(r, cc::Sample);
+        row.T_Qty = g->money(r, cc::TotalShort);
+        const vouchers::ConsignmentRowTotals t = vouchers::consignmentRowTotals(row);
+        g->setMoney(r, cc::TotalKg, t.totalKg);
+        g->setMoney(r, cc::AfterSample, t.afterSample);
+        g->setMoney(r, cc::Net, t.netKg);
+        pkg += row.Pkg;
+        transport += int(g->integer(r, cc::Transport));
+        total += t.totalKg;
+        sample += row.Smpl_Sort;
+        after += t.afterSample;
+        shortKg += row.T_Qty;
+        net += t.netKg;
+    }
+    lbl_Pkg->setText(QString::number(pkg));
+    lbl_TotKg->setText(total.toString(1));
+    lbl_Smpl->setText(sample.toString(1));
+    lbl_AfterSmpl->setText(after.toString(1));
+    lbl_Tnsprt->setText(QString::number(transport));
+    lbl_TotShort->setText(shortKg.toString(1));
+    lbl_Net->setText(net.toString(1));
+}
+
+// ---- checks ----
+
+bool FrmConsignmaent::checkNumber() {
+    const QString vch = txt_Vch->text().trimmed();
+    if (vch.isEmpty()) return true;
+    const app::LoginInfo& login = m_session.login();
+    try {
+        if (vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                             mode() == kChange ? changeSerial() : -1)) {
+            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
+            return false;
+        }
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    return true;
+}
+
+bool FrmConsignmaent::checkConsignor() {
+    const qint64 code = Txt_Ac_Code->text().toLongLong();
+    if (code != 0) {
+        const QString name = accountName(code);
+        if (name != kNotFound) {
+            Lbl_AcName->setText(name);
+            return true;
+        }
+    }
+    if (isSaving() && code == 0) return true;
+    const HelpResult r = showHelp(this, m_session, QStringLiteral("FIXACCT"), 4);
+    if (r.Help_Code == 0) return code == 0;
+    Txt_Ac_Code->setText(QString::number(r.Help_Code));
+    Lbl_AcName->setText(r.Help_Text);
+    return true;
+}
+
+bool FrmConsignmaent::checkAmount(QLineEdit* amount, QLineEdit* account, QLabel* name,
+                                  qint64 defaultAccount) {
+    const Money value = Money::val(amount->text());
+    amount->setText(value.toString(2));
+    if (value.isZero()) {
+        account->clear();
+        name->clear();
+    } else if (account->text().trimmed().isEmpty()) {
+        account->setText(QString::number(defaultAccount));
+        name->setText(accountName(defaultAccount));
+    }
+    return true;
+}
+
+bool FrmConsignmaent::checkAccount(QLineEdit* amount, QLineEdit* account, QLabel* name) {
+    if (Money::val(amount->text()).isZero()) {
+        account->clear();
+        name->clear();
+        return true;
+    }
+    const qint64 code = account->text().toLongLong();
+    if (code != 0 && accountName(code) != kNotFound) {
+        name->setText(accountName(code));
+        return true;
+    }
+    const HelpResult r = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
+    if (r.Help_Code == 0) return false;
+    account->setText(QString::number(r.Help_Code));
+    name->setText(r.Help_Text);
+    return true;
+}
+
+bool FrmConsignmaent::checkDate(QLineEdit* box) {
+    if (box->text().trimmed().isEmpty()) return true;
+    const QDate d = parseDate(box->text());
+    if (!d.isValid()) return false;
+    box->setText(dateText(d));
+    return true;
+}
+
+bool FrmConsignmaent::mayOpenMenuEntry(const QString& entry) const {
+    const app::LoginInfo& login = m_session.login();
+    if (login.isAdministrator()) return true;
+    try {
+        return app::enabledMenuEntries(m_session.db(), login).contains(entry);
+    } catch (const data::DbError&) {
+        return false;
+    }
+}
+
+bool FrmConsignmaent::checkGarden() {
+    const QString typed = txt_Gard_Code->text().trimmed().toUpper();
+    if (typed.isEmpty()) return true;
+    std::optional<masters::Garden> garden;
+    try {
+        garden = masters::findGardenByShortName(m_session.db(), typed);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!garden) {
+        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+            if (mayOpenMenuEntry(QStringLiteral("M104"))) {
+                garden = quickAddGarden(this, m_session, typed);
+                window()->activateWindow();
+            }
+        } else {
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"));
+            if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
+        }
+        if (!garden) return false;
+    }
+    txt_Gard_Code->setText(garden->Gard_Code);
+    Lbl_GardName->setText(garden->Gard_Name);
+    GridEditor* g = grid();
+    for (int r = 1; r <= g->rowCount(); ++r)
+        if (!g->cell(r, cc::Grade).trimmed().isEmpty()) {
+            g->setCellText(r, cc::Code_Gard, QString::number(garden->Code_Gard));
+            g->setCellText(r, cc::Garden, garden->Gard_Code);
+        }
+    return true;
+}
+
+bool FrmConsignmaent::checkGrade(int row, QString& text) {
+    const QString typed = text.trimmed().toUpper();
+    if (typed.isEmpty()) {
+        grid()->setCellText(row, cc::Code_Grad, QString());
+        return true;
+    }
+    std::optional<masters::Grade> grade;
+    try {
+        grade = masters::findGradeByCode(m_session.db(), typed);
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+        return false;
+    }
+    if (!grade) {
+        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+            if (mayOpenMenuEntry(QStringLiteral("M105"))) {
+                grade = quickAddGrade(this, m_session, typed);
+                window()->activateWindow();
+            }
+        } else {
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"));
+            if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
+        }
+        if (!grade) return false;
+    }
+    text = grade->Grad_Code;
+    grid()->setCellText(row, cc::Code_Grad, QString::number(grade->Code_Grad));
+    grid()->setCellText(row, cc::Garden, txt_Gard_Code->text().trimmed());
+    return true;
+}
+
+void FrmConsignmaent::openAccountSale() {
+    const qint64 serial = currentSerial();
+    MDIMain* main = mainWindow();
+    if (!main || !main->isEntryEnabled(QStringLiteral("M213"))) return;
+    QWidget* w = main->openForm({QStringLiteral("FrmCon_Status"), QString(), QString()});
+    if (auto* sale = qobject_cast<FrmCon_Status*>(w)) sale->showAccountSale(serial);
+}
+
+}  // namespace quill::ui

@@ -1,0 +1,123 @@
+#pragma once
+
+// FrmConsignmaent: the consignment window, a VoucherForm. It shows and browses the year's
+// consignments and gathers one while it is entered; checks, lots, the account-sale record,
+// postings, save and delete are the consignment core's (vouchers/consignment.h).
+
+#include <map>
+#include <vector>
+
+#include "ui/forms/voucher_form.h"
+#include "vouchers/consignment.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quill::app {
+class Session;
+}
+
+namespace quill::ui {
+
+namespace consignment_col {
+constexpr int Code_It = 0;
+constexpr int Code_Gard = 1;
+constexpr int Code_Grad = 2;
+constexpr int Garden = 3;
+constexpr int Grade = 4;
+constexpr int Invoice = 5;
+constexpr int Pkg = 6;
+constexpr int Kg = 7;
+constexpr int TotalKg = 8;
+constexpr int Sample = 9;
+constexpr int AfterSample = 10;
+constexpr int Transport = 11;
+constexpr int TotalShort = 12;
+constexpr int Net = 13;
+constexpr int Count = 14;
+}  // namespace consignment_col
+
+class FrmConsignmaent : public VoucherForm {
+    Q_OBJECT
+
+  public:
+    static inline const QString kCaption = QStringLiteral("Consignment");
+
+    explicit FrmConsignmaent(app::Session& session, QWidget* parent = nullptr);
+    ~FrmConsignmaent() override;
+
+    vouchers::Consignment gather() const;
+    // Shows the consignment of this year with the internal number (the account-sale
+    // window's "Co&nsignment").
+    void showConsignment(qint64 Vch_No);
+
+  protected:
+    std::vector<VoucherEntry> listVouchers() override;
+    bool showVoucher(qint64 serial) override;
+    void showNoVoucher() override;
+    bool prepareAdd() override;
+    bool prepareChange() override;
+    void modeSwitched() override;
+    VoucherSaved saveToCore(bool adding) override;
+    data::Refusal deleteInCore(qint64 serial) override;
+    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
+    std::vector<QSqlRecord> findRows() const override;
+
+  private:
+    void buildWindow();
+    void buildChecks();
+    void computeTotals();
+    QString accountName(qint64 code) const;
+    void openAccountSale();
+
+    bool checkNumber();
+    bool checkConsignor();
+    bool checkAmount(QLineEdit* amount, QLineEdit* account, QLabel* name, qint64 defaultAccount);
+    bool checkAccount(QLineEdit* amount, QLineEdit* account, QLabel* name);
+    bool checkDate(QLineEdit* box);
+    bool checkGarden();
+    bool checkGrade(int row, QString& text);
+    bool mayOpenMenuEntry(const QString& entry) const;
+
+    app::Session& m_session;
+    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
+    QLineEdit* txt_Vchno = nullptr;
+    QLineEdit* txt_Vch = nullptr;
+    QLineEdit* Txt_Ac_Code = nullptr;
+    QLabel* Lbl_AcName = nullptr;
+    QLineEdit* txt_Desp_From = nullptr;
+    QLineEdit* txt_Transport = nullptr;
+    QLineEdit* txt_Freight = nullptr;
+    QLineEdit* txt_fr_code = nullptr;
+    QLabel* Lbl_FrName = nullptr;
+    QLineEdit* txt_Claim = nullptr;
+    QLineEdit* txt_cl_code = nullptr;
+    QLabel* Lbl_ClName = nullptr;
+    QLineEdit* txt_Reserve_Amt = nullptr;
+    QLineEdit* txt_Sample = nullptr;
+    QLineEdit* txt_Gard_Code = nullptr;
+    QLabel* Lbl_GardName = nullptr;
+    QLineEdit* dtp_Arrival_Date = nullptr;
+    QLineEdit* txt_Ref_No = nullptr;
+    QLineEdit* dtp_Ref_Date = nullptr;
+    QLineEdit* txt_Desp_To = nullptr;
+    QLineEdit* txt_Cn_No = nullptr;
+    QLineEdit* dtp_Cn_Date = nullptr;
+    QLineEdit* dtp_Bill_Date = nullptr;
+    QLineEdit* dtp_Rec_Date = nullptr;
+    QLineEdit* txt_Tot_Chest = nullptr;
+    QLineEdit* txt_Tot_Qty = nullptr;
+    QLineEdit* txt_Remarks = nullptr;
+    QPushButton* Cmd_AccountSale = nullptr;
+    QLabel* lbl_Pkg = nullptr;
+    QLabel* lbl_TotKg = nullptr;
+    QLabel* lbl_Smpl = nullptr;
+    QLabel* lbl_AfterSmpl = nullptr;
+    QLabel* lbl_Tnsprt = nullptr;
+    QLabel* lbl_TotShort = nullptr;
+    QLabel* lbl_Net = nullptr;
+    QString m_proposedVch;
+};
+
+}  // namespace quill::ui
