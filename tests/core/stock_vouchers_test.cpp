@@ -489,11 +489,16 @@ TEST_P(StockOnGeneratedBooks, EveryLotReconcilesWithEveryVoucherKind) {
                               "Purchase_Return_Detl"})
         EXPECT_GT(count(db(), QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
 
-    // For every lot: chests in - out (sales - returns + damage + purchase returns) = pending >= 0.
+    // For every lot: chests in - out (sales - returns + damage + purchase returns + carried
+    // forward) = pending >= 0.
     const auto rows = db().rows(
         "SELECT i.Code_It, p.Tot_Qty - p.Tot_Sal_Qty AS Pending, "
         "COALESCE((SELECT SUM(Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
         "d.Code_It = i.Code_It), 0) "
+        "+ COALESCE((SELECT SUM(Chest_Qty) FROM Consignment_Detl d WHERE d.Co_Code = i.Co_Code "
+        "AND d.Code_It = i.Code_It), 0) "
+        "- COALESCE((SELECT SUM(Chest_Qty) FROM Cons_Detl_Part d WHERE d.Co_Code = i.Co_Code "
+        "AND d.Code_It = i.Code_It), 0) "
         "- COALESCE((SELECT SUM(Chest_Qty) FROM Sales_Detl d WHERE d.Co_Code = i.Co_Code AND "
         "d.Code_It = i.Code_It), 0) "
         "+ COALESCE((SELECT SUM(Chest_Qty) FROM Sales_Return_Detl d WHERE d.Co_Code = i.Co_Code "
@@ -505,7 +510,9 @@ TEST_P(StockOnGeneratedBooks, EveryLotReconcilesWithEveryVoucherKind) {
         "FROM Item_Mast i JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
         "WHERE i.Co_Code = ?",
         {c.Co_Code});
-    EXPECT_EQ(qint64(rows.size()), c.lots);
+    EXPECT_EQ(qint64(rows.size()),
+              count(db(), "SELECT COUNT(*) FROM Item_Mast WHERE Co_Code = ?", {c.Co_Code}));
+    EXPECT_GT(c.consignments, 0);
     for (const QSqlRecord& r : rows) {
         EXPECT_EQ(data::toInt(r.value("Pending")), data::toInt(r.value("Counted")))
             << data::toInt(r.value("Code_It"));
