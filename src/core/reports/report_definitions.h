@@ -32,6 +32,12 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+    // For a code whose form follows the request (the trial balance's options, the balance
+    // sheet's shape): its layout, and whether its text is written instead (may be empty).
+    std::function<Layout(const ReportContext&)> layoutFor;
+    std::function<bool(const ReportContext&)> textFor;
+    // A refusal of the report's own, checked before anything is read (may be empty).
+    std::function<data::Refusal(const ReportContext&)> check;
 
     bool isText() const { return bool(text); }
 };
@@ -42,5 +48,6 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+std::vector<ReportDefinition> finalStatementReports();  // final_statements.cpp
 
 }  // namespace quill::reports

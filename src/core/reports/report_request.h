@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "data/refusal.h"
+#include "reports/final_options.h"
 
 namespace quill::app {
 struct LoginInfo;
@@ -39,6 +40,7 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+    FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };
 
 namespace report_texts {

@@ -38,7 +38,11 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
 
     const ReportContext ctx{db, request, *company};
-    if (def->isText()) {
+    if (def->check) {
+        run.refusal = def->check(ctx);
+        if (run.refusal.refused()) return run;
+    }
+    if (def->textFor ? def->textFor(ctx) : def->isText()) {
         run.isText = true;
         run.text = def->text(ctx);
         return run;
@@ -52,7 +56,8 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         request.reportDate.isValid() ? request.reportDate : QDate::currentDate();
     f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (def->formulas) def->formulas(ctx, f);
-    run.document = std::make_shared<ReportDocument>(def->layout(), std::move(f), def->rows(ctx));
+    run.document = std::make_shared<ReportDocument>(def->layoutFor ? def->layoutFor(ctx) : def->layout(),
+                                                    std::move(f), def->rows(ctx));
     return run;
 }
 
