@@ -4,12 +4,13 @@ namespace quill::data {
 
 const std::vector<StockTable>& stockTables() {
     static const std::vector<StockTable> tables = {
-        {"Purchase_Detl", "Chest_Qty", "Short_Qty", 1},
-        {"Consignment_Detl", "Chest_Qty", "T_Qty", 1},
-        {"Sales_Return_Detl", "Chest_Qty", "Short_Qty", 1},
-        {"Sales_Detl", "Chest_Qty", "Short_Qty", -1},
-        {"Purchase_Return_Detl", "Chest_Qty", "Short_Qty", -1},
-        {"Stok_Aduj_Detl", "Chest_Qty", "Short_Qty", -1},
+        {"Purchase_Detl", "Chest_Qty", "Short_Qty", 1, "Purchase", "Vch_No", "Vch_Date"},
+        {"Consignment_Detl", "Chest_Qty", "T_Qty", 1, "Consignment", "Vch_No", "Arrival_Date"},
+        {"Sales_Return_Detl", "Chest_Qty", "Short_Qty", 1, "Sales_Return", "Bill_No", "Bill_Date"},
+        {"Sales_Detl", "Chest_Qty", "Short_Qty", -1, "Sales", "Bill_No", "Bill_Date"},
+        {"Purchase_Return_Detl", "Chest_Qty", "Short_Qty", -1, "Purchase_Return", "Vch_No",
+         "Vch_Date"},
+        {"Stok_Aduj_Detl", "Chest_Qty", "Short_Qty", -1, "Stok_Aduj", "Vch_No", "Vch_Date"},
     };
     return tables;
 }

@@ -24,6 +24,11 @@ struct StockTable {
     QString chests;   // chests column
     QString shortKg;  // shortage kg column
     int sign = 1;     // +1 brings chests in, -1 takes them out
+    // When the movement happened: `date` is a column of `header` (joined on Co_Code, Co_Year
+    // and `number`) or, with no header, of the line table itself.
+    QString header;
+    QString number;
+    QString date;
 };
 
 // Purchases, consignments and sales returns in; sales, purchase returns and damage out.

@@ -201,15 +201,21 @@ Money JournalVoucher::total() const {
 
 qint64 nextJournalSerial(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_code(
-        db, "SELECT MAX(Vch_No) FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch <> ?",
-        {Co_Code, Co_Year, kYearEndJournal});
+        db,
+        "SELECT MAX(Vch_No) FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch NOT IN "
+        "(?, ?, ?)",
+        {Co_Code, Co_Year, kYearEndJournal, kClosingStockJournal, kOpeningStockJournal});
 }
 
 QString nextJournalNumber(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_Vch(
-        db, "SELECT DISTINCT Vch FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch <> ?",
-        {Co_Code, Co_Year, kYearEndJournal});
+        db,
+        "SELECT DISTINCT Vch FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch NOT IN "
+        "(?, ?, ?)",
+        {Co_Code, Co_Year, kYearEndJournal, kClosingStockJournal, kOpeningStockJournal});
 }
+
+void postJournal(Database& db, const JournalVoucher& v) { posting(v).post(db); }
 
 JournalSaveResult saveJournal(Database& db, const app::LoginInfo& login, const JournalVoucher& v,
                               JournalMode mode, const QString& proposedVch) {

@@ -19,6 +19,9 @@ namespace quill::vouchers {
 
 // The year-end voucher's shown number; the numbering leaves it out.
 inline const QString kYearEndJournal = QStringLiteral("TJV");
+// The closing-stock and opening-stock vouchers of the year end; the numbering leaves them out.
+inline const QString kClosingStockJournal = QStringLiteral("STCL");
+inline const QString kOpeningStockJournal = QStringLiteral("STOP");
 
 struct JournalRow {
     qint64 Code_Ac = 0;
@@ -61,6 +64,9 @@ QString nextJournalNumber(data::Database& db, int Co_Code, const QString& Co_Yea
 JournalSaveResult saveJournal(data::Database& db, const app::LoginInfo& login,
                               const JournalVoucher& v, JournalMode mode,
                               const QString& proposedVch = QString());
+
+// Writes the ledger rows of a stored voucher as its save does (within the caller's transaction).
+void postJournal(data::Database& db, const JournalVoucher& v);
 
 std::optional<data::Refusal> deleteJournal(data::Database& db, const app::LoginInfo& login,
                                            qint64 Vch_No);
