@@ -9,6 +9,7 @@
 #include "support/final_books.h"
 #include "support/test_database.h"
 #include "vouchers/generator.h"
+#include "vouchers/stock_valuation.h"
 
 using namespace quill;
 using data::Money;
@@ -287,6 +288,34 @@ TEST_P(FinalStatementsGenerated, BooksAgree) {
                        l.values[size_t(ledger.index("Credit"))].asMoney();
         }
         EXPECT_EQ(closing, line) << "account " << code;
+    }
+
+    // Without a typed closing stock the trial balance values the chests in hand at the chosen
+    // rate, and shows it on the closing-stock account.
+    for (const auto rate :
+         {reports::StockRateChoice::Effective, reports::StockRateChoice::MasterElseEffective}) {
+        reports::ReportRequest req;
+        req.code = "TRBL";
+        req.Co_Code = c.Co_Code;
+        req.Co_Year = c.Co_Year;
+        req.fromDate = req.toDate = c.Cl_Date;
+        req.statements.stockRate = rate;
+        const Money valued = vouchers::valueStock(db(), c.Co_Code, c.Cl_Date,
+                                                  rate == reports::StockRateChoice::Effective
+                                                      ? vouchers::StockRate::Effective
+                                                      : vouchers::StockRate::MasterElseEffective)
+                                 .value.roundHalfEven(2);
+        EXPECT_GT(valued, Money());
+        const reports::ReportRun run = reports::runReport(db(), req);
+        ASSERT_TRUE(run.ok());
+        EXPECT_EQ(run.document->formulas().value("Cl_Value"), valued.toString(2));
+        const RowSet with = reports::trialBalanceRows(db(), c.Co_Code, c.Op_Date, c.Cl_Date, o,
+                                                      reports::closingStockOf(db(), req));
+        bool shown = false;
+        for (const auto& row : with.rows)
+            if (row.values[size_t(with.index("Code_Ac"))].asCount() == 7)
+                shown = row.values[size_t(with.index("Debit"))].asMoney() == valued;
+        EXPECT_TRUE(shown);
     }
 
     test::FinalBooks partners;

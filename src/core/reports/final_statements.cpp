@@ -10,6 +10,7 @@
 #include "reports/report_definitions.h"
 #include "reports/report_run.h"
 #include "reports/text_writer.h"
+#include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
 
@@ -310,10 +311,18 @@ data::Refusal ungroupedRefusal(const std::vector<NamedCode>& accounts) {
             .arg(names.join('\n')));
 }
 
+data::Money valueClosingStock(data::Database& db, int coCode, const QDate& asOn,
+                              StockRateChoice rate) {
+    const vouchers::StockRate r = rate == StockRateChoice::Master ? vouchers::StockRate::Master
+                                  : rate == StockRateChoice::Effective
+                                      ? vouchers::StockRate::Effective
+                                      : vouchers::StockRate::MasterElseEffective;
+    return vouchers::valueStock(db, coCode, asOn, r).value.roundHalfEven(2);
+}
+
 data::Money closingStockOf(data::Database& db, const ReportRequest& request) {
-    (void)db;
     if (request.statements.closingStock) return request.statements.closingStock->roundHalfEven(2);
-    return Money();
+    return valueClosingStock(db, request.Co_Code, request.fromDate, request.statements.stockRate);
 }
 
 // ---- Trial balance ----

@@ -75,6 +75,9 @@ data::Refusal ungroupedRefusal(const std::vector<NamedCode>& accounts);
 // The closing stock of a request: the typed value (TxtClos), else the stock valued at the
 // as-on date by the chosen rate.
 data::Money closingStockOf(data::Database& db, const ReportRequest& request);
+// The chests in hand on `asOn` at the chosen rate, to two decimals (cmb_Eff, TxtClos).
+data::Money valueClosingStock(data::Database& db, int coCode, const QDate& asOn,
+                              StockRateChoice rate);
 
 // Trial balance. Single side: one line per account with a balance, its debit or credit
 // (only closing balances), or its opening, the year's debits and credits and its closing
