@@ -116,6 +116,7 @@ class FrmTranRep : public QWidget {
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<QPrinter> m_printerSetup;
+    class FinalStatementsPanel* m_final = nullptr;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };
 
 }  // namespace quill::ui
