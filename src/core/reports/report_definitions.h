@@ -32,14 +32,15 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+
+    bool isText() const { return bool(text); }
+
     // For a code whose form follows the request (the trial balance's options, the balance
     // sheet's shape): its layout, and whether its text is written instead (may be empty).
     std::function<Layout(const ReportContext&)> layoutFor;
     std::function<bool(const ReportContext&)> textFor;
     // A refusal of the report's own, checked before anything is read (may be empty).
     std::function<data::Refusal(const ReportContext&)> check;
-
-    bool isText() const { return bool(text); }
 };
 
 // Every report that can be produced, one definition per code and variant.
