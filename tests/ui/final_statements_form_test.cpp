@@ -16,6 +16,7 @@
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
+#include "ui/reports/output/report_preview.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -191,6 +192,69 @@ TEST_F(FinalStatementsForm, ScheduleBoxesAndUngroupedAccounts) {
     get<QLineEdit>("Txt_File")->setText("trad.txt");
     form->ok();
     EXPECT_TRUE(recorder.lastText().contains("41 NEW PARTY")) << recorder.lastText().toStdString();
+}
+
+// Screen: the trial balance and the balance sheet open in the preview. Their pictures (and the
+// balance sheet's form) go to docs/screenshots when QUILL_SCREENSHOT_DIR names that folder.
+TEST_F(FinalStatementsForm, TrialBalanceAndBalanceSheetOnTheScreen) {
+    const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    auto preview = [&](const char* title) {
+        ui::ReportPreview* found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<ui::ReportPreview*>(w); p && p->isVisible()) found = p;
+            return found != nullptr;
+        }));
+        if (found) EXPECT_EQ(found->windowTitle(), title);
+        return found;
+    };
+    auto picture = [&](QWidget* w, const char* name) {
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        w->showNormal();
+        w->resize(1000, 760);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath(name)));
+    };
+
+    open("TRBL");
+    get<QComboBox>("CmbGroup")->setCurrentText("Y");
+    form->ok();
+    ui::ReportPreview* tb = preview("Trial Balance Report");
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->document().formulas().Title, "TRIAL BALANCE AS ON 31/03/2004");
+    tb->setZoom(100);
+    picture(tb, "trial-balance.png");
+    tb->close();
+    delete tb;
+
+    open("BLSHT");
+    auto* clos = get<QLineEdit>("TxtClos");
+    clos->setFocus();
+    ASSERT_TRUE(focusReaches("TxtClos"));
+    clos->selectAll();
+    type("2500.50");
+    enter();
+    get<QTableWidget>("MSF1")->setFocus();
+    ASSERT_TRUE(focusReaches("MSF1"));
+    enter();
+    for (const char* typed : {"30", "60", "31", "40"}) {
+        type(typed);
+        enter();
+    }
+    ASSERT_TRUE(focusReaches("OptScr"));
+    if (!dir.isEmpty()) {
+        QApplication::processEvents();
+        ASSERT_TRUE(form->grab().save(QDir(dir).filePath("balance-sheet-form.png")));
+    }
+    form->ok();
+    ui::ReportPreview* sheet = preview("Balancesheet Report");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.lastText().toStdString();
+    sheet->setZoom(100);
+    picture(sheet, "balance-sheet.png");
+    sheet->close();
+    delete sheet;
 }
 
 }  // namespace

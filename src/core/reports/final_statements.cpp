@@ -172,17 +172,17 @@ TwoSides balanceSheetSides(std::vector<AccountFigures> figures, const QDate& asO
     return t;
 }
 
-// A statement's two lists as report rows: a debit or credit entry per line, in list order.
-RowSet statementRows(const TwoSides& t) {
+// A statement's two lists as report rows: the left list under its heading, then the right.
+RowSet statementRows(const TwoSides& t, const QString& leftHeading, const QString& rightHeading) {
     RowSet set;
-    set.fields = {"Side", "Particulars", "Debit", "Credit"};
+    set.fields = {"Side", "Heading", "Particulars", "Debit", "Credit"};
     for (const Entry& e : t.left)
-        set.add({Value::text(QStringLiteral("Dr")), Value::text(e.name), Value::money(e.amount),
-                 Value::money(Money())},
+        set.add({Value::text(QStringLiteral("Dr")), Value::text(leftHeading), Value::text(e.name),
+                 Value::money(e.amount), Value::money(Money())},
                 e.link);
     for (const Entry& e : t.right)
-        set.add({Value::text(QStringLiteral("Cr")), Value::text(e.name), Value::money(Money()),
-                 Value::money(e.amount)},
+        set.add({Value::text(QStringLiteral("Cr")), Value::text(rightHeading), Value::text(e.name),
+                 Value::money(Money()), Value::money(e.amount)},
                 e.link);
     return set;
 }
@@ -463,14 +463,16 @@ Layout trialBalanceLayout(const FinalStatementOptions& o) {
 RowSet tradingRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
                    Money stock) {
     return statementRows(tradingSides(accountFigures(db, coCode, opDate, asOn), opDate, asOn,
-                                      stock.roundHalfEven(2)));
+                                      stock.roundHalfEven(2)),
+                         QStringLiteral("DEBIT"), QStringLiteral("CREDIT"));
 }
 
 RowSet profitAndLossRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
                          Money stock) {
     const auto figures = accountFigures(db, coCode, opDate, asOn);
     const FinalTotals totals = finalTotals(figures, stock);
-    return statementRows(profitAndLossSides(figures, opDate, asOn, totals.gross()));
+    return statementRows(profitAndLossSides(figures, opDate, asOn, totals.gross()),
+                         QStringLiteral("EXPENSES"), QStringLiteral("INCOME"));
 }
 
 RowSet balanceSheetRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
@@ -478,7 +480,8 @@ RowSet balanceSheetRows(data::Database& db, int coCode, const QDate& opDate, con
     const auto figures = accountFigures(db, coCode, opDate, asOn);
     const FinalTotals totals = finalTotals(figures, stock);
     return statementRows(
-        balanceSheetSides(figures, asOn, totals.closingStock, totals.net(), accountMasters(db)));
+        balanceSheetSides(figures, asOn, totals.closingStock, totals.net(), accountMasters(db)),
+        QStringLiteral("LIABILITIES"), QStringLiteral("ASSETS"));
 }
 
 Layout statementLayout(const QString& code, const QString& debitCaption,
@@ -494,6 +497,11 @@ Layout statementLayout(const QString& code, const QString& debitCaption,
     l.columns = {Column{"Particulars", "Particulars", 50, Align::Left},
                  amount(QStringLiteral("Debit"), debitCaption),
                  amount(QStringLiteral("Credit"), creditCaption)};
+    GroupLevel side;
+    side.keyField = QStringLiteral("Side");
+    side.headingField = QStringLiteral("Heading");
+    side.caption = QStringLiteral("Side");
+    l.groups = {side};
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;

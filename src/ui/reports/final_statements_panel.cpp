@@ -107,7 +107,12 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->verticalHeader()->hide();
     const int widths[] = {800, 3400, 800, 1400};
-    for (int c = 0; c < 4; ++c) m_grid->setColumnWidth(c, px(widths[c]));
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c,
+                               qMax(px(widths[c]), m_grid->horizontalHeader()->sectionSizeHint(c)));
+    // The account's name takes what the frame leaves, so every column stays in view.
+    m_grid->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFixedHeight(px(1800));
     m_flex = new QLineEdit(m_grid->viewport());
     m_flex->setObjectName(QStringLiteral("Txt_Flex"));
