@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -87,6 +88,46 @@ TEST_F(FinalStatementsCli, TShapedBalanceSheetMatchesItsGoldenFile) {
     expectGolden(bytes, "blsht_t_shape.txt");
     EXPECT_TRUE(bytes.startsWith("\x1b!\x01      \x1b!\x20PLOVER TEA TRADERS\x1b!\x00\r\n"));
     EXPECT_EQ(bytes.count("TRADING ACCOUNT FOR THE YEAR ENDED 31-03-2004"), 1);
+}
+
+TEST_F(FinalStatementsCli, StatementsAsCsvMatchTheirGoldenFiles) {
+    const QStringList common = {"--as-on", "31-03-2004", "--closing-stock",
+                                "2500.50", "--format",   "csv"};
+    expectGolden(produce(QStringList{"TRAD"} + common, "trad.csv"), "trad.csv");
+    expectGolden(produce(QStringList{"PANDL"} + common, "pandl.csv"), "pandl.csv");
+    expectGolden(produce(QStringList{"BLSHT", "--shares", "30:60,31:40"} + common, "blsht.csv"),
+                 "blsht_i_shape.csv");
+    expectGolden(
+        produce(QStringList{"SCHED", "--schedule-from", "A", "--schedule-to", "C"} + common,
+                "sched.csv"),
+        "sched.csv");
+    expectGolden(produce({"TRBL", "--as-on", "31-03-2004", "--closing-stock", "2500.50", "--side",
+                          "D", "--format", "csv"},
+                         "trbl_double.csv"),
+                 "trbl_double.csv");
+}
+
+// The trial balance as PDF and as a workbook, read back with the system's tools.
+TEST_F(FinalStatementsCli, TrialBalancePdfAndWorkbookReadBack) {
+    const QStringList tb = {"TRBL",    "--as-on",      "31-03-2004", "--closing-stock",
+                            "2500.50", "--group-wise", "Y"};
+    const QString pdf = QDir(m_dir.path()).filePath("tb.pdf");
+    ASSERT_FALSE(produce(tb + QStringList{"--format", "pdf"}, "tb.pdf").isEmpty());
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains("TRIAL BALANCE AS ON 31/03/2004")) << page.toStdString();
+    EXPECT_TRUE(page.contains("RAM PRASAD CAPITAL"));
+    EXPECT_TRUE(page.contains("168751.00"));  // both totals, the closing stock included
+
+    const QString book = QDir(m_dir.path()).filePath("tb.xlsx");
+    ASSERT_FALSE(produce(tb + QStringList{"--format", "xlsx"}, "tb.xlsx").isEmpty());
+    QProcess unzip;
+    unzip.start("unzip", {"-p", book, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray sheet = unzip.readAllStandardOutput();
+    EXPECT_TRUE(sheet.contains("<v>72750.5</v>")) << sheet.left(400).toStdString();
 }
 
 TEST_F(FinalStatementsCli, RefusalsAndWrongOptions) {
