@@ -253,6 +253,88 @@ TEST_P(FinalStatementsTest, ScheduleRangeIsComparedAsText) {
     EXPECT_EQ(reports::runReport(db(), req).refusal.message, reports::kEnterToSchedule);
 }
 
+// The T-shaped statements on books of the test's own making.
+class TShapeTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        books = test::fillFinalBooks(db());
+        db().exec("DELETE FROM Ledr_Data");
+    }
+    void post(qint64 debit, qint64 credit, const char* amount) {
+        ledger::PostingRow r;
+        r.Type = ledger::kJournal;
+        r.Co_Code = books.Co_Code;
+        r.Co_Year = books.Co_Year;
+        r.Vch_No = ++serial;
+        r.Vch = QString("J/%1").arg(serial);
+        r.Vch_Date = QDate(2003, 7, 1);
+        r.Amt = m(amount);
+        r.Code_Ac = debit;
+        r.Sign = ledger::kDebit;
+        ledger::insertPosting(db(), r);
+        r.Code_Ac = credit;
+        r.Sign = ledger::kCredit;
+        ledger::insertPosting(db(), r);
+    }
+    QByteArray statements(int copies, const char* stock = "0") {
+        return reports::tShapeStatements(db(), books.Co_Code, "PLOVER TEA TRADERS",
+                                         "14 MISSION ROW", "KOLKATA 700001", books.Op_Date,
+                                         books.Cl_Date, m(stock), copies);
+    }
+    static QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+    // The line holding `text`, without its line end.
+    static QByteArray lineWith(const QByteArray& text, const QByteArray& what, int nth = 0) {
+        for (const QByteArray& l : lines(text))
+            if (l.contains(what) && nth-- == 0) return l.trimmed();
+        return {};
+    }
+    test::FinalBooks books;
+    int serial = 0;
+};
+
+TEST_P(TShapeTest, AGrossProfitBelowTheExpensesIsANetLossOnTheIncomeSide) {
+    post(test::FinalBooks::kBuyer, 17, "100");  // sales 100
+    post(test::FinalBooks::kRent, 1, "150");    // expenses 150
+    const QByteArray t = statements(1);
+    // The profit and loss account: GROSS PROFIT and NET LOSS on the income side, 150.00 a side.
+    const QByteArray gross = lineWith(t, "GROSS PROFIT", 1);
+    EXPECT_EQ(gross.simplified(), "OFFICE RENT 150.00 GROSS PROFIT 100.00");
+    EXPECT_EQ(lineWith(t, "NET LOSS").simplified(), "NET LOSS 50.00");
+    // The income side starts after 6 + 48 + 15 + 3 characters.
+    for (const QByteArray& l : lines(t))
+        if (l.contains("NET LOSS")) EXPECT_EQ(l.indexOf("NET LOSS"), 72);
+    const QByteArray totals = lineWith(t, "150.00", 1);
+    EXPECT_EQ(totals.simplified(), "150.00 150.00");
+}
+
+TEST_P(TShapeTest, TwoCopiesHoldTheStatementsTwice) {
+    post(test::FinalBooks::kBuyer, 17, "100");
+    const QByteArray one = statements(1);
+    const QByteArray two = statements(2);
+    EXPECT_EQ(two, one + one.mid(3));  // the second copy starts with the company block
+    EXPECT_EQ(two.count("\x1b!\x20PLOVER TEA TRADERS"), 2);
+    EXPECT_EQ(two.count('\x0c'), 2);
+}
+
+TEST_P(TShapeTest, ALongTradingAccountRepeatsItsHeadingsOnTheNextPage) {
+    for (int i = 0; i < 60; ++i) {
+        test::addFinalAccount(db(), books, 100 + i, QString("SALES ACCOUNT %1").arg(i), 10);
+        post(test::FinalBooks::kBuyer, 100 + i, "10");
+    }
+    const QByteArray t = statements(1);
+    const QList<QByteArray> pages = t.split('\x0c');
+    ASSERT_GE(pages.size(), 3);
+    // 49 rows on the first page (the count from 8 to 56), then a form feed, the company block
+    // and the trading heading again.
+    EXPECT_TRUE(pages[0].contains("SALES ACCOUNT 48"));
+    EXPECT_FALSE(pages[0].contains("SALES ACCOUNT 49"));
+    EXPECT_TRUE(pages[1].startsWith("      \x1b!\x20PLOVER TEA TRADERS"));
+    EXPECT_TRUE(pages[1].contains("TRADING ACCOUNT FOR THE YEAR ENDED 31-03-2004"));
+    EXPECT_TRUE(pages[1].contains("SALES ACCOUNT 49"));
+}
+
 // Books made by the generator: the trial balance agrees with itself and with every ledger, and
 // the balance sheet balances once the profit is transferred.
 class FinalStatementsGenerated : public test::EngineTest {};
@@ -353,5 +435,6 @@ TEST_P(FinalStatementsGenerated, BooksAgree) {
 
 QUILL_ON_BOTH_ENGINES(FinalStatementsTest);
 QUILL_ON_BOTH_ENGINES(FinalStatementsGenerated);
+QUILL_ON_BOTH_ENGINES(TShapeTest);
 
 }  // namespace
