@@ -49,6 +49,7 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+// The trial balance, trading, profit and loss, balance sheet and schedules.
 std::vector<ReportDefinition> finalStatementReports();  // final_statements.cpp
 
 }  // namespace quill::reports

@@ -40,6 +40,7 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+
     FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };
 

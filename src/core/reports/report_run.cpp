@@ -56,8 +56,8 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         request.reportDate.isValid() ? request.reportDate : QDate::currentDate();
     f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (def->formulas) def->formulas(ctx, f);
-    run.document = std::make_shared<ReportDocument>(def->layoutFor ? def->layoutFor(ctx) : def->layout(),
-                                                    std::move(f), def->rows(ctx));
+    run.document = std::make_shared<ReportDocument>(
+        def->layoutFor ? def->layoutFor(ctx) : def->layout(), std::move(f), def->rows(ctx));
     return run;
 }
 

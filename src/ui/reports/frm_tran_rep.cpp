@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "reports/final_statements.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_inputs.h"
 #include "reports/report_run.h"
@@ -31,7 +32,6 @@
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
-#include "reports/final_statements.h"
 #include "ui/reports/final_statements_panel.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
