@@ -143,6 +143,7 @@ TEST_F(FinalStatementsCli, RefusalsAndWrongOptions) {
          1,
          "Please Enter the From Value of Schedule...."},
         {{"BLSHT", "--shares", "30:60,31", "--format", "text"}, 2, "Bad share for --shares"},
+        {{"BLSHT", "--shares", "30:60,777:40", "--format", "text"}, 1, "Account 777 Not Found"},
     };
     for (const Case& c : cases) {
         const Run r = run(c.args);

@@ -723,8 +723,13 @@ void writeProfitTransfer(data::Database& db, int coCode, const QString& coYear, 
 
 ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
     data::UnitOfWork work(db);
+    const auto sharesKnown = [&] {
+        for (const ProfitShare& share : request.statements.shares)
+            if (share.Code_Ac != 0 && !accountByCode(db, share.Code_Ac)) return false;
+        return true;
+    };
     if (const auto company = app::loadCompany(db, request.Co_Code, request.Co_Year.trimmed());
-        company && checkProfitShares(request.statements.shares).kind == data::Refusal::Kind::None &&
+        company && !checkProfitShares(request.statements.shares).refused() && sharesKnown() &&
         ungroupedAccounts(db).empty() &&
         !checkReportRequest(request, company->Op_Date, company->Cl_Date).refused()) {
         const auto figures =
@@ -801,6 +806,10 @@ std::vector<ReportDefinition> finalStatementReports() {
     blsht.code = QStringLiteral("BLSHT");
     blsht.check = [grouped](const ReportContext& c) {
         if (const data::Refusal r = grouped(c); r.refused()) return r;
+        for (const ProfitShare& share : c.request.statements.shares)
+            if (share.Code_Ac != 0 && !accountByCode(c.db, share.Code_Ac))
+                return data::Refusal::invalid(
+                    QStringLiteral("Account %1 Not Found").arg(share.Code_Ac), "MSF1");
         return checkProfitShares(c.request.statements.shares);
     };
     blsht.textFor = [](const ReportContext& c) { return c.request.statements.tShape; };
