@@ -24,6 +24,7 @@ std::map<QString, CommandInfo>& commands() {
         registerRepostCommand();
         registerReportCommand();
         registerStockCommands();
+        registerYearEndCommands();
         return true;
     }();
     (void)builtIn;

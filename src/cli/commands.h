@@ -43,6 +43,7 @@ void registerGenerateCommand();       // generate
 void registerRepostCommand();         // repost
 void registerReportCommand();         // report
 void registerStockCommands();         // stock check, stock rebuild
+void registerYearEndCommands();       // year-end, merge
 
 // The application object of a run: a graphical one (without a screen) for a report to PDF.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);

@@ -4,6 +4,7 @@
 
 #include "app/companies.h"
 #include "cli/commands.h"
+#include "reports/outstanding_reports.h"
 #include "cli/final_statement_options.h"
 #include "reports/final_statements.h"
 #include "reports/report_catalogue.h"
@@ -24,6 +25,9 @@ const QString kUsage = QStringLiteral(
 const QString kOptions = QStringLiteral(
     "options: --variant NAME, --company N --year YY-YY, --from DATE --to DATE or --as-on DATE,\n"
     "         --account N, --type N, --code-from N --code-to N, --report-date DATE\n"
+    "         --choice NAME (Datewise, Partywise, ..., All, Type, Select), --due-days A,B,C,D,E,\n"
+    "         --date-on D|B, --broker Y|N, --party N, --above-limit Y|N, --free-days N,\n"
+    "         --credit-rate R, --debit-rate R, --per-days N\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -43,6 +47,9 @@ struct Options {
     QString variant;
     QString from, to, asOn, reportDate;
     QString account, type, codeFrom, codeTo;
+    // The outstanding, credit-limit, confirmation and interest choices.
+    QString choice, dueDays, dateOn, broker, party, aboveLimit;
+    QString freeDays, creditRate, debitRate, perDays;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -59,7 +66,17 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--type", &Options::type},
                                                           {"--code-from", &Options::codeFrom},
                                                           {"--code-to", &Options::codeTo},
-                                                          {"--report-date", &Options::reportDate}};
+                                                          {"--report-date", &Options::reportDate},
+                                                          {"--choice", &Options::choice},
+                                                          {"--due-days", &Options::dueDays},
+                                                          {"--date-on", &Options::dateOn},
+                                                          {"--broker", &Options::broker},
+                                                          {"--party", &Options::party},
+                                                          {"--above-limit", &Options::aboveLimit},
+                                                          {"--free-days", &Options::freeDays},
+                                                          {"--credit-rate", &Options::creditRate},
+                                                          {"--debit-rate", &Options::debitRate},
+                                                          {"--per-days", &Options::perDays}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -111,6 +128,46 @@ QString chooseCompany(CommandContext& ctx, const Options& o, ReportRequest& r) {
     return {};
 }
 
+// The second choice (matched without regard to case), ageing limits, broker, party and
+// interest boxes.
+QString fillOutstanding(const Options& o, ReportRequest& r) {
+    reports::OutstandingOptions& out = r.outstanding;
+    out.type = o.choice;
+    for (const QString& c : reports::outstandingChoices(r.code, reports::effectiveVariant(r)))
+        if (o.choice.compare(c, Qt::CaseInsensitive) == 0) out.type = c;
+    if (!o.dueDays.isEmpty()) {
+        const QStringList parts = o.dueDays.split(',');
+        bool ok = parts.size() == 5;
+        for (int i = 0; ok && i < 5; ++i) out.dueDays[size_t(i)] = parts[i].trimmed().toInt(&ok);
+        if (!ok) return "Give --due-days as five numbers: 30,60,90,120,150";
+    }
+    if (!o.dateOn.isEmpty()) {
+        const QString d = o.dateOn.trimmed().toUpper();
+        if (d != "D" && d != "B") return "Give --date-on as D (due date) or B (bill date)";
+        out.dateOn = d.front();
+    }
+    auto yes = [](const QString& text, const char* option, bool& into) -> QString {
+        if (text.isEmpty()) return {};
+        const QString t = text.trimmed().toUpper();
+        if (t != "Y" && t != "N") return QStringLiteral("Give %1 as Y or N").arg(option);
+        into = t == "Y";
+        return {};
+    };
+    if (QString e = yes(o.broker, "--broker", out.withBroker); !e.isEmpty()) return e;
+    if (QString e = yes(o.aboveLimit, "--above-limit", out.aboveLimit); !e.isEmpty()) return e;
+    if (!o.party.isEmpty()) {
+        bool ok = false;
+        r.account = o.party.toLongLong(&ok);
+        if (!ok) return "Bad number for --party: " + o.party;
+        out.allParties = false;
+    }
+    if (!o.freeDays.isEmpty()) out.freeDays = o.freeDays;
+    if (!o.creditRate.isEmpty()) out.creditRate = o.creditRate;
+    if (!o.debitRate.isEmpty()) out.debitRate = o.debitRate;
+    if (!o.perDays.isEmpty()) out.perDays = o.perDays;
+    return {};
+}
+
 QString fillRequest(CommandContext& ctx, const Options& o, const reports::ReportInfo& info,
                     ReportRequest& r) {
     r.code = o.code;
@@ -157,9 +214,13 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     if (QString e = number(o.type, "--type", r.accountType); !e.isEmpty()) return e;
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
+    if (QString e = fillOutstanding(o, r); !e.isEmpty()) return e;
     r.destination =
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
+    // A report for the screen and the printer only (the interest statement) gives its text
+    // as the screen would show it.
+    if (!info.offersFiles && o.format == "text") r.destination = reports::Destination::Screen;
     return {};
 }
 
@@ -201,9 +262,14 @@ int reportCommand(CommandContext& ctx) {
                                        ? reports::runBalanceSheet(ctx.db, r)
                                        : reports::runReport(ctx.db, r);
     if (!run.ok()) {
-        ctx.err << run.refusal.message.trimmed() << "\n";
+        // A refusal without a message names the box to mend (the ageing limits).
+        ctx.err << (run.refusal.message.trimmed().isEmpty() ? run.refusal.field + " is not in order"
+                                                            : run.refusal.message.trimmed())
+                << "\n";
         return run.notAvailable ? 3 : 1;
     }
+
+    if (!run.notice.isEmpty()) ctx.err << run.noticeTitle << ": " << run.notice << "\n";
 
     reports::FileResult written;
     if (o.format == "text" || o.format == "csv") {

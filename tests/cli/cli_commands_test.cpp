@@ -121,8 +121,9 @@ TEST(CliReadme, CommandTableMatchesTheTool) {
     // "| `import accounts\|types... FILE.csv` | ..." names "import"; "import vouchers" and
     // "stock check" are commands of their own.
     QSet<QString> documented;
-    static const QRegularExpression row(QStringLiteral("^\\| `([a-z]+)( [a-z]+(?![a-z\\\\|]))?"),
-                                        QRegularExpression::MultilineOption);
+    static const QRegularExpression row(
+        QStringLiteral("^\\| `([a-z][a-z-]*)( [a-z]+(?![a-z\\\\|]))?"),
+        QRegularExpression::MultilineOption);
     for (auto it = row.globalMatch(section); it.hasNext();) {
         const auto m = it.next();
         documented.insert(m.captured(1) + m.captured(2));

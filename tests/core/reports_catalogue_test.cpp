@@ -68,8 +68,9 @@ TEST(ReportsCatalogue, KeepsHeadingsFamiliesAndInputs) {
          DateInputs::AsOn, false, true, true},
         {"CODUEBKWISE", "Outstanding Broker Due Date Wise Report",
          ReportFamily::OutstandingAndInterest, DateInputs::Range, true, true, true},
+        // Over the limit as on a date.
         {"COVDTWISE", "Credit Over Limit Report", ReportFamily::OutstandingAndInterest,
-         DateInputs::None, false, true, true},
+         DateInputs::AsOn, false, true, true},
         {"BPMT", "Payment Voucher Report", ReportFamily::AccountBooks, DateInputs::None, false,
          true, false},
         {"FFORM", "'F' FROM REPORT", ReportFamily::Documents, DateInputs::None, false, true, true},

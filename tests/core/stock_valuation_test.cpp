@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/test_database.h"
 #include "yearend_fixture.h"
 
@@ -79,6 +81,58 @@ TEST_P(StockValuation, LaterDatesCountLaterMovements) {
     ASSERT_EQ(first.lots.size(), 3u);
     EXPECT_EQ(first.lots[0].chests, 10);
     EXPECT_EQ(first.lots[1].Code_It, 4);
+}
+
+// Consignments and sales returns bring chests in, purchase returns and damage take them out,
+// each counted by the date of its voucher.
+TEST_P(StockValuation, EveryStockTableCountsByItsDate) {
+    auto& d = db();
+    const QVariant before = data::dateValue(QDate(2005, 3, 1));
+    const QVariant after = data::dateValue(QDate(2005, 4, 20));
+    test::yearend::addLot(d, 6, "10", "100", "100", 1, 0, "0", QDate(2005, 1, 1));
+    for (const auto& [serial, date, chests] :
+         {std::tuple{1, before, 7}, std::tuple{2, after, 50}}) {
+        d.exec(
+            "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+            "VALUES (1, '04-05', ?, ?, ?, 101)",
+            {serial, QString("C%1").arg(serial), date});
+        d.exec(
+            "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_It, "
+            "Chest_Qty, T_Qty) VALUES (1, '04-05', ?, 1, 6, ?, 0)",
+            {serial, chests});
+    }
+    d.exec(
+        "INSERT INTO Sales_Return (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) VALUES "
+        "(1, '04-05', 1, 'R1', ?, 201)",
+        {before});
+    d.exec(
+        "INSERT INTO Sales_Return_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
+        "Short_Qty) VALUES (1, '04-05', 1, 1, 6, 2, 0)");
+    d.exec(
+        "INSERT INTO Purchase_Return (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac) "
+        "VALUES (1, '04-05', 1, 'PR1', ?, 101)",
+        {after});
+    d.exec(
+        "INSERT INTO Purchase_Return_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, "
+        "Chest_Qty, Short_Qty) VALUES (1, '04-05', 1, 1, 6, 3, 0)");
+    d.exec(
+        "INSERT INTO Stok_Aduj (Co_Code, Co_Year, Vch_No, Vch, Vch_Date) VALUES (1, '04-05', "
+        "1, 'D1', ?)",
+        {before});
+    d.exec(
+        "INSERT INTO Stok_Aduj_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty, "
+        "Short_Qty) VALUES (1, '04-05', 1, 1, 6, 1, ?)",
+        {Money::val("2.5").toVariant()});
+    auto lot6 = [&](QDate asOf) {
+        for (const auto& lot : vouchers::valueStock(d, 1, asOf, StockRate::Master).lots)
+            if (lot.Code_It == 6) return lot;
+        return vouchers::StockValuationLot{};
+    };
+    // 7 + 2 - 1 = 8 chests; the damage's 2.5 kg shortage goes out, leaving -2.5 (not taken off).
+    EXPECT_EQ(lot6(QDate(2005, 3, 31)).chests, 8);
+    EXPECT_EQ(lot6(QDate(2005, 3, 31)).kg, Money::val("80"));
+    // 8 + 50 - 3 = 55 chests.
+    EXPECT_EQ(lot6(QDate(2005, 4, 30)).chests, 55);
 }
 
 TEST_P(StockValuation, NoStockIsZero) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <map>
+#include <thread>
 
 #include "ledger/reposting.h"
 #include "support/test_database.h"
@@ -171,6 +173,44 @@ TEST_P(YearEnd, NoStockWritesVouchersOfZero) {
     ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.value.isZero());
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Trnj_Data WHERE Co_Code = 2")), 2);
+}
+
+// Two workstations run the year end at the same moment, round after round: the runs take
+// turns, and the books hold one closing and one opening voucher with their two postings each.
+TEST_P(YearEnd, TwoWorkstationsAtOnceLeaveOneSetOfVouchers) {
+    constexpr int kRounds = 4;
+    std::barrier sync(2);
+    QStringList errors[2];
+    int done[2] = {0, 0};
+    auto work = [&](int who) {
+        std::unique_ptr<data::Database> conn;
+        try {
+            conn = testDatabase().openAnother();
+        } catch (const data::DbError& e) {
+            errors[who] << e.message();
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            sync.arrive_and_wait();
+            if (!conn) continue;
+            const auto outcome = yearend::runYearEnd(
+                *conn, 1, "04-05", who ? StockRate::Master : StockRate::Effective);
+            if (outcome.ok)
+                ++done[who];
+            else
+                errors[who] << outcome.error;
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(errors[0], QStringList());
+    EXPECT_EQ(errors[1], QStringList());
+    EXPECT_EQ(done[0] + done[1], 2 * kRounds);
+    ASSERT_EQ(vouchers("04-05", "STCL").size(), 1u);
+    ASSERT_EQ(vouchers("05-06", "STOP").size(), 1u);
+    EXPECT_EQ(vouchers("04-05", "STCL")[0].amount, vouchers("05-06", "STOP")[0].amount);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Co_Code = 1")), 4);
+    EXPECT_EQ(balances("04-05")[6], vouchers("04-05", "STCL")[0].amount);
 }
 
 class YearEndWithoutNextYear : public YearEnd {

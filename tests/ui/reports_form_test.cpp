@@ -204,11 +204,18 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         FrmTranRep* form = open(e.name, variants ? "Cmb_Detail" : dates ? "DTP_Fdate" : "OptScr");
         ASSERT_NE(form, nullptr) << e.name.toStdString();
         EXPECT_EQ(form->reportCode(), e.mode);
-        EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), info->heading);
+        // The outstanding report's first variant ("Receivable", "Datewise") sets its heading.
+        const QString code = QLatin1String(info->code);
+        EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(),
+                  code == "OUTSTAND" ? QStringLiteral("Receivable Outstanding Date Wise Report")
+                                     : QLatin1String(info->heading));
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
         EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
         EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
-        EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible()) << info->code;
+        // The broker reports ask a broker range.
+        EXPECT_EQ(get<QWidget>(form, "Frm_Party")->isVisible(),
+                  code == "COBKWISE" || code == "CODUEBKWISE")
+            << info->code;
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

@@ -1,5 +1,7 @@
 #include "data/schema.h"
 
+#include <QSqlRecord>
+
 #include "data/numbering.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
@@ -130,10 +132,25 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
+// Version 7: the outstanding work table belongs to one run (Run_Id): a run writes, reads and
+// deletes only its own rows, so workstations preparing outstanding at once keep apart. Rows
+// left from before belong to no run and go.
+void upgradeTo7(Database& db) {
+    db.exec("DELETE FROM OutStd");
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec("ALTER TABLE OutStd ADD COLUMN IF NOT EXISTS Run_Id VARCHAR(40)");
+    else if (!db.handle().record("OutStd").contains("Run_Id"))
+        db.exec("ALTER TABLE OutStd ADD COLUMN Run_Id VARCHAR(40)");
+    db.exec("CREATE INDEX IF NOT EXISTS OutStd_Run ON OutStd (Run_Id, Code_Ac)");
+}
+
 // Version 8: rows of the 'F' form register's work table carry the run that wrote them, so two
 // workstations filling it at once never see each other's rows.
 void upgradeTo8(Database& db) {
-    db.exec("ALTER TABLE Form_Rpt ADD COLUMN Run_Id VARCHAR(40)");
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec("ALTER TABLE Form_Rpt ADD COLUMN IF NOT EXISTS Run_Id VARCHAR(40)");
+    else if (!db.handle().record("Form_Rpt").contains("Run_Id"))
+        db.exec("ALTER TABLE Form_Rpt ADD COLUMN Run_Id VARCHAR(40)");
     db.exec("CREATE INDEX IF NOT EXISTS Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
 }
 
@@ -155,6 +172,7 @@ int ensureSchema(Database& db) {
     }
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
+    if (found < 7) upgradeTo7(db);
     if (found < 8) upgradeTo8(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});

@@ -79,9 +79,13 @@ static const char* kCSale = R"(CREATE VIEW C_Sale AS
       FROM Cstatus WHERE type = 0 GROUP BY Co_Code, Co_Year, Vch_No)";
 
 // Ledger rows with the party's credit days; an account's opening balance is replaced by
-// its opening pending bills where it has any.
+// its opening pending bills where it has any. An opening balance row is a dated row of its
+// own: voucher "OPENING", number -1 (the ledger keeps it without either).
 static const char* kLedrOpBl = R"(CREATE VIEW Ledr_OpBl AS
-    SELECT l.Co_Code, l.Co_Year, l.Type, l.Vch, l.Vch_No, l.Vch_Date, l.Code_Ac, l.Amt, l.Sign,
+    SELECT l.Co_Code, l.Co_Year, l.Type,
+           CASE WHEN l.Type = 0 THEN 'OPENING' ELSE l.Vch END AS Vch,
+           CASE WHEN l.Type = 0 THEN -1 ELSE l.Vch_No END AS Vch_No, l.Vch_Date, l.Code_Ac,
+           l.Amt, l.Sign,
            CASE WHEN COALESCE(l.Cr_Days, 0) = 0 THEN COALESCE(a.Duedays, 0)
                 ELSE l.Cr_Days END AS Cr_Days,
            l.Bill_No, l.Bill_Date
@@ -94,8 +98,12 @@ static const char* kLedrOpBl = R"(CREATE VIEW Ledr_OpBl AS
            COALESCE(o.Due_Days, 0), CAST(o.Vch_No AS VARCHAR(20)), o.Vch_Date
       FROM Acct_Odetl o)";
 
+// Bill-wise outstanding rows: a debit positive, a credit negative, with the voucher and the
+// credit days of the row.
 static const char* kLoutData = R"(CREATE VIEW LOUT_DATA AS
-    SELECT Co_Code, Code_Ac, Vch_Date, Type, Amt * Sign * -1 AS Out_Amt FROM Ledr_OpBl)";
+    SELECT Co_Code, Code_Ac, Vch_Date, Type, Amt * Sign * -1 AS Out_Amt, Co_Year, Vch, Vch_No,
+           Cr_Days
+      FROM Ledr_OpBl)";
 
 static const char* kTran = R"(CREATE VIEW TRAN AS
     SELECT Co_Code, Co_Year, Cb_Code, Vch_Date, Type, Sign, Vch_No, Vch, Sr_No, Code_Ac,

@@ -43,6 +43,13 @@ constexpr std::array kVariants = {
     ReportVariant{"LEDR", "Type", V::AccountType, false},
     ReportVariant{"LEDR", "Range", V::CodeRange, false},
     ReportVariant{"LEDR", "Main", V::Account, true},
+    ReportVariant{"OUTSTAND", "Receivable", V::None, true},
+    ReportVariant{"OUTSTAND", "Payable", V::None, true},
+    ReportVariant{"OUTSTAND", "General", V::None, true},
+    ReportVariant{"INTCAL", "Detail", V::None, true},
+    ReportVariant{"INTCAL", "Summary", V::None, true},
+    ReportVariant{"CONFIRM", "Single", V::None, true},
+    ReportVariant{"CONFIRM", "Double", V::None, true},
 };
 
 constexpr std::array kCatalogue = {
@@ -57,13 +64,15 @@ constexpr std::array kCatalogue = {
     rep("PURCHASE", "Purchase Register", F::StockAndTrade, D::Range),
     rep("SALERTN", "Sales Return Register", F::StockAndTrade, D::Range),
     rep("PURCHASERTN", "Purchase Return Register", F::StockAndTrade, D::Range),
-    uncheckedDates(rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range)),
-    noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range)),
+    available(
+        uncheckedDates(rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range))),
+    available(noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range))),
     rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range),
     rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range),
     available(rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range)),
     rep("STKL", "Stock Ledger Report", F::StockAndTrade, D::Range),
-    rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest, D::Range),
+    available(
+        rep("CONFIRM", "Account Confirmation(Single) Report", F::OutstandingAndInterest, D::Range)),
     rep("GENERAL", "Shortage Register", F::StockAndTrade, D::Range),
     rep("IDAILY", "Shortage Daily Register", F::StockAndTrade, D::Range),
     rep("IMONTHLY", "Shortage Monthly Register", F::StockAndTrade, D::Range),
@@ -99,18 +108,20 @@ constexpr std::array kCatalogue = {
     noFile(rep("JVCH", "Journal Voucher Report", F::AccountBooks, D::None)),
     rep("FFORM", "'F' FROM REPORT", F::Documents, D::None),
     // Sp. Report > Combine Report
-    rep("COCLBAL", "Companywise  Closing Balance", F::OutstandingAndInterest, D::AsOn),
-    rep("LIMIT", "Credit Limit Wise Balance", F::OutstandingAndInterest, D::AsOn),
-    rep("COVDTWISE", "Credit Over Limit Report", F::OutstandingAndInterest, D::None),
-    freeFrom(rep("CODTWISE", "Outstanding Date Wise Report", F::OutstandingAndInterest, D::Range)),
-    freeFrom(
-        rep("CODUEDWISE", "Outstanding Due Date Wise Report", F::OutstandingAndInterest, D::Range)),
-    freeFrom(
-        rep("COBKWISE", "Outstanding Broker Wise Report", F::OutstandingAndInterest, D::Range)),
-    freeFrom(rep("CODUEBKWISE", "Outstanding Broker Due Date Wise Report",
-                 F::OutstandingAndInterest, D::Range)),
-    rep("COCACLBAL", "Combine  Cash Report", F::OutstandingAndInterest, D::Range),
-    rep("COBACLBAL", "Combine  Bank Report", F::OutstandingAndInterest, D::Range),
+    available(rep("COCLBAL", "Companywise  Closing Balance", F::OutstandingAndInterest, D::AsOn)),
+    available(rep("LIMIT", "Credit Limit Wise Balance", F::OutstandingAndInterest, D::AsOn)),
+    // Over the limit as on a date (the balances were once taken without one).
+    available(rep("COVDTWISE", "Credit Over Limit Report", F::OutstandingAndInterest, D::AsOn)),
+    available(freeFrom(
+        rep("CODTWISE", "Outstanding Date Wise Report", F::OutstandingAndInterest, D::Range))),
+    available(freeFrom(rep("CODUEDWISE", "Outstanding Due Date Wise Report",
+                           F::OutstandingAndInterest, D::Range))),
+    available(freeFrom(
+        rep("COBKWISE", "Outstanding Broker Wise Report", F::OutstandingAndInterest, D::Range))),
+    available(freeFrom(rep("CODUEBKWISE", "Outstanding Broker Due Date Wise Report",
+                           F::OutstandingAndInterest, D::Range))),
+    available(rep("COCACLBAL", "Combine  Cash Report", F::OutstandingAndInterest, D::Range)),
+    available(rep("COBACLBAL", "Combine  Bank Report", F::OutstandingAndInterest, D::Range)),
     // Utility
     rep("DEPRICIATION", "Depriciation Report", F::Documents, D::None),
 };

@@ -6,6 +6,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
     static const std::vector<ReportDefinition> all = [] {
         std::vector<ReportDefinition> d;
         for (auto& r : accountBookReports()) d.push_back(std::move(r));
+        for (auto& r : outstandingReports()) d.push_back(std::move(r));
         for (auto& r : finalStatementReports()) d.push_back(std::move(r));
         return d;
     }();

@@ -19,6 +19,10 @@ struct ReportContext {
     data::Database& db;
     const ReportRequest& request;
     const app::Company& company;
+    // A report may leave a message for whoever asked (e.g. "No Record Found"): its title and
+    // text.
+    QString* noticeTitle = nullptr;
+    QString* notice = nullptr;
 };
 
 // How one report code (and variant) is produced. A layout report declares its layout, the
@@ -32,12 +36,14 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+    // A layout that depends on the request (the second choice of the form); used in place of
+    // `layout` when set.
+    std::function<Layout(const ReportContext&)> layoutFor;
 
     bool isText() const { return bool(text); }
 
-    // For a code whose form follows the request (the trial balance's options, the balance
-    // sheet's shape): its layout, and whether its text is written instead (may be empty).
-    std::function<Layout(const ReportContext&)> layoutFor;
+    // For a code whose form follows the request (the balance sheet's shape): whether its text
+    // is written instead of its layout (may be empty).
     std::function<bool(const ReportContext&)> textFor;
     // A refusal of the report's own, checked before anything is read (may be empty).
     std::function<data::Refusal(const ReportContext&)> check;
@@ -49,6 +55,7 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+std::vector<ReportDefinition> outstandingReports();  // outstanding_reports.cpp
 // The trial balance, trading, profit and loss, balance sheet and schedules.
 std::vector<ReportDefinition> finalStatementReports();  // final_statements.cpp
 

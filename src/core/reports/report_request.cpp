@@ -1,6 +1,7 @@
 #include "reports/report_request.h"
 
 #include "app/login_info.h"
+#include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
 
 namespace quill::reports {
@@ -109,6 +110,7 @@ data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, co
 
     if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
     if (const Refusal inputs = checkVariant(*report, r); inputs.refused()) return inputs;
+    if (const Refusal inputs = checkOutstandingRequest(r); inputs.refused()) return inputs;
 
     if (isFile(r.destination)) {
         if (!report->offersFiles)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "data/refusal.h"
+#include "reports/outstanding_options.h"
 #include "reports/final_options.h"
 
 namespace quill::app {
@@ -40,6 +41,8 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+    // The outstanding, credit-limit, confirmation and interest choices.
+    OutstandingOptions outstanding;
 
     FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };

@@ -37,7 +37,7 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         return run;
     }
 
-    const ReportContext ctx{db, request, *company};
+    const ReportContext ctx{db, request, *company, &run.noticeTitle, &run.notice};
     if (def->check) {
         run.refusal = def->check(ctx);
         if (run.refusal.refused()) return run;
@@ -56,8 +56,9 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         request.reportDate.isValid() ? request.reportDate : QDate::currentDate();
     f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (def->formulas) def->formulas(ctx, f);
-    run.document = std::make_shared<ReportDocument>(
-        def->layoutFor ? def->layoutFor(ctx) : def->layout(), std::move(f), def->rows(ctx));
+    Layout layout = def->layoutFor ? def->layoutFor(ctx) : def->layout();
+    run.document =
+        std::make_shared<ReportDocument>(std::move(layout), std::move(f), def->rows(ctx));
     return run;
 }
 

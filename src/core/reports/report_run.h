@@ -21,6 +21,8 @@ struct ReportRun {
     std::shared_ptr<const ReportDocument> document;
     QByteArray text;
     bool isText = false;
+    QString noticeTitle;  // a message the report leaves (an information box), or empty
+    QString notice;
 
     bool ok() const { return !refusal.refused(); }
 };

@@ -11,23 +11,30 @@ using data::Money;
 namespace {
 
 // Signed chests and shortage kg of every lot of one company up to a date, from the opening lots
-// of the item master and every stock table.
-QString movementsSql() {
+// of the item master and every stock table; the parameters to bind go to `params`. A table
+// that names no date column counts all its rows.
+QString movementsSql(int company, const QVariant& date, QVariantList& params) {
     QStringList parts;
     parts << "SELECT Co_Code, Code_It, COALESCE(Op_Chest, 0) AS c, COALESCE(OP_Short, 0) AS s "
              "FROM Item_Mast WHERE Co_Code = ? AND Flag = 0 AND (PVch_Date IS NULL OR "
              "PVch_Date <= ?)";
+    params << company << date;
     for (const data::StockTable& t : data::stockTables()) {
         const QString sign = t.sign > 0 ? QString() : QString("-");
-        const QString dated = t.header.isEmpty() ? "d." + t.date : "h." + t.date;
         QString from = t.table + " d";
         if (!t.header.isEmpty())
             from += " JOIN " + t.header +
                     " h ON h.Co_Code = d.Co_Code AND h.Co_Year = " + "d.Co_Year AND h." + t.number +
                     " = d." + t.number;
+        QString where = " WHERE d.Co_Code = ?";
+        params << company;
+        if (!t.date.isEmpty()) {
+            const QString dated = (t.header.isEmpty() ? "d." : "h.") + t.date;
+            where += " AND (" + dated + " IS NULL OR " + dated + " <= ?)";
+            params << date;
+        }
         parts << "SELECT d.Co_Code, d.Code_It, " + sign + "COALESCE(d." + t.chests + ", 0), " +
-                     sign + "COALESCE(d." + t.shortKg + ", 0) FROM " + from +
-                     " WHERE d.Co_Code = ? AND (" + dated + " IS NULL OR " + dated + " <= ?)";
+                     sign + "COALESCE(d." + t.shortKg + ", 0) FROM " + from + where;
     }
     return "SELECT i.Code_It, i.It_Code, i.Per_Chest, i.Rate, i.Eff_Srate, "
            "CAST(m.c AS BIGINT), CAST(m.s AS BIGINT) FROM (SELECT Co_Code, Code_It, SUM(c) AS c, "
@@ -41,12 +48,11 @@ QString movementsSql() {
 
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate) {
     QVariantList params;
-    const QVariant date = data::dateValue(asOf);
-    for (size_t i = 0; i <= data::stockTables().size(); ++i) params << company << date;
+    const QString sql = movementsSql(company, data::dateValue(asOf), params);
 
     StockValuation out;
     __int128 exact = 0;  // sum of kg x rate in raw units squared, rounded once at the end
-    db.each(movementsSql(), params, [&](const QSqlQuery& q) {
+    db.each(sql, params, [&](const QSqlQuery& q) {
         StockValuationLot lot;
         lot.Code_It = q.value(0).toLongLong();
         lot.It_Code = data::text(q.value(1));

@@ -12,12 +12,14 @@
 
 #include "app/session.h"
 #include "app/users.h"
+#include "app/utility_panel.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "ui/app/frm_login.h"
 #include "ui/app/frm_splash.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
+#include "ui/forms/busy_cursor.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
@@ -159,8 +161,21 @@ bool StartUp::chooseYear() {
 }
 
 void StartUp::finish() {
-    // The list of parties over their credit limit is not shown yet: start-up ends as it
-    // does when the marker file says not to show it.
+    // The parties over or near their credit limit, unless the marker says not to show them
+    // (or none has ledger rows); then the Masters menu.
+    if (m_session && app::outstandingListWanted(m_session->folder())) {
+        QWidget* list = nullptr;
+        try {
+            BusyCursor wait;
+            list = createWindow(*m_session, {"Frmshort", "OUTSTAND", QString()}, m_main.get());
+        } catch (const data::DbError& e) {
+            Messages::critical(m_main.get(), kProgramTitle, e.message());
+        }
+        if (list) {
+            execWindow(list);
+            delete list;
+        }
+    }
     if (m_main) m_main->dropMenuOpen("M1");
 }
 

@@ -46,7 +46,8 @@ class StartUp {
     bool ensureCompany();
     // The year dialog, modal. False when it was cancelled.
     bool chooseYear();
-    // The last step: the Masters menu dropped open.
+    // The last step: the parties over their credit limit (Frmshort, OUTSTAND) unless the
+    // marker Setings/OstGrdN.Set says not to show them, then the Masters menu dropped open.
     void finish();
 
     // Every step, then the event loop. Returns the exit code.

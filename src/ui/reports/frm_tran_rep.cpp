@@ -36,6 +36,7 @@
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
+#include "ui/reports/outstanding_panel.h"
 
 namespace quill::ui {
 
@@ -131,6 +132,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     buildDateFrame();
     buildOutputFrame();
     buildPrinterFrame();
+    if (OutstandingPanel::serves(reportCode)) m_outstanding = new OutstandingPanel(session, *this);
 
     auto* buttonFrame = new QWidget(this);
     buttonFrame->setObjectName(QStringLiteral("Frm_Button"));
@@ -160,6 +162,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     }
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
+    if (m_outstanding) panel->addWidget(m_outstanding);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -177,6 +180,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
         frame->setFixedWidth(px(6600));
     m_outputFrame->setFixedWidth(px(6600));
     m_printerFrame->setFixedWidth(px(6600));
+    if (m_outstanding) m_outstanding->setFixedWidth(px(6600));
 
     setTabOrder(m_detail, m_from);
     setTabOrder(m_from, m_to);
@@ -275,6 +279,7 @@ void FrmTranRep::showVariantInputs() {
     m_account = 0;
     m_accountType = 0;
     m_resolvedName.clear();
+    if (m_outstanding) m_outstanding->variantChanged();
 }
 
 bool FrmTranRep::resolveName(bool lookup) {
@@ -479,18 +484,21 @@ reports::ReportRequest FrmTranRep::request() const {
     const QListWidgetItem* copies = m_copies->currentItem();
     r.copies = copies ? copies->text().toInt() : 1;
     r.filePath = m_file->text().trimmed();
+    if (m_outstanding) m_outstanding->fill(r);
     if (m_final) r.statements = m_final->options();
     return r;
 }
 
 void FrmTranRep::ok() {
     if (!resolveInputs()) return;
+    if (m_outstanding && !m_outstanding->resolveParty(true)) return;
     if (m_final && !m_final->readyForOk()) return;
     const app::LoginInfo& login = m_session.login();
     const reports::ReportRequest r = request();
     const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
     if (refusal.refused()) {
-        say(refusal.message);
+        // A refusal without a message only sends the focus back (the ageing limits).
+        if (!refusal.message.isEmpty()) say(refusal.message);
         focusControl(refusal.field);
         return;
     }
@@ -522,6 +530,7 @@ QString FrmTranRep::printerName() const {
 }
 
 void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportRequest& r) {
+    if (!run.notice.isEmpty()) Messages::information(this, run.noticeTitle, run.notice);
     const QString caption = run.document ? QLatin1String(m_info->heading) : run.heading;
     QWidget* owner = window();
     switch (r.destination) {

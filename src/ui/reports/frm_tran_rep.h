@@ -26,6 +26,8 @@ struct ReportRun;
 
 namespace quill::ui {
 
+class OutstandingPanel;
+
 // "Reports": the one form of every report code (Report_Code). It shows the code's heading
 // (Lbl_RptHead), its variants (Frm_Type) and what the chosen variant asks for (FrmOption,
 // Frm_Party), the dates the code asks for (Frm_Date), the output choice (Frm_OutPut) and
@@ -57,6 +59,7 @@ class FrmTranRep : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    friend class OutstandingPanel;  // the outstanding and interest boxes set the form's own
     void buildTypeFrames();
     void buildDateFrame();
     void buildOutputFrame();
@@ -116,6 +119,7 @@ class FrmTranRep : public QWidget {
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<QPrinter> m_printerSetup;
+    OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
     class FinalStatementsPanel* m_final = nullptr;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };
 

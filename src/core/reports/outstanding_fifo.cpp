@@ -1,0 +1,123 @@
+#include "reports/outstanding_fifo.h"
+
+#include <QUuid>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "data/money.h"
+
+namespace quill::reports {
+
+namespace {
+
+struct Bill {
+    QDate date;
+    qint64 number = 0;  // the bill's serial: ties of a date go by it
+    QString no;         // the voucher code written as Bill_No
+    qint64 party = 0;
+    data::Money amount;
+    int dueDays = 0;
+    qint64 broker = 0;
+};
+
+}  // namespace
+
+OutstandingRun::OutstandingRun(data::Database& db)
+    : m_db(db), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+OutstandingRun::~OutstandingRun() {
+    try {
+        clear();
+    } catch (...) {
+        // The rows of a run that cannot be deleted now belong to no later run.
+    }
+}
+
+void OutstandingRun::clear() { m_db.exec("DELETE FROM OutStd WHERE Run_Id = ?", {m_id}); }
+
+int OutstandingRun::settleReceivables(int Co_Code, const QDate& upTo) {
+    data::UnitOfWork work(m_db);
+    clear();
+    int written = 0;
+    if (Co_Code > 0) {
+        written = settleCompany(Co_Code, upTo);
+    } else {
+        for (const QSqlRecord& r :
+             m_db.rows("SELECT DISTINCT Co_Code FROM Comp_Mast ORDER BY Co_Code"))
+            written += settleCompany(int(data::toInt(r.value(0))), upTo);
+    }
+    work.commit();
+    return written;
+}
+
+int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
+    const QVariant to = data::dateValue(upTo);
+    // The sale parties that take part, with their payments.
+    std::map<qint64, data::Money> payments;
+    for (const QSqlRecord& r :
+         m_db.rows("SELECT L.Code_Ac, SUM(CASE WHEN L.Sign = 1 THEN L.Amt "
+                   "WHEN L.Type NOT IN (0, 4) THEN -L.Amt ELSE 0 END) "
+                   "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
+                   "WHERE L.Co_Code = ? AND L.Vch_Date <= ? AND A.Ac_Type = 2 "
+                   "AND COALESCE(A.Show_Out, '') <> 'Y' GROUP BY L.Code_Ac",
+                   {Co_Code, to}))
+        payments[data::toInt(r.value(0))] = data::Money::fromVariant(r.value(1));
+
+    std::vector<Bill> bills;
+    auto read = [&](const QString& sql) {
+        for (const QSqlRecord& r : m_db.rows(sql, {Co_Code, to})) {
+            Bill b;
+            b.date = data::toDate(r.value(0));
+            b.number = data::toInt(r.value(1));
+            b.no = data::text(r.value(2)).trimmed();
+            b.party = data::toInt(r.value(3));
+            b.amount = data::Money::fromVariant(r.value(4));
+            b.broker = data::toInt(r.value(5));  // no broker is 0
+            b.dueDays = int(data::toInt(r.value(6)));
+            bills.push_back(std::move(b));
+        }
+    };
+    const QString parties =
+        " JOIN Acct_Mast A ON A.Code_Ac = B.Code_Ac AND A.Ac_Type = 2 "
+        "AND COALESCE(A.Show_Out, '') <> 'Y' ";
+    read(
+        "SELECT B.Bill_Date, B.Bill_No, B.Vch, B.Code_Ac, B.Tot_Amt, B.BK_Code, B.Duedays "
+        "FROM Sales B" +
+        parties + "WHERE B.Co_Code = ? AND B.Bill_Date <= ?");
+    read(
+        "SELECT B.Vch_Date, B.Vch_No, CAST(B.Vch_No AS VARCHAR(20)), B.Code_Ac, B.Amount, "
+        "B.Br_Code, B.Due_Days FROM Acct_Odetl B" +
+        parties + "WHERE B.Co_Code = ? AND B.Op_Sign = '1' AND B.Vch_Date <= ?");
+    std::stable_sort(bills.begin(), bills.end(), [](const Bill& a, const Bill& b) {
+        if (a.party != b.party) return a.party < b.party;
+        if (a.date != b.date) return a.date < b.date;
+        return a.number < b.number;
+    });
+
+    int written = 0;
+    qint64 party = -1;
+    data::Money paid;
+    for (const Bill& b : bills) {
+        if (b.party != party) {
+            party = b.party;
+            const auto it = payments.find(party);
+            paid = it == payments.end() || it->second.isNegative() ? data::Money() : it->second;
+        }
+        if (paid >= b.amount) {
+            paid -= b.amount;
+            continue;
+        }
+        const data::Money pending = b.amount - paid;
+        paid = data::Money();
+        m_db.exec(
+            "INSERT INTO OutStd (Run_Id, Bill_Date, Bill_No, Code_Ac, Pend_Amt, Bill_Amt, "
+            "Due_Date, Bk_Code, Co_Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {m_id, data::dateValue(b.date), b.no, b.party, pending.toVariant(),
+             b.amount.toVariant(), data::dateValue(b.date.addDays(b.dueDays)), b.broker, Co_Code});
+        ++written;
+    }
+    return written;
+}
+
+}  // namespace quill::reports

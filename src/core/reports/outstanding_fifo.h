@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "data/database.h"
+
+namespace quill::reports {
+
+// The rows one run writes into the outstanding work table (OutStd). Every row carries the
+// run's own id, so workstations preparing outstanding at once on one server never read or
+// delete each other's rows. The rows are deleted when the run goes.
+class OutstandingRun {
+  public:
+    explicit OutstandingRun(data::Database& db);
+    ~OutstandingRun();
+    OutstandingRun(const OutstandingRun&) = delete;
+    OutstandingRun& operator=(const OutstandingRun&) = delete;
+
+    const QString& id() const { return m_id; }
+
+    // Settles the sale parties' bills of one company (`Co_Code` > 0) or of every company (0)
+    // oldest first against their payments dated up to `upTo`, writing the unpaid bills.
+    // Bills: the sales bills and the opening bills (Acct_Odetl, Op_Sign '1') dated up to
+    // `upTo`, by date and bill number. Payments of a party in its company: its credits less
+    // its debits other than opening and sales rows, up to `upTo`; a negative sum counts 0.
+    // A party marked Show_Out "Y" is left out. Across companies every company is settled
+    // once, with its own payments; each row keeps its Co_Code. Returns the rows written.
+    int settleReceivables(int Co_Code, const QDate& upTo);
+
+    // Empties this run's rows.
+    void clear();
+
+  private:
+    int settleCompany(int Co_Code, const QDate& upTo);
+
+    data::Database& m_db;
+    QString m_id;
+};
+
+}  // namespace quill::reports

@@ -1,0 +1,62 @@
+#include "ui/utility/year_end_process.h"
+
+#include <QStringList>
+
+#include "app/menu_catalogue.h"
+#include "app/session.h"
+#include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/messages.h"
+#include "yearend/year_end.h"
+
+namespace quill::ui {
+
+namespace texts = yearend::texts;
+
+bool runYearEndProcess(app::Session& session, QWidget* parent) {
+    const app::LoginInfo& login = session.login();
+    if (!login.hasCompany()) return false;
+    if (!Messages::question(parent, texts::kTitle, texts::kSure)) return false;
+    const auto answer = Messages::show(
+        parent, {QMessageBox::Question, texts::kTitle, texts::kRateQuestion,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return false;
+    const auto rate =
+        answer == QMessageBox::Yes ? vouchers::StockRate::Effective : vouchers::StockRate::Master;
+
+    yearend::YearEndOutcome outcome;
+    {
+        BusyCursor wait;
+        outcome = yearend::runYearEnd(session.db(), login.Co_Code, login.Co_Year, rate);
+    }
+    const MDIMain* main = mainWindow();
+    const QString caption = main ? main->windowTitle() : QString();
+    if (!outcome.ok) {
+        Messages::critical(parent, texts::kTitle,
+                           "The year end was not written; nothing has changed.\n" + outcome.error);
+        return false;
+    }
+    if (!outcome.nextYearFound) Messages::information(parent, caption, texts::kNoNextYear);
+    Messages::information(parent, caption, outcome.message());
+    if (!outcome.stock.withoutRate.empty()) {
+        QStringList lots;
+        for (const auto& lot : outcome.stock.withoutRate)
+            lots << QString("%1 (%2 chests)").arg(lot.It_Code.trimmed()).arg(lot.chests);
+        Messages::warning(parent, texts::kTitle,
+                          "These lots have no rate and are valued at 0:\n" + lots.join("\n"));
+    }
+    return true;
+}
+
+namespace {
+// A command: it runs and leaves no window behind.
+const bool registered =
+    registerForm(app::kYearEndCommand,
+                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                     runYearEndProcess(session, parent);
+                     return nullptr;
+                 });
+}  // namespace
+
+}  // namespace quill::ui
