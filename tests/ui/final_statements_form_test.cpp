@@ -11,12 +11,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "support/final_books.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
+#include "ui/utility/frm_short.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -186,12 +188,23 @@ TEST_F(FinalStatementsForm, ScheduleBoxesAndUngroupedAccounts) {
     enter();
     EXPECT_EQ(recorder.lastText(), "Please Enter To Schedule...");
 
+    // An account still in the dummy group: OK opens the utility panel's list of them, modal,
+    // and no statement is written.
     test::addFinalAccount(f.db(), books, 41, "NEW PARTY", 999);
     open("TRAD");
     get<QRadioButton>("OptTxt")->setChecked(true);
     get<QLineEdit>("Txt_File")->setText("trad.txt");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+        if (auto* panel = qobject_cast<ui::Frmshort*>(QApplication::activeModalWidget())) {
+            shown = panel->mode();
+            panel->reject();
+        }
+    });
     form->ok();
-    EXPECT_TRUE(recorder.lastText().contains("41 NEW PARTY")) << recorder.lastText().toStdString();
+    EXPECT_EQ(shown, "TRBL");
+    EXPECT_FALSE(QFile::exists(QDir(f.database.folder()).filePath("trad.txt")));
 }
 
 // Screen: the trial balance and the balance sheet open in the preview. Their pictures (and the

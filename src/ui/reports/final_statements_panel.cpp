@@ -17,6 +17,7 @@
 #include "reports/report_inputs.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/utility/frm_short.h"
 
 namespace quill::ui {
 
@@ -342,7 +343,17 @@ bool FinalStatementsPanel::takeKey(QObject* watched, QKeyEvent* key) {
     return false;
 }
 
+bool FinalStatementsPanel::groupsPlaced() {
+    const bool finalAccounts = QStringList{"TRAD", "PANDL", "BLSHT"}.contains(m_code);
+    if (!finalAccounts || reports::ungroupedAccounts(m_session.db()).empty()) return true;
+    // The utility panel lists the accounts still in the dummy group, to be placed in groups.
+    Frmshort panel(m_session, QStringLiteral("TRBL"), window());
+    if (panel.hasContent()) panel.exec();
+    return false;
+}
+
 bool FinalStatementsPanel::readyForOk() {
+    if (!groupsPlaced()) return false;
     if (m_flex->isVisible()) commitCell(false);
     if (m_blsht->isVisibleTo(this) && checkProfitShares(options().shares).refused()) {
         m_flex->hide();

@@ -42,9 +42,13 @@ class FinalStatementsPanel : public QWidget {
     // A key pressed in one of the panel's controls, before the form handles it; true when the
     // panel took it.
     bool takeKey(QObject* watched, QKeyEvent* key);
-    // OK: false (and the focus placed) when the panel's inputs cannot be run yet: profit
-    // shares not totalling 100 leave the focus in TxtClos without a message.
+    // OK: false (and the focus placed) when the panel's inputs cannot be run yet: accounts
+    // still in the dummy group open the utility panel's list of them (trading, profit and
+    // loss, balance sheet); profit shares not totalling 100 leave the focus in TxtClos
+    // without a message.
     bool readyForOk();
+    // False, after showing the utility panel's dummy-group list, while accounts are ungrouped.
+    bool groupsPlaced();
     // Values the closing stock by the chosen rate into TxtClos and shows the year's result.
     void valueStock();
 
