@@ -4,9 +4,9 @@
 
 #include "app/companies.h"
 #include "cli/commands.h"
-#include "reports/outstanding_reports.h"
 #include "cli/final_statement_options.h"
 #include "reports/final_statements.h"
+#include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_files.h"
 #include "reports/report_run.h"

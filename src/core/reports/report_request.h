@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "data/refusal.h"
-#include "reports/outstanding_options.h"
 #include "reports/final_options.h"
+#include "reports/outstanding_options.h"
 
 namespace quill::app {
 struct LoginInfo;

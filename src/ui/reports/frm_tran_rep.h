@@ -120,7 +120,8 @@ class FrmTranRep : public QWidget {
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<QPrinter> m_printerSetup;
     OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
-    class FinalStatementsPanel* m_final = nullptr;  // TRBL, TRAD, PANDL, BLSHT, SCHED
+    // The trial balance's and final statements' inputs (TRBL, TRAD, PANDL, BLSHT, SCHED).
+    class FinalStatementsPanel* m_final = nullptr;
 };
 
 }  // namespace quill::ui
