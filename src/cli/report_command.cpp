@@ -4,6 +4,8 @@
 
 #include "app/companies.h"
 #include "cli/commands.h"
+#include "cli/final_statement_options.h"
+#include "reports/final_statements.h"
 #include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_files.h"
@@ -234,8 +236,14 @@ void writeOut(CommandContext& ctx, const QByteArray& bytes, bool latin1) {
 
 int reportCommand(CommandContext& ctx) {
     Options o;
-    if (const QString e = parse(ctx.args, o); !e.isEmpty()) {
-        ctx.err << e << "\nusage: quillmere-cli " << kUsage << "\n" << kOptions << "\n";
+    QStringList args = ctx.args;
+    reports::FinalStatementOptions statements;
+    QString error = takeFinalStatementOptions(args, statements);
+    if (error.isEmpty()) error = parse(args, o);
+    if (!error.isEmpty()) {
+        ctx.err << error << "\nusage: quillmere-cli " << kUsage << "\n"
+                << kOptions << "\n"
+                << kFinalStatementOptionsHelp << "\n";
         return 2;
     }
     const reports::ReportInfo* info = reports::findReport(o.code);
@@ -248,7 +256,11 @@ int reportCommand(CommandContext& ctx) {
         ctx.err << e << "\n";
         return 2;
     }
-    const reports::ReportRun run = reports::runReport(ctx.db, r);
+    r.statements = statements;
+    // The balance sheet replaces the profit transfer by its shares, as the form does.
+    const reports::ReportRun run = r.code == QLatin1String("BLSHT")
+                                       ? reports::runBalanceSheet(ctx.db, r)
+                                       : reports::runReport(ctx.db, r);
     if (!run.ok()) {
         // A refusal without a message names the box to mend (the ageing limits).
         ctx.err << (run.refusal.message.trimmed().isEmpty() ? run.refusal.field + " is not in order"

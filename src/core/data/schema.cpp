@@ -198,6 +198,13 @@ void upgradeTo6(Database& db) {
     createStockTriggers(db);
 }
 
+// Version 7: rows of the 'F' form register's work table carry the run that wrote them, so two
+// workstations filling it at once never see each other's rows.
+void upgradeTo7(Database& db) {
+    addColumnIfMissing(db, "Form_Rpt", "Run_Id", "VARCHAR(40)");
+    db.exec("CREATE INDEX IF NOT EXISTS Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -219,6 +226,7 @@ int ensureSchema(Database& db) {
     if (found < 4) upgradeTo4(db);
     if (found < 5) upgradeTo5(db);
     if (found < 6) upgradeTo6(db);
+    if (found < 7) upgradeTo7(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

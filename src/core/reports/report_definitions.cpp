@@ -7,6 +7,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         std::vector<ReportDefinition> d;
         for (auto& r : accountBookReports()) d.push_back(std::move(r));
         for (auto& r : outstandingReports()) d.push_back(std::move(r));
+        for (auto& r : finalStatementReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

@@ -41,6 +41,12 @@ struct ReportDefinition {
     std::function<Layout(const ReportContext&)> layoutFor;
 
     bool isText() const { return bool(text); }
+
+    // For a code whose form follows the request (the balance sheet's shape): whether its text
+    // is written instead of its layout (may be empty).
+    std::function<bool(const ReportContext&)> textFor;
+    // A refusal of the report's own, checked before anything is read (may be empty).
+    std::function<data::Refusal(const ReportContext&)> check;
 };
 
 // Every report that can be produced, one definition per code and variant.
@@ -50,5 +56,7 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
 std::vector<ReportDefinition> outstandingReports();  // outstanding_reports.cpp
+// The trial balance, trading, profit and loss, balance sheet and schedules.
+std::vector<ReportDefinition> finalStatementReports();  // final_statements.cpp
 
 }  // namespace quill::reports

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "data/refusal.h"
+#include "reports/final_options.h"
 #include "reports/outstanding_options.h"
 
 namespace quill::app {
@@ -42,6 +43,8 @@ struct ReportRequest {
     QDate reportDate;        // Login_Info.Report_Date; today when not set
     // The outstanding, credit-limit, confirmation and interest choices.
     OutstandingOptions outstanding;
+
+    FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 };
 
 namespace report_texts {

@@ -38,7 +38,11 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
 
     const ReportContext ctx{db, request, *company, &run.noticeTitle, &run.notice};
-    if (def->isText()) {
+    if (def->check) {
+        run.refusal = def->check(ctx);
+        if (run.refusal.refused()) return run;
+    }
+    if (def->textFor ? def->textFor(ctx) : def->isText()) {
         run.isText = true;
         run.text = def->text(ctx);
         return run;

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "reports/final_statements.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_inputs.h"
 #include "reports/report_run.h"
@@ -31,6 +32,7 @@
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/final_statements_panel.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
@@ -150,6 +152,14 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     panel->addWidget(m_heading);
     panel->addWidget(m_typeFrame);
     panel->addWidget(m_dateFrame);
+    if (FinalStatementsPanel::handles(m_code)) {
+        m_final = new FinalStatementsPanel(
+            session, m_code, [this] { return m_from->date(); }, this);
+        m_final->setFixedWidth(px(6600));
+        panel->addWidget(m_final);
+        connect(m_final, &FinalStatementsPanel::sharesComplete, this,
+                [this] { m_screen->setFocus(Qt::OtherFocusReason); });
+    }
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
     if (m_outstanding) panel->addWidget(m_outstanding);
@@ -181,6 +191,15 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_property);
+    if (m_final) {
+        // The final statements' inputs follow the as-on date.
+        QWidget* previous = m_to;
+        for (QWidget* w : m_final->focusOrder()) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+        setTabOrder(previous, m_txtType);
+    }
 
     setDates();
     showVariantInputs();
@@ -466,12 +485,14 @@ reports::ReportRequest FrmTranRep::request() const {
     r.copies = copies ? copies->text().toInt() : 1;
     r.filePath = m_file->text().trimmed();
     if (m_outstanding) m_outstanding->fill(r);
+    if (m_final) r.statements = m_final->options();
     return r;
 }
 
 void FrmTranRep::ok() {
     if (!resolveInputs()) return;
     if (m_outstanding && !m_outstanding->resolveParty(true)) return;
+    if (m_final && !m_final->readyForOk()) return;
     const app::LoginInfo& login = m_session.login();
     const reports::ReportRequest r = request();
     const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
@@ -488,7 +509,10 @@ void FrmTranRep::ok() {
         return;
     }
     BusyCursor busy;
-    const reports::ReportRun run = reports::runReport(m_session.db(), r);
+    // The balance sheet replaces the profit transfer by the grid's shares as it runs.
+    const reports::ReportRun run = m_code == QLatin1String("BLSHT")
+                                       ? reports::runBalanceSheet(m_session.db(), r)
+                                       : reports::runReport(m_session.db(), r);
     busy.restore();
     if (!run.ok()) {
         say(run.refusal.message);
@@ -544,7 +568,8 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                     reports::writeTextReport(m_session.folder(), run.text);
                 if (!written.ok) return say(written.error);
                 const reports::RawPrintResult printed =
-                    reports::printRaw(m_session.folder().textReportFile(), printerName(), r.copies);
+                    reports::printRaw(m_session.folder().textReportFile(), printerName(),
+                                      reports::textHoldsCopies(r) ? 1 : r.copies);
                 if (!printed.ok) say(printed.error);
             }
             return;
@@ -593,6 +618,7 @@ void FrmTranRep::showEvent(QShowEvent* event) {
 bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (m_final && m_final->takeKey(watched, key)) return true;
     if (key->key() == Qt::Key_Escape) {
         close();
         return true;

@@ -120,6 +120,8 @@ class FrmTranRep : public QWidget {
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<QPrinter> m_printerSetup;
     OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
+    // The trial balance's and final statements' inputs (TRBL, TRAD, PANDL, BLSHT, SCHED).
+    class FinalStatementsPanel* m_final = nullptr;
 };
 
 }  // namespace quill::ui

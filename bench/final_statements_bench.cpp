@@ -1,0 +1,75 @@
+// The trial balance and the balance sheet of company 1 of the benchmark books, from the request
+// to the first page laid out (what the preview needs to open), beside the bare GROUP BY that
+// sums the same figures per account. The closing stock is typed, as the form's TxtClos holds
+// it; valuing the stock is measured on its own.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "reports/final_statements.h"
+#include "reports/report_run.h"
+
+namespace {
+
+using namespace quill;
+
+reports::ReportRequest request(const app::LoginInfo& login, const QString& code) {
+    reports::ReportRequest r;
+    r.code = code;
+    r.Co_Code = login.Co_Code;
+    r.Co_Year = login.Co_Year;
+    r.fromDate = r.toDate = login.Cl_Date;
+    r.reportDate = login.Cl_Date;
+    r.statements.closingStock = data::Money::fromInt(1000000);
+    r.statements.shares = {{5, data::Money::fromInt(100)}};
+    return r;
+}
+
+void firstPage(benchmark::State& state, const QString& code, bool groupWise) {
+    bench::BenchDatabase b;
+    const app::LoginInfo login = b.login(1);
+    reports::ReportRequest r = request(login, code);
+    r.statements.groupWise = groupWise;
+    for (auto _ : state) {
+        const reports::ReportRun run = reports::runReport(b.db(), r);
+        if (!run.ok()) state.SkipWithError(run.refusal.message.toStdString().c_str());
+        benchmark::DoNotOptimize(run.document->page(0));
+        state.counters["lines"] = double(run.document->rows().rows.size());
+    }
+}
+
+void BM_TrialBalanceFirstPage(benchmark::State& state) {
+    firstPage(state, "TRBL", state.range(0) != 0);
+}
+BENCHMARK(BM_TrialBalanceFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BalanceSheetFirstPage(benchmark::State& state) { firstPage(state, "BLSHT", false); }
+BENCHMARK(BM_BalanceSheetFirstPage)->Unit(benchmark::kMillisecond);
+
+// The floor: the year's opening, credits and debits per account in one GROUP BY.
+void BM_TrialBalanceBareGroupBy(benchmark::State& state) {
+    bench::BenchDatabase b;
+    const app::LoginInfo login = b.login(1);
+    bench::BareStatement bare(
+        b.db(),
+        "SELECT Code_Ac, SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) FROM Ledr_Data "
+        "WHERE Co_Code = ? AND Vch_Date <= ? GROUP BY Code_Ac");
+    const QVariant op = data::dateValue(login.Op_Date);
+    for (auto _ : state)
+        state.counters["accounts"] =
+            bare.run({op, op, op, login.Co_Code, data::dateValue(login.Cl_Date)});
+}
+BENCHMARK(BM_TrialBalanceBareGroupBy)->Unit(benchmark::kMillisecond);
+
+void BM_ClosingStockValuation(benchmark::State& state) {
+    bench::BenchDatabase b;
+    const app::LoginInfo login = b.login(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reports::valueClosingStock(b.db(), login.Co_Code, login.Cl_Date,
+                                                            reports::StockRateChoice::Effective));
+}
+BENCHMARK(BM_ClosingStockValuation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
