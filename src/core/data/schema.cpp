@@ -130,6 +130,15 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
+// Version 4: the bank and cash books read every money row that moves a book account (the view
+// TRAN, made again by createViews): these indexes find a book's journal rows on either side
+// and the vouchers of other books where it is the party.
+void upgradeTo4(Database& db) {
+    db.exec("CREATE INDEX IF NOT EXISTS Tran_Data_Party ON Tran_Data (Co_Code, Code_Ac, Vch_Date)");
+    db.exec("CREATE INDEX IF NOT EXISTS Trnj_Data_Main ON Trnj_Data (Co_Code, Code, Vch_Date)");
+    db.exec("CREATE INDEX IF NOT EXISTS Trnj_Data_Row ON Trnj_Data (Co_Code, Code_Ac, Vch_Date)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -148,6 +157,7 @@ int ensureSchema(Database& db) {
     }
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
+    if (found < 4) upgradeTo4(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
