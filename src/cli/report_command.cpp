@@ -21,7 +21,7 @@ const QString kUsage = QStringLiteral(
     "(docs/reports.md)");
 const QString kOptions = QStringLiteral(
     "options: --variant NAME, --company N --year YY-YY, --from DATE --to DATE or --as-on DATE,\n"
-    "         --account N, --type N, --code-from N --code-to N, --report-date DATE\n"
+    "         --account N, --type N, --code-from N --code-to N, --report-date DATE, --copies N\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -41,6 +41,7 @@ struct Options {
     QString variant;
     QString from, to, asOn, reportDate;
     QString account, type, codeFrom, codeTo;
+    QString copies;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -57,7 +58,8 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--type", &Options::type},
                                                           {"--code-from", &Options::codeFrom},
                                                           {"--code-to", &Options::codeTo},
-                                                          {"--report-date", &Options::reportDate}};
+                                                          {"--report-date", &Options::reportDate},
+                                                          {"--copies", &Options::copies}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -155,8 +157,15 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     if (QString e = number(o.type, "--type", r.accountType); !e.isEmpty()) return e;
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
+    if (!o.copies.isEmpty()) {
+        qint64 copies = 0;
+        if (QString e = number(o.copies, "--copies", copies); !e.isEmpty()) return e;
+        r.copies = int(copies);
+    }
     r.destination =
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
+    // A printed document offers no file: its text is what the printer is sent.
+    if (o.format == "text" && !info.offersFiles) r.destination = reports::Destination::Printer;
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     return {};
 }

@@ -150,9 +150,25 @@ TEST(ReportsRequest, DefaultDates) {
     EXPECT_EQ(r.toDate, QDate(2003, 7, 1));
     EXPECT_EQ(r.destination, Destination::Screen);
     EXPECT_EQ(r.copies, 1);
-    // Every default request passes the check.
+    // Every default request passes the check, once the books and voucher prints have the
+    // book account and voucher numbers that only the user can choose (refused without them).
     for (const auto& info : reports::reportCatalogue()) {
-        const ReportRequest d = reports::defaultRequest(info, login, QDate(2003, 7, 1));
+        ReportRequest d = reports::defaultRequest(info, login, QDate(2003, 7, 1));
+        const QString code = QLatin1String(info.code);
+        const bool book = QStringList{"BNBK", "CSBK", "BPMT", "CPMT"}.contains(code);
+        const bool vouchers = QStringList{"BPMT", "CPMT", "JVCH"}.contains(code);
+        if (book) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).message,
+                      "Please Select Book Account...")
+                << info.code;
+            d.account = 1;
+        }
+        if (vouchers) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).message,
+                      "Please Enter Proper Voucher Range...")
+                << info.code;
+            d.codeFrom = d.codeTo = "1";
+        }
         EXPECT_FALSE(reports::checkReportRequest(d, kOp, kCl).refused()) << info.code;
     }
 }

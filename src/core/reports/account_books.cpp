@@ -57,6 +57,20 @@ QString narration(const QSqlRecord& r, bool particularsAreDescription) {
 
 }  // namespace
 
+RowLink ledgerVoucherLink(const QSqlRecord& r) {
+    const int type = int(data::toInt(r.value("Type")));
+    const QString year = data::text(r.value("Co_Year"));
+    const qint64 serial = data::toInt(r.value("Vch_No"));
+    const QString shown = data::text(r.value("Vch")).trimmed();
+    if (type == ledger::kCashBank) {
+        // The party's row: a credit comes from a receipt, a debit from a payment.
+        const QString side = data::toInt(r.value("Sign")) == ledger::kCredit ? QStringLiteral("C")
+                                                                             : QStringLiteral("D");
+        return RowLink::cashBank(data::text(r.value("Key")).trimmed(), side, year, serial, shown);
+    }
+    return RowLink::voucher(type, year, serial, shown);
+}
+
 RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
                       const QDate& toDate) {
     RowSet set;
@@ -66,7 +80,7 @@ RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDat
         const auto rows = db.rows(
             "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
             "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
-            "L.Bill_No, L.Bill_Date "
+            "L.Bill_No, L.Bill_Date, L.Key "
             "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
             "LEFT JOIN Acct_Mast P ON P.Code_Ac = L.P_Code "
             "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
@@ -110,8 +124,7 @@ RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDat
             const qint64 serial = data::toInt(r.value("Vch_No"));
             const QDate date = data::toDate(r.value("Vch_Date"));
             const RowLink link =
-                serial != 0 ? RowLink::voucher(type, data::text(r.value("Co_Year")), serial,
-                                               data::text(r.value("Vch")).trimmed())
+                serial != 0 ? ledgerVoucherLink(r)
                             : RowLink::account(code, QDate(date.year(), date.month(), 1), date);
             add({Value::count(code), Value::text(heading), Value::date(date),
                  Value::text(particulars), Value::text(data::text(r.value("Vch")).trimmed()),
@@ -178,7 +191,10 @@ std::vector<ReportDefinition> accountBookReports() {
                       .arg(from.toString("dd/MM/yyyy"), to.toString("dd/MM/yyyy"));
         f.values = {{"S_DATE", from.toString("yyyy,MM,dd")}, {"E_DATE", to.toString("yyyy,MM,dd")}};
     };
-    return {main};
+    std::vector<ReportDefinition> all{main};
+    for (auto* family : {&ledgerTextReports, &moneyBookReports, &voucherPrintReports})
+        for (ReportDefinition& d : (*family)()) all.push_back(std::move(d));
+    return all;
 }
 
 }  // namespace quill::reports

@@ -32,6 +32,8 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+    // What a text report says when it finds nothing to print (its text is then empty).
+    QString emptyText;
 
     bool isText() const { return bool(text); }
 };

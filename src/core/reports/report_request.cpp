@@ -68,6 +68,25 @@ data::Refusal checkVariant(const ReportInfo& report, const ReportRequest& r) {
     return {};
 }
 
+// The books and voucher prints need their book account and voucher range.
+data::Refusal checkBookInputs(const ReportInfo& report, const ReportRequest& r) {
+    using data::Refusal;
+    namespace t = report_texts;
+    const QString code = QLatin1String(report.code);
+    const bool book = code == QLatin1String("BNBK") || code == QLatin1String("CSBK") ||
+                      code == QLatin1String("BPMT") || code == QLatin1String("CPMT");
+    if (book && r.account <= 0) return Refusal::invalid(t::kChooseBook, QStringLiteral("Cmb_Detail"));
+    const bool vouchers = code == QLatin1String("BPMT") || code == QLatin1String("CPMT") ||
+                          code == QLatin1String("JVCH");
+    if (vouchers) {
+        if (r.codeFrom.trimmed().isEmpty())
+            return Refusal::invalid(t::kChooseVouchers, QStringLiteral("TxtFrom"));
+        if (r.codeTo.trimmed().isEmpty())
+            return Refusal::invalid(t::kChooseVouchers, QStringLiteral("TxtTo"));
+    }
+    return {};
+}
+
 }  // namespace
 
 ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
@@ -109,6 +128,7 @@ data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, co
 
     if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
     if (const Refusal inputs = checkVariant(*report, r); inputs.refused()) return inputs;
+    if (const Refusal inputs = checkBookInputs(*report, r); inputs.refused()) return inputs;
 
     if (isFile(r.destination)) {
         if (!report->offersFiles)

@@ -34,9 +34,10 @@ struct ReportRequest {
     int copies = 1;
     QString filePath;
     QString variant;         // Cmb_Detail, for a code that has variants (reportVariants)
-    qint64 account = 0;      // the account chosen by name (Help_Type), e.g. LEDR "Main"
+    qint64 account = 0;      // the account chosen by name (Help_Type), e.g. LEDR "Main";
+                             // the book account (Gdb_Code) of BNBK, CSBK, BPMT and CPMT
     qint64 accountType = 0;  // the account type chosen by name, LEDR "Type"
-    QString codeFrom;        // TxtFrom
+    QString codeFrom;        // TxtFrom (voucher numbers for BPMT, CPMT, JVCH)
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
 };
@@ -53,6 +54,8 @@ inline const QString kPrintCancelled = QStringLiteral("User has Cancelled the Pr
 inline const QString kChooseParty = QStringLiteral("Please Select Party...");
 inline const QString kChooseLedgerType = QStringLiteral("Please Select Ledger Type...");
 inline const QString kChooseCodes = QStringLiteral("Please Enter Proper Code Range...");
+inline const QString kChooseBook = QStringLiteral("Please Select Book Account...");
+inline const QString kChooseVouchers = QStringLiteral("Please Enter Proper Voucher Range...");
 }  // namespace report_texts
 
 // The dates the report form starts with, for a year from `opDate` to `clDate`: from the

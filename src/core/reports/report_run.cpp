@@ -41,6 +41,10 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     if (def->isText()) {
         run.isText = true;
         run.text = def->text(ctx);
+        if (run.text.isEmpty())
+            run.refusal = data::Refusal::invalid(def->emptyText.isEmpty()
+                                                     ? QStringLiteral("No Record To Print")
+                                                     : def->emptyText);
         return run;
     }
     Formulas f;
