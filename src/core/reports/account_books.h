@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "reports/report_layout.h"
+#include "reports/report_request.h"
 #include "reports/report_rows.h"
 
 namespace quill::reports {
@@ -46,6 +47,11 @@ struct BookAccount {
     QString name;
 };
 std::vector<BookAccount> bookAccounts(data::Database& db, bool bank);
+
+// What a voucher window's Print asks for: its voucher (shown number) of the book account
+// `book` (bank and cash; 0 for a journal) printed once, to the printer.
+ReportRequest voucherPrintRequest(const QString& code, int coCode, const QString& coYear,
+                                  qint64 book, const QString& vch, const QDate& reportDate);
 
 // Definitions of the text ledgers, the money books and lists, and the voucher prints.
 std::vector<ReportDefinition> ledgerTextReports();    // ledger_text.cpp

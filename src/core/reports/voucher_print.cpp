@@ -249,6 +249,21 @@ QByteArray voucherText(const ReportContext& c, Kind kind) {
 
 }  // namespace
 
+ReportRequest voucherPrintRequest(const QString& code, int coCode, const QString& coYear,
+                                  qint64 book, const QString& vch, const QDate& reportDate) {
+    ReportRequest r;
+    r.code = code;
+    r.Co_Code = coCode;
+    r.Co_Year = coYear;
+    r.account = book;
+    r.codeFrom = vch.trimmed();
+    r.codeTo = vch.trimmed();
+    r.destination = Destination::Printer;
+    r.copies = 1;
+    r.reportDate = reportDate;
+    return r;
+}
+
 std::vector<ReportDefinition> voucherPrintReports() {
     std::vector<ReportDefinition> list;
     const std::pair<const char*, Kind> kinds[] = {
