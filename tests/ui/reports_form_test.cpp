@@ -16,6 +16,7 @@
 
 #include "app/menu_catalogue.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_frames.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -200,15 +201,30 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         while (!app::findMenuEntry(top)->parent.isEmpty()) top = app::findMenuEntry(top)->parent;
         emit w->findChild<QMenu*>(top)->aboutToShow();
         const bool dates = info->dates != reports::DateInputs::None;
-        const bool variants = !reports::reportVariants(e.mode).empty();
-        FrmTranRep* form = open(e.name, variants ? "Cmb_Detail" : dates ? "DTP_Fdate" : "OptScr");
+        const reports::ReportFrames frames = reports::reportFrames(e.mode);
+        const bool variants = !reports::reportVariants(e.mode).empty() || frames.bookAccount;
+        const bool range = frames.codeRange || frames.documentRange;
+        const char* first = variants           ? "Cmb_Detail"
+                            : dates            ? "DTP_Fdate"
+                            : range            ? "TxtFrom"
+                            : frames.itemRange ? "Txt_ItemFrom"
+                                               : "OptScr";
+        FrmTranRep* form = open(e.name, first);
         ASSERT_NE(form, nullptr) << e.name.toStdString();
         EXPECT_EQ(form->reportCode(), e.mode);
         EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), info->heading);
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
         EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
         EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
-        EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible()) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Party")->isVisible(), range) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Item")->isVisible(), frames.itemRange) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_credit")->isVisible(), frames.partyOrGarden)
+            << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Check_Cr")->isVisible(), frames.aboveLimit) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "FrmInt")->isVisible(), frames.interest) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_DueDays")->isVisible(), frames.dueDays) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Dton")->isVisible(), frames.dueDays) << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Chk_Broker")->isVisible(), frames.broker) << info->code;
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

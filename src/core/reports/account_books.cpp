@@ -2,6 +2,7 @@
 
 #include "ledger/posting.h"
 #include "reports/report_definitions.h"
+#include "reports/report_document.h"
 
 namespace quill::reports {
 
@@ -73,10 +74,15 @@ RowLink ledgerVoucherLink(const QSqlRecord& r) {
 
 RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
                       const QDate& toDate) {
+    return ledgerRowsOf(db, coCode, mainLedgerAccounts(db, account), fromDate, toDate);
+}
+
+RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& accounts,
+                    const QDate& fromDate, const QDate& toDate) {
     RowSet set;
     set.fields = {"Code_Ac", "Account", "Date",      "Particulars", "Vch",
                   "Debit",   "Credit",  "Narration", "Narration1"};
-    for (const qint64 code : mainLedgerAccounts(db, account)) {
+    for (const qint64 code : accounts) {
         const auto rows = db.rows(
             "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
             "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
@@ -173,6 +179,25 @@ Layout ledgerMainLayout() {
     l.reportClosingLabel = QStringLiteral("Net Balance");
     l.linesPerPage = 60;
     return l;
+}
+
+std::shared_ptr<ReportDocument> accountLedgerDocument(data::Database& db,
+                                                      const app::Company& company, qint64 account,
+                                                      const QDate& fromDate, const QDate& toDate,
+                                                      const QDate& reportDate) {
+    Formulas f;
+    f.co_name = company.Co_Name;
+    f.co_Add1 = company.Co_Add1;
+    f.co_Add2 = company.Co_Add2;
+    f.Title = QStringLiteral("LEDGER REPORT FROM %1 TO %2")
+                  .arg(fromDate.toString("dd/MM/yyyy"), toDate.toString("dd/MM/yyyy"));
+    f.values = {{"S_DATE", fromDate.toString("yyyy,MM,dd")},
+                {"E_DATE", toDate.toString("yyyy,MM,dd")}};
+    f.Cdate = QStringLiteral("Date :") +
+              (reportDate.isValid() ? reportDate : QDate::currentDate()).toString("dd-MM-yyyy");
+    return std::make_shared<ReportDocument>(
+        ledgerMainLayout(), std::move(f),
+        ledgerRowsOf(db, company.Co_Code, {account}, fromDate, toDate));
 }
 
 std::vector<ReportDefinition> accountBookReports() {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDate>
+#include <memory>
 
+#include "app/companies.h"
 #include "data/database.h"
 #include "reports/report_layout.h"
 #include "reports/report_request.h"
 #include "reports/report_rows.h"
 
 namespace quill::reports {
+
+class ReportDocument;
 
 // General ledger, "Main": the ledger of every account that shares the chosen account's main
 // code (Acct_Mast.Mcode; an account without one stands alone), for the company's ledger
@@ -16,6 +20,15 @@ namespace quill::reports {
 RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
                       const QDate& toDate);
 Layout ledgerMainLayout();
+// The same ledger for the accounts given, each on its own, in that order.
+RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& accounts,
+                    const QDate& fromDate, const QDate& toDate);
+// One account's ledger from `fromDate` to `toDate`, laid out as the "Main" ledger: what a
+// line of a book or statement that stands for an account opens.
+std::shared_ptr<ReportDocument> accountLedgerDocument(data::Database& db,
+                                                      const app::Company& company, qint64 account,
+                                                      const QDate& fromDate, const QDate& toDate,
+                                                      const QDate& reportDate);
 
 // What a ledger row with a voucher stands for (fields Type, Co_Year, Vch_No, Vch, Sign, Key).
 RowLink ledgerVoucherLink(const QSqlRecord& r);

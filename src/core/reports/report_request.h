@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "data/refusal.h"
 
@@ -40,6 +41,19 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom (voucher numbers for BPMT, CPMT, JVCH)
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+    // Further boxes of the form, for the codes that show them (report_frames.h).
+    QString itemFrom;         // Txt_ItemFrom
+    QString itemTo;           // Txt_ItemTo
+    QString freeDays;         // Txt_Idays, interest
+    QString creditRate;       // TxtCrrate
+    QString debitRate;        // TxtDrrate
+    QString perDays;          // TxtDays
+    QStringList dueDays;      // TDuDay1 .. TDuDay5 (ageing limits)
+    QString dateOn;           // Cmb_Dateon: "D" due date, "B" bill date
+    bool broker = false;      // Chk_Broker
+    bool allParties = false;  // Check_All
+    bool aboveLimit = false;  // Check_Cr
+    QString partyName;        // TxtType1
 };
 
 namespace report_texts {
@@ -54,6 +68,11 @@ inline const QString kPrintCancelled = QStringLiteral("User has Cancelled the Pr
 inline const QString kChooseParty = QStringLiteral("Please Select Party...");
 inline const QString kChooseLedgerType = QStringLiteral("Please Select Ledger Type...");
 inline const QString kChooseCodes = QStringLiteral("Please Enter Proper Code Range...");
+inline const QString kEnterFreeDays = QStringLiteral("Enter Days...");
+inline const QString kEnterCreditRate = QStringLiteral("Enter Credit Rete...");
+inline const QString kEnterDebitRate = QStringLiteral("Enter Debit Rate...");
+inline const QString kEnterInterestDays =
+    QStringLiteral("Please Enter Days For Interest Calculation...");
 inline const QString kChooseBook = QStringLiteral("Please Select Book Account...");
 inline const QString kChooseVouchers = QStringLiteral("Please Enter Proper Voucher Range...");
 }  // namespace report_texts
@@ -67,6 +86,9 @@ struct ReportDates {
 };
 ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
                          const QDate& today);
+
+// The ageing limits the form starts with (TDuDay1 .. TDuDay5).
+inline const QStringList kDefaultDueDays = {"30", "60", "90", "120", "150"};
 
 // A request for the signed-in company and year with the default dates, to the screen.
 ReportRequest defaultRequest(const ReportInfo& report, const app::LoginInfo& login,

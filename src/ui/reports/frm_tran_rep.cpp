@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,6 +35,7 @@
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
+#include "ui/reports/report_links.h"
 
 namespace quill::ui {
 
@@ -129,6 +131,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     buildDateFrame();
     buildOutputFrame();
     buildPrinterFrame();
+    buildInputFrames();
 
     auto* buttonFrame = new QWidget(this);
     buttonFrame->setObjectName(QStringLiteral("Frm_Button"));
@@ -150,6 +153,10 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     panel->addWidget(m_dateFrame);
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
+    for (QWidget* f : {static_cast<QWidget*>(m_itemFrame), static_cast<QWidget*>(m_creditFrame),
+                       static_cast<QWidget*>(m_intFrame), static_cast<QWidget*>(m_dueFrame),
+                       static_cast<QWidget*>(m_dtonFrame)})
+        panel->addWidget(f);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -173,7 +180,16 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_to, m_txtType);
     setTabOrder(m_txtType, m_txtFrom);
     setTabOrder(m_txtFrom, m_txtTo);
-    setTabOrder(m_txtTo, m_screen);
+    QWidget* last = m_txtTo;
+    QList<QWidget*> chain = {m_itemFrom, m_itemTo, m_txtType1, m_checkAll, m_checkCr};
+    chain << m_freeDays << m_creditRate << m_debitRate << m_perDays;
+    for (QLineEdit* d : m_dueDays) chain << d;
+    chain << m_dateOn << m_broker;
+    for (QWidget* next : chain) {
+        setTabOrder(last, next);
+        last = next;
+    }
+    setTabOrder(last, m_screen);
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_property);
@@ -248,6 +264,7 @@ void FrmTranRep::showVariantInputs() {
         inputs == reports::VariantInputs::Account || inputs == reports::VariantInputs::AccountType;
     m_optionFrame->setVisible(byName);
     m_partyFrame->setVisible(inputs == reports::VariantInputs::CodeRange);
+    if (m_itemFrame) showCodeFrames();
     m_typeLabel->setText(inputs == reports::VariantInputs::Account
                              ? QStringLiteral("Select Party")
                              : QStringLiteral("Select Ledger Type"));
@@ -292,6 +309,9 @@ bool FrmTranRep::resolveName(bool lookup) {
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
     if (!m_partyFrame->isVisibleTo(this)) return true;
+    // Voucher and document numbers, and the masters' codes, are taken as typed.
+    if (m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")))
+        return true;
     bool ok = false;
     const qint64 code = box->text().trimmed().toLongLong(&ok);
     const auto found = ok ? reports::accountByCode(m_session.db(), code) : std::nullopt;
@@ -460,6 +480,7 @@ reports::ReportRequest FrmTranRep::request() const {
     const QListWidgetItem* copies = m_copies->currentItem();
     r.copies = copies ? copies->text().toInt() : 1;
     r.filePath = m_file->text().trimmed();
+    fillInputs(r);
     return r;
 }
 
@@ -469,7 +490,7 @@ void FrmTranRep::ok() {
     const reports::ReportRequest r = request();
     const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
     if (refusal.refused()) {
-        say(refusal.message);
+        if (!refusal.message.isEmpty()) say(refusal.message);
         focusControl(refusal.field);
         return;
     }
@@ -479,8 +500,13 @@ void FrmTranRep::ok() {
         m_ok->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The form says what it is doing while the report is prepared (typing waits for it).
     BusyCursor busy;
+    const QString heading = m_heading->text();
+    m_heading->setText(heading + QStringLiteral(" - preparing..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const reports::ReportRun run = reports::runReport(m_session.db(), r);
+    m_heading->setText(heading);
     busy.restore();
     if (!run.ok()) {
         say(run.refusal.message);
@@ -508,6 +534,7 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                 preview->setMessageHandler([preview](const QString& title, const QString& text) {
                     Messages::information(preview, title, text);
                 });
+                connectReportLinks(m_session, preview);
                 preview->showMaximized();
             } else {
                 const reports::FileResult written =
@@ -571,6 +598,10 @@ void FrmTranRep::focusControl(const QString& objectName) {
 QWidget* FrmTranRep::firstControl() const {
     if (m_typeFrame->isVisibleTo(this)) return m_detail;
     if (m_dateFrame->isVisibleTo(this)) return m_from;
+    if (m_partyFrame->isVisibleTo(this)) return m_txtFrom;
+    if (m_itemFrame->isVisibleTo(this)) return m_itemFrom;
+    if (m_creditFrame->isVisibleTo(this)) return m_txtType1;
+    if (m_intFrame->isVisibleTo(this)) return m_freeDays;
     return m_screen;
 }
 
@@ -582,8 +613,10 @@ void FrmTranRep::showEvent(QShowEvent* event) {
 }
 
 bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) refuseLeaving(watched);
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (refuseKey(watched, key)) return true;
     if (key->key() == Qt::Key_Escape) {
         close();
         return true;

@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "reports/report_frames.h"
 #include "reports/report_request.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -57,6 +59,15 @@ class FrmTranRep : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The frames beyond the variant, dates and ranges (frm_tran_rep_inputs.cpp): items,
+    // party or garden, interest, due days, bill or due date, broker, the book account.
+    void buildInputFrames();
+    void showCodeFrames();
+    void fillInputs(reports::ReportRequest& r) const;
+    // A box that takes only digits (and Backspace); true when the key was refused.
+    bool refuseKey(QObject* watched, const QKeyEvent* key) const;
+    // Leaving an interest box empty is refused with its message; true when refused.
+    bool refuseLeaving(QObject* watched);
     void buildTypeFrames();
     void buildDateFrame();
     void buildOutputFrame();
@@ -116,6 +127,26 @@ class FrmTranRep : public QWidget {
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<QPrinter> m_printerSetup;
+
+    reports::ReportFrames m_frames;
+    QGroupBox* m_itemFrame = nullptr;  // Frm_Item
+    QLineEdit* m_itemFrom = nullptr;
+    QLineEdit* m_itemTo = nullptr;
+    QGroupBox* m_creditFrame = nullptr;  // Frm_credit
+    QLineEdit* m_txtType1 = nullptr;
+    QCheckBox* m_checkAll = nullptr;
+    QCheckBox* m_checkCr = nullptr;
+    QGroupBox* m_intFrame = nullptr;  // FrmInt
+    QLineEdit* m_freeDays = nullptr;
+    QLineEdit* m_creditRate = nullptr;
+    QLineEdit* m_debitRate = nullptr;
+    QLineEdit* m_perDays = nullptr;
+    QGroupBox* m_dueFrame = nullptr;  // Frm_DueDays
+    QList<QLineEdit*> m_dueDays;
+    QGroupBox* m_dtonFrame = nullptr;  // Frm_Dton
+    QComboBox* m_dateOn = nullptr;
+    QCheckBox* m_broker = nullptr;  // Chk_Broker
+    bool m_refusing = false;
 };
 
 }  // namespace quill::ui
