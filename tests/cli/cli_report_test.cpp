@@ -254,18 +254,17 @@ class CliBooksTest : public CliReportTest {
         test::fillMoneyBooks(db, books);
     }
     QStringList common(const QString& code) const {
-        return {"report", code,       "--company", "1",      "--year",
-                "03-04",  "--from",   "01-04-2003", "--to",  "31-05-2003",
-                "--report-date", "01-06-2003"};
+        return {"report", code,         "--company", "1",          "--year",        "03-04",
+                "--from", "01-04-2003", "--to",      "31-05-2003", "--report-date", "01-06-2003"};
     }
 };
 
 }  // namespace
 
 TEST_F(CliBooksTest, TextLedgerMatchesItsGoldenFile) {
-    const CliRun r = run(common("LEDR") + QStringList{"--variant", "range", "--code-from", "20",
-                                                      "--code-to", "32", "--format", "text",
-                                                      "--out", file("ledger.txt")});
+    const CliRun r =
+        run(common("LEDR") + QStringList{"--variant", "range", "--code-from", "20", "--code-to",
+                                         "32", "--format", "text", "--out", file("ledger.txt")});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     const QByteArray bytes = readAll(file("ledger.txt"));
     expectGolden(bytes, "ledr_range.txt");
@@ -289,13 +288,15 @@ TEST_F(CliBooksTest, BankBookMatchesItsGoldenFiles) {
 }
 
 TEST_F(CliBooksTest, PaymentVoucherPrintMatchesItsGoldenFile) {
-    const CliRun r =
-        run({"report", "BPMT", "--company", "1", "--year", "03-04", "--account", "30",
-             "--code-from", "1", "--code-to", "3", "--copies", "1", "--format", "text", "--out",
-             file("bpmt.txt")});
+    const CliRun r = run({"report", "BPMT", "--company", "1", "--year", "03-04", "--account", "30",
+                          "--code-from", "1", "--code-to", "3", "--copies", "1", "--format", "text",
+                          "--out", file("bpmt.txt")});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     const QByteArray bytes = readAll(file("bpmt.txt"));
     expectGolden(bytes, "bpmt.txt");
-    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b" "C\x00\x06", 4)));
+    EXPECT_TRUE(
+        bytes.startsWith(QByteArray("\x1b"
+                                    "C\x00\x06",
+                                    4)));
     EXPECT_EQ(bytes.count('\x0c'), 3);  // seven entries on two pages, then one of one entry
 }
