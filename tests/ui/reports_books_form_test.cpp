@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -104,12 +105,23 @@ TEST_F(ReportBooksFormTest, BankBookByKeysOpensItsVouchers) {
     type("31052003");
     key(Qt::Key_Return);
     EXPECT_EQ(form->request().account, test::MoneyBooks::kBank);
+    // Pictures for the documentation when QUILL_SCREENSHOT_DIR names a folder.
+    const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath("report-form-bank-book.png")));
+    }
     pressOk(form);
     ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     ReportPreview* preview = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = shownPreview()) != nullptr; }));
     EXPECT_EQ(preview->document().formulas().Title, "BANK BOOK FROM 01/04/2003 TO 31/05/2003");
     EXPECT_EQ(preview->document().formulas().value("Acctopbl"), "-50000.00");
+    if (!dir.isEmpty()) {
+        preview->resize(1100, 800);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(preview->grab().save(QDir(dir).filePath("bank-book-preview.png")));
+    }
 
     // The first line of the payment of seven rows (voucher 0001 of the bank payments).
     const reports::Page page = preview->document().page(0);
