@@ -32,9 +32,9 @@ struct Books {
             "LIMIT 1",
             {login.Co_Code}));
         // The busiest month of the book.
-        const QDate busiest = data::toDate(db.scalar(
-            "SELECT MIN(Vch_Date) FROM TRAN WHERE Co_Code = ? AND Cb_Code = ?",
-            {login.Co_Code, book}));
+        const QDate busiest = data::toDate(
+            db.scalar("SELECT MIN(Vch_Date) FROM TRAN WHERE Co_Code = ? AND Cb_Code = ?",
+                      {login.Co_Code, book}));
         monthFrom = QDate(busiest.year(), busiest.month(), 1);
         int most = -1;
         for (QDate m = login.Op_Date; m <= login.Cl_Date; m = m.addMonths(1)) {
@@ -111,9 +111,9 @@ void BM_CashBookMonth_BareGroupBy(benchmark::State& state) {
         "AND Cb_Code = ? AND Vch_Date <= ? AND (Type = 8 OR Co_Year = ?) "
         "GROUP BY Vch_Date >= ?, Sign1");
     for (auto _ : state)
-        benchmark::DoNotOptimize(sql.run({data::dateValue(b.monthFrom), b.login.Co_Code, b.book,
-                                          data::dateValue(b.monthTo), b.login.Co_Year,
-                                          data::dateValue(b.monthFrom)}));
+        benchmark::DoNotOptimize(
+            sql.run({data::dateValue(b.monthFrom), b.login.Co_Code, b.book,
+                     data::dateValue(b.monthTo), b.login.Co_Year, data::dateValue(b.monthFrom)}));
 }
 BENCHMARK(BM_CashBookMonth_BareGroupBy)->Unit(benchmark::kMillisecond);
 

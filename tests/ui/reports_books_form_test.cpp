@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include "reports/report_document.h"
@@ -217,4 +218,49 @@ TEST_F(ReportBooksFormTest, DueDaysMustRise) {
     pressOk(form);
     EXPECT_TRUE(recorder.texts().isEmpty());
     EXPECT_EQ(focusName(), "TDuDay3");
+}
+
+// The multiple ledger: accounts marked by Enter after a typed search, printed to the screen.
+TEST_F(ReportBooksFormTest, MultipleLedgerPrintsTheMarkedAccounts) {
+    emit w->findChild<QMenu*>("M3")->aboutToShow();
+    w->findChild<QAction*>("M321")->trigger();
+    QWidget* form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMdiSubWindow* sub = w->mdiArea()->activeSubWindow();
+        form = sub ? sub->widget() : nullptr;
+        return form && form->objectName() == "FrmMLedger" && form->isVisible();
+    }));
+    EXPECT_EQ(form->windowTitle(), "Multiple Ledger Print");
+    auto* grid = form->findChild<QTableWidget*>("DG1");
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(grid, "hill");
+    EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "HILL");
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "HILL VIEW ESTATES");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->item(grid->currentRow(), 3)->text(), "Y");
+    QTest::keyClick(grid, Qt::Key_Right);  // clears the search
+    EXPECT_TRUE(form->findChild<QLineEdit*>("Text1")->text().isEmpty());
+    grid->setCurrentCell(grid->currentRow(), 0);
+    QTest::keyClicks(grid, "uco");
+    QTest::keyClick(grid, Qt::Key_Return);
+    form->findChild<QPushButton*>("Cmd_Ok")->click();
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "FrmTextReport" && t->isVisible()) viewer = t;
+        return viewer != nullptr;
+    }));
+    viewer->close();
+    QFile report(f.session.folder().textReportFile());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.contains("HILL VIEW ESTATES,DARJEELING"));
+    EXPECT_TRUE(text.contains("UCO BANK,SILIGURI"));
+    EXPECT_FALSE(text.contains("SHREE TEA HOUSE,"));
+    // Nothing marked: nothing to print.
+    form->findChild<QPushButton*>("Cmd_UnSelAll")->click();
+    recorder.clear();
+    form->findChild<QPushButton*>("Cmd_Ok")->click();
+    EXPECT_EQ(recorder.texts(), QStringList({"No Record To Print"}));
 }
