@@ -42,9 +42,8 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         run.isText = true;
         run.text = def->text(ctx);
         if (run.text.isEmpty())
-            run.refusal = data::Refusal::invalid(def->emptyText.isEmpty()
-                                                     ? QStringLiteral("No Record To Print")
-                                                     : def->emptyText);
+            run.refusal = data::Refusal::invalid(
+                def->emptyText.isEmpty() ? QStringLiteral("No Record To Print") : def->emptyText);
         return run;
     }
     Formulas f;
