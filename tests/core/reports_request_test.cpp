@@ -2,6 +2,7 @@
 
 #include "app/login_info.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_frames.h"
 #include "reports/report_request.h"
 
 using namespace quill;
@@ -168,6 +169,10 @@ TEST(ReportsRequest, DefaultDates) {
                       "Please Enter Proper Voucher Range...")
                 << info.code;
             d.codeFrom = d.codeTo = "1";
+        }
+        if (reports::reportFrames(code).partyOrGarden) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).field, "TxtType1") << info.code;
+            d.allParties = true;  // "All Party" / "All Garden"
         }
         EXPECT_FALSE(reports::checkReportRequest(d, kOp, kCl).refused()) << info.code;
     }

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -263,4 +265,24 @@ TEST_F(ReportBooksFormTest, MultipleLedgerPrintsTheMarkedAccounts) {
     recorder.clear();
     form->findChild<QPushButton*>("Cmd_Ok")->click();
     EXPECT_EQ(recorder.texts(), QStringList({"No Record To Print"}));
+}
+
+// A party must be named unless "All Party" is ticked, which disables the box.
+TEST_F(ReportBooksFormTest, CreditLimitAsksForAPartyOrAll) {
+    FrmTranRep* form = open("m4", "M41702", "DTP_Fdate");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QGroupBox*>("Frm_credit")->title(), "Select Party");
+    auto* all = form->findChild<QCheckBox*>("Check_All");
+    auto* party = form->findChild<QLineEdit*>("TxtType1");
+    EXPECT_EQ(all->text(), "All Party");
+    EXPECT_TRUE(form->findChild<QWidget*>("Check_Cr")->isVisible());
+    pressOk(form);
+    EXPECT_EQ(recorder.texts(), QStringList({"Please Select Party..."}));
+    EXPECT_EQ(focusName(), "TxtType1");
+    all->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(all, Qt::Key_Space);
+    EXPECT_FALSE(party->isEnabled());
+    recorder.clear();
+    pressOk(form);
+    EXPECT_EQ(recorder.texts(), QStringList({"Credit Limit Wise Balance is not available yet."}));
 }

@@ -105,6 +105,9 @@ data::Refusal checkOtherInputs(const ReportInfo& report, const ReportRequest& r)
         if (r.perDays.trimmed().isEmpty())
             return Refusal::invalid(t::kEnterInterestDays, QStringLiteral("TxtDays"));
     }
+    if (frames.partyOrGarden && !r.allParties && r.partyName.trimmed().isEmpty())
+        return Refusal::invalid(frames.garden ? t::kChooseGarden : t::kChooseParty,
+                                QStringLiteral("TxtType1"));
     if (frames.dueDays) {
         for (int i = 1; i < r.dueDays.size(); ++i)
             if (r.dueDays[i].trimmed().toInt() <= r.dueDays[i - 1].trimmed().toInt())

@@ -73,6 +73,7 @@ inline const QString kEnterCreditRate = QStringLiteral("Enter Credit Rete...");
 inline const QString kEnterDebitRate = QStringLiteral("Enter Debit Rate...");
 inline const QString kEnterInterestDays =
     QStringLiteral("Please Enter Days For Interest Calculation...");
+inline const QString kChooseGarden = QStringLiteral("Please Select Garden...");
 inline const QString kChooseBook = QStringLiteral("Please Select Book Account...");
 inline const QString kChooseVouchers = QStringLiteral("Please Enter Proper Voucher Range...");
 }  // namespace report_texts
