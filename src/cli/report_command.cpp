@@ -50,6 +50,7 @@ struct Options {
     // The outstanding, credit-limit, confirmation and interest choices.
     QString choice, dueDays, dateOn, broker, party, aboveLimit;
     QString freeDays, creditRate, debitRate, perDays;
+    QString copies;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -76,7 +77,8 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--free-days", &Options::freeDays},
                                                           {"--credit-rate", &Options::creditRate},
                                                           {"--debit-rate", &Options::debitRate},
-                                                          {"--per-days", &Options::perDays}};
+                                                          {"--per-days", &Options::perDays},
+                                                          {"--copies", &Options::copies}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -215,8 +217,15 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
     if (QString e = fillOutstanding(o, r); !e.isEmpty()) return e;
+    if (!o.copies.isEmpty()) {
+        qint64 copies = 0;
+        if (QString e = number(o.copies, "--copies", copies); !e.isEmpty()) return e;
+        r.copies = int(copies);
+    }
     r.destination =
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
+    // A printed document offers no file: its text is what the printer is sent.
+    if (o.format == "text" && !info.offersFiles) r.destination = reports::Destination::Printer;
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     // A report for the screen and the printer only (the interest statement) gives its text
     // as the screen would show it.

@@ -184,8 +184,8 @@ TEST_F(CliReportTest, RefusalsAndReportsNotThereYet) {
     };
     const QStringList common = {"--company", "1", "--year", "03-04", "--format", "text"};
     const std::vector<Case> cases = {
-        {QStringList{"report", "LEDR", "--variant", "All"} + common, 3,
-         "General Ledger Report (All) is not available yet.\n"},
+        {QStringList{"report", "CONFIRM"} + common, 3,
+         "Account Confirmation(Single) Report is not available yet.\n"},
         {QStringList{"report", "GARDEN"} + common, 3, "Garden Maseter is not available yet.\n"},
         {QStringList{"report", "LEDR", "--variant", "Main"} + common, 1,
          "Please Select Party...\n"},
@@ -241,4 +241,62 @@ TEST_F(CliReportTest, AFolderThatCannotBeWrittenGetsNoFile) {
                                           " does not exist; ledger.txt was not written.\n")
                                              .toStdString());
     EXPECT_FALSE(QFileInfo::exists(file("no")));
+}
+
+namespace {
+
+// The books with bank, cash and journal vouchers of April and May 2003.
+class CliBooksTest : public CliReportTest {
+  protected:
+    void SetUp() override {
+        CliReportTest::SetUp();
+        data::Database db(data::ConnectionSpec::parse(QDir(m_dir.path()).filePath("Quill.db")));
+        test::fillMoneyBooks(db, books);
+    }
+    QStringList common(const QString& code) const {
+        return {"report", code,         "--company", "1",          "--year",        "03-04",
+                "--from", "01-04-2003", "--to",      "31-05-2003", "--report-date", "01-06-2003"};
+    }
+};
+
+}  // namespace
+
+TEST_F(CliBooksTest, TextLedgerMatchesItsGoldenFile) {
+    const CliRun r =
+        run(common("LEDR") + QStringList{"--variant", "range", "--code-from", "20", "--code-to",
+                                         "32", "--format", "text", "--out", file("ledger.txt")});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QByteArray bytes = readAll(file("ledger.txt"));
+    expectGolden(bytes, "ledr_range.txt");
+    EXPECT_TRUE(bytes.startsWith("\x1b!\x01"));
+    EXPECT_GE(bytes.count('\x0c'), 1);  // 59 lines a page
+}
+
+TEST_F(CliBooksTest, BankBookMatchesItsGoldenFiles) {
+    const CliRun text = run(common("BNBK") + QStringList{"--account", "30", "--format", "text",
+                                                         "--out", file("bank.txt")});
+    ASSERT_EQ(text.rc, 0) << text.err.toStdString();
+    expectGolden(readAll(file("bank.txt")), "bnbk.txt");
+    const CliRun csv = run(common("BNBK") + QStringList{"--account", "30", "--format", "csv",
+                                                        "--out", file("bank.csv")});
+    ASSERT_EQ(csv.rc, 0) << csv.err.toStdString();
+    expectGolden(readAll(file("bank.csv")), "bnbk.csv");
+    // Without the bank: the form's refusal.
+    const CliRun none = run(common("BNBK") + QStringList{"--format", "text"});
+    EXPECT_EQ(none.rc, 1);
+    EXPECT_EQ(none.err.toStdString(), "Please Select Book Account...\n");
+}
+
+TEST_F(CliBooksTest, PaymentVoucherPrintMatchesItsGoldenFile) {
+    const CliRun r = run({"report", "BPMT", "--company", "1", "--year", "03-04", "--account", "30",
+                          "--code-from", "1", "--code-to", "3", "--copies", "1", "--format", "text",
+                          "--out", file("bpmt.txt")});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QByteArray bytes = readAll(file("bpmt.txt"));
+    expectGolden(bytes, "bpmt.txt");
+    EXPECT_TRUE(
+        bytes.startsWith(QByteArray("\x1b"
+                                    "C\x00\x06",
+                                    4)));
+    EXPECT_EQ(bytes.count('\x0c'), 3);  // seven entries on two pages, then one of one entry
 }

@@ -322,11 +322,12 @@ TEST(ReportsCatalogue, LedgerVariants) {
     QStringList names;
     for (const reports::ReportVariant* v : reports::reportVariants("LEDR")) {
         names << QLatin1String(v->name);
-        EXPECT_EQ(v->available, QString(v->name) == "Main") << v->name;
+        EXPECT_TRUE(v->available) << v->name;
     }
     EXPECT_EQ(names, QStringList({"All", "Type", "Range", "Main"}));
     EXPECT_TRUE(reports::isAvailable("LEDR", "Main"));
-    EXPECT_FALSE(reports::isAvailable("LEDR", "All"));
+    EXPECT_TRUE(reports::isAvailable("LEDR", "All"));
+    EXPECT_FALSE(reports::isAvailable("LEDR", "Monthly"));
     EXPECT_FALSE(reports::isAvailable("GARDEN"));
     EXPECT_TRUE(reports::reportVariants("GARDEN").empty());
     // Every definition is a code (and variant) of the catalogue.

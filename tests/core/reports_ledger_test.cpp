@@ -134,11 +134,12 @@ TEST_P(ReportsLedgerTest, RunChecksTheRequestAndLaysTheLedgerOut) {
     EXPECT_EQ(run.document->formulas().value("E_DATE"), "2004,03,31");
     EXPECT_EQ(run.document->pageCount(), 3);
 
-    reports::ReportRequest all = r;
-    all.variant = "All";
-    const reports::ReportRun notYet = reports::runReport(db(), all);
+    reports::ReportRequest confirm = r;
+    confirm.code = "CONFIRM";
+    confirm.variant.clear();
+    const reports::ReportRun notYet = reports::runReport(db(), confirm);
     EXPECT_TRUE(notYet.notAvailable);
-    EXPECT_EQ(notYet.refusal.message, "General Ledger Report (All) is not available yet.");
+    EXPECT_EQ(notYet.refusal.message, "Account Confirmation(Single) Report is not available yet.");
 
     reports::ReportRequest late = r;
     late.toDate = QDate(2004, 4, 30);

@@ -2,6 +2,7 @@
 
 #include "app/login_info.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_frames.h"
 #include "reports/report_request.h"
 
 using namespace quill;
@@ -150,9 +151,29 @@ TEST(ReportsRequest, DefaultDates) {
     EXPECT_EQ(r.toDate, QDate(2003, 7, 1));
     EXPECT_EQ(r.destination, Destination::Screen);
     EXPECT_EQ(r.copies, 1);
-    // Every default request passes the check.
+    // Every default request passes the check, once the books and voucher prints have the
+    // book account and voucher numbers that only the user can choose (refused without them).
     for (const auto& info : reports::reportCatalogue()) {
-        const ReportRequest d = reports::defaultRequest(info, login, QDate(2003, 7, 1));
+        ReportRequest d = reports::defaultRequest(info, login, QDate(2003, 7, 1));
+        const QString code = QLatin1String(info.code);
+        const bool book = QStringList{"BNBK", "CSBK", "BPMT", "CPMT"}.contains(code);
+        const bool vouchers = QStringList{"BPMT", "CPMT", "JVCH"}.contains(code);
+        if (book) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).message,
+                      "Please Select Book Account...")
+                << info.code;
+            d.account = 1;
+        }
+        if (vouchers) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).message,
+                      "Please Enter Proper Voucher Range...")
+                << info.code;
+            d.codeFrom = d.codeTo = "1";
+        }
+        if (reports::reportFrames(code).partyOrGarden) {
+            EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).field, "TxtType1") << info.code;
+            d.allParties = true;  // "All Party" / "All Garden"
+        }
         EXPECT_FALSE(reports::checkReportRequest(d, kOp, kCl).refused()) << info.code;
     }
 }

@@ -5,6 +5,8 @@
 #include "app/companies.h"
 #include "ledger/posting.h"
 #include "masters/accounts.h"
+#include "vouchers/cash_bank.h"
+#include "vouchers/journal.h"
 
 namespace quill::test {
 
@@ -12,11 +14,11 @@ namespace {
 
 void addAccount(data::Database& db, const app::LoginInfo& login, qint64 code, const QString& name,
                 masters::AccountStatus status, qint64 mcode, qint64 type, const QString& city,
-                data::Money opening) {
+                data::Money opening, int group = 7) {
     masters::AccountEntry e;
     e.account.Code_Ac = code;
     e.account.Ac_Name = name;
-    e.account.Gr_Code = 7;  // SUNDRY DEBTORS
+    e.account.Gr_Code = group;  // 7 SUNDRY DEBTORS unless told
     e.account.Status = status;
     e.account.Mcode = mcode;
     e.account.Ac_Type = type;
@@ -139,6 +141,120 @@ ReportBooks fillReportBooks(data::Database& db, int mainRows) {
         db, row(b, ledger::kSales, 952, "S/952", b.Cl_Date.addDays(1), ReportBooks::kMain,
                 ledger::kDebit, Money::fromInt(777), kSales, "Sales"));
     return b;
+}
+
+namespace {
+
+app::LoginInfo adminOf(const ReportBooks& b) {
+    app::LoginInfo admin;
+    admin.Uid = app::LoginInfo::kAdministratorUid;
+    admin.Usr_Name = app::LoginInfo::kAdministratorName;
+    admin.Co_Code = b.Co_Code;
+    admin.Co_Year = b.Co_Year;
+    admin.Op_Date = b.Op_Date;
+    admin.Cl_Date = b.Cl_Date;
+    return admin;
+}
+
+vouchers::CashBankRow moneyRow(qint64 account, data::Money amount, const QString& chq,
+                               const QString& desc, const QString& desc1 = QString()) {
+    vouchers::CashBankRow r;
+    r.Code_Ac = account;
+    r.Vch_Amt = amount;
+    r.Chq_No = chq;
+    r.Vch_Desc = desc;
+    r.Vch_Desc1 = desc1;
+    return r;
+}
+
+void saveMoney(data::Database& db, const ReportBooks& b, const QString& book, const QString& sign,
+               qint64 bookAccount, const QDate& date, std::vector<vouchers::CashBankRow> rows) {
+    vouchers::CashBankVoucher v;
+    v.Co_Code = b.Co_Code;
+    v.Co_Year = b.Co_Year;
+    v.Type = book;
+    v.Sign = sign;
+    v.Vch_Date = date;
+    v.Cb_Code = bookAccount;
+    v.Vch = vouchers::nextCashBankNumber(db, b.Co_Code, b.Co_Year, book, sign);
+    v.rows = std::move(rows);
+    const auto saved = vouchers::saveCashBank(db, adminOf(b), v, vouchers::CashBankMode::Add);
+    ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
+}
+
+void saveJournalVoucher(data::Database& db, const ReportBooks& b, qint64 header,
+                        const QString& sign, const QDate& date,
+                        std::vector<vouchers::JournalRow> rows) {
+    vouchers::JournalVoucher v;
+    v.Co_Code = b.Co_Code;
+    v.Co_Year = b.Co_Year;
+    v.Vch_Date = date;
+    v.Code = header;
+    v.Sign = sign;
+    v.Vch = vouchers::nextJournalNumber(db, b.Co_Code, b.Co_Year);
+    v.rows = std::move(rows);
+    const auto saved = vouchers::saveJournal(db, adminOf(b), v, vouchers::JournalMode::Add);
+    ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
+}
+
+}  // namespace
+
+void fillMoneyBooks(data::Database& db, const ReportBooks& b) {
+    using data::Money;
+    using namespace vouchers;
+    const app::LoginInfo admin = adminOf(b);
+    addAccount(db, admin, MoneyBooks::kBank, "STATE BANK OF INDIA", masters::AccountStatus::Main, 0,
+               6, "KOLKATA", Money(), 2);
+    addAccount(db, admin, MoneyBooks::kBank2, "UCO BANK", masters::AccountStatus::Main, 0, 6,
+               "SILIGURI", Money(), 2);
+    // The banks' opening balances (debit), as the account master keeps them for a company
+    // that carries them: the company's opening entry and the ledger's opening row.
+    for (const auto& [code, amount] :
+         {std::pair{MoneyBooks::kBank, 50000}, std::pair{MoneyBooks::kBank2, 20000}}) {
+        db.exec(
+            "INSERT INTO Acct_Opbl (Gr_Code, Op_Bal, Op_Sign, Co_Code, Code_Ac) "
+            "VALUES (2, ?, '1', ?, ?)",
+            {qint64(Money::fromInt(amount).raw()), b.Co_Code, code});
+        ledger::PostingRow opening =
+            row(b, ledger::kOpeningBalance, 0, "", b.Op_Date.addDays(-1), code, ledger::kDebit,
+                Money::fromInt(amount), 0, "Opening Balance");
+        ledger::insertPosting(db, opening);
+    }
+    addAccount(db, admin, MoneyBooks::kCharges, "BANK CHARGES", masters::AccountStatus::Main, 0, 9,
+               "", Money(), 14);
+    const qint64 bank = MoneyBooks::kBank;
+    saveMoney(db, b, kBankBook, kReceipt, bank, QDate(2003, 4, 5),
+              {moneyRow(ReportBooks::kMain, Money::fromInt(25000), "123456", "Against bill S/100"),
+               moneyRow(ReportBooks::kBranch, Money::fromRaw(50005000), "123457", "On account")});
+    std::vector<CashBankRow> seven;
+    for (int i = 0; i < 7; ++i)
+        seven.push_back(moneyRow(i % 2 ? 3 : ReportBooks::kOther,
+                                 Money::fromRaw(10000000 * (i + 1) + 2500),
+                                 QString::number(400100 + i), QString("Payment %1").arg(i + 1),
+                                 i == 3 ? QString("Lot 12 and 13") : QString()));
+    saveMoney(db, b, kBankBook, kPayment, bank, QDate(2003, 4, 10), seven);
+    saveMoney(db, b, kCashBook, kReceipt, MoneyBooks::kCash, QDate(2003, 4, 15),
+              {moneyRow(bank, Money::fromInt(8000), "", "Self cheque 400120")});
+    saveMoney(db, b, kCashBook, kPayment, MoneyBooks::kCash, QDate(2003, 4, 16),
+              {moneyRow(3, Money::fromInt(750), "", "Freight to godown"),
+               moneyRow(14, Money::fromInt(1200), "", "Brokerage April")});
+    JournalRow charge;
+    charge.Code_Ac = MoneyBooks::kCharges;
+    charge.Vch_Amt = Money::fromInt(150);
+    charge.Vch_Desc = "Bank charges for April";
+    saveJournalVoucher(db, b, bank, "C", QDate(2003, 4, 28), {charge});
+    saveMoney(db, b, kBankBook, kPayment, MoneyBooks::kBank2, QDate(2003, 5, 2),
+              {moneyRow(bank, Money::fromInt(10000), "900001", "Transfer to SBI")});
+    JournalRow returned;
+    returned.Code_Ac = bank;
+    returned.Vch_Amt = Money::fromInt(2500);
+    returned.Vch_Desc = "Cheque 400101 returned";
+    saveJournalVoucher(db, b, ReportBooks::kOther, "D", QDate(2003, 5, 12), {returned});
+    saveMoney(db, b, kBankBook, kPayment, bank, QDate(2003, 5, 20),
+              {moneyRow(ReportBooks::kOther, Money::fromInt(12000), "400108", "Advance")});
+    saveMoney(
+        db, b, kBankBook, kReceipt, bank, QDate(2003, 5, 25),
+        {moneyRow(ReportBooks::kMain, Money::fromInt(18000), "223344", "Against bill S/104")});
 }
 
 }  // namespace quill::test

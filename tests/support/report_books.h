@@ -24,4 +24,20 @@ struct ReportBooks {
 };
 ReportBooks fillReportBooks(data::Database& db, int mainRows = 70);
 
+// Bank, cash and journal vouchers of April and May 2003 on those books, saved as the voucher
+// windows save them (rows in Tran_Data and Trnj_Data and their postings):
+//  30 STATE BANK OF INDIA (bank, opening 50000.00 Dr), 31 UCO BANK (bank, opening 20000.00 Dr),
+//  32 BANK CHARGES, and the cash account 1. Bank 30: two receipts from 20 and 21, a payment of
+//  seven rows (two printed pages) and one of one row, a cheque drawn for cash (a cash receipt
+//  with bank 30 as the party), a transfer from UCO BANK (its payment to 30), a journal
+//  charging it (header 30, credit) and a cheque returned (a journal debiting 22 with row 30).
+//  Cash: a payment of two rows.
+struct MoneyBooks {
+    static constexpr qint64 kBank = 30;
+    static constexpr qint64 kBank2 = 31;
+    static constexpr qint64 kCharges = 32;
+    static constexpr qint64 kCash = 1;
+};
+void fillMoneyBooks(data::Database& db, const ReportBooks& books);
+
 }  // namespace quill::test

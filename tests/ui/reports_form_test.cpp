@@ -16,6 +16,7 @@
 
 #include "app/menu_catalogue.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_frames.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -200,8 +201,15 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         while (!app::findMenuEntry(top)->parent.isEmpty()) top = app::findMenuEntry(top)->parent;
         emit w->findChild<QMenu*>(top)->aboutToShow();
         const bool dates = info->dates != reports::DateInputs::None;
-        const bool variants = !reports::reportVariants(e.mode).empty();
-        FrmTranRep* form = open(e.name, variants ? "Cmb_Detail" : dates ? "DTP_Fdate" : "OptScr");
+        const reports::ReportFrames frames = reports::reportFrames(e.mode);
+        const bool variants = !reports::reportVariants(e.mode).empty() || frames.bookAccount;
+        const bool range = frames.codeRange || frames.documentRange;
+        const char* first = variants           ? "Cmb_Detail"
+                            : dates            ? "DTP_Fdate"
+                            : range            ? "TxtFrom"
+                            : frames.itemRange ? "Txt_ItemFrom"
+                                               : "OptScr";
+        FrmTranRep* form = open(e.name, first);
         ASSERT_NE(form, nullptr) << e.name.toStdString();
         EXPECT_EQ(form->reportCode(), e.mode);
         // The outstanding report's first variant ("Receivable", "Datewise") sets its heading.
@@ -212,10 +220,24 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
         EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
         EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
-        // The broker reports ask a broker range.
+        // The broker reports ask a broker range; the outstanding and interest codes have a
+        // panel of their own, the other codes the frames their code asks for.
         EXPECT_EQ(get<QWidget>(form, "Frm_Party")->isVisible(),
-                  code == "COBKWISE" || code == "CODUEBKWISE")
+                  range || code == "COBKWISE" || code == "CODUEBKWISE")
             << info->code;
+        const auto shown = [&](const char* name) {
+            const auto* widget = form->findChild<QWidget*>(QLatin1String(name));
+            return widget && widget->isVisible();
+        };
+        EXPECT_EQ(shown("Frm_Item"), frames.itemRange) << info->code;
+        if (info->family != reports::ReportFamily::OutstandingAndInterest) {
+            EXPECT_EQ(shown("Frm_credit"), frames.partyOrGarden) << info->code;
+            EXPECT_EQ(shown("Check_Cr"), frames.aboveLimit) << info->code;
+            EXPECT_EQ(shown("FrmInt"), frames.interest) << info->code;
+            EXPECT_EQ(shown("Frm_DueDays"), frames.dueDays) << info->code;
+            EXPECT_EQ(shown("Frm_Dton"), frames.dueDays) << info->code;
+            EXPECT_EQ(shown("Chk_Broker"), frames.broker) << info->code;
+        }
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

@@ -194,6 +194,25 @@ TEST_F(ReportOutputTest, MainLedgerOnTheScreen) {
     QTest::keyClick(preview, Qt::Key_Down);  // the account's heading
     EXPECT_EQ(preview->selectedLine(), 0);
     QTest::keyClick(preview, Qt::Key_Return);
+    // The heading opens that account's own ledger over the same dates; Esc goes back.
+    ReportPreview* ledger = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ReportPreview*>(t); p && p != preview && p->isVisible())
+                ledger = p;
+        return ledger != nullptr;
+    }));
+    EXPECT_EQ(ledger->document().formulas().Title, "LEDGER REPORT FROM 01/06/2003 TO 31/03/2004");
+    for (const auto& row : ledger->document().rows().rows)
+        EXPECT_EQ(row.values.front().asCount(), test::ReportBooks::kMain);
+    QTest::keyClick(ledger, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        int shown = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<ReportPreview*>(t) && t->isVisible()) ++shown;
+        return shown == 1;
+    }));
+    preview->activateWindow();
     QTest::keyClick(preview, Qt::Key_Down);  // its opening balance
     QTest::keyClick(preview, Qt::Key_Down);  // the first sale
     QTest::keyClick(preview, Qt::Key_Enter);
@@ -205,12 +224,17 @@ TEST_F(ReportOutputTest, MainLedgerOnTheScreen) {
     EXPECT_TRUE(preview->selectLine(0, 4));
     EXPECT_TRUE(preview->activateSelected());
     EXPECT_EQ(opened.count(), 3);
-    EXPECT_EQ(opened[2][0].value<RowLink>(), RowLink::voucher(8, "03-04", 217, "C/217"));
+    EXPECT_EQ(opened[2][0].value<RowLink>(), RowLink::cashBank("", "C", "03-04", 217, "C/217"));
+    // The sale and the receipt opened in their own windows beside the form.
+    QStringList windows;
+    for (QMdiSubWindow* sub : w->mdiArea()->subWindowList()) windows << sub->widget()->objectName();
+    windows.sort();
+    EXPECT_EQ(windows, QStringList({"FrmBank", "FrmSales", "FrmTranRep"}));
 
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return !topLevel<ReportPreview>("FrmReportPreview"); }));
     // The form stays for another run.
-    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 3);
 }
 
 // A ledger of hundreds of pages opens at once: only the pages in view are painted.
@@ -360,12 +384,16 @@ TEST_F(ReportOutputTest, APartyNotFoundIsLookedUp) {
     EXPECT_TRUE(QTest::qWaitFor([] { return focusName() == "OptScr"; }))
         << focusName().toStdString();
 
-    // A variant not produced yet says so.
+    // "All" is a text report: the ledger of every account in the text viewer.
     recorder.clear();
     auto* detail = form->findChild<QComboBox*>("Cmb_Detail");
     detail->setCurrentIndex(0);
     pressOk(form);
-    EXPECT_EQ(recorder.texts(), QStringList({"General Ledger Report (All) is not available yet."}));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    auto* viewer = topLevel<ui::TextReportViewer>("FrmTextReport");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->plainText().contains("HILL VIEW ESTATES,DARJEELING"));
+    viewer->close();
 }
 
 // The text channel: the viewer shows the printer's emphasis and page breaks, and Print hands

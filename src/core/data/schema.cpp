@@ -205,6 +205,15 @@ void upgradeTo7(Database& db) {
     db.exec("CREATE INDEX IF NOT EXISTS Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
 }
 
+// Version 8: the bank and cash books read every money row that moves a book account (the view
+// TRAN, made again by createViews): these indexes find a book's journal rows on either side
+// and the vouchers of other books where it is the party.
+void upgradeTo8(Database& db) {
+    db.exec("CREATE INDEX IF NOT EXISTS Tran_Data_Party ON Tran_Data (Co_Code, Code_Ac, Vch_Date)");
+    db.exec("CREATE INDEX IF NOT EXISTS Trnj_Data_Main ON Trnj_Data (Co_Code, Code, Vch_Date)");
+    db.exec("CREATE INDEX IF NOT EXISTS Trnj_Data_Row ON Trnj_Data (Co_Code, Code_Ac, Vch_Date)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -227,6 +236,7 @@ int ensureSchema(Database& db) {
     if (found < 5) upgradeTo5(db);
     if (found < 6) upgradeTo6(db);
     if (found < 7) upgradeTo7(db);
+    if (found < 8) upgradeTo8(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

@@ -122,11 +122,40 @@ static const char* kLoutData = R"(CREATE VIEW LOUT_DATA AS
            Cr_Days
       FROM Ledr_OpBl)";
 
+// The bank and cash books' record source: every money row seen from the book account
+// (Cb_Code) it moves. Src 1: the book's own vouchers; 2: journals whose header account is the
+// book; 3: journals whose row account is the book; 4: bank and cash vouchers of another book
+// where the book is the party (a transfer). Code_Ac is the other account, Sign1 1 a receipt
+// into the book (debit) and -1 a payment out of it. Callers filter by company, book and dates.
 static const char* kTran = R"(CREATE VIEW TRAN AS
-    SELECT Co_Code, Co_Year, Cb_Code, Vch_Date, Type, Sign, Vch_No, Vch, Sr_No, Code_Ac,
-           Chq_No, Vch_Amt, Vch_Desc, Vch_Desc1,
+    SELECT 1 AS Src, Co_Code, Co_Year, Cb_Code, 8 AS Type, Type AS Book, Sign, Vch_No, Vch,
+           Vch_Date, Sr_No, Code_Ac, CASE WHEN Sign = 'C' THEN 1 ELSE -1 END AS Sign1, Chq_No,
+           Vch_Amt, COALESCE(Vch_Desc, '') || COALESCE(Vch_Desc1, '') AS Desc1, Vch_Desc,
+           Vch_Desc1, COALESCE(Ref_No, 0) AS Ref_No, Bank_Name, Pay_At,
            CASE WHEN Sign = 'C' THEN Vch_Amt ELSE 0 END AS Rec_Amt,
            CASE WHEN Sign = 'D' THEN Vch_Amt ELSE 0 END AS Pay_Amt
+      FROM Tran_Data
+    UNION ALL
+    SELECT 2, Co_Code, Co_Year, Code, 7, 'J', Sign, Vch_No, Vch, Vch_Date, Sr_No, Code_Ac,
+           CASE WHEN Sign = 'C' THEN -1 ELSE 1 END, '', Vch_Amt,
+           COALESCE(Vch_Desc, '') || COALESCE(Vch_Desc1, ''), Vch_Desc, Vch_Desc1, 0, '', '',
+           CASE WHEN Sign = 'C' THEN 0 ELSE Vch_Amt END,
+           CASE WHEN Sign = 'C' THEN Vch_Amt ELSE 0 END
+      FROM Trnj_Data
+    UNION ALL
+    SELECT 3, Co_Code, Co_Year, Code_Ac, 7, 'J', Sign, Vch_No, Vch, Vch_Date, Sr_No, Code,
+           CASE WHEN Sign = 'C' THEN 1 ELSE -1 END, '', Vch_Amt,
+           COALESCE(Vch_Desc, '') || COALESCE(Vch_Desc1, ''), Vch_Desc, Vch_Desc1, 0, '', '',
+           CASE WHEN Sign = 'C' THEN Vch_Amt ELSE 0 END,
+           CASE WHEN Sign = 'C' THEN 0 ELSE Vch_Amt END
+      FROM Trnj_Data
+    UNION ALL
+    SELECT 4, Co_Code, Co_Year, Code_Ac, 8, Type, Sign, Vch_No, Vch, Vch_Date, Sr_No, Cb_Code,
+           CASE WHEN Sign = 'C' THEN -1 ELSE 1 END, Chq_No, Vch_Amt,
+           COALESCE(Vch_Desc, '') || COALESCE(Vch_Desc1, ''), Vch_Desc, Vch_Desc1,
+           COALESCE(Ref_No, 0), Bank_Name, Pay_At,
+           CASE WHEN Sign = 'C' THEN 0 ELSE Vch_Amt END,
+           CASE WHEN Sign = 'C' THEN Vch_Amt ELSE 0 END
       FROM Tran_Data)";
 
 const QStringList& viewNames() {

@@ -2,6 +2,7 @@
 
 #include "ledger/posting.h"
 #include "reports/report_definitions.h"
+#include "reports/report_document.h"
 
 namespace quill::reports {
 
@@ -57,16 +58,35 @@ QString narration(const QSqlRecord& r, bool particularsAreDescription) {
 
 }  // namespace
 
+RowLink ledgerVoucherLink(const QSqlRecord& r) {
+    const int type = int(data::toInt(r.value("Type")));
+    const QString year = data::text(r.value("Co_Year"));
+    const qint64 serial = data::toInt(r.value("Vch_No"));
+    const QString shown = data::text(r.value("Vch")).trimmed();
+    if (type == ledger::kCashBank) {
+        // The party's row: a credit comes from a receipt, a debit from a payment.
+        const QString side = data::toInt(r.value("Sign")) == ledger::kCredit ? QStringLiteral("C")
+                                                                             : QStringLiteral("D");
+        return RowLink::cashBank(data::text(r.value("Key")).trimmed(), side, year, serial, shown);
+    }
+    return RowLink::voucher(type, year, serial, shown);
+}
+
 RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
                       const QDate& toDate) {
+    return ledgerRowsOf(db, coCode, mainLedgerAccounts(db, account), fromDate, toDate);
+}
+
+RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& accounts,
+                    const QDate& fromDate, const QDate& toDate) {
     RowSet set;
     set.fields = {"Code_Ac", "Account", "Date",      "Particulars", "Vch",
                   "Debit",   "Credit",  "Narration", "Narration1"};
-    for (const qint64 code : mainLedgerAccounts(db, account)) {
+    for (const qint64 code : accounts) {
         const auto rows = db.rows(
             "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
             "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
-            "L.Bill_No, L.Bill_Date "
+            "L.Bill_No, L.Bill_Date, L.Key "
             "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
             "LEFT JOIN Acct_Mast P ON P.Code_Ac = L.P_Code "
             "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
@@ -110,8 +130,7 @@ RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDat
             const qint64 serial = data::toInt(r.value("Vch_No"));
             const QDate date = data::toDate(r.value("Vch_Date"));
             const RowLink link =
-                serial != 0 ? RowLink::voucher(type, data::text(r.value("Co_Year")), serial,
-                                               data::text(r.value("Vch")).trimmed())
+                serial != 0 ? ledgerVoucherLink(r)
                             : RowLink::account(code, QDate(date.year(), date.month(), 1), date);
             add({Value::count(code), Value::text(heading), Value::date(date),
                  Value::text(particulars), Value::text(data::text(r.value("Vch")).trimmed()),
@@ -162,6 +181,25 @@ Layout ledgerMainLayout() {
     return l;
 }
 
+std::shared_ptr<ReportDocument> accountLedgerDocument(data::Database& db,
+                                                      const app::Company& company, qint64 account,
+                                                      const QDate& fromDate, const QDate& toDate,
+                                                      const QDate& reportDate) {
+    Formulas f;
+    f.co_name = company.Co_Name;
+    f.co_Add1 = company.Co_Add1;
+    f.co_Add2 = company.Co_Add2;
+    f.Title = QStringLiteral("LEDGER REPORT FROM %1 TO %2")
+                  .arg(fromDate.toString("dd/MM/yyyy"), toDate.toString("dd/MM/yyyy"));
+    f.values = {{"S_DATE", fromDate.toString("yyyy,MM,dd")},
+                {"E_DATE", toDate.toString("yyyy,MM,dd")}};
+    f.Cdate = QStringLiteral("Date :") +
+              (reportDate.isValid() ? reportDate : QDate::currentDate()).toString("dd-MM-yyyy");
+    return std::make_shared<ReportDocument>(
+        ledgerMainLayout(), std::move(f),
+        ledgerRowsOf(db, company.Co_Code, {account}, fromDate, toDate));
+}
+
 std::vector<ReportDefinition> accountBookReports() {
     ReportDefinition main;
     main.code = QStringLiteral("LEDR");
@@ -178,7 +216,10 @@ std::vector<ReportDefinition> accountBookReports() {
                       .arg(from.toString("dd/MM/yyyy"), to.toString("dd/MM/yyyy"));
         f.values = {{"S_DATE", from.toString("yyyy,MM,dd")}, {"E_DATE", to.toString("yyyy,MM,dd")}};
     };
-    return {main};
+    std::vector<ReportDefinition> all{main};
+    for (auto* family : {&ledgerTextReports, &moneyBookReports, &voucherPrintReports})
+        for (ReportDefinition& d : (*family)()) all.push_back(std::move(d));
+    return all;
 }
 
 }  // namespace quill::reports

@@ -39,9 +39,9 @@ constexpr ReportInfo available(ReportInfo r) {
 
 using V = VariantInputs;
 constexpr std::array kVariants = {
-    ReportVariant{"LEDR", "All", V::None, false},
-    ReportVariant{"LEDR", "Type", V::AccountType, false},
-    ReportVariant{"LEDR", "Range", V::CodeRange, false},
+    ReportVariant{"LEDR", "All", V::None, true},
+    ReportVariant{"LEDR", "Type", V::AccountType, true},
+    ReportVariant{"LEDR", "Range", V::CodeRange, true},
     ReportVariant{"LEDR", "Main", V::Account, true},
     ReportVariant{"OUTSTAND", "Receivable", V::None, true},
     ReportVariant{"OUTSTAND", "Payable", V::None, true},
@@ -67,8 +67,8 @@ constexpr std::array kCatalogue = {
     available(
         uncheckedDates(rep("OUTSTAND", "Outstanding Report", F::OutstandingAndInterest, D::Range))),
     available(noFile(rep("INTCAL", "Interest Calculation", F::OutstandingAndInterest, D::Range))),
-    rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range),
-    rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range),
+    available(rep("BNBK", "Bank Book Report", F::AccountBooks, D::Range)),
+    available(rep("CSBK", "Cash Book Report", F::AccountBooks, D::Range)),
     available(rep("LEDR", "General Ledger Report", F::AccountBooks, D::Range)),
     rep("STKL", "Stock Ledger Report", F::StockAndTrade, D::Range),
     available(
@@ -87,11 +87,11 @@ constexpr std::array kCatalogue = {
     // Sp. Report
     noFile(rep("INVOICE", "Invoice", F::Documents, D::None)),
     rep("STKS", "Stock Statement Report", F::StockAndTrade, D::Range),
-    rep("JVBK", "Journal Voucher Report", F::AccountBooks, D::Range),
-    rep("BOOKLIST1", "Cheque Receipt Report", F::AccountBooks, D::Range),
-    rep("BOOKLIST2", "Cheque Payment Report", F::AccountBooks, D::Range),
-    rep("BOOKLIST3", "Cash Receipt Report", F::AccountBooks, D::Range),
-    rep("BOOKLIST4", "Cash Payment Report", F::AccountBooks, D::Range),
+    available(rep("JVBK", "Journal Voucher Report", F::AccountBooks, D::Range)),
+    available(rep("BOOKLIST1", "Cheque Receipt Report", F::AccountBooks, D::Range)),
+    available(rep("BOOKLIST2", "Cheque Payment Report", F::AccountBooks, D::Range)),
+    available(rep("BOOKLIST3", "Cash Receipt Report", F::AccountBooks, D::Range)),
+    available(rep("BOOKLIST4", "Cash Payment Report", F::AccountBooks, D::Range)),
     available(rep("TRBL", "Trial Balance Report", F::FinalStatements, D::AsOn)),
     available(rep("TRAD", "Trading Report", F::FinalStatements, D::AsOn)),
     available(rep("PANDL", "Profit And Loss Report", F::FinalStatements, D::AsOn)),
@@ -103,9 +103,9 @@ constexpr std::array kCatalogue = {
     rep("DBNT", "DEBIT NOTE", F::Documents, D::None),
     noFile(rep("DDLETTER", "Demand Draft Letter Report", F::Documents, D::None)),
     rep("CONSIGN", "Consignment Ledger Report", F::StockAndTrade, D::None),
-    noFile(rep("BPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
-    noFile(rep("CPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
-    noFile(rep("JVCH", "Journal Voucher Report", F::AccountBooks, D::None)),
+    available(noFile(rep("BPMT", "Payment Voucher Report", F::AccountBooks, D::None))),
+    available(noFile(rep("CPMT", "Payment Voucher Report", F::AccountBooks, D::None))),
+    available(noFile(rep("JVCH", "Journal Voucher Report", F::AccountBooks, D::None))),
     rep("FFORM", "'F' FROM REPORT", F::Documents, D::None),
     // Sp. Report > Combine Report
     available(rep("COCLBAL", "Companywise  Closing Balance", F::OutstandingAndInterest, D::AsOn)),

@@ -40,6 +40,9 @@ struct ReportDefinition {
     // `layout` when set.
     std::function<Layout(const ReportContext&)> layoutFor;
 
+    // What a text report says when it finds nothing to print (its text is then empty).
+    QString emptyText;
+
     bool isText() const { return bool(text); }
 
     // For a code whose form follows the request (the balance sheet's shape): whether its text

@@ -3,6 +3,7 @@
 #include "app/login_info.h"
 #include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_frames.h"
 
 namespace quill::reports {
 
@@ -69,6 +70,53 @@ data::Refusal checkVariant(const ReportInfo& report, const ReportRequest& r) {
     return {};
 }
 
+// The books and voucher prints need their book account and voucher range.
+data::Refusal checkBookInputs(const ReportInfo& report, const ReportRequest& r) {
+    using data::Refusal;
+    namespace t = report_texts;
+    const QString code = QLatin1String(report.code);
+    const bool book = code == QLatin1String("BNBK") || code == QLatin1String("CSBK") ||
+                      code == QLatin1String("BPMT") || code == QLatin1String("CPMT");
+    if (book && r.account <= 0)
+        return Refusal::invalid(t::kChooseBook, QStringLiteral("Cmb_Detail"));
+    const bool vouchers = code == QLatin1String("BPMT") || code == QLatin1String("CPMT") ||
+                          code == QLatin1String("JVCH");
+    if (vouchers) {
+        if (r.codeFrom.trimmed().isEmpty())
+            return Refusal::invalid(t::kChooseVouchers, QStringLiteral("TxtFrom"));
+        if (r.codeTo.trimmed().isEmpty())
+            return Refusal::invalid(t::kChooseVouchers, QStringLiteral("TxtTo"));
+    }
+    return {};
+}
+
+// The interest details and the ageing limits: each refusal names its box; rising due days are
+// refused without a message.
+data::Refusal checkOtherInputs(const ReportInfo& report, const ReportRequest& r) {
+    using data::Refusal;
+    namespace t = report_texts;
+    const ReportFrames frames = reportFrames(QLatin1String(report.code));
+    if (frames.interest) {
+        if (r.freeDays.trimmed().isEmpty())
+            return Refusal::invalid(t::kEnterFreeDays, QStringLiteral("Txt_Idays"));
+        if (r.creditRate.trimmed().isEmpty())
+            return Refusal::invalid(t::kEnterCreditRate, QStringLiteral("TxtCrrate"));
+        if (r.debitRate.trimmed().isEmpty())
+            return Refusal::invalid(t::kEnterDebitRate, QStringLiteral("TxtDrrate"));
+        if (r.perDays.trimmed().isEmpty())
+            return Refusal::invalid(t::kEnterInterestDays, QStringLiteral("TxtDays"));
+    }
+    if (frames.partyOrGarden && !r.allParties && r.partyName.trimmed().isEmpty())
+        return Refusal::invalid(frames.garden ? t::kChooseGarden : t::kChooseParty,
+                                QStringLiteral("TxtType1"));
+    if (frames.dueDays) {
+        for (int i = 1; i < r.dueDays.size(); ++i)
+            if (r.dueDays[i].trimmed().toInt() <= r.dueDays[i - 1].trimmed().toInt())
+                return Refusal::invalid(QString(), QStringLiteral("TDuDay%1").arg(i + 1));
+    }
+    return {};
+}
+
 }  // namespace
 
 ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
@@ -93,6 +141,17 @@ ReportRequest defaultRequest(const ReportInfo& report, const app::LoginInfo& log
     const ReportDates dates = defaultDates(report, login.Op_Date, login.Cl_Date, today);
     r.fromDate = dates.fromDate;
     r.toDate = dates.toDate;
+    const ReportFrames frames = reportFrames(r.code);
+    if (frames.interest) {
+        r.freeDays = QStringLiteral("0");
+        r.creditRate = QStringLiteral("18.00");
+        r.debitRate = QStringLiteral("18.00");
+        r.perDays = QStringLiteral("365");
+    }
+    if (frames.dueDays) {
+        r.dueDays = kDefaultDueDays;
+        r.dateOn = QStringLiteral("D");
+    }
     return r;
 }
 
@@ -111,6 +170,8 @@ data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, co
     if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
     if (const Refusal inputs = checkVariant(*report, r); inputs.refused()) return inputs;
     if (const Refusal inputs = checkOutstandingRequest(r); inputs.refused()) return inputs;
+    if (const Refusal inputs = checkBookInputs(*report, r); inputs.refused()) return inputs;
+    if (const Refusal inputs = checkOtherInputs(*report, r); inputs.refused()) return inputs;
 
     if (isFile(r.destination)) {
         if (!report->offersFiles)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "data/refusal.h"
 #include "reports/final_options.h"
@@ -36,15 +37,30 @@ struct ReportRequest {
     int copies = 1;
     QString filePath;
     QString variant;         // Cmb_Detail, for a code that has variants (reportVariants)
-    qint64 account = 0;      // the account chosen by name (Help_Type), e.g. LEDR "Main"
+    qint64 account = 0;      // the account chosen by name (Help_Type), e.g. LEDR "Main";
+                             // the book account (Gdb_Code) of BNBK, CSBK, BPMT and CPMT
     qint64 accountType = 0;  // the account type chosen by name, LEDR "Type"
-    QString codeFrom;        // TxtFrom
+    QString codeFrom;        // TxtFrom (voucher numbers for BPMT, CPMT, JVCH)
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
     // The outstanding, credit-limit, confirmation and interest choices.
     OutstandingOptions outstanding;
 
     FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
+
+    // Further boxes of the form, for the codes that show them (report_frames.h).
+    QString itemFrom;         // Txt_ItemFrom
+    QString itemTo;           // Txt_ItemTo
+    QString freeDays;         // Txt_Idays, interest
+    QString creditRate;       // TxtCrrate
+    QString debitRate;        // TxtDrrate
+    QString perDays;          // TxtDays
+    QStringList dueDays;      // TDuDay1 .. TDuDay5 (ageing limits)
+    QString dateOn;           // Cmb_Dateon: "D" due date, "B" bill date
+    bool broker = false;      // Chk_Broker
+    bool allParties = false;  // Check_All
+    bool aboveLimit = false;  // Check_Cr
+    QString partyName;        // TxtType1
 };
 
 namespace report_texts {
@@ -59,6 +75,14 @@ inline const QString kPrintCancelled = QStringLiteral("User has Cancelled the Pr
 inline const QString kChooseParty = QStringLiteral("Please Select Party...");
 inline const QString kChooseLedgerType = QStringLiteral("Please Select Ledger Type...");
 inline const QString kChooseCodes = QStringLiteral("Please Enter Proper Code Range...");
+inline const QString kEnterFreeDays = QStringLiteral("Enter Days...");
+inline const QString kEnterCreditRate = QStringLiteral("Enter Credit Rete...");
+inline const QString kEnterDebitRate = QStringLiteral("Enter Debit Rate...");
+inline const QString kEnterInterestDays =
+    QStringLiteral("Please Enter Days For Interest Calculation...");
+inline const QString kChooseGarden = QStringLiteral("Please Select Garden...");
+inline const QString kChooseBook = QStringLiteral("Please Select Book Account...");
+inline const QString kChooseVouchers = QStringLiteral("Please Enter Proper Voucher Range...");
 }  // namespace report_texts
 
 // The dates the report form starts with, for a year from `opDate` to `clDate`: from the
@@ -70,6 +94,9 @@ struct ReportDates {
 };
 ReportDates defaultDates(const ReportInfo& report, const QDate& opDate, const QDate& clDate,
                          const QDate& today);
+
+// The ageing limits the form starts with (TDuDay1 .. TDuDay5).
+inline const QStringList kDefaultDueDays = {"30", "60", "90", "120", "150"};
 
 // A request for the signed-in company and year with the default dates, to the screen.
 ReportRequest defaultRequest(const ReportInfo& report, const app::LoginInfo& login,

@@ -82,6 +82,14 @@ RowLink RowLink::voucher(int type, const QString& year, qint64 serial, const QSt
     return l;
 }
 
+RowLink RowLink::cashBank(const QString& book, const QString& side, const QString& year,
+                          qint64 serial, const QString& shown) {
+    RowLink l = voucher(8, year, serial, shown);
+    l.Book = book;
+    l.Side = side;
+    return l;
+}
+
 ReportRow& RowSet::add(std::vector<Value> values, RowLink link) {
     values.resize(size_t(fields.size()));
     rows.push_back(ReportRow{std::move(values), std::move(link), {}});

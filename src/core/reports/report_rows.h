@@ -55,9 +55,15 @@ struct RowLink {
     QString Co_Year;
     qint64 Vch_No = 0;
     QString Vch;
+    // A bank or cash voucher (Type 8) also names its book ("B", "C") and side ("C" receipt,
+    // "D" payment), since each book and side numbers its vouchers apart.
+    QString Book;
+    QString Side;
 
     static RowLink account(qint64 code, const QDate& from, const QDate& to);
     static RowLink voucher(int type, const QString& year, qint64 serial, const QString& shown);
+    static RowLink cashBank(const QString& book, const QString& side, const QString& year,
+                            qint64 serial, const QString& shown);
     bool isNone() const { return kind == Kind::None; }
     bool operator==(const RowLink& other) const = default;
 };

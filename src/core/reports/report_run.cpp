@@ -45,6 +45,9 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     if (def->textFor ? def->textFor(ctx) : def->isText()) {
         run.isText = true;
         run.text = def->text(ctx);
+        if (run.text.isEmpty())
+            run.refusal = data::Refusal::invalid(
+                def->emptyText.isEmpty() ? QStringLiteral("No Record To Print") : def->emptyText);
         return run;
     }
     Formulas f;

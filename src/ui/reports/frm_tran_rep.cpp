@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +38,7 @@
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
 #include "ui/reports/outstanding_panel.h"
+#include "ui/reports/report_links.h"
 
 namespace quill::ui {
 
@@ -133,6 +135,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     buildOutputFrame();
     buildPrinterFrame();
     if (OutstandingPanel::serves(reportCode)) m_outstanding = new OutstandingPanel(session, *this);
+    buildInputFrames();
 
     auto* buttonFrame = new QWidget(this);
     buttonFrame->setObjectName(QStringLiteral("Frm_Button"));
@@ -163,6 +166,10 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
     if (m_outstanding) panel->addWidget(m_outstanding);
+    for (QWidget* f : {static_cast<QWidget*>(m_itemFrame), static_cast<QWidget*>(m_creditFrame),
+                       static_cast<QWidget*>(m_intFrame), static_cast<QWidget*>(m_dueFrame),
+                       static_cast<QWidget*>(m_dtonFrame)})
+        if (f) panel->addWidget(f);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -187,7 +194,16 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_to, m_txtType);
     setTabOrder(m_txtType, m_txtFrom);
     setTabOrder(m_txtFrom, m_txtTo);
-    setTabOrder(m_txtTo, m_screen);
+    QWidget* last = m_txtTo;
+    QList<QWidget*> chain = {m_itemFrom, m_itemTo, m_txtType1, m_checkAll, m_checkCr};
+    chain << m_freeDays << m_creditRate << m_debitRate << m_perDays;
+    for (QLineEdit* d : m_dueDays) chain << d;
+    chain << m_dateOn << m_broker;
+    for (QWidget* next : chain) {
+        setTabOrder(last, next);
+        last = next;
+    }
+    setTabOrder(last, m_screen);
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_property);
@@ -271,6 +287,7 @@ void FrmTranRep::showVariantInputs() {
         inputs == reports::VariantInputs::Account || inputs == reports::VariantInputs::AccountType;
     m_optionFrame->setVisible(byName);
     m_partyFrame->setVisible(inputs == reports::VariantInputs::CodeRange);
+    if (m_itemFrame) showCodeFrames();
     m_typeLabel->setText(inputs == reports::VariantInputs::Account
                              ? QStringLiteral("Select Party")
                              : QStringLiteral("Select Ledger Type"));
@@ -316,6 +333,9 @@ bool FrmTranRep::resolveName(bool lookup) {
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
     if (!m_partyFrame->isVisibleTo(this)) return true;
+    // Voucher and document numbers, and the masters' codes, are taken as typed.
+    if (m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")))
+        return true;
     bool ok = false;
     const qint64 code = box->text().trimmed().toLongLong(&ok);
     const auto found = ok ? reports::accountByCode(m_session.db(), code) : std::nullopt;
@@ -486,6 +506,7 @@ reports::ReportRequest FrmTranRep::request() const {
     r.filePath = m_file->text().trimmed();
     if (m_outstanding) m_outstanding->fill(r);
     if (m_final) r.statements = m_final->options();
+    fillInputs(r);
     return r;
 }
 
@@ -508,11 +529,16 @@ void FrmTranRep::ok() {
         m_ok->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The form says what it is doing while the report is prepared (typing waits for it).
     BusyCursor busy;
+    const QString heading = m_heading->text();
+    m_heading->setText(heading + QStringLiteral(" - preparing..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The balance sheet replaces the profit transfer by the grid's shares as it runs.
     const reports::ReportRun run = m_code == QLatin1String("BLSHT")
                                        ? reports::runBalanceSheet(m_session.db(), r)
                                        : reports::runReport(m_session.db(), r);
+    m_heading->setText(heading);
     busy.restore();
     if (!run.ok()) {
         say(run.refusal.message);
@@ -541,6 +567,7 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                 preview->setMessageHandler([preview](const QString& title, const QString& text) {
                     Messages::information(preview, title, text);
                 });
+                connectReportLinks(m_session, preview);
                 preview->showMaximized();
             } else {
                 const reports::FileResult written =
@@ -605,6 +632,10 @@ void FrmTranRep::focusControl(const QString& objectName) {
 QWidget* FrmTranRep::firstControl() const {
     if (m_typeFrame->isVisibleTo(this)) return m_detail;
     if (m_dateFrame->isVisibleTo(this)) return m_from;
+    if (m_partyFrame->isVisibleTo(this)) return m_txtFrom;
+    if (m_itemFrame->isVisibleTo(this)) return m_itemFrom;
+    if (m_creditFrame->isVisibleTo(this)) return m_txtType1;
+    if (m_intFrame->isVisibleTo(this)) return m_freeDays;
     return m_screen;
 }
 
@@ -616,9 +647,11 @@ void FrmTranRep::showEvent(QShowEvent* event) {
 }
 
 bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) refuseLeaving(watched);
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (m_final && m_final->takeKey(watched, key)) return true;
+    if (refuseKey(watched, key)) return true;
     if (key->key() == Qt::Key_Escape) {
         close();
         return true;

@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "reports/report_frames.h"
 #include "reports/report_request.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -60,6 +62,15 @@ class FrmTranRep : public QWidget {
 
   private:
     friend class OutstandingPanel;  // the outstanding and interest boxes set the form's own
+    // The frames beyond the variant, dates and ranges (frm_tran_rep_inputs.cpp): items,
+    // party or garden, interest, due days, bill or due date, broker, the book account.
+    void buildInputFrames();
+    void showCodeFrames();
+    void fillInputs(reports::ReportRequest& r) const;
+    // A box that takes only digits (and Backspace); true when the key was refused.
+    bool refuseKey(QObject* watched, const QKeyEvent* key) const;
+    // Leaving an interest box empty is refused with its message; true when refused.
+    bool refuseLeaving(QObject* watched);
     void buildTypeFrames();
     void buildDateFrame();
     void buildOutputFrame();
@@ -122,6 +133,26 @@ class FrmTranRep : public QWidget {
     OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
     // The trial balance's and final statements' inputs (TRBL, TRAD, PANDL, BLSHT, SCHED).
     class FinalStatementsPanel* m_final = nullptr;
+
+    reports::ReportFrames m_frames;
+    QGroupBox* m_itemFrame = nullptr;  // Frm_Item
+    QLineEdit* m_itemFrom = nullptr;
+    QLineEdit* m_itemTo = nullptr;
+    QGroupBox* m_creditFrame = nullptr;  // Frm_credit
+    QLineEdit* m_txtType1 = nullptr;
+    QCheckBox* m_checkAll = nullptr;
+    QCheckBox* m_checkCr = nullptr;
+    QGroupBox* m_intFrame = nullptr;  // FrmInt
+    QLineEdit* m_freeDays = nullptr;
+    QLineEdit* m_creditRate = nullptr;
+    QLineEdit* m_debitRate = nullptr;
+    QLineEdit* m_perDays = nullptr;
+    QGroupBox* m_dueFrame = nullptr;  // Frm_DueDays
+    QList<QLineEdit*> m_dueDays;
+    QGroupBox* m_dtonFrame = nullptr;  // Frm_Dton
+    QComboBox* m_dateOn = nullptr;
+    QCheckBox* m_broker = nullptr;  // Chk_Broker
+    bool m_refusing = false;
 };
 
 }  // namespace quill::ui

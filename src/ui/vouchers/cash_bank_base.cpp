@@ -20,6 +20,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/voucher_printing.h"
 
 namespace quill::ui {
 
@@ -210,6 +211,12 @@ void CashBankBase::build(const MoneyLayout& layout) {
          {StandardButton::Add, StandardButton::Change, StandardButton::Save, StandardButton::Cancel,
           StandardButton::Delete, StandardButton::Find, StandardButton::Exit})
         buttons->addWidget(createButton(b, body));
+    m_print = new QPushButton(QStringLiteral("Print"), body);
+    m_print->setObjectName(QStringLiteral("CmdPrint"));
+    m_print->setAutoDefault(false);
+    m_print->setMinimumWidth(button(StandardButton::Exit)->minimumWidth());
+    connect(m_print, &QPushButton::clicked, this, &CashBankBase::printShownVoucher);
+    buttons->addWidget(m_print);
     buttons->addStretch(1);
     main->addLayout(buttons);
     setBrowseControls(nullptr, nullptr);
@@ -236,8 +243,10 @@ void CashBankBase::finishBuilding(const QList<QWidget*>& headerExtras,
     for (StandardButton b :
          {StandardButton::Save, StandardButton::Cancel, StandardButton::Add, StandardButton::Change,
           StandardButton::Delete, StandardButton::Find, StandardButton::Exit, StandardButton::First,
-          StandardButton::Previous, StandardButton::Next, StandardButton::Last})
+          StandardButton::Previous, StandardButton::Next, StandardButton::Last}) {
         chain << button(b);
+        if (b == StandardButton::Exit) chain << m_print;
+    }
     for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
 }
 
@@ -296,7 +305,13 @@ void CashBankBase::showNoVoucher() {
     rowShown(1);
 }
 
-void CashBankBase::modeSwitched() {}
+void CashBankBase::modeSwitched() { m_print->setEnabled(!isEntryMode()); }
+
+void CashBankBase::printShownVoucher() {
+    if (isEntryMode()) return;
+    const QString vch = currentSerial() != 0 ? m_txtVch->text().trimmed() : QString();
+    printVoucher(m_session, this, caption(), printCode(), printBook(), vch);
+}
 
 void CashBankBase::computeTotal() {
     Money sum;

@@ -31,6 +31,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace quill::app {
 class Session;
@@ -103,6 +104,11 @@ class CashBankBase : public VoucherForm {
     virtual void narrationsDone(int row);
     // The current row changed (the letter labels follow it).
     virtual void rowShown(int row) { (void)row; }
+    // The report that Print (CmdPrint) prints the voucher shown as: BPMT, CPMT, JVCH, or the
+    // receipt print PRECEIPT.
+    virtual QString printCode() const = 0;
+    // The book account the print is for (bank and cash; 0 for a journal).
+    virtual qint64 printBook() const { return headerAccount(); }
 
     // ---- for the derived windows ----
     app::Session& session() const { return m_session; }
@@ -121,6 +127,8 @@ class CashBankBase : public VoucherForm {
     void clearForAdd(qint64 serial, const QString& vch);
     void showNoVoucher() override;
     void modeSwitched() override;
+    // CmdPrint: the voucher shown, to the printer.
+    void printShownVoucher();
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
 
     // Controls.
@@ -136,7 +144,8 @@ class CashBankBase : public VoucherForm {
     QLineEdit* m_desc1 = nullptr;
     QLineEdit* m_desc2 = nullptr;
     QLabel* m_total = nullptr;
-    QString m_proposedVch;  // the number Add offered
+    QPushButton* m_print = nullptr;  // CmdPrint
+    QString m_proposedVch;           // the number Add offered
 
   private:
     bool checkNumber();

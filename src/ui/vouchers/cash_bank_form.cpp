@@ -145,6 +145,11 @@ bool CashBankForm::prepareAdd() {
     return true;
 }
 
+QString CashBankForm::printCode() const {
+    if (m_v.sign == vouchers::kReceipt) return QStringLiteral("PRECEIPT");
+    return m_v.book == vouchers::kBankBook ? QStringLiteral("BPMT") : QStringLiteral("CPMT");
+}
+
 void CashBankForm::modeSwitched() {
     CashBankBase::modeSwitched();
     if (!isEntryMode()) closeDraftPanel();

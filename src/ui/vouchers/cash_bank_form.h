@@ -67,6 +67,7 @@ class CashBankForm : public CashBankBase {
     void narrationsDone(int row) override;
     void rowShown(int row) override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
+    QString printCode() const override;
 
   private:
     // cash_bank_letters.cpp

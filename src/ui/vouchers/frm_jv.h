@@ -35,6 +35,8 @@ class FrmJv : public CashBankBase {
 
     QString headerHelpMode() const override { return QStringLiteral("ACCOUNT"); }
     bool headerAccepts(const masters::Account&) const override { return true; }
+    QString printCode() const override { return QStringLiteral("JVCH"); }
+    qint64 printBook() const override { return 0; }
     bool numberTaken(const QString& vch, qint64 exceptSerial) override;
 
   private:

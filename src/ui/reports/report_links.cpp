@@ -1,0 +1,110 @@
+#include "ui/reports/report_links.h"
+
+#include "app/companies.h"
+#include "app/session.h"
+#include "ledger/posting.h"
+#include "reports/account_books.h"
+#include "reports/report_document.h"
+#include "ui/app/form_registry.h"
+#include "ui/app/mdi_main.h"
+#include "ui/forms/busy_cursor.h"
+#include "ui/forms/messages.h"
+#include "ui/forms/voucher_form.h"
+#include "ui/reports/output/report_preview.h"
+
+namespace quill::ui {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Reports");
+
+// The window and menu mode of a voucher kind; empty when it has no window.
+FormRequest voucherWindow(const reports::RowLink& link) {
+    switch (link.Type) {
+        case ledger::kPurchase:
+            return {QStringLiteral("FrmPurchase"), QString(), QString()};
+        case ledger::kSales:
+            return {QStringLiteral("FrmSales"), QString(), QString()};
+        case ledger::kJournal:
+            return {QStringLiteral("FrmJv"), QString(), QString()};
+        case ledger::kCashBank:
+            // The menu's mode: Vch_Sign + Vch_Book ("DB" a bank payment).
+            return {link.Book == QLatin1String("C") ? QStringLiteral("FrmCash")
+                                                    : QStringLiteral("FrmBank"),
+                    link.Side + link.Book, QString()};
+        default:
+            return {};
+    }
+}
+
+void openVoucher(app::Session& session, ReportPreview* from, const reports::RowLink& link) {
+    if (link.Co_Year.trimmed() != session.login().Co_Year.trimmed()) {
+        Messages::information(
+            from, kCaption,
+            QStringLiteral("Voucher %1 is of the year %2; open that year to see it.")
+                .arg(link.Vch, link.Co_Year));
+        return;
+    }
+    const FormRequest request = voucherWindow(link);
+    MDIMain* main = mainWindow();
+    if (request.formName.isEmpty() || !findForm(request.formName) || !main) {
+        Messages::information(
+            from, kCaption,
+            QStringLiteral("Voucher %1 cannot be opened from here yet.").arg(link.Vch));
+        return;
+    }
+    auto* voucher = qobject_cast<VoucherForm*>(main->openForm(request));
+    if (!voucher) return;
+    const auto& list = voucher->voucherList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].serial == link.Vch_No) {
+            voucher->showAt(int(i));
+            break;
+        }
+    main->raise();
+    main->activateWindow();
+}
+
+void openLedger(app::Session& session, ReportPreview* from, const reports::RowLink& link) {
+    const app::LoginInfo& login = session.login();
+    const auto company = app::loadCompany(session.db(), login.Co_Code, login.Co_Year.trimmed());
+    if (!company) return;
+    const QDate to = link.toDate.isValid() ? link.toDate : login.Cl_Date;
+    QDate fromDate = link.fromDate.isValid() ? link.fromDate : login.Op_Date;
+    if (fromDate > to) fromDate = to;
+    BusyCursor busy;
+    auto document = reports::accountLedgerDocument(session.db(), *company, link.Code_Ac, fromDate,
+                                                   to, login.Report_Date);
+    busy.restore();
+    auto* preview = new ReportPreview(document, QStringLiteral("General Ledger Report"),
+                                      from ? from->window() : nullptr);
+    preview->setMessageHandler([preview](const QString& title, const QString& text) {
+        Messages::information(preview, title, text);
+    });
+    connectReportLinks(session, preview);
+    preview->showMaximized();
+}
+
+}  // namespace
+
+void openReportLink(app::Session& session, ReportPreview* from, const reports::RowLink& link) {
+    switch (link.kind) {
+        case reports::RowLink::Kind::Voucher:
+            openVoucher(session, from, link);
+            return;
+        case reports::RowLink::Kind::Account:
+            openLedger(session, from, link);
+            return;
+        case reports::RowLink::Kind::None:
+            return;
+    }
+}
+
+void connectReportLinks(app::Session& session, ReportPreview* preview) {
+    QObject::connect(preview, &ReportPreview::linkActivated, preview,
+                     [&session, preview](const reports::RowLink& link) {
+                         openReportLink(session, preview, link);
+                     });
+}
+
+}  // namespace quill::ui
