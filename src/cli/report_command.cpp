@@ -21,7 +21,8 @@ const QString kUsage = QStringLiteral(
     "(docs/reports.md)");
 const QString kOptions = QStringLiteral(
     "options: --variant NAME, --company N --year YY-YY, --from DATE --to DATE or --as-on DATE,\n"
-    "         --account N, --type N, --code-from N --code-to N, --report-date DATE\n"
+    "         --account N, --type N, --code-from N --code-to N, --report-date DATE,\n"
+    "         --copies N (printed documents)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -41,6 +42,7 @@ struct Options {
     QString variant;
     QString from, to, asOn, reportDate;
     QString account, type, codeFrom, codeTo;
+    QString copies;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -57,7 +59,8 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--type", &Options::type},
                                                           {"--code-from", &Options::codeFrom},
                                                           {"--code-to", &Options::codeTo},
-                                                          {"--report-date", &Options::reportDate}};
+                                                          {"--report-date", &Options::reportDate},
+                                                          {"--copies", &Options::copies}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -157,6 +160,14 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.codeTo = o.codeTo;
     r.destination =
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
+    // A printed document offers no file: its text is what goes to the printer.
+    if (o.format == "text" && !info.offersFiles) r.destination = reports::Destination::Printer;
+    r.copies = 1;
+    if (!o.copies.isEmpty()) {
+        bool ok = false;
+        r.copies = o.copies.toInt(&ok);
+        if (!ok) return "Bad number for --copies: " + o.copies;
+    }
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     return {};
 }

@@ -6,6 +6,8 @@ const std::vector<ReportDefinition>& reportDefinitions() {
     static const std::vector<ReportDefinition> all = [] {
         std::vector<ReportDefinition> d;
         for (auto& r : accountBookReports()) d.push_back(std::move(r));
+        for (auto& r : documentReports()) d.push_back(std::move(r));
+        for (auto& r : stockReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

@@ -32,6 +32,9 @@ struct ReportDefinition {
     std::function<RowSet(const ReportContext&)> rows;
     std::function<void(const ReportContext&, Formulas&)> formulas;
     std::function<QByteArray(const ReportContext&)> text;
+    // A check of the inputs against the books before anything is read or written (a range
+    // with nothing in it, a party that is missing); a refusal ends the run.
+    std::function<data::Refusal(const ReportContext&)> check;
 
     bool isText() const { return bool(text); }
 };
@@ -42,5 +45,7 @@ const ReportDefinition* findDefinition(const QString& code, const QString& varia
 
 // The definitions of each family, in the files that hold them.
 std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
+std::vector<ReportDefinition> documentReports();     // documents.cpp
+std::vector<ReportDefinition> stockReports();        // stock_reports.cpp
 
 }  // namespace quill::reports

@@ -38,6 +38,10 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
 
     const ReportContext ctx{db, request, *company};
+    if (def->check) {
+        run.refusal = def->check(ctx);
+        if (run.refusal.refused()) return run;
+    }
     if (def->isText()) {
         run.isText = true;
         run.text = def->text(ctx);

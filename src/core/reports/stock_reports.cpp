@@ -1,0 +1,7 @@
+#include "reports/report_definitions.h"
+
+namespace quill::reports {
+
+std::vector<ReportDefinition> stockReports() { return {}; }
+
+}  // namespace quill::reports
