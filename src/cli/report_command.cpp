@@ -22,7 +22,9 @@ const QString kUsage = QStringLiteral(
 const QString kOptions = QStringLiteral(
     "options: --variant NAME, --company N --year YY-YY, --from DATE --to DATE or --as-on DATE,\n"
     "         --account N, --type N, --code-from N --code-to N, --report-date DATE,\n"
-    "         --copies N (printed documents)\n"
+    "         --copies N (printed documents), --item-from CODE --item-to CODE,\n"
+    "         --rate Effective|Master, --source Purc|Consig|All,\n"
+    "         --kind RD|OGS|All (stock statement)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -43,6 +45,7 @@ struct Options {
     QString from, to, asOn, reportDate;
     QString account, type, codeFrom, codeTo;
     QString copies;
+    QString itemFrom, itemTo, rate, source, kind;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -60,7 +63,12 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--code-from", &Options::codeFrom},
                                                           {"--code-to", &Options::codeTo},
                                                           {"--report-date", &Options::reportDate},
-                                                          {"--copies", &Options::copies}};
+                                                          {"--copies", &Options::copies},
+                                                          {"--item-from", &Options::itemFrom},
+                                                          {"--item-to", &Options::itemTo},
+                                                          {"--rate", &Options::rate},
+                                                          {"--source", &Options::source},
+                                                          {"--kind", &Options::kind}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -158,6 +166,11 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     if (QString e = number(o.type, "--type", r.accountType); !e.isEmpty()) return e;
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
+    r.itemFrom = o.itemFrom.toUpper();
+    r.itemTo = o.itemTo.toUpper();
+    r.rateFlag = o.rate;
+    if (!o.source.isEmpty()) r.stockSource = o.source;
+    if (!o.kind.isEmpty()) r.stockKind = o.kind;
     r.destination =
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
     // A printed document offers no file: its text is what goes to the printer.

@@ -186,7 +186,7 @@ TEST_F(CliReportTest, RefusalsAndReportsNotThereYet) {
     const std::vector<Case> cases = {
         {QStringList{"report", "LEDR", "--variant", "All"} + common, 3,
          "General Ledger Report (All) is not available yet.\n"},
-        {QStringList{"report", "GARDEN"} + common, 3, "Garden Maseter is not available yet.\n"},
+        {QStringList{"report", "PTOS"} + common, 3, "Purchase to Sale Report is not available yet.\n"},
         {QStringList{"report", "LEDR", "--variant", "Main"} + common, 1,
          "Please Select Party...\n"},
         {QStringList{"report", "LEDR", "--variant", "Main", "--account", "20", "--from",

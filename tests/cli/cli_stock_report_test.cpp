@@ -197,3 +197,41 @@ TEST_F(CliStockReportTest, AnInvoiceOfTwentyLinesContinuesAfterItsNineteenth) {
     EXPECT_EQ(bytes.count('\x0c'), 2);
     EXPECT_TRUE(bytes.contains("Rupees : Zero Only"));
 }
+
+TEST_F(CliStockReportTest, StockStatementAndLedger) {
+    const QStringList year = {"--from", "01-04-2003", "--to", "31-03-2004"};
+    const QByteArray text = report("STKS", year, "text", "stks.txt");
+    expectGolden(text, "stks_all.txt");
+    EXPECT_TRUE(text.contains("STOCK STATEMENT FROM  01/04/2003 TO 31/03/2004"));
+    expectGolden(report("STKS", year, "csv", "stks.csv"), "stks_all.csv");
+    // Consignment lots only, valued at the effective rate; purchased RD lots to 31 May.
+    expectGolden(report("STKS", year + QStringList{"--source", "Consig", "--kind", "RD"}, "csv",
+                        "stks_consig.csv"),
+                 "stks_consig.csv");
+    expectGolden(report("STKS",
+                        {"--from", "01-05-2003", "--to", "31-05-2003", "--source", "Purc", "--kind",
+                         "RD", "--rate", "Effective"},
+                        "csv", "stks_rd.csv"),
+                 "stks_purc_rd_may.csv");
+    expectGolden(report("STKL",
+                        year + QStringList{"--variant", "range", "--item-from", "AR/101",
+                                           "--item-to", "CT/55"},
+                        "csv", "stkl.csv"),
+                 "stkl_range.csv");
+}
+
+TEST_F(CliStockReportTest, RegistersAndMasterLists) {
+    const QStringList year = {"--from", "01-04-2003", "--to", "31-03-2004"};
+    const QByteArray sales = report("SALE", year, "text", "sale.txt");
+    expectGolden(sales, "sale_register.txt");
+    expectGolden(report("SALE", year, "csv", "sale.csv"), "sale_register.csv");
+    expectGolden(report("PURCHASE", year, "csv", "purchase.csv"), "purchase_register.csv");
+    expectGolden(report("GARDEN", {"--code-from", "AR", "--code-to", "MK"}, "csv", "g.csv"),
+                 "garden.csv");
+    expectGolden(report("GROUP", {"--code-from", "1", "--code-to", "999"}, "csv", "gr.csv"),
+                 "group.csv");
+    expectGolden(report("PARTY", {"--code-from", "30", "--code-to", "60"}, "csv", "p.csv"),
+                 "party.csv");
+    expectGolden(report("ITEM", {"--item-from", "A", "--item-to", "Z"}, "csv", "i.csv"),
+                 "item.csv");
+}

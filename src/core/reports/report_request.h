@@ -39,6 +39,11 @@ struct ReportRequest {
     QString codeFrom;        // TxtFrom
     QString codeTo;          // TxtTo
     QDate reportDate;        // Login_Info.Report_Date; today when not set
+    QString itemFrom;        // Txt_ItemFrom: lot codes (It_Code), or 'F' form numbers
+    QString itemTo;          // Txt_ItemTo
+    QString rateFlag;        // stock statement: "Effective", "Master" or empty
+    QString stockSource = QStringLiteral("All");  // stock statement: "Purc", "Consig", "All"
+    QString stockKind = QStringLiteral("All");    // stock statement with "Purc": "RD", "OGS", "All"
 };
 
 namespace report_texts {
