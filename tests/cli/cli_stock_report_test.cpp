@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "data/schema.h"
 #include "support/stock_books.h"
 
@@ -234,4 +235,39 @@ TEST_F(CliStockReportTest, RegistersAndMasterLists) {
                  "party.csv");
     expectGolden(report("ITEM", {"--item-from", "A", "--item-to", "Z"}, "csv", "i.csv"),
                  "item.csv");
+}
+
+TEST_F(CliStockReportTest, AccountSaleWithAnAnnexure) {
+    const QByteArray bytes =
+        report("ACSALE", {"--code-from", "AS/1", "--code-to", "AS/1"}, "text", "acsale.txt");
+    expectGolden(bytes, "acsale_annexure.txt");
+    EXPECT_EQ(bytes.count('\x0c'), 2);  // the sale account and its annexure
+    EXPECT_TRUE(bytes.contains("Encl. Annexure"));
+    EXPECT_TRUE(bytes.contains("CLAIM RECEIVED FROM TRANSPORTER"));
+    // Every addition is added: 3000.00 and 250.00.
+    EXPECT_TRUE(bytes.contains("CLAIM RECEIVED FROM TRANSPORT :     3250.00"));
+}
+
+// Lots of 1,000 and expenses of 1,200: the consignor owes 200, and the statement says so.
+TEST_F(CliStockReportTest, AnAccountSaleThatOwesKeepsItsSign) {
+    {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        db.exec("DELETE FROM Sales_Detl WHERE Co_Code = 1 AND Bill_No = 3 AND sr_no > 1");
+        db.exec(
+            "UPDATE Sales_Detl SET Rate = ?, Amount = ? WHERE Co_Code = 1 AND Bill_No = 3",
+            {data::Money::parse("11.1111")->toVariant(), data::Money::fromInt(1000).toVariant()});
+        db.exec("DELETE FROM Stok_Aduj_Detl WHERE Co_Code = 1");
+        db.exec("DELETE FROM Con_Status_Detl WHERE Co_Code = 1");
+        db.exec(
+            "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, "
+            "Sign, Sign1) VALUES (1, '03-04', 1, 1, 3, ?, 'L', 'Y')",
+            {data::Money::parse("1200")->toVariant()});
+    }
+    const QByteArray bytes =
+        report("ACSALE", {"--code-from", "AS/1", "--code-to", "AS/1"}, "text", "owes.txt");
+    EXPECT_TRUE(bytes.contains("Sale Proceeds Rs. :     -200.00  (Due From You)"))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains("Net Proceeds Rs. :     -200.00  (Due From You)"));
+    EXPECT_TRUE(bytes.contains("Rupees : Two Hundred Only (Due From You)"));
+    EXPECT_FALSE(bytes.contains("Encl. Annexure"));
 }

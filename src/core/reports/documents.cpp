@@ -1,6 +1,7 @@
 #include "reports/documents.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 #include "reports/amount_words.h"
 #include "reports/report_definitions.h"
@@ -596,6 +597,254 @@ QByteArray letterText(const ReportContext& c) {
     return w.bytes();
 }
 
+// ---------------------------------------------------------------------------------------
+// Sale account statements
+
+// The account sales whose number lies in the range (compared as texts), in number order.
+std::vector<QSqlRecord> accountSales(const ReportContext& c) {
+    return c.db.rows(
+        "SELECT s.Vch_No, s.Ac_No, s.Ac_Date, s.Form_No, s.Form_Date, s.Reserve_Amt, n.Vch, "
+        "n.Code_Ac, n.Cn_No, n.Cn_Date, n.Arrival_Date, n.Desp_From, n.Desp_To, n.Transport, "
+        "n.Tot_Chest FROM Con_Status s JOIN Consignment n ON n.Co_Code = s.Co_Code AND "
+        "n.Co_Year = s.Co_Year AND n.Vch_No = s.Vch_No WHERE s.Co_Code = ? AND s.Co_Year = ? AND "
+        "s.Ac_No >= ? AND s.Ac_No <= ? ORDER BY s.Ac_No, s.Vch_No",
+        {c.request.Co_Code, c.request.Co_Year, c.request.codeFrom.trimmed(),
+         c.request.codeTo.trimmed()});
+}
+
+std::vector<QSqlRecord> accountSaleLots(const ReportContext& c, const QVariant& vchNo) {
+    return c.db.rows(
+        "SELECT cs.type, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, cs.Chest_Qty, "
+        "cs.Short_Qty, cs.Rate FROM Cstatus cs JOIN Item_Mast i ON i.Co_Code = cs.Co_Code AND "
+        "i.Code_It = cs.Code_It LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard LEFT JOIN "
+        "Grad_Mast d ON d.Code_Grad = i.Code_Grad WHERE cs.Co_Code = ? AND cs.Co_Year = ? AND "
+        "cs.Vch_No = ? ORDER BY cs.type, i.It_Code, cs.Code_It, cs.Ref_Date",
+        {c.request.Co_Code, c.request.Co_Year, vchNo});
+}
+
+Refusal checkAccountSale(const ReportContext& c) {
+    if (c.request.codeFrom.trimmed().isEmpty())
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtFrom"));
+    if (c.request.codeTo.trimmed().isEmpty() ||
+        c.request.codeTo.trimmed() < c.request.codeFrom.trimmed())
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtTo"));
+    for (const QSqlRecord& s : accountSales(c)) {
+        if (!loadParty(c.db, data::toInt(s.value("Code_Ac"))))
+            return Refusal::of(Refusal::Kind::NotFound, documents::kPartyNotFound);
+        if (!accountSaleLots(c, s.value("Vch_No")).empty()) return {};
+    }
+    return Refusal::of(Refusal::Kind::NotFound, documents::kNothingInRange);
+}
+
+const QString kLotHeader = QStringLiteral(
+    "GARDEN        GRADE    INV.   PKG    KG    TOTAL SHORT    NETT   RATE     AMOUNT");
+
+// The lot table with its totals; returns the amount of the lots sold.
+Money lotTable(TextWriter& w, const std::vector<QSqlRecord>& lots, const QString& in,
+               const std::function<void()>& newPage) {
+    w.line(in + kLotHeader);
+    w.line(in + text::rule(79));
+    qint64 chests = 0;
+    Money totalKg, shortKg, nettKg, amount;
+    int written = 0;
+    for (const QSqlRecord& r : lots) {
+        if (written == 70) {
+            w.line(in + spaces(75) + "Cont.");
+            w.formFeed();
+            newPage();
+            w.line(in + kLotHeader);
+            w.line(in + text::rule(79));
+            written = 0;
+        }
+        const qint64 n = data::toInt(r.value("Chest_Qty"));
+        const Money perChest = Money::fromVariant(r.value("Per_Chest"));
+        const Money total = perChest * n;
+        QString row =
+            text::cell(data::text(r.value("Gard_Name")).trimmed().left(13), 14, Align::Left) +
+            text::cell(data::text(r.value("Grad_Name")).trimmed().left(6), 9, Align::Left) +
+            text::cell(data::text(r.value("Invoice")).trimmed(), 7, Align::Left) +
+            text::number(Money::fromInt(n), 0, 3) + " " + text::number(perChest, 1, 5) +
+            text::number(total, 1, 8);
+        chests += n;
+        totalKg += total;
+        if (data::toInt(r.value("type")) == 0) {
+            const Money shortQty = Money::fromVariant(r.value("Short_Qty"));
+            const Money nett = total - shortQty;
+            const Money rate = Money::fromVariant(r.value("Rate"));
+            const Money value = Money::product(rate, nett, 2);
+            row += " " + text::number(shortQty, 1, 5) + " " + text::number(nett, 1, 7) + " " +
+                   text::number(rate, 2, 6) + " " + text::number(value, 2, 10);
+            shortKg += shortQty;
+            nettKg += nett;
+            amount += value;
+        } else {
+            row += " CLAIM RECEIVED FROM TRANSPORTER";
+        }
+        w.line(in + row);
+        ++written;
+    }
+    for (size_t i = lots.size(); i < 10; ++i) w.blank();
+    w.line(in + text::rule(79));
+    w.line(in + text::cell("Total", 30, Align::Left) + text::number(Money::fromInt(chests), 0, 3) +
+           spaces(6) + text::number(totalKg, 1, 8) + " " + text::number(shortKg, 1, 5) + " " +
+           text::number(nettKg, 1, 7) + spaces(8) + text::number(amount, 2, 10));
+    w.line(in + text::rule(79));
+    return amount;
+}
+
+// The amount with its direction: a negative net is owed by the consignor.
+QString signedAmount(Money m) {
+    return text::number(m, 2, 12) +
+           (m.isNegative() ? QStringLiteral("  (Due From You)") : QString());
+}
+
+void writeAccountSale(TextWriter& w, const ReportContext& c, const QSqlRecord& s,
+                      const std::vector<QSqlRecord>& lots) {
+    const app::Company& co = c.company;
+    const Party party = *loadParty(c.db, data::toInt(s.value("Code_Ac")));
+    const auto taxNumbers =
+        c.db.rows("SELECT ST_No, CST_No FROM Acct_Mast WHERE Code_Ac = ?", {s.value("Code_Ac")});
+    const QString in = spaces(4);
+    const QString acNo = data::text(s.value("Ac_No")).trimmed();
+    const QString acDate = dmy(data::toDate(s.value("Ac_Date")));
+    auto heading = [&](const QString& title) {
+        w.line(in + "Phone : (O) " + co.Co_Phone + "  (R) " + co.Co_Phone1 +
+               "  Fax : " + co.Co_Fax);
+        Line().t(in).padTo(4 + 33).c(text::kEmphasised).t(title).c(text::kNormal).writeTo(w);
+        Line().t(in).c(text::kEmphasised).t(co.Co_Name.trimmed()).c(text::kNormal).writeTo(w);
+        for (const QString& l : closedUp({co.Co_Add1, co.Co_Add2, co.Co_Add3}, 0)) w.line(in + l);
+        w.line(in + co.Co_City.trimmed() +
+               (co.Co_Pin.trimmed().isEmpty() ? QString() : " - " + co.Co_Pin.trimmed()));
+        Line().t(in).c(text::kCondensed).t(documents::jurisdiction(co)).c(text::kNormal).writeTo(w);
+        w.line(in + text::rule(79));
+    };
+    heading(QStringLiteral("SALE ACCOUNT"));
+    w.line(in + "To,");
+    Line().t(in).c(text::kEmphasised).t(party.name).c(text::kNormal).writeTo(w);
+    for (const QString& l : closedUp({party.add1, party.add2, party.add3}, 0)) w.line(in + l);
+    if (!party.city.isEmpty())
+        w.line(in + party.city + (party.pin ? " - " + QString::number(party.pin) : QString()));
+    const QString st =
+        taxNumbers.empty() ? QString() : data::text(taxNumbers[0].value(0)).trimmed();
+    const QString cst =
+        taxNumbers.empty() ? QString() : data::text(taxNumbers[0].value(1)).trimmed();
+    Line().t(in + " G.S.T.No. : " + st).writeTo(w);
+    Line().t(in + " C.S.T.No. : " + cst).writeTo(w);
+    w.line(in + spaces(44) + "Sale Account No.: " + acNo + " Dt.: " + acDate);
+    w.blank();
+    w.line(in + "Dear Sirs,");
+    const QString paragraph =
+        "     We have pleasure in giving here under the sale proceeds for Rs." +
+        Money::fromVariant(s.value("Reserve_Amt")).toString(2) + " for " +
+        QString::number(data::toInt(s.value("Tot_Chest"))) +
+        " packages of tea despatched by you on your account from " +
+        data::text(s.value("Desp_From")).trimmed() + " to " +
+        data::text(s.value("Desp_To")).trimmed() + " under C/N No. " +
+        data::text(s.value("Cn_No")).trimmed() + " dated " + dmy(data::toDate(s.value("Cn_Date"))) +
+        " through " + data::text(s.value("Transport")).trimmed() + " arrived" +
+        " and received by us on " + dmy(data::toDate(s.value("Arrival_Date"))) + ".";
+    for (const QString& l : wrap(paragraph, 80)) w.line(in + l);
+    w.blank();
+
+    const bool annexure = lots.size() > 9;
+    Money lotAmount;
+    if (annexure) {
+        // The lots go to the annexure; their amount is still the sale's.
+        for (const QSqlRecord& r : lots)
+            if (data::toInt(r.value("type")) == 0) {
+                const Money total =
+                    Money::fromVariant(r.value("Per_Chest")) * data::toInt(r.value("Chest_Qty"));
+                lotAmount += Money::product(Money::fromVariant(r.value("Rate")),
+                                            total - Money::fromVariant(r.value("Short_Qty")), 2);
+            }
+        w.line(in + "Encl. Annexure");
+        w.blank();
+    } else {
+        lotAmount = lotTable(w, lots, in, [&] { heading(QStringLiteral("SALE ACCOUNT")); });
+    }
+
+    // Expenses, padded to ten lines.
+    Money expenses, additions;
+    int expenseLines = 0;
+    for (const QSqlRecord& e :
+         c.db.rows("SELECT e.Sign, e.Sign1, e.Amount, a.Ac_Name FROM Con_Status_Detl e LEFT JOIN "
+                   "Acct_Mast a ON a.Code_Ac = e.Code_Ac WHERE e.Co_Code = ? AND e.Co_Year = ? AND "
+                   "e.Vch_No = ? ORDER BY e.Sr_No",
+                   {c.request.Co_Code, c.request.Co_Year, s.value("Vch_No")})) {
+        const Money amount = Money::fromVariant(e.value("Amount"));
+        if (data::text(e.value("Sign")).trimmed() == QLatin1String("A")) {
+            additions += amount;
+            continue;
+        }
+        if (data::text(e.value("Sign")).trimmed() != QLatin1String("L")) continue;
+        expenses += amount;
+        const bool first = data::text(e.value("Sign1")).trimmed() == QLatin1String("Y");
+        w.line(in + (first ? "Less :  " : "     :  ") +
+               text::cell(data::text(e.value("Ac_Name")).trimmed(), 50, Align::Left) +
+               text::number(amount, 2, 12));
+        ++expenseLines;
+    }
+    for (int i = expenseLines; i < 10; ++i) w.blank();
+    const Money proceeds = lotAmount - expenses;
+    const Money net = proceeds + additions;
+    w.line(in + "Remark :" + spaces(50) + text::rule(12));
+    w.line(in + text::cell("Total Expenses :", 58, Align::Right) + text::number(expenses, 2, 12));
+    w.line(in + text::cell("Sale Proceeds Rs. :", 58, Align::Right) + signedAmount(proceeds));
+    w.line(in + "Add : " + text::cell("CLAIM RECEIVED FROM TRANSPORT :", 52, Align::Right) +
+           text::number(additions, 2, 12));
+    w.line(in + spaces(58) + text::rule(12));
+    Line()
+        .t(in)
+        .c(text::kEmphasised)
+        .t(text::cell("Net Proceeds Rs. :", 58, Align::Right) + signedAmount(net))
+        .c(text::kNormal)
+        .writeTo(w);
+    w.blank();
+    QString words = amountInWordsShort(net.abs());
+    if (net.isNegative()) words += " (Due From You)";
+    w.line(in + "Rupees : " + words);
+    w.blank();
+    w.line(in + "'F' Form No.: " + data::text(s.value("Form_No")).trimmed() +
+           " Dt.: " + dmy(data::toDate(s.value("Form_Date"))));
+    Line()
+        .t(in)
+        .padTo(4 + 42)
+        .c(text::kEmphasised)
+        .t(text::cell("For, " + co.Co_Name.trimmed(), 37, Align::Right))
+        .c(text::kNormal)
+        .writeTo(w);
+    w.formFeed();
+
+    if (annexure) {
+        heading(QStringLiteral("ANNEXURE"));
+        w.line(in + text::cell(party.name, 44, Align::Left) + "Sale Account No.: " + acNo +
+               " Dt.: " + acDate);
+        w.blank();
+        lotTable(w, lots, in, [&] { heading(QStringLiteral("ANNEXURE")); });
+        w.blank();
+        Line()
+            .t(in)
+            .padTo(4 + 42)
+            .c(text::kEmphasised)
+            .t(text::cell("For, " + co.Co_Name.trimmed(), 37, Align::Right))
+            .c(text::kNormal)
+            .writeTo(w);
+        w.formFeed();
+    }
+}
+
+QByteArray accountSaleText(const ReportContext& c) {
+    TextWriter w;
+    w.raw(text::kElite);
+    const auto sales = accountSales(c);
+    for (int copy = 0; copy < copiesOf(c.request); ++copy)
+        for (const QSqlRecord& s : sales) {
+            const auto lots = accountSaleLots(c, s.value("Vch_No"));
+            if (!lots.empty()) writeAccountSale(w, c, s, lots);
+        }
+    return w.bytes();
+}
+
 }  // namespace
 
 namespace documents {
@@ -625,7 +874,11 @@ std::vector<ReportDefinition> documentReports() {
     letter.code = QStringLiteral("DDLETTER");
     letter.text = letterText;
     letter.check = [](const ReportContext& c) { return checkTran(c, false); };
-    return {invoice, receipt, letter};
+    ReportDefinition accountSale;
+    accountSale.code = QStringLiteral("ACSALE");
+    accountSale.text = accountSaleText;
+    accountSale.check = checkAccountSale;
+    return {invoice, receipt, letter, accountSale};
 }
 
 }  // namespace quill::reports

@@ -95,7 +95,7 @@ constexpr std::array kCatalogue = {
     rep("BLSHT", "Balancesheet Report", F::FinalStatements, D::AsOn),
     rep("SCHED", "Schedule Report", F::FinalStatements, D::AsOn),
     available(noFile(rep("PRECEIPT", "Print Receipt Report", F::Documents, D::None))),
-    noFile(rep("ACSALE", "A/C Sale Report", F::Documents, D::None)),
+    available(noFile(rep("ACSALE", "A/C Sale Report", F::Documents, D::None))),
     rep("CRNT", "CREDIT NOTE", F::Documents, D::None),
     rep("DBNT", "DEBIT NOTE", F::Documents, D::None),
     available(noFile(rep("DDLETTER", "Demand Draft Letter Report", F::Documents, D::None))),
