@@ -130,6 +130,13 @@ void upgradeTo3(Database& db) {
         "Invoice, Per_Chest, Code_Gard, Code_Grad) WHERE Category IS NOT NULL");
 }
 
+// Version 10: the rows of the 'F' form register's work table (Form_Rpt) belong to one run, so
+// two workstations printing the register never see or delete each other's rows.
+void upgradeTo10(Database& db) {
+    db.exec("ALTER TABLE Form_Rpt ADD COLUMN Run_Id VARCHAR(40)");
+    db.exec("CREATE INDEX Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -148,6 +155,7 @@ int ensureSchema(Database& db) {
     }
     if (found < 2) upgradeTo2(db);
     if (found < 3) upgradeTo3(db);
+    if (found < 10) upgradeTo10(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

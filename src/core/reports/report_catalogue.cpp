@@ -103,7 +103,7 @@ constexpr std::array kCatalogue = {
     noFile(rep("BPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
     noFile(rep("CPMT", "Payment Voucher Report", F::AccountBooks, D::None)),
     noFile(rep("JVCH", "Journal Voucher Report", F::AccountBooks, D::None)),
-    rep("FFORM", "'F' FROM REPORT", F::Documents, D::None),
+    available(rep("FFORM", "'F' FROM REPORT", F::Documents, D::None)),
     // Sp. Report > Combine Report
     rep("COCLBAL", "Companywise  Closing Balance", F::OutstandingAndInterest, D::AsOn),
     rep("LIMIT", "Credit Limit Wise Balance", F::OutstandingAndInterest, D::AsOn),

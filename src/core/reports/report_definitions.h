@@ -44,8 +44,9 @@ const std::vector<ReportDefinition>& reportDefinitions();
 const ReportDefinition* findDefinition(const QString& code, const QString& variant = QString());
 
 // The definitions of each family, in the files that hold them.
-std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
-std::vector<ReportDefinition> documentReports();     // documents.cpp
-std::vector<ReportDefinition> stockReports();        // stock_reports.cpp
+std::vector<ReportDefinition> accountBookReports();   // account_books.cpp
+std::vector<ReportDefinition> documentReports();      // documents.cpp
+std::vector<ReportDefinition> stockReports();         // stock_reports.cpp
+std::vector<ReportDefinition> formRegisterReports();  // form_register.cpp
 
 }  // namespace quill::reports
