@@ -277,7 +277,7 @@ TEST_P(StockBalance, AnUpgradeFillsTheBalancesAndTheNumberSeriesFromTheVouchers)
         {a});
 
     EXPECT_EQ(data::ensureSchema(db()), 2);
-    EXPECT_EQ(data::schemaVersion(db()), 3);
+    EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
     EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
     EXPECT_EQ(vouchers::lotBalance(db(), 1, a)->Chest_In, 13);
     EXPECT_EQ(vouchers::lotBalance(db(), 1, a)->Chest_Out, 4);
@@ -292,7 +292,7 @@ TEST_P(StockBalance, AnUpgradeFillsTheBalancesAndTheNumberSeriesFromTheVouchers)
         {a});
     EXPECT_EQ(vouchers::lotBalance(db(), 1, a)->Chest_In, 14);
     // Upgrading again changes nothing.
-    EXPECT_EQ(data::ensureSchema(db()), 3);
+    EXPECT_EQ(data::ensureSchema(db()), data::kSchemaVersion);
     EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
 }
 

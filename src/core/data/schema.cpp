@@ -133,8 +133,13 @@ void upgradeTo3(Database& db) {
 // Version 10: the rows of the 'F' form register's work table (Form_Rpt) belong to one run, so
 // two workstations printing the register never see or delete each other's rows.
 void upgradeTo10(Database& db) {
-    db.exec("ALTER TABLE Form_Rpt ADD COLUMN Run_Id VARCHAR(40)");
-    db.exec("CREATE INDEX Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
+    const QVariant found =
+        db.dialect() == Dialect::SQLite
+            ? db.scalar("SELECT COUNT(*) FROM pragma_table_info('Form_Rpt') WHERE name = 'Run_Id'")
+            : db.scalar("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                        "current_schema() AND table_name = 'form_rpt' AND column_name = 'run_id'");
+    if (toInt(found) == 0) db.exec("ALTER TABLE Form_Rpt ADD COLUMN Run_Id VARCHAR(40)");
+    db.exec("CREATE INDEX IF NOT EXISTS Form_Rpt_Run ON Form_Rpt (Run_Id, Sr_No)");
 }
 
 }  // namespace
