@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
@@ -18,6 +20,7 @@
 #include "support/stock_books.h"
 #include "support/test_database.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/text_viewer.h"
 #include "ui/vouchers/frm_sales.h"
@@ -172,4 +175,45 @@ TEST_F(DocumentsPrint, DocumentsOnTheScreenAndOnPaper) {
         QApplication::processEvents();
         ASSERT_TRUE(preview.grab().save(QDir(shots).filePath("stock-statement.png")));
     }
+}
+
+// The report form starts a document code at the last document of its kind and a master list
+// at the first and last code of the list.
+TEST_F(DocumentsPrint, TheReportFormPresetsTheRanges) {
+    struct Case {
+        const char* code;
+        const char* from;
+        const char* to;
+        const char* fromName;
+        const char* toName;
+    };
+    for (const Case& c :
+         {Case{"INVOICE", "3", "3", "", ""}, Case{"PRECEIPT", "3", "3", "", ""},
+          Case{"DDLETTER", "2", "2", "", ""}, Case{"ACSALE", "AS/1", "AS/1", "", ""},
+          Case{"GARDEN", "AR", "MK", "ARYA", "MAKAIBARI"},
+          Case{"GROUP", "1", "999", "CASH IN HAND", "DUMMY GROUP"},
+          Case{"PARTY", "1", "60", "CASH", "STATE BANK OF INDIA"}}) {
+        ui::FrmTranRep form(session, c.code);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(form.findChild<QWidget*>("Frm_Party")->isVisible()) << c.code;
+        EXPECT_FALSE(form.findChild<QWidget*>("Frm_Item")->isVisible()) << c.code;
+        EXPECT_EQ(form.findChild<QLineEdit*>("TxtFrom")->text(), c.from) << c.code;
+        EXPECT_EQ(form.findChild<QLineEdit*>("TxtTo")->text(), c.to) << c.code;
+        EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), c.fromName) << c.code;
+        EXPECT_EQ(form.findChild<QLabel*>("Label4")->text(), c.toName) << c.code;
+    }
+    ui::FrmTranRep item(session, "ITEM");
+    item.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
+    EXPECT_TRUE(item.findChild<QWidget*>("Frm_Item")->isVisible());
+    EXPECT_EQ(item.findChild<QLineEdit*>("Txt_ItemFrom")->text(), "AR/101");
+    EXPECT_EQ(item.findChild<QLineEdit*>("Txt_ItemTo")->text(), "MK/12");
+    // The stock statement asks for the lots only when a range is chosen.
+    ui::FrmTranRep stks(session, "STKS");
+    stks.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stks));
+    EXPECT_FALSE(stks.findChild<QWidget*>("Frm_Item")->isVisible());
+    stks.findChild<QComboBox*>("Cmb_Detail")->setCurrentText("Range");
+    EXPECT_TRUE(stks.findChild<QWidget*>("Frm_Item")->isVisible());
 }

@@ -16,6 +16,7 @@
 
 #include "app/menu_catalogue.h"
 #include "reports/report_catalogue.h"
+#include "reports/stock_reports.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -208,7 +209,13 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
         EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
         EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
-        EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible()) << info->code;
+        // Document, account and list codes ask for their range; lots and forms for theirs.
+        const reports::CodeRange range = reports::codeRangeOf(e.mode);
+        EXPECT_EQ(get<QWidget>(form, "Frm_Party")->isVisible(),
+                  range != reports::CodeRange::None && range != reports::CodeRange::Items)
+            << info->code;
+        EXPECT_EQ(get<QWidget>(form, "Frm_Item")->isVisible(), range == reports::CodeRange::Items)
+            << info->code;
         const bool asOn = info->dates == reports::DateInputs::AsOn;
         EXPECT_EQ(get<QDateEdit>(form, "DTP_Tdate")->isVisible(), dates && !asOn) << info->code;
         EXPECT_EQ(get<QRadioButton>(form, "OptTxt")->isVisible(), info->offersFiles) << info->code;

@@ -496,6 +496,39 @@ MasterRange masterRangePreset(data::Database& db, const QString& code, int coCod
     return range;
 }
 
+CodeRange codeRangeOf(const QString& code) {
+    static const std::map<QString, CodeRange> ranges = {
+        {"INVOICE", CodeRange::Documents},  {"PRECEIPT", CodeRange::Documents},
+        {"DDLETTER", CodeRange::Documents}, {"ACSALE", CodeRange::Documents},
+        {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
+        {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
+        {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items}};
+    const auto it = ranges.find(code);
+    return it == ranges.end() ? CodeRange::None : it->second;
+}
+
+QString lastDocument(data::Database& db, const QString& code, int coCode, const QString& coYear) {
+    QString sql;
+    if (code == QLatin1String("INVOICE"))
+        sql = "SELECT Vch FROM Sales WHERE Co_Code = ? AND Co_Year = ? ORDER BY Bill_No DESC";
+    else if (code == QLatin1String("PRECEIPT"))
+        sql =
+            "SELECT Ref_No FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = 'C' AND "
+            "Ref_No > 0 ORDER BY Ref_No DESC";
+    else if (code == QLatin1String("DDLETTER"))
+        sql =
+            "SELECT Ref_No FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = 'B' AND "
+            "Sign = 'D' AND Ref_No > 0 ORDER BY Ref_No DESC";
+    else if (code == QLatin1String("ACSALE"))
+        sql =
+            "SELECT Ac_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No IS NOT "
+            "NULL ORDER BY Ac_No DESC";
+    else
+        return {};
+    const auto rows = db.rows(sql + " LIMIT 1", {coCode, coYear});
+    return rows.empty() ? QString() : data::text(rows.front().value(0)).trimmed();
+}
+
 std::vector<ReportDefinition> stockReports() {
     std::vector<ReportDefinition> out;
     for (const char* variant : {"All", "Range"}) {

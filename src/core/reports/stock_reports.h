@@ -32,4 +32,15 @@ struct MasterRange {
 };
 MasterRange masterRangePreset(data::Database& db, const QString& code, int coCode);
 
+// Which code range the report form asks of a stock, master or document code beyond its
+// variants: document numbers (TxtFrom/TxtTo, no lookup), account codes (TxtFrom/TxtTo, the
+// account list), list codes of gardens, grades and groups (TxtFrom/TxtTo), or lot and form
+// numbers (Txt_ItemFrom/Txt_ItemTo).
+enum class CodeRange { None, Documents, Accounts, ListCodes, Items };
+CodeRange codeRangeOf(const QString& code);
+
+// The range a document code starts with: its last document (the last sales bill, receipt,
+// draft letter or account sale of the company and year), from and to alike; empty when none.
+QString lastDocument(data::Database& db, const QString& code, int coCode, const QString& coYear);
+
 }  // namespace quill::reports

@@ -24,6 +24,7 @@
 #include "reports/report_catalogue.h"
 #include "reports/report_inputs.h"
 #include "reports/report_run.h"
+#include "reports/stock_reports.h"
 #include "reports/text_channel.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
@@ -31,6 +32,7 @@
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/code_range_panel.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
@@ -150,6 +152,9 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     panel->addWidget(m_dateFrame);
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
+    m_items = new ItemRangeFrame(session, m_code, this);
+    m_items->setFixedWidth(px(6600));
+    panel->addWidget(m_items);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -180,6 +185,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
 
     setDates();
     showVariantInputs();
+    presetCodeRange(session, m_code, m_txtFrom, m_txtTo, m_label3, m_label4);
     showOutput(Destination::Screen);
 
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -247,7 +253,12 @@ void FrmTranRep::showVariantInputs() {
     const bool byName =
         inputs == reports::VariantInputs::Account || inputs == reports::VariantInputs::AccountType;
     m_optionFrame->setVisible(byName);
-    m_partyFrame->setVisible(inputs == reports::VariantInputs::CodeRange);
+    const reports::CodeRange range = reports::codeRangeOf(m_code);
+    m_partyFrame->setVisible(
+        inputs == reports::VariantInputs::CodeRange ||
+        (range != reports::CodeRange::None && range != reports::CodeRange::Items));
+    m_items->setVisible(inputs == reports::VariantInputs::ItemRange ||
+                        range == reports::CodeRange::Items);
     m_typeLabel->setText(inputs == reports::VariantInputs::Account
                              ? QStringLiteral("Select Party")
                              : QStringLiteral("Select Ledger Type"));
@@ -292,6 +303,10 @@ bool FrmTranRep::resolveName(bool lookup) {
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
     if (!m_partyFrame->isVisibleTo(this)) return true;
+    // Document numbers and list codes are not accounts.
+    if (const auto range = reports::codeRangeOf(m_code);
+        range == reports::CodeRange::Documents || range == reports::CodeRange::ListCodes)
+        return true;
     bool ok = false;
     const qint64 code = box->text().trimmed().toLongLong(&ok);
     const auto found = ok ? reports::accountByCode(m_session.db(), code) : std::nullopt;
@@ -454,6 +469,10 @@ reports::ReportRequest FrmTranRep::request() const {
     if (m_partyFrame->isVisibleTo(this)) {
         r.codeFrom = m_txtFrom->text().trimmed();
         r.codeTo = m_txtTo->text().trimmed();
+    }
+    if (m_items->isVisibleTo(this)) {
+        r.itemFrom = m_items->from()->text().trimmed();
+        r.itemTo = m_items->to()->text().trimmed();
     }
     r.reportDate = login.Report_Date;
     r.destination = destination();

@@ -26,6 +26,8 @@ struct ReportRun;
 
 namespace quill::ui {
 
+class ItemRangeFrame;
+
 // "Reports": the one form of every report code (Report_Code). It shows the code's heading
 // (Lbl_RptHead), its variants (Frm_Type) and what the chosen variant asks for (FrmOption,
 // Frm_Party), the dates the code asks for (Frm_Date), the output choice (Frm_OutPut) and
@@ -93,6 +95,7 @@ class FrmTranRep : public QWidget {
     QLineEdit* m_txtTo = nullptr;
     QLabel* m_label3 = nullptr;
     QLabel* m_label4 = nullptr;
+    ItemRangeFrame* m_items = nullptr;  // Frm_Item
     qint64 m_account = 0;
     qint64 m_accountType = 0;
     QString m_resolvedName;  // the TxtType text that m_account or m_accountType stands for
