@@ -227,6 +227,10 @@ TEST_F(CliStockReportTest, RegistersAndMasterLists) {
     expectGolden(sales, "sale_register.txt");
     expectGolden(report("SALE", year, "csv", "sale.csv"), "sale_register.csv");
     expectGolden(report("PURCHASE", year, "csv", "purchase.csv"), "purchase_register.csv");
+    const QByteArray returns = report("SALERTN", year, "text", "salertn.txt");
+    expectGolden(returns, "salertn_register.txt");
+    EXPECT_TRUE(returns.contains("Sales Return Register Report From 01/04/2003 TO 31/03/2004"));
+    expectGolden(report("PURCHASERTN", year, "csv", "purrtn.csv"), "purchasertn_register.csv");
     expectGolden(report("GARDEN", {"--code-from", "AR", "--code-to", "MK"}, "csv", "g.csv"),
                  "garden.csv");
     expectGolden(report("GROUP", {"--code-from", "1", "--code-to", "999"}, "csv", "gr.csv"),

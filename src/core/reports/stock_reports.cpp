@@ -225,7 +225,8 @@ Layout stockLedgerLayout() {
 
 namespace {
 
-RowSet salesRegisterRows(const ReportContext& c) {
+// The register of sales bills (Sales) or of sales returns (Sales_Return).
+RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
     RowSet set;
     set.fields = {"Date", "Vch",   "Party", "Broker", "Chests",
                   "Kg",   "Goods", "Taxes", "Others", "Total"};
@@ -234,15 +235,20 @@ RowSet salesRegisterRows(const ReportContext& c) {
         "SELECT s.Bill_No, s.Vch, s.Bill_Date, a.Ac_Name, k.Ac_Name AS Bk_Name, s.Net_Amt, "
         "s.ST_Amt, s.Sur_Amt, s.CST_Amt, s.Disc_Amt, s.Del_Amt, s.Oth_Chg1, s.Oth_Chg2, "
         "s.Round_Off, s.Tot_Amt, "
-        "(SELECT SUM(d.Chest_Qty) FROM Sales_Detl d WHERE d.Co_Code = s.Co_Code AND "
-        "d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Chests, "
-        "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM Sales_Detl d "
-        "JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
-        "d.Co_Code = s.Co_Code AND d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Kg "
-        "FROM Sales s LEFT JOIN Acct_Mast a ON a.Code_Ac = s.Code_Ac "
-        "LEFT JOIN Acct_Mast k ON k.Code_Ac = s.BK_Code "
-        "WHERE s.Co_Code = ? AND s.Co_Year = ? AND s.Bill_Date >= ? AND s.Bill_Date <= ? "
-        "ORDER BY s.Bill_Date, s.Bill_No",
+        "(SELECT SUM(d.Chest_Qty) FROM " +
+            detail +
+            " d WHERE d.Co_Code = s.Co_Code AND "
+            "d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Chests, "
+            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
+            detail +
+            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
+            "d.Co_Code = s.Co_Code AND d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Kg "
+            "FROM " +
+            header +
+            " s LEFT JOIN Acct_Mast a ON a.Code_Ac = s.Code_Ac "
+            "LEFT JOIN Acct_Mast k ON k.Code_Ac = s.BK_Code "
+            "WHERE s.Co_Code = ? AND s.Co_Year = ? AND s.Bill_Date >= ? AND s.Bill_Date <= ? "
+            "ORDER BY s.Bill_Date, s.Bill_No",
         {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
          data::dateValue(c.request.toDate)});
     for (const QSqlRecord& r : rows) {
@@ -263,9 +269,9 @@ RowSet salesRegisterRows(const ReportContext& c) {
     return set;
 }
 
-Layout salesRegisterLayout() {
+Layout salesRegisterLayout(const QString& code) {
     Layout l;
-    l.code = QStringLiteral("SALE");
+    l.code = code;
     l.variant = QStringLiteral("Register");
     l.columns = {
         Column{"Date", "Date", 10, Align::Left}, textColumn("Vch", "Bill No.", 8),
@@ -280,21 +286,31 @@ Layout salesRegisterLayout() {
     return l;
 }
 
-RowSet purchaseRegisterRows(const ReportContext& c) {
+// The register of purchases (Purchase) or of purchase returns (Purchase_Return, which keeps no
+// bill number and no rounding).
+RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
+    const bool returns = header == QLatin1String("Purchase_Return");
     RowSet set;
     set.fields = {"Category", "Category_Name", "Date",   "Vch",  "Bill", "Party", "Chests",
                   "Kg",       "Goods",         "Others", "Total"};
     const auto rows = c.db.rows(
-        "SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Pbill_No, p.Category, a.Ac_Name, p.Net_Amt, "
-        "p.Oth_Amt1, p.Oth_Amt2, p.Oth_Amt3, p.Oth_Amt4, p.Oth_Amt5, p.Round_Off, p.Tot_Amt, "
-        "(SELECT SUM(d.Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = p.Co_Code AND "
-        "d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Chests, "
-        "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM Purchase_Detl d "
-        "JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
-        "d.Co_Code = p.Co_Code AND d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Kg "
-        "FROM Purchase p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
-        "WHERE p.Co_Code = ? AND p.Co_Year = ? AND p.Vch_Date >= ? AND p.Vch_Date <= ? "
-        "ORDER BY p.Category, p.Vch_Date, p.Vch_No",
+        "SELECT p.Vch_No, p.Vch, p.Vch_Date, " +
+            QString(returns ? "p.Chl_No AS Pbill_No, 0 AS Round_Off" : "p.Pbill_No, p.Round_Off") +
+            ", p.Category, a.Ac_Name, p.Net_Amt, "
+            "p.Oth_Amt1, p.Oth_Amt2, p.Oth_Amt3, p.Oth_Amt4, p.Oth_Amt5, p.Tot_Amt, "
+            "(SELECT SUM(d.Chest_Qty) FROM " +
+            detail +
+            " d WHERE d.Co_Code = p.Co_Code AND "
+            "d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Chests, "
+            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
+            detail +
+            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
+            "d.Co_Code = p.Co_Code AND d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Kg "
+            "FROM " +
+            header +
+            " p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
+            "WHERE p.Co_Code = ? AND p.Co_Year = ? AND p.Vch_Date >= ? AND p.Vch_Date <= ? "
+            "ORDER BY p.Category, p.Vch_Date, p.Vch_No",
         {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
          data::dateValue(c.request.toDate)});
     for (const QSqlRecord& r : rows) {
@@ -317,9 +333,9 @@ RowSet purchaseRegisterRows(const ReportContext& c) {
     return set;
 }
 
-Layout purchaseRegisterLayout() {
+Layout purchaseRegisterLayout(const QString& code) {
     Layout l;
-    l.code = QStringLiteral("PURCHASE");
+    l.code = code;
     l.variant = QStringLiteral("Register");
     l.columns = {
         Column{"Date", "Date", 10, Align::Left},    textColumn("Vch", "Vch No.", 8),
@@ -458,10 +474,6 @@ Layout masterLayout(const MasterList& m) {
     return l;
 }
 
-QString registerTitle(const char* text, const ReportRequest& r) {
-    return QLatin1String(text) + dmySlash(r.fromDate) + " TO " + dmySlash(r.toDate);
-}
-
 }  // namespace
 
 MasterRange masterRangePreset(data::Database& db, const QString& code, int coCode) {
@@ -558,25 +570,43 @@ std::vector<ReportDefinition> stockReports() {
         out.push_back(stkl);
     }
 
-    ReportDefinition sale;
-    sale.code = QStringLiteral("SALE");
-    sale.variant = QStringLiteral("Register");
-    sale.layout = salesRegisterLayout;
-    sale.rows = salesRegisterRows;
-    sale.formulas = [](const ReportContext& c, Formulas& f) {
-        f.Title = registerTitle("Sales Register Report From ", c.request);
+    // The registers: code, kind of voucher, title.
+    struct Register {
+        const char* code;
+        bool sales;
+        const char* header;
+        const char* detail;
+        const char* title;
     };
-    out.push_back(sale);
-
-    ReportDefinition purchase;
-    purchase.code = QStringLiteral("PURCHASE");
-    purchase.variant = QStringLiteral("Register");
-    purchase.layout = purchaseRegisterLayout;
-    purchase.rows = purchaseRegisterRows;
-    purchase.formulas = [](const ReportContext& c, Formulas& f) {
-        f.Title = registerTitle("Category Wise Purchase Register Report From ", c.request);
-    };
-    out.push_back(purchase);
+    for (const Register& g :
+         {Register{"SALE", true, "Sales", "Sales_Detl", "Sales Register Report From "},
+          Register{"SALERTN", true, "Sales_Return", "Sales_Return_Detl",
+                   "Sales Return Register Report From "},
+          Register{"PURCHASE", false, "Purchase", "Purchase_Detl",
+                   "Category Wise Purchase Register Report From "},
+          Register{"PURCHASERTN", false, "Purchase_Return", "Purchase_Return_Detl",
+                   "Purchase_Return Register Report From "}}) {
+        ReportDefinition d;
+        d.code = QLatin1String(g.code);
+        d.variant = QStringLiteral("Register");
+        const QString code = d.code, header = QLatin1String(g.header),
+                      detail = QLatin1String(g.detail), title = QLatin1String(g.title);
+        if (g.sales) {
+            d.layout = [code] { return salesRegisterLayout(code); };
+            d.rows = [header, detail](const ReportContext& c) {
+                return salesRegisterRows(c, header, detail);
+            };
+        } else {
+            d.layout = [code] { return purchaseRegisterLayout(code); };
+            d.rows = [header, detail](const ReportContext& c) {
+                return purchaseRegisterRows(c, header, detail);
+            };
+        }
+        d.formulas = [title](const ReportContext& c, Formulas& f) {
+            f.Title = title + dmySlash(c.request.fromDate) + " TO " + dmySlash(c.request.toDate);
+        };
+        out.push_back(d);
+    }
 
     for (const MasterList& m : kMasters) {
         ReportDefinition d;
