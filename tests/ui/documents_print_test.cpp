@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -51,7 +53,8 @@ struct DocumentsPrint : ::testing::Test {
         const QString lp = dir.filePath("lp");
         QFile script(lp);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\ncat \"$last\" > '" +
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.filePath("args").toUtf8() +
+                     "'\nfor last; do :; done\ncat \"$last\" > '" +
                      dir.filePath("printed").toUtf8() + "'\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
@@ -216,4 +219,23 @@ TEST_F(DocumentsPrint, TheReportFormPresetsTheRanges) {
     EXPECT_FALSE(stks.findChild<QWidget*>("Frm_Item")->isVisible());
     stks.findChild<QComboBox*>("Cmb_Detail")->setCurrentText("Range");
     EXPECT_TRUE(stks.findChild<QWidget*>("Frm_Item")->isVisible());
+}
+
+// Copies chosen on the form are written into the document's text; the queue prints it once.
+TEST_F(DocumentsPrint, CopiesOfADocumentAreInItsText) {
+    ui::FrmTranRep form(session, "INVOICE");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QLineEdit*>("TxtFrom")->setText("1");
+    form.findChild<QLineEdit*>("TxtTo")->setText("1");
+    form.findChild<QRadioButton*>("OptPrn")->click();
+    auto* copies = form.findChild<QListWidget*>("List_Print");
+    copies->setCurrentRow(1);
+    ASSERT_EQ(copies->currentItem()->text(), "2");
+    form.ok();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printed().isEmpty(); }));
+    EXPECT_EQ(printed().count("CREDIT MEMO"), 2);
+    QFile args(dir.filePath("args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(args.readAll().contains("-n\n")) << "the queue is asked for one copy";
 }

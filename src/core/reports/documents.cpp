@@ -863,20 +863,24 @@ std::vector<ReportDefinition> documentReports() {
     ReportDefinition invoice;
     invoice.code = QStringLiteral("INVOICE");
     invoice.text = invoiceText;
+    invoice.copiesInText = true;
     invoice.check = checkInvoice;
 
     ReportDefinition receipt;
     receipt.code = QStringLiteral("PRECEIPT");
     receipt.text = receiptText;
+    receipt.copiesInText = true;
     receipt.check = [](const ReportContext& c) { return checkTran(c, true); };
 
     ReportDefinition letter;
     letter.code = QStringLiteral("DDLETTER");
     letter.text = letterText;
+    letter.copiesInText = true;
     letter.check = [](const ReportContext& c) { return checkTran(c, false); };
     ReportDefinition accountSale;
     accountSale.code = QStringLiteral("ACSALE");
     accountSale.text = accountSaleText;
+    accountSale.copiesInText = true;
     accountSale.check = checkAccountSale;
     return {invoice, receipt, letter, accountSale};
 }

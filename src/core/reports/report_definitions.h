@@ -35,6 +35,7 @@ struct ReportDefinition {
     // A check of the inputs against the books before anything is read or written (a range
     // with nothing in it, a party that is missing); a refusal ends the run.
     std::function<data::Refusal(const ReportContext&)> check;
+    bool copiesInText = false;  // the text writes each copy itself (the printed documents)
 
     bool isText() const { return bool(text); }
 };

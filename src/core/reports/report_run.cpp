@@ -44,6 +44,7 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
     if (def->isText()) {
         run.isText = true;
+        run.copiesInText = def->copiesInText;
         run.text = def->text(ctx);
         return run;
     }

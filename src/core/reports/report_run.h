@@ -21,6 +21,7 @@ struct ReportRun {
     std::shared_ptr<const ReportDocument> document;
     QByteArray text;
     bool isText = false;
+    bool copiesInText = false;  // the text holds every copy: the printer queue is asked for one
 
     bool ok() const { return !refusal.refused(); }
 };

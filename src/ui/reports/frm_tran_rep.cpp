@@ -554,7 +554,8 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                     reports::writeTextReport(m_session.folder(), run.text);
                 if (!written.ok) return say(written.error);
                 const reports::RawPrintResult printed =
-                    reports::printRaw(m_session.folder().textReportFile(), printerName(), r.copies);
+                    reports::printRaw(m_session.folder().textReportFile(), printerName(),
+                                      run.copiesInText ? 1 : r.copies);
                 if (!printed.ok) say(printed.error);
             }
             return;
