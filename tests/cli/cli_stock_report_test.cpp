@@ -231,6 +231,10 @@ TEST_F(CliStockReportTest, RegistersAndMasterLists) {
     expectGolden(returns, "salertn_register.txt");
     EXPECT_TRUE(returns.contains("Sales Return Register Report From 01/04/2003 TO 31/03/2004"));
     expectGolden(report("PURCHASERTN", year, "csv", "purrtn.csv"), "purchasertn_register.csv");
+    const QByteArray damage =
+        report("STDEMAGE", {"--code-from", "1", "--code-to", "1"}, "text", "damage.txt");
+    expectGolden(damage, "stdemage.txt");
+    EXPECT_TRUE(damage.contains("2ND FLOOR KOLKATA - 700001"));
     expectGolden(report("GARDEN", {"--code-from", "AR", "--code-to", "MK"}, "csv", "g.csv"),
                  "garden.csv");
     expectGolden(report("GROUP", {"--code-from", "1", "--code-to", "999"}, "csv", "gr.csv"),

@@ -82,7 +82,7 @@ constexpr std::array kCatalogue = {
     rep("PTOS", "Purchase to Sale Report", F::StockAndTrade, D::Range),
     rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range),
     rep("PGWISESUM", "Party-Gardenwise Summary", F::StockAndTrade, D::Range),
-    rep("STDEMAGE", "Stock Damage Report", F::StockAndTrade, D::None),
+    available(rep("STDEMAGE", "Stock Damage Report", F::StockAndTrade, D::None)),
     // Sp. Report
     available(noFile(rep("INVOICE", "Invoice", F::Documents, D::None))),
     available(rep("STKS", "Stock Statement Report", F::StockAndTrade, D::Range)),

@@ -474,6 +474,77 @@ Layout masterLayout(const MasterList& m) {
     return l;
 }
 
+// ---------------------------------------------------------------------------------------
+// Stock damage
+
+RowSet stockDamageRows(const ReportContext& c) {
+    RowSet set;
+    set.fields = {"Vch_No", "Voucher", "Lot",   "Garden", "Grade", "Invoice",
+                  "Chests", "Kg",      "Short", "Rate",   "Amount"};
+    // Voucher numbers compared as texts, as bound values; lines joined to their lots by
+    // company and lot number.
+    const auto rows = c.db.rows(
+        "SELECT h.Vch_No, h.Vch, h.Vch_Date, h.Con_Vch, h.Ref_No, h.Ref_Date, i.It_Code, "
+        "g.Gard_Name, r.Grad_Name, i.Invoice, i.Per_Chest, d.Chest_Qty, d.Short_Qty, d.Rate, "
+        "d.Amount FROM Stok_Aduj h JOIN Stok_Aduj_Detl d ON d.Co_Code = h.Co_Code AND "
+        "d.Co_Year = h.Co_Year AND d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = "
+        "d.Co_Code AND i.Code_It = d.Code_It LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad WHERE h.Co_Code = ? AND "
+        "h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? ORDER BY h.Vch_No, d.sr_no",
+        {c.request.Co_Code, c.request.Co_Year, c.request.codeFrom.trimmed(),
+         c.request.codeTo.trimmed()});
+    for (const QSqlRecord& r : rows) {
+        const qint64 n = data::toInt(r.value("Chest_Qty"));
+        QString voucher = "Vch No. " + data::text(r.value("Vch")).trimmed() + "  Dt. " +
+                          data::toDate(r.value("Vch_Date")).toString("dd-MM-yyyy");
+        const QString con = data::text(r.value("Con_Vch")).trimmed();
+        if (!con.isEmpty()) voucher += "  Consignment " + con;
+        const QString ref = data::text(r.value("Ref_No")).trimmed();
+        if (!ref.isEmpty())
+            voucher += "  Ref. " + ref + " Dt. " +
+                       data::toDate(r.value("Ref_Date")).toString("dd-MM-yyyy");
+        set.add({Value::count(data::toInt(r.value("Vch_No"))), Value::text(voucher),
+                 Value::text(data::text(r.value("It_Code")).trimmed()),
+                 Value::text(data::text(r.value("Gard_Name")).trimmed()),
+                 Value::text(data::text(r.value("Grad_Name")).trimmed()),
+                 Value::text(data::text(r.value("Invoice")).trimmed()), Value::money(chests(n)),
+                 Value::money(Money::fromVariant(r.value("Per_Chest")) * n),
+                 Value::money(Money::fromVariant(r.value("Short_Qty"))),
+                 Value::money(Money::fromVariant(r.value("Rate"))),
+                 Value::money(Money::fromVariant(r.value("Amount")))});
+    }
+    return set;
+}
+
+Layout stockDamageLayout() {
+    Layout l;
+    l.code = QStringLiteral("STDEMAGE");
+    l.columns = {textColumn("Lot", "Lot", 12),           textColumn("Garden", "Garden", 14),
+                 textColumn("Grade", "Grade", 8),        textColumn("Invoice", "Invoice", 8),
+                 amountColumn("Chests", "Chests", 6, 0), amountColumn("Kg", "Kg", 9, 1),
+                 amountColumn("Short", "Short", 7, 1),   amountColumn("Rate", "Rate", 8, 2, false),
+                 amountColumn("Amount", "Amount", 12, 2)};
+    GroupLevel voucher;
+    voucher.keyField = QStringLiteral("Vch_No");
+    voucher.headingField = QStringLiteral("Voucher");
+    voucher.caption = QStringLiteral("Voucher");
+    voucher.totalLabel = QStringLiteral("Total");
+    l.groups = {voucher};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+Refusal checkVoucherRange(const ReportContext& c) {
+    const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
+    if (from.isEmpty())
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtFrom"));
+    if (to.isEmpty() || to < from)
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtTo"));
+    return {};
+}
+
 }  // namespace
 
 MasterRange masterRangePreset(data::Database& db, const QString& code, int coCode) {
@@ -531,6 +602,8 @@ QString lastDocument(data::Database& db, const QString& code, int coCode, const 
         sql =
             "SELECT Ref_No FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = 'B' AND "
             "Sign = 'D' AND Ref_No > 0 ORDER BY Ref_No DESC";
+    else if (code == QLatin1String("STDEMAGE"))
+        sql = "SELECT Vch FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No DESC";
     else if (code == QLatin1String("ACSALE"))
         sql =
             "SELECT Ac_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No IS NOT "
@@ -607,6 +680,19 @@ std::vector<ReportDefinition> stockReports() {
         };
         out.push_back(d);
     }
+
+    ReportDefinition damage;
+    damage.code = QStringLiteral("STDEMAGE");
+    damage.layout = stockDamageLayout;
+    damage.rows = stockDamageRows;
+    damage.check = checkVoucherRange;
+    damage.formulas = [](const ReportContext& c, Formulas& f) {
+        f.Title = QStringLiteral("Stock Damage Report ");
+        // The second address line carries the address, city and pin.
+        f.co_Add2 = c.company.Co_Add2.trimmed() + " " + c.company.Co_City.trimmed() + " - " +
+                    c.company.Co_Pin.trimmed();
+    };
+    out.push_back(damage);
 
     for (const MasterList& m : kMasters) {
         ReportDefinition d;
