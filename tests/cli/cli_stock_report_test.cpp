@@ -235,6 +235,8 @@ TEST_F(CliStockReportTest, RegistersAndMasterLists) {
         report("STDEMAGE", {"--code-from", "1", "--code-to", "1"}, "text", "damage.txt");
     expectGolden(damage, "stdemage.txt");
     EXPECT_TRUE(damage.contains("2ND FLOOR KOLKATA - 700001"));
+    expectGolden(report("CONSIGNPEN", {"--code-from", "1", "--code-to", "1"}, "csv", "pen.csv"),
+                 "consignpen.csv");
     expectGolden(report("GARDEN", {"--code-from", "AR", "--code-to", "MK"}, "csv", "g.csv"),
                  "garden.csv");
     expectGolden(report("GROUP", {"--code-from", "1", "--code-to", "999"}, "csv", "gr.csv"),

@@ -77,7 +77,7 @@ constexpr std::array kCatalogue = {
     rep("IMONTHLY", "Shortage Monthly Register", F::StockAndTrade, D::Range),
     rep("IYEARLY", "Shortage Yearly Register", F::StockAndTrade, D::Range),
     rep("CTOS", "Consignment to Sale Report", F::StockAndTrade, D::None),
-    rep("CONSIGNPEN", "Consignment Pending Report", F::StockAndTrade, D::None),
+    available(rep("CONSIGNPEN", "Consignment Pending Report", F::StockAndTrade, D::None)),
     rep("ARRIVAL", "Arrival Report", F::StockAndTrade, D::None),
     rep("PTOS", "Purchase to Sale Report", F::StockAndTrade, D::Range),
     rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range),

@@ -536,6 +536,64 @@ Layout stockDamageLayout() {
     return l;
 }
 
+// ---------------------------------------------------------------------------------------
+// Consignments pending
+
+RowSet consignmentPendingRows(const ReportContext& c) {
+    RowSet set;
+    set.fields = {"Vch_No",  "Consignment", "Lot",      "Garden", "Grade",
+                  "Invoice", "Received",    "Disposed", "Pending"};
+    // The chests still unsold and undamaged of each lot are its stock balance now.
+    const auto rows = c.db.rows(
+        "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, i.It_Code, g.Gard_Name, "
+        "r.Grad_Name, i.Invoice, d.Chest_Qty, b.Chest_In, b.Chest_Out FROM Consignment h "
+        "JOIN Consignment_Detl d ON d.Co_Code = h.Co_Code AND d.Co_Year = h.Co_Year AND "
+        "d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = "
+        "d.Code_It LEFT JOIN Stok_Bal b ON b.Co_Code = d.Co_Code AND b.Code_It = d.Code_It "
+        "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac LEFT JOIN Gard_Mast g ON g.Code_Gard = "
+        "i.Code_Gard LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad WHERE h.Co_Code = ? AND "
+        "h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? ORDER BY h.Vch_No, d.Sr_No",
+        {c.request.Co_Code, c.request.Co_Year, c.request.codeFrom.trimmed(),
+         c.request.codeTo.trimmed()});
+    for (const QSqlRecord& r : rows) {
+        const QString heading = "Consignment " + data::text(r.value("Vch")).trimmed() + "  Dt. " +
+                                data::toDate(r.value("Arrival_Date")).toString("dd-MM-yyyy") +
+                                "  " + data::text(r.value("Ac_Name")).trimmed();
+        const qint64 in = data::toInt(r.value("Chest_In"));
+        const qint64 out = data::toInt(r.value("Chest_Out"));
+        set.add({Value::count(data::toInt(r.value("Vch_No"))), Value::text(heading),
+                 Value::text(data::text(r.value("It_Code")).trimmed()),
+                 Value::text(data::text(r.value("Gard_Name")).trimmed()),
+                 Value::text(data::text(r.value("Grad_Name")).trimmed()),
+                 Value::text(data::text(r.value("Invoice")).trimmed()),
+                 Value::money(chests(data::toInt(r.value("Chest_Qty")))), Value::money(chests(out)),
+                 Value::money(chests(in - out))});
+    }
+    return set;
+}
+
+Layout consignmentPendingLayout() {
+    Layout l;
+    l.code = QStringLiteral("CONSIGNPEN");
+    l.columns = {textColumn("Lot", "Lot", 12),
+                 textColumn("Garden", "Garden", 14),
+                 textColumn("Grade", "Grade", 8),
+                 textColumn("Invoice", "Invoice", 8),
+                 amountColumn("Received", "Received", 8, 0),
+                 amountColumn("Disposed", "Sold/Dmg.", 9, 0),
+                 amountColumn("Pending", "Pending", 8, 0)};
+    GroupLevel consignment;
+    consignment.keyField = QStringLiteral("Vch_No");
+    consignment.headingField = QStringLiteral("Consignment");
+    consignment.caption = QStringLiteral("Consignment");
+    consignment.totalLabel = QStringLiteral("Total");
+    l.groups = {consignment};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
 Refusal checkVoucherRange(const ReportContext& c) {
     const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
     if (from.isEmpty())
@@ -604,6 +662,10 @@ QString lastDocument(data::Database& db, const QString& code, int coCode, const 
             "Sign = 'D' AND Ref_No > 0 ORDER BY Ref_No DESC";
     else if (code == QLatin1String("STDEMAGE"))
         sql = "SELECT Vch FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No DESC";
+    else if (code == QLatin1String("CONSIGNPEN"))
+        sql =
+            "SELECT Vch FROM Consignment WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No "
+            "DESC";
     else if (code == QLatin1String("ACSALE"))
         sql =
             "SELECT Ac_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No IS NOT "
@@ -693,6 +755,14 @@ std::vector<ReportDefinition> stockReports() {
                     c.company.Co_Pin.trimmed();
     };
     out.push_back(damage);
+
+    ReportDefinition pending;
+    pending.code = QStringLiteral("CONSIGNPEN");
+    pending.layout = consignmentPendingLayout;
+    pending.rows = consignmentPendingRows;
+    pending.check = checkVoucherRange;
+    pending.formulas = [](const ReportContext&, Formulas& f) { f.Title = QString(); };
+    out.push_back(pending);
 
     for (const MasterList& m : kMasters) {
         ReportDefinition d;
