@@ -27,7 +27,10 @@ const QString kOptions = QStringLiteral(
     "         --account N, --type N, --code-from N --code-to N, --report-date DATE\n"
     "         --choice NAME (Datewise, Partywise, ..., All, Type, Select), --due-days A,B,C,D,E,\n"
     "         --date-on D|B, --broker Y|N, --party N, --above-limit Y|N, --free-days N,\n"
-    "         --credit-rate R, --debit-rate R, --per-days N\n"
+    "         --credit-rate R, --debit-rate R, --per-days N,\n"
+    "         --copies N (printed documents), --item-from CODE --item-to CODE,\n"
+    "         --rate Effective|Master, --source Purc|Consig|All,\n"
+    "         --kind RD|OGS|All (stock statement)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -51,6 +54,7 @@ struct Options {
     QString choice, dueDays, dateOn, broker, party, aboveLimit;
     QString freeDays, creditRate, debitRate, perDays;
     QString copies;
+    QString itemFrom, itemTo, rate, source, kind;
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -78,7 +82,13 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--credit-rate", &Options::creditRate},
                                                           {"--debit-rate", &Options::debitRate},
                                                           {"--per-days", &Options::perDays},
-                                                          {"--copies", &Options::copies}};
+                                                          {"--copies", &Options::copies},
+
+                                                          {"--item-from", &Options::itemFrom},
+                                                          {"--item-to", &Options::itemTo},
+                                                          {"--rate", &Options::rate},
+                                                          {"--source", &Options::source},
+                                                          {"--kind", &Options::kind}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -226,6 +236,11 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
         o.format == "xlsx" ? reports::Destination::ExcelFile : reports::Destination::TextFile;
     // A printed document offers no file: its text is what the printer is sent.
     if (o.format == "text" && !info.offersFiles) r.destination = reports::Destination::Printer;
+    r.itemFrom = o.itemFrom.toUpper();
+    r.itemTo = o.itemTo.toUpper();
+    r.rateFlag = o.rate;
+    if (!o.source.isEmpty()) r.stockSource = o.source;
+    if (!o.kind.isEmpty()) r.stockKind = o.kind;
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     // A report for the screen and the printer only (the interest statement) gives its text
     // as the screen would show it.

@@ -328,8 +328,9 @@ TEST(ReportsCatalogue, LedgerVariants) {
     EXPECT_TRUE(reports::isAvailable("LEDR", "Main"));
     EXPECT_TRUE(reports::isAvailable("LEDR", "All"));
     EXPECT_FALSE(reports::isAvailable("LEDR", "Monthly"));
-    EXPECT_FALSE(reports::isAvailable("GARDEN"));
+    EXPECT_FALSE(reports::isAvailable("PTOS"));
     EXPECT_TRUE(reports::reportVariants("GARDEN").empty());
+    EXPECT_TRUE(reports::isAvailable("GARDEN"));
     // Every definition is a code (and variant) of the catalogue.
     for (const reports::ReportDefinition& d : reports::reportDefinitions()) {
         ASSERT_NE(reports::findReport(d.code), nullptr) << d.code.toStdString();

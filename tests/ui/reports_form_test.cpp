@@ -17,6 +17,7 @@
 #include "app/menu_catalogue.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_frames.h"
+#include "reports/stock_reports.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -220,16 +221,19 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         EXPECT_EQ(get<QWidget>(form, "Frm_Date")->isVisible(), dates) << info->code;
         EXPECT_EQ(get<QWidget>(form, "Frm_Type")->isVisible(), variants) << info->code;
         EXPECT_FALSE(get<QWidget>(form, "FrmOption")->isVisible()) << info->code;
-        // The broker reports ask a broker range; the outstanding and interest codes have a
-        // panel of their own, the other codes the frames their code asks for.
+        // The broker reports ask a broker range; document, account and list codes theirs; lots
+        // and forms theirs. The outstanding and interest codes have a panel of their own, the
+        // other codes the frames their code asks for.
+        const reports::CodeRange codes = reports::codeRangeOf(e.mode);
         EXPECT_EQ(get<QWidget>(form, "Frm_Party")->isVisible(),
-                  range || code == "COBKWISE" || code == "CODUEBKWISE")
+                  range || code == "COBKWISE" || code == "CODUEBKWISE" ||
+                      (codes != reports::CodeRange::None && codes != reports::CodeRange::Items))
             << info->code;
         const auto shown = [&](const char* name) {
             const auto* widget = form->findChild<QWidget*>(QLatin1String(name));
             return widget && widget->isVisible();
         };
-        EXPECT_EQ(shown("Frm_Item"), frames.itemRange) << info->code;
+        EXPECT_EQ(shown("Frm_Item"), codes == reports::CodeRange::Items) << info->code;
         if (info->family != reports::ReportFamily::OutstandingAndInterest) {
             EXPECT_EQ(shown("Frm_credit"), frames.partyOrGarden) << info->code;
             EXPECT_EQ(shown("Check_Cr"), frames.aboveLimit) << info->code;

@@ -42,6 +42,7 @@ enum class VariantInputs {
     Account,      // one account chosen by name (TxtType, "Select Party")
     AccountType,  // an account type chosen by name (TxtType, "Select Ledger Type")
     CodeRange,    // a from and to account code (TxtFrom, TxtTo)
+    ItemRange,    // a from and to lot code (Txt_ItemFrom, Txt_ItemTo)
 };
 
 // One entry of Cmb_Detail for a code that has variants.

@@ -8,6 +8,9 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : accountBookReports()) d.push_back(std::move(r));
         for (auto& r : outstandingReports()) d.push_back(std::move(r));
         for (auto& r : finalStatementReports()) d.push_back(std::move(r));
+        for (auto& r : documentReports()) d.push_back(std::move(r));
+        for (auto& r : stockReports()) d.push_back(std::move(r));
+        for (auto& r : formRegisterReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

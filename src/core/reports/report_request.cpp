@@ -66,6 +66,12 @@ data::Refusal checkVariant(const ReportInfo& report, const ReportRequest& r) {
                 return Refusal::invalid(t::kChooseCodes, QStringLiteral("TxtTo"));
             break;
         }
+        case VariantInputs::ItemRange:
+            if (r.itemFrom.trimmed().isEmpty())
+                return Refusal::invalid(t::kChooseCodes, QStringLiteral("Txt_ItemFrom"));
+            if (r.itemTo.trimmed().isEmpty() || r.itemTo.trimmed() < r.itemFrom.trimmed())
+                return Refusal::invalid(t::kChooseCodes, QStringLiteral("Txt_ItemTo"));
+            break;
     }
     return {};
 }

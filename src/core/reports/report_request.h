@@ -61,6 +61,9 @@ struct ReportRequest {
     bool allParties = false;  // Check_All
     bool aboveLimit = false;  // Check_Cr
     QString partyName;        // TxtType1
+    QString rateFlag;        // stock statement: "Effective", "Master" or empty
+    QString stockSource = QStringLiteral("All");  // stock statement: "Purc", "Consig", "All"
+    QString stockKind = QStringLiteral("All");    // stock statement with "Purc": "RD", "OGS", "All"
 };
 
 namespace report_texts {

@@ -44,6 +44,7 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
     if (def->textFor ? def->textFor(ctx) : def->isText()) {
         run.isText = true;
+        run.copiesInText = def->copiesInText;
         run.text = def->text(ctx);
         if (run.text.isEmpty())
             run.refusal = data::Refusal::invalid(

@@ -23,6 +23,7 @@ struct ReportRun {
     bool isText = false;
     QString noticeTitle;  // a message the report leaves (an information box), or empty
     QString notice;
+    bool copiesInText = false;  // the text holds every copy: the printer queue is asked for one
 
     bool ok() const { return !refusal.refused(); }
 };

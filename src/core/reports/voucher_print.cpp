@@ -159,7 +159,7 @@ class VoucherWriter {
                  ' ' + number(v.total, 2, 14) + " |");
         boxRule('-');
         if (m_kind == Kind::CashPayment) {
-            boxed(" Rupees : " + amountInWordsShort(v.total) + '.');
+            boxed(" Rupees :  " + amountInWordsShort(v.total) + '.');
             boxRule('-');
         }
         emptyWide();

@@ -26,6 +26,7 @@
 #include "reports/report_catalogue.h"
 #include "reports/report_inputs.h"
 #include "reports/report_run.h"
+#include "reports/stock_reports.h"
 #include "reports/text_channel.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
@@ -33,6 +34,7 @@
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/code_range_panel.h"
 #include "ui/reports/final_statements_panel.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
@@ -166,10 +168,12 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
     if (m_outstanding) panel->addWidget(m_outstanding);
-    for (QWidget* f : {static_cast<QWidget*>(m_itemFrame), static_cast<QWidget*>(m_creditFrame),
-                       static_cast<QWidget*>(m_intFrame), static_cast<QWidget*>(m_dueFrame),
-                       static_cast<QWidget*>(m_dtonFrame)})
+    for (QWidget* f : {static_cast<QWidget*>(m_creditFrame), static_cast<QWidget*>(m_intFrame),
+                       static_cast<QWidget*>(m_dueFrame), static_cast<QWidget*>(m_dtonFrame)})
         if (f) panel->addWidget(f);
+    m_items = new ItemRangeFrame(session, m_code, this);
+    m_items->setFixedWidth(px(6600));
+    panel->addWidget(m_items);
     panel->addWidget(m_outputFrame);
     panel->addWidget(m_printerFrame);
     panel->addWidget(buttonFrame);
@@ -195,11 +199,12 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_txtType, m_txtFrom);
     setTabOrder(m_txtFrom, m_txtTo);
     QWidget* last = m_txtTo;
-    QList<QWidget*> chain = {m_itemFrom, m_itemTo, m_txtType1, m_checkAll, m_checkCr};
+    QList<QWidget*> chain = {m_items->from(), m_items->to(), m_txtType1, m_checkAll, m_checkCr};
     chain << m_freeDays << m_creditRate << m_debitRate << m_perDays;
     for (QLineEdit* d : m_dueDays) chain << d;
     chain << m_dateOn << m_broker;
     for (QWidget* next : chain) {
+        if (!next) continue;  // a frame this code does not have
         setTabOrder(last, next);
         last = next;
     }
@@ -219,6 +224,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
 
     setDates();
     showVariantInputs();
+    presetCodeRange(session, m_code, m_txtFrom, m_txtTo, m_label3, m_label4);
     showOutput(Destination::Screen);
 
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -286,8 +292,13 @@ void FrmTranRep::showVariantInputs() {
     const bool byName =
         inputs == reports::VariantInputs::Account || inputs == reports::VariantInputs::AccountType;
     m_optionFrame->setVisible(byName);
-    m_partyFrame->setVisible(inputs == reports::VariantInputs::CodeRange);
-    if (m_itemFrame) showCodeFrames();
+    const reports::CodeRange range = reports::codeRangeOf(m_code);
+    m_partyFrame->setVisible(
+        inputs == reports::VariantInputs::CodeRange ||
+        (range != reports::CodeRange::None && range != reports::CodeRange::Items));
+    m_items->setVisible(inputs == reports::VariantInputs::ItemRange ||
+                        range == reports::CodeRange::Items);
+    showCodeFrames();
     m_typeLabel->setText(inputs == reports::VariantInputs::Account
                              ? QStringLiteral("Select Party")
                              : QStringLiteral("Select Ledger Type"));
@@ -333,8 +344,10 @@ bool FrmTranRep::resolveName(bool lookup) {
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
     if (!m_partyFrame->isVisibleTo(this)) return true;
-    // Voucher and document numbers, and the masters' codes, are taken as typed.
-    if (m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")))
+    // Voucher and document numbers, and the masters' and lists' codes, are taken as typed.
+    if (const auto range = reports::codeRangeOf(m_code);
+        m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")) ||
+        range == reports::CodeRange::Documents || range == reports::CodeRange::ListCodes)
         return true;
     bool ok = false;
     const qint64 code = box->text().trimmed().toLongLong(&ok);
@@ -499,6 +512,10 @@ reports::ReportRequest FrmTranRep::request() const {
         r.codeFrom = m_txtFrom->text().trimmed();
         r.codeTo = m_txtTo->text().trimmed();
     }
+    if (m_items->isVisibleTo(this)) {
+        r.itemFrom = m_items->from()->text().trimmed();
+        r.itemTo = m_items->to()->text().trimmed();
+    }
     r.reportDate = login.Report_Date;
     r.destination = destination();
     const QListWidgetItem* copies = m_copies->currentItem();
@@ -594,9 +611,9 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                 const reports::FileResult written =
                     reports::writeTextReport(m_session.folder(), run.text);
                 if (!written.ok) return say(written.error);
-                const reports::RawPrintResult printed =
-                    reports::printRaw(m_session.folder().textReportFile(), printerName(),
-                                      reports::textHoldsCopies(r) ? 1 : r.copies);
+                const reports::RawPrintResult printed = reports::printRaw(
+                    m_session.folder().textReportFile(), printerName(),
+                    run.copiesInText || reports::textHoldsCopies(r) ? 1 : r.copies);
                 if (!printed.ok) say(printed.error);
             }
             return;
@@ -633,7 +650,7 @@ QWidget* FrmTranRep::firstControl() const {
     if (m_typeFrame->isVisibleTo(this)) return m_detail;
     if (m_dateFrame->isVisibleTo(this)) return m_from;
     if (m_partyFrame->isVisibleTo(this)) return m_txtFrom;
-    if (m_itemFrame->isVisibleTo(this)) return m_itemFrom;
+    if (m_items->isVisibleTo(this)) return m_items->from();
     if (m_creditFrame->isVisibleTo(this)) return m_txtType1;
     if (m_intFrame->isVisibleTo(this)) return m_freeDays;
     return m_screen;

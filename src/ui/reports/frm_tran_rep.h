@@ -29,6 +29,7 @@ struct ReportRun;
 namespace quill::ui {
 
 class OutstandingPanel;
+class ItemRangeFrame;
 
 // "Reports": the one form of every report code (Report_Code). It shows the code's heading
 // (Lbl_RptHead), its variants (Frm_Type) and what the chosen variant asks for (FrmOption,
@@ -107,6 +108,7 @@ class FrmTranRep : public QWidget {
     QLineEdit* m_txtTo = nullptr;
     QLabel* m_label3 = nullptr;
     QLabel* m_label4 = nullptr;
+    ItemRangeFrame* m_items = nullptr;  // Frm_Item
     qint64 m_account = 0;
     qint64 m_accountType = 0;
     QString m_resolvedName;  // the TxtType text that m_account or m_accountType stands for
@@ -135,9 +137,6 @@ class FrmTranRep : public QWidget {
     class FinalStatementsPanel* m_final = nullptr;
 
     reports::ReportFrames m_frames;
-    QGroupBox* m_itemFrame = nullptr;  // Frm_Item
-    QLineEdit* m_itemFrom = nullptr;
-    QLineEdit* m_itemTo = nullptr;
     QGroupBox* m_creditFrame = nullptr;  // Frm_credit
     QLineEdit* m_txtType1 = nullptr;
     QCheckBox* m_checkAll = nullptr;

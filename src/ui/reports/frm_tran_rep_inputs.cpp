@@ -43,16 +43,6 @@ QGroupBox* frame(const char* name, const char* caption, QWidget* parent) {
 void FrmTranRep::buildInputFrames() {
     m_frames = reports::reportFrames(m_code);
 
-    m_itemFrame = frame("Frm_Item", "Select Code", this);
-    m_itemFrom = box("Txt_ItemFrom", 10, m_itemFrame, 1400);
-    m_itemTo = box("Txt_ItemTo", 10, m_itemFrame, 1400);
-    auto* items = new QHBoxLayout(m_itemFrame);
-    items->addWidget(new QLabel(QStringLiteral("From"), m_itemFrame));
-    items->addWidget(m_itemFrom);
-    items->addWidget(new QLabel(QStringLiteral("To"), m_itemFrame));
-    items->addWidget(m_itemTo);
-    items->addStretch(1);
-
     // Only the frames this code asks for are made; the outstanding and interest codes have
     // a panel of their own with boxes of the same names.
     if (m_frames.partyOrGarden) {
@@ -139,7 +129,6 @@ void FrmTranRep::buildInputFrames() {
 }
 
 void FrmTranRep::showCodeFrames() {
-    m_itemFrame->setVisible(m_frames.itemRange);
     if (m_checkCr) m_checkCr->setVisible(m_frames.aboveLimit);
     if (m_frames.codeRange || m_frames.documentRange) m_partyFrame->setVisible(true);
     if (m_frames.documentRange) m_partyFrame->setTitle(QStringLiteral("Select Code"));
@@ -149,10 +138,6 @@ void FrmTranRep::fillInputs(reports::ReportRequest& r) const {
     if (m_frames.bookAccount) {
         r.variant.clear();
         r.account = m_detail->currentData().toLongLong();
-    }
-    if (m_frames.itemRange) {
-        r.itemFrom = m_itemFrom->text().trimmed();
-        r.itemTo = m_itemTo->text().trimmed();
     }
     if (m_frames.partyOrGarden) {
         r.partyName = m_txtType1->text().trimmed();

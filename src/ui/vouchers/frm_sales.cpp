@@ -19,6 +19,7 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/document_printing.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
@@ -110,6 +111,17 @@ void FrmSales::buildWindow() {
         p->setMinimumWidth(twipsToPixels(1150));
         row->addWidget(p);
     }
+    // Print: the bill shown, as its invoice, to the printer.
+    m_print = new QPushButton(QStringLiteral("Print"), buttons);
+    m_print->setObjectName(QStringLiteral("CmdPrint"));
+    m_print->setAutoDefault(false);
+    m_print->setMinimumWidth(twipsToPixels(1150));
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (isEntryMode() || currentSerial() == 0) return;
+        const QString vch = m_h.txt_Vch->text().trimmed();
+        printDocument(m_session, this, caption(), QStringLiteral("INVOICE"), vch, vch);
+    });
+    row->addWidget(m_print);
     row->addSpacing(16);
     QPushButton* first = createButton(B::First, buttons);
     QScrollBar* scan = createScrollBar(buttons);
@@ -194,8 +206,8 @@ void FrmSales::setTabOrderChain() {
                                    m_k.Txt_Brokerage,   m_k.CmbBrkg,       m_k.dtp_Brdate,
                                    button(B::Save),     button(B::Cancel), grid()->deleteButton(),
                                    button(B::Add),      button(B::Change), button(B::Delete),
-                                   button(B::Find),     button(B::Exit),   button(B::First),
-                                   scrollBar(),         button(B::Last)};
+                                   button(B::Find),     button(B::Exit),   m_print,
+                                   button(B::First),    scrollBar(),       button(B::Last)};
     for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -345,6 +357,7 @@ bool FrmSales::prepareChange() {
 }
 
 void FrmSales::modeSwitched() {
+    if (m_print) m_print->setEnabled(!isEntryMode());
     if (isEntryMode()) {
         applyCategoryRules(mode() == kAdd);
         setBrokerageEnabled(m_k.Txt_Broker->text().toLongLong() > 0);

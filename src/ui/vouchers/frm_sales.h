@@ -18,6 +18,7 @@
 #include "vouchers/sales_pending.h"
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 
 namespace quill::app {
@@ -105,6 +106,7 @@ class FrmSales : public VoucherForm, public SalesColumns {
     QLabel* m_totNet = nullptr;
     QLabel* m_netAmt = nullptr;
     QLabel* m_pending = nullptr;
+    QPushButton* m_print = nullptr;  // CmdPrint
 
     QString m_enteredVch;   // the number when Add or Change began
     QString m_proposedVch;  // the number Add offered

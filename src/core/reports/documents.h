@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "app/companies.h"
+
+namespace quill::reports::documents {
+
+// Refusals of the printed documents.
+inline const QString kPartyNotFound = QStringLiteral("Party Code Not Found");
+inline const QString kNothingInRange = QStringLiteral("There Is Nothing To Print In This Range...");
+
+// The invoice's terms are printed condensed in this many characters, about kTermWidthPrinted
+// characters of normal print; the charges follow them.
+constexpr int kTermWidth = 70;
+constexpr int kTermWidthPrinted = 41;
+
+// The closing clause of the demand-draft letter.
+inline const QString kDraftClause = QStringLiteral(
+    " in your favour, as an advance against the consignment of tea to be despatched by you to "
+    "us.");
+
+// The house's fixed sentences: the jurisdiction and the place of delivery, naming the
+// company's city.
+QString jurisdiction(const app::Company& co);
+QString deliveryCaption(const app::Company& co);
+
+}  // namespace quill::reports::documents

@@ -1,0 +1,779 @@
+#include "reports/stock_reports.h"
+
+#include <map>
+
+#include "reports/report_definitions.h"
+
+namespace quill::reports {
+
+namespace {
+
+using data::Money;
+using data::Refusal;
+
+QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+Money chests(qint64 n) { return Money::fromInt(n); }
+
+Column textColumn(const char* field, const char* caption, int width) {
+    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
+}
+Column amountColumn(const char* field, const char* caption, int width, int decimals,
+                    bool total = true) {
+    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
+    c.decimals = decimals;
+    c.total = total;
+    return c;
+}
+
+// The lot-range and category conditions of the stock reports on Item_Mast i.
+QString lotConditions(const ReportRequest& r, bool categories, QVariantList& params) {
+    QString where;
+    if (r.variant == QLatin1String("Range")) {
+        where += " AND i.It_Code >= ? AND i.It_Code <= ?";
+        params << r.itemFrom.trimmed() << r.itemTo.trimmed();
+    }
+    if (!categories) return where;
+    if (r.stockSource == QLatin1String("Consig")) {
+        where += " AND i.Category = ?";
+        params << 0;
+    } else if (r.stockSource == QLatin1String("Purc")) {
+        if (r.stockKind == QLatin1String("RD") || r.stockKind == QLatin1String("OGS")) {
+            where += " AND i.Category = ?";
+            params << (r.stockKind == QLatin1String("RD") ? 1 : 2);
+        } else {
+            where += " AND i.Category <> ?";
+            params << 0;
+        }
+    }
+    return where;
+}
+
+QString movementName(const QString& type) {
+    static const std::map<QString, QString> names = {
+        {"OP", "Opening Stock"}, {"PU", "Purchase"}, {"CN", "Consignment"},
+        {"SR", "Sales Return"},  {"SL", "Sales"},    {"PR", "Purchase Return"},
+        {"SD", "Stock Damage"}};
+    const auto it = names.find(type.trimmed());
+    return it == names.end() ? type : it->second;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Stock statement and stock ledger
+
+RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
+    RowSet set;
+    set.fields = {"Code_It", "It_Code", "Garden",  "Grade",      "Invoice", "Per_Chest", "Opening",
+                  "In",      "Out",     "Closing", "Closing_Kg", "Rate",    "Value"};
+    QVariantList params{data::dateValue(r.toDate),
+                        data::dateValue(r.fromDate),
+                        data::dateValue(r.toDate),
+                        data::dateValue(r.fromDate),
+                        data::dateValue(r.toDate),
+                        r.Co_Code,
+                        r.Co_Code};
+    const QString where = lotConditions(r, true, params);
+    // Stok_Bal holds each lot's chests now; the movements after the to-date are taken off.
+    const auto rows = db.rows(
+        "SELECT i.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, i.Rate, "
+        "i.Eff_Rate, b.Chest_In - b.Chest_Out AS Now_Chests, COALESCE(m.After_Chests, 0) AS "
+        "After_Chests, COALESCE(m.In_Chests, 0) AS In_Chests, COALESCE(m.Out_Chests, 0) AS "
+        "Out_Chests FROM Item_Mast i "
+        "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
+        "LEFT JOIN (SELECT Co_Code, Code_It, "
+        "SUM(CASE WHEN Vch_Date > ? THEN Sign * Chest_Qty ELSE 0 END) AS After_Chests, "
+        "SUM(CASE WHEN Sign = 1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
+        "AS In_Chests, "
+        "SUM(CASE WHEN Sign = -1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
+        "AS Out_Chests FROM Stok_Move WHERE Co_Code = ? GROUP BY Co_Code, Code_It) m "
+        "ON m.Co_Code = i.Co_Code AND m.Code_It = i.Code_It "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+        "WHERE i.Co_Code = ?" +
+            where + " ORDER BY i.It_Code, i.Code_It",
+        params);
+    const bool effective = r.rateFlag.trimmed().startsWith(QLatin1Char('E'), Qt::CaseInsensitive);
+    for (const QSqlRecord& row : rows) {
+        const qint64 closing =
+            data::toInt(row.value("Now_Chests")) - data::toInt(row.value("After_Chests"));
+        const qint64 in = data::toInt(row.value("In_Chests"));
+        const qint64 out = data::toInt(row.value("Out_Chests"));
+        const qint64 opening = closing - in + out;
+        if (opening == 0 && in == 0 && out == 0 && closing == 0) continue;
+        const Money perChest = Money::fromVariant(row.value("Per_Chest"));
+        const Money kg = perChest * closing;
+        const Money rate = Money::fromVariant(row.value(effective ? "Eff_Rate" : "Rate"));
+        set.add({Value::count(data::toInt(row.value("Code_It"))),
+                 Value::text(data::text(row.value("It_Code")).trimmed()),
+                 Value::text(data::text(row.value("Gard_Name")).trimmed()),
+                 Value::text(data::text(row.value("Grad_Name")).trimmed()),
+                 Value::text(data::text(row.value("Invoice")).trimmed()), Value::money(perChest),
+                 Value::money(chests(opening)), Value::money(chests(in)), Value::money(chests(out)),
+                 Value::money(chests(closing)), Value::money(kg), Value::money(rate),
+                 Value::money(Money::product(kg, rate, 2))});
+    }
+    return set;
+}
+
+Layout stockStatementLayout() {
+    Layout l;
+    l.code = QStringLiteral("STKS");
+    l.columns = {textColumn("It_Code", "Lot", 10),
+                 textColumn("Garden", "Garden", 12),
+                 textColumn("Grade", "Grade", 7),
+                 textColumn("Invoice", "Inv.", 6),
+                 amountColumn("Per_Chest", "Kg/Ch", 5, 1, false),
+                 amountColumn("Opening", "Opening", 7, 0),
+                 amountColumn("In", "In", 6, 0),
+                 amountColumn("Out", "Out", 6, 0),
+                 amountColumn("Closing", "Closing", 7, 0),
+                 amountColumn("Closing_Kg", "Kg", 9, 1),
+                 amountColumn("Rate", "Rate", 7, 2, false),
+                 amountColumn("Value", "Value", 12, 2)};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+RowSet stockLedgerRows(data::Database& db, const ReportRequest& r) {
+    RowSet set;
+    set.fields = {"Code_It", "Lot", "Date", "Particulars", "Vch", "In", "Out"};
+    QVariantList params{r.Co_Code, data::dateValue(r.toDate)};
+    const QString where = lotConditions(r, false, params);
+    const auto rows = db.rows(
+        "SELECT m.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, m.Sign, m.Chest_Qty, "
+        "m.Vch_Date, m.Vch, m.Vch_Type FROM Stok_Move m "
+        "JOIN Item_Mast i ON i.Co_Code = m.Co_Code AND i.Code_It = m.Code_It "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+        "WHERE m.Co_Code = ? AND (m.Vch_Date IS NULL OR m.Vch_Date <= ?)" +
+            where + " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No",
+        params);
+    size_t i = 0;
+    while (i < rows.size()) {
+        const qint64 code = data::toInt(rows[i].value("Code_It"));
+        const QString lot = data::text(rows[i].value("It_Code")).trimmed() + "  " +
+                            data::text(rows[i].value("Gard_Name")).trimmed() + " " +
+                            data::text(rows[i].value("Grad_Name")).trimmed() + "  Inv. " +
+                            data::text(rows[i].value("Invoice")).trimmed();
+        qint64 opening = 0;
+        size_t j = i;
+        std::vector<const QSqlRecord*> moves;
+        for (; j < rows.size() && data::toInt(rows[j].value("Code_It")) == code; ++j) {
+            const QDate date = data::toDate(rows[j].value("Vch_Date"));
+            const qint64 n =
+                data::toInt(rows[j].value("Chest_Qty")) * data::toInt(rows[j].value("Sign"));
+            if (!date.isValid() || date < r.fromDate)
+                opening += n;
+            else
+                moves.push_back(&rows[j]);
+        }
+        if (opening != 0)
+            set.add({Value::count(code), Value::text(lot), Value::date(r.fromDate),
+                     Value::text(QStringLiteral("Opening Balance")), Value::text(QString()),
+                     Value::money(chests(opening > 0 ? opening : 0)),
+                     Value::money(chests(opening < 0 ? -opening : 0))});
+        for (const QSqlRecord* m : moves) {
+            const qint64 n = data::toInt(m->value("Chest_Qty"));
+            const bool in = data::toInt(m->value("Sign")) > 0;
+            set.add({Value::count(code), Value::text(lot),
+                     Value::date(data::toDate(m->value("Vch_Date"))),
+                     Value::text(movementName(data::text(m->value("Vch_Type")))),
+                     Value::text(data::text(m->value("Vch")).trimmed()),
+                     Value::money(chests(in ? n : 0)), Value::money(chests(in ? 0 : n))});
+        }
+        i = j;
+    }
+    return set;
+}
+
+Layout stockLedgerLayout() {
+    Layout l;
+    l.code = QStringLiteral("STKL");
+    Column in = amountColumn("In", "In", 8, 0);
+    in.blankZero = true;
+    Column out = amountColumn("Out", "Out", 8, 0);
+    out.blankZero = true;
+    Column balance{kBalanceField, QStringLiteral("Balance"), 9, Align::Right};
+    balance.decimals = 0;
+    l.columns = {Column{"Date", "Date", 10, Align::Left},
+                 textColumn("Particulars", "Particulars", 18),
+                 textColumn("Vch", "Vch. No.", 8),
+                 in,
+                 out,
+                 balance};
+    GroupLevel lot;
+    lot.keyField = QStringLiteral("Code_It");
+    lot.headingField = QStringLiteral("Lot");
+    lot.caption = QStringLiteral("Lot");
+    lot.totalLabel = QStringLiteral("Total");
+    lot.closingLabel = QStringLiteral("Closing Chests");
+    l.groups = {lot};
+    l.balance = RunningBalance{QStringLiteral("In"), QStringLiteral("Out"), 0};
+    l.balance->carriedLabel = QStringLiteral("Chests c/f");
+    l.balance->broughtLabel = QStringLiteral("Chests b/f");
+    l.labelColumn = 1;
+    l.linesPerPage = 60;
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sales and purchase registers
+
+namespace {
+
+// The register of sales bills (Sales) or of sales returns (Sales_Return).
+RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
+    RowSet set;
+    set.fields = {"Date", "Vch",   "Party", "Broker", "Chests",
+                  "Kg",   "Goods", "Taxes", "Others", "Total"};
+    // Lines are joined to their lots by company and lot number: lot numbers are per company.
+    const auto rows = c.db.rows(
+        "SELECT s.Bill_No, s.Vch, s.Bill_Date, a.Ac_Name, k.Ac_Name AS Bk_Name, s.Net_Amt, "
+        "s.ST_Amt, s.Sur_Amt, s.CST_Amt, s.Disc_Amt, s.Del_Amt, s.Oth_Chg1, s.Oth_Chg2, "
+        "s.Round_Off, s.Tot_Amt, "
+        "(SELECT SUM(d.Chest_Qty) FROM " +
+            detail +
+            " d WHERE d.Co_Code = s.Co_Code AND "
+            "d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Chests, "
+            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
+            detail +
+            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
+            "d.Co_Code = s.Co_Code AND d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Kg "
+            "FROM " +
+            header +
+            " s LEFT JOIN Acct_Mast a ON a.Code_Ac = s.Code_Ac "
+            "LEFT JOIN Acct_Mast k ON k.Code_Ac = s.BK_Code "
+            "WHERE s.Co_Code = ? AND s.Co_Year = ? AND s.Bill_Date >= ? AND s.Bill_Date <= ? "
+            "ORDER BY s.Bill_Date, s.Bill_No",
+        {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
+         data::dateValue(c.request.toDate)});
+    for (const QSqlRecord& r : rows) {
+        auto m = [&](const char* f) { return Money::fromVariant(r.value(f)); };
+        set.add(
+            {Value::date(data::toDate(r.value("Bill_Date"))),
+             Value::text(data::text(r.value("Vch")).trimmed()),
+             Value::text(data::text(r.value("Ac_Name")).trimmed()),
+             Value::text(data::text(r.value("Bk_Name")).trimmed()),
+             Value::money(chests(data::toInt(r.value("Chests")))), Value::money(m("Kg")),
+             Value::money(m("Net_Amt")), Value::money(m("ST_Amt") + m("Sur_Amt") + m("CST_Amt")),
+             Value::money(m("Del_Amt") + m("Oth_Chg1") + m("Oth_Chg2") + m("Round_Off") -
+                          m("Disc_Amt")),
+             Value::money(m("Tot_Amt"))},
+            RowLink::voucher(0, c.request.Co_Year, data::toInt(r.value("Bill_No")),
+                             data::text(r.value("Vch")).trimmed()));
+    }
+    return set;
+}
+
+Layout salesRegisterLayout(const QString& code) {
+    Layout l;
+    l.code = code;
+    l.variant = QStringLiteral("Register");
+    l.columns = {
+        Column{"Date", "Date", 10, Align::Left}, textColumn("Vch", "Bill No.", 8),
+        textColumn("Party", "Party", 22),        textColumn("Broker", "Broker", 14),
+        amountColumn("Chests", "Chests", 6, 0),  amountColumn("Kg", "Nett Kg", 9, 1),
+        amountColumn("Goods", "Goods", 12, 2),   amountColumn("Taxes", "Taxes", 10, 2),
+        amountColumn("Others", "Others", 10, 2), amountColumn("Total", "Bill Amount", 12, 2)};
+    l.labelColumn = 2;
+    l.reportTotalLabel = QStringLiteral("Total");
+    l.linesPerPage = 60;
+    l.landscape = true;
+    return l;
+}
+
+// The register of purchases (Purchase) or of purchase returns (Purchase_Return, which keeps no
+// bill number and no rounding).
+RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
+    const bool returns = header == QLatin1String("Purchase_Return");
+    RowSet set;
+    set.fields = {"Category", "Category_Name", "Date",   "Vch",  "Bill", "Party", "Chests",
+                  "Kg",       "Goods",         "Others", "Total"};
+    const auto rows = c.db.rows(
+        "SELECT p.Vch_No, p.Vch, p.Vch_Date, " +
+            QString(returns ? "p.Chl_No AS Pbill_No, 0 AS Round_Off" : "p.Pbill_No, p.Round_Off") +
+            ", p.Category, a.Ac_Name, p.Net_Amt, "
+            "p.Oth_Amt1, p.Oth_Amt2, p.Oth_Amt3, p.Oth_Amt4, p.Oth_Amt5, p.Tot_Amt, "
+            "(SELECT SUM(d.Chest_Qty) FROM " +
+            detail +
+            " d WHERE d.Co_Code = p.Co_Code AND "
+            "d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Chests, "
+            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
+            detail +
+            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
+            "d.Co_Code = p.Co_Code AND d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Kg "
+            "FROM " +
+            header +
+            " p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
+            "WHERE p.Co_Code = ? AND p.Co_Year = ? AND p.Vch_Date >= ? AND p.Vch_Date <= ? "
+            "ORDER BY p.Category, p.Vch_Date, p.Vch_No",
+        {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
+         data::dateValue(c.request.toDate)});
+    for (const QSqlRecord& r : rows) {
+        auto m = [&](const char* f) { return Money::fromVariant(r.value(f)); };
+        const int category = int(data::toInt(r.value("Category")));
+        set.add({Value::count(category),
+                 Value::text(category == 1 ? QStringLiteral("OGS") : QStringLiteral("RD")),
+                 Value::date(data::toDate(r.value("Vch_Date"))),
+                 Value::text(data::text(r.value("Vch")).trimmed()),
+                 Value::text(data::text(r.value("Pbill_No")).trimmed()),
+                 Value::text(data::text(r.value("Ac_Name")).trimmed()),
+                 Value::money(chests(data::toInt(r.value("Chests")))), Value::money(m("Kg")),
+                 Value::money(m("Net_Amt")),
+                 Value::money(m("Oth_Amt1") + m("Oth_Amt2") + m("Oth_Amt3") + m("Oth_Amt4") +
+                              m("Oth_Amt5") + m("Round_Off")),
+                 Value::money(m("Tot_Amt"))},
+                RowLink::voucher(0, c.request.Co_Year, data::toInt(r.value("Vch_No")),
+                                 data::text(r.value("Vch")).trimmed()));
+    }
+    return set;
+}
+
+Layout purchaseRegisterLayout(const QString& code) {
+    Layout l;
+    l.code = code;
+    l.variant = QStringLiteral("Register");
+    l.columns = {
+        Column{"Date", "Date", 10, Align::Left},    textColumn("Vch", "Vch No.", 8),
+        textColumn("Bill", "Bill No.", 10),         textColumn("Party", "Party", 24),
+        amountColumn("Chests", "Chests", 6, 0),     amountColumn("Kg", "Nett Kg", 9, 1),
+        amountColumn("Goods", "Goods", 12, 2),      amountColumn("Others", "Others", 10, 2),
+        amountColumn("Total", "Bill Amount", 12, 2)};
+    GroupLevel category;
+    category.keyField = QStringLiteral("Category");
+    category.headingField = QStringLiteral("Category_Name");
+    category.caption = QStringLiteral("Category");
+    category.totalLabel = QStringLiteral("Total");
+    l.groups = {category};
+    l.labelColumn = 3;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    l.landscape = true;
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// Master lists
+
+struct MasterList {
+    const char* code;
+    const char* title;
+    bool numeric;  // the range is of numbers
+    bool items;    // the range is in Txt_ItemFrom/Txt_ItemTo
+};
+
+const MasterList kMasters[] = {
+    {"GARDEN", "Garden Master ", false, false}, {"GRADE", "Grade Master ", false, false},
+    {"ITEM", "Item Master ", false, true},      {"GROUP", "Group Master ", true, false},
+    {"PARTY", "Party Master ", true, false},
+};
+
+Refusal checkMasterRange(const ReportContext& c, const MasterList& m) {
+    const QString from = (m.items ? c.request.itemFrom : c.request.codeFrom).trimmed();
+    const QString to = (m.items ? c.request.itemTo : c.request.codeTo).trimmed();
+    const QString fromBox = m.items ? QStringLiteral("Txt_ItemFrom") : QStringLiteral("TxtFrom");
+    const QString toBox = m.items ? QStringLiteral("Txt_ItemTo") : QStringLiteral("TxtTo");
+    if (from.isEmpty()) return Refusal::invalid(report_texts::kChooseCodes, fromBox);
+    if (to.isEmpty()) return Refusal::invalid(report_texts::kChooseCodes, toBox);
+    if (m.numeric) {
+        bool a = false, b = false;
+        const qint64 f = from.toLongLong(&a), t = to.toLongLong(&b);
+        if (!a) return Refusal::invalid(report_texts::kChooseCodes, fromBox);
+        if (!b || t < f) return Refusal::invalid(report_texts::kChooseCodes, toBox);
+    } else if (to < from) {
+        return Refusal::invalid(report_texts::kChooseCodes, toBox);
+    }
+    return {};
+}
+
+RowSet masterRows(const ReportContext& c, const MasterList& m) {
+    RowSet set;
+    const QString code = QLatin1String(m.code);
+    const QString from = (m.items ? c.request.itemFrom : c.request.codeFrom).trimmed();
+    const QString to = (m.items ? c.request.itemTo : c.request.codeTo).trimmed();
+    auto t = [](const QVariant& v) { return Value::text(data::text(v).trimmed()); };
+    if (code == QLatin1String("GARDEN") || code == QLatin1String("GRADE")) {
+        const bool garden = code == QLatin1String("GARDEN");
+        set.fields = {"Code", "Short", "Name"};
+        const QString sql =
+            garden ? "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Gard_Code >= ? "
+                     "AND Gard_Code <= ? ORDER BY Gard_Code"
+                   : "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast WHERE Grad_Code >= ? "
+                     "AND Grad_Code <= ? ORDER BY Grad_Code";
+        for (const QSqlRecord& r : c.db.rows(sql, {from, to}))
+            set.add({Value::count(data::toInt(r.value(0))), t(r.value(1)), t(r.value(2))});
+    } else if (code == QLatin1String("ITEM")) {
+        set.fields = {"It_Code",   "Garden", "Grade",    "Invoice",
+                      "Per_Chest", "Date",   "Category", "Rate"};
+        for (const QSqlRecord& r :
+             c.db.rows("SELECT i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, "
+                       "i.PVch_Date, i.Category, i.Rate FROM Item_Mast i "
+                       "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+                       "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+                       "WHERE i.Co_Code = ? AND i.It_Code >= ? AND i.It_Code <= ? "
+                       "ORDER BY i.It_Code, i.Code_It",
+                       {c.request.Co_Code, from, to})) {
+            const int cat = int(data::toInt(r.value(6)));
+            set.add({t(r.value(0)), t(r.value(1)), t(r.value(2)), t(r.value(3)),
+                     Value::money(Money::fromVariant(r.value(4))),
+                     Value::date(data::toDate(r.value(5))),
+                     Value::text(cat == 0   ? QStringLiteral("Consignment")
+                                 : cat == 2 ? QStringLiteral("OGS")
+                                            : QStringLiteral("RD")),
+                     Value::money(Money::fromVariant(r.value(7)))});
+        }
+    } else if (code == QLatin1String("GROUP")) {
+        set.fields = {"Code", "Name", "Under"};
+        for (const QSqlRecord& r : c.db.rows(
+                 "SELECT b.Gr_Code, b.Gr_Name, u.Gr_Name FROM Bsgr_Mast b LEFT JOIN Bsgr_Mast u "
+                 "ON u.Gr_Code = b.Gr_Under WHERE b.Gr_Code >= ? AND b.Gr_Code <= ? "
+                 "ORDER BY b.Gr_Code",
+                 {from.toLongLong(), to.toLongLong()}))
+            set.add({Value::count(data::toInt(r.value(0))), t(r.value(1)), t(r.value(2))});
+    } else {
+        set.fields = {"Code", "Name", "Address", "City", "Phone", "Group"};
+        for (const QSqlRecord& r : c.db.rows(
+                 "SELECT a.Code_Ac, a.Ac_Name, a.Add1, a.City, a.Phone, b.Gr_Name FROM Acct_Mast a "
+                 "LEFT JOIN Bsgr_Mast b ON b.Gr_Code = a.Gr_Code WHERE a.Code_Ac >= ? AND "
+                 "a.Code_Ac <= ? ORDER BY a.Code_Ac",
+                 {from.toLongLong(), to.toLongLong()}))
+            set.add({Value::count(data::toInt(r.value(0))), t(r.value(1)), t(r.value(2)),
+                     t(r.value(3)), t(r.value(4)), t(r.value(5))});
+    }
+    return set;
+}
+
+Layout masterLayout(const MasterList& m) {
+    Layout l;
+    l.code = QLatin1String(m.code);
+    const QString code = l.code;
+    if (code == QLatin1String("GARDEN") || code == QLatin1String("GRADE"))
+        l.columns = {Column{"Code", "No.", 6, Align::Right}, textColumn("Short", "Code", 8),
+                     textColumn("Name", "Name", 40)};
+    else if (code == QLatin1String("ITEM"))
+        l.columns = {textColumn("It_Code", "Lot", 12),
+                     textColumn("Garden", "Garden", 16),
+                     textColumn("Grade", "Grade", 8),
+                     textColumn("Invoice", "Invoice", 8),
+                     amountColumn("Per_Chest", "Kg/Ch", 6, 1, false),
+                     Column{"Date", "Date", 10, Align::Left},
+                     textColumn("Category", "Category", 11),
+                     amountColumn("Rate", "Rate", 9, 2, false)};
+    else if (code == QLatin1String("GROUP"))
+        l.columns = {Column{"Code", "Code", 6, Align::Right}, textColumn("Name", "Group", 36),
+                     textColumn("Under", "Under", 30)};
+    else
+        l.columns = {Column{"Code", "Code", 6, Align::Right}, textColumn("Name", "Party", 30),
+                     textColumn("Address", "Address", 24),    textColumn("City", "City", 14),
+                     textColumn("Phone", "Phone", 14),        textColumn("Group", "Group", 20)};
+    l.linesPerPage = 60;
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// Stock damage
+
+RowSet stockDamageRows(const ReportContext& c) {
+    RowSet set;
+    set.fields = {"Vch_No", "Voucher", "Lot",   "Garden", "Grade", "Invoice",
+                  "Chests", "Kg",      "Short", "Rate",   "Amount"};
+    // Voucher numbers compared as texts, as bound values; lines joined to their lots by
+    // company and lot number.
+    const auto rows = c.db.rows(
+        "SELECT h.Vch_No, h.Vch, h.Vch_Date, h.Con_Vch, h.Ref_No, h.Ref_Date, i.It_Code, "
+        "g.Gard_Name, r.Grad_Name, i.Invoice, i.Per_Chest, d.Chest_Qty, d.Short_Qty, d.Rate, "
+        "d.Amount FROM Stok_Aduj h JOIN Stok_Aduj_Detl d ON d.Co_Code = h.Co_Code AND "
+        "d.Co_Year = h.Co_Year AND d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = "
+        "d.Co_Code AND i.Code_It = d.Code_It LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad WHERE h.Co_Code = ? AND "
+        "h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? ORDER BY h.Vch_No, d.sr_no",
+        {c.request.Co_Code, c.request.Co_Year, c.request.codeFrom.trimmed(),
+         c.request.codeTo.trimmed()});
+    for (const QSqlRecord& r : rows) {
+        const qint64 n = data::toInt(r.value("Chest_Qty"));
+        QString voucher = "Vch No. " + data::text(r.value("Vch")).trimmed() + "  Dt. " +
+                          data::toDate(r.value("Vch_Date")).toString("dd-MM-yyyy");
+        const QString con = data::text(r.value("Con_Vch")).trimmed();
+        if (!con.isEmpty()) voucher += "  Consignment " + con;
+        const QString ref = data::text(r.value("Ref_No")).trimmed();
+        if (!ref.isEmpty())
+            voucher += "  Ref. " + ref + " Dt. " +
+                       data::toDate(r.value("Ref_Date")).toString("dd-MM-yyyy");
+        set.add({Value::count(data::toInt(r.value("Vch_No"))), Value::text(voucher),
+                 Value::text(data::text(r.value("It_Code")).trimmed()),
+                 Value::text(data::text(r.value("Gard_Name")).trimmed()),
+                 Value::text(data::text(r.value("Grad_Name")).trimmed()),
+                 Value::text(data::text(r.value("Invoice")).trimmed()), Value::money(chests(n)),
+                 Value::money(Money::fromVariant(r.value("Per_Chest")) * n),
+                 Value::money(Money::fromVariant(r.value("Short_Qty"))),
+                 Value::money(Money::fromVariant(r.value("Rate"))),
+                 Value::money(Money::fromVariant(r.value("Amount")))});
+    }
+    return set;
+}
+
+Layout stockDamageLayout() {
+    Layout l;
+    l.code = QStringLiteral("STDEMAGE");
+    l.columns = {textColumn("Lot", "Lot", 12),           textColumn("Garden", "Garden", 14),
+                 textColumn("Grade", "Grade", 8),        textColumn("Invoice", "Invoice", 8),
+                 amountColumn("Chests", "Chests", 6, 0), amountColumn("Kg", "Kg", 9, 1),
+                 amountColumn("Short", "Short", 7, 1),   amountColumn("Rate", "Rate", 8, 2, false),
+                 amountColumn("Amount", "Amount", 12, 2)};
+    GroupLevel voucher;
+    voucher.keyField = QStringLiteral("Vch_No");
+    voucher.headingField = QStringLiteral("Voucher");
+    voucher.caption = QStringLiteral("Voucher");
+    voucher.totalLabel = QStringLiteral("Total");
+    l.groups = {voucher};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// Consignments pending
+
+RowSet consignmentPendingRows(const ReportContext& c) {
+    RowSet set;
+    set.fields = {"Vch_No",  "Consignment", "Lot",      "Garden", "Grade",
+                  "Invoice", "Received",    "Disposed", "Pending"};
+    // The chests still unsold and undamaged of each lot are its stock balance now.
+    const auto rows = c.db.rows(
+        "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, i.It_Code, g.Gard_Name, "
+        "r.Grad_Name, i.Invoice, d.Chest_Qty, b.Chest_In, b.Chest_Out FROM Consignment h "
+        "JOIN Consignment_Detl d ON d.Co_Code = h.Co_Code AND d.Co_Year = h.Co_Year AND "
+        "d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = "
+        "d.Code_It LEFT JOIN Stok_Bal b ON b.Co_Code = d.Co_Code AND b.Code_It = d.Code_It "
+        "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac LEFT JOIN Gard_Mast g ON g.Code_Gard = "
+        "i.Code_Gard LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad WHERE h.Co_Code = ? AND "
+        "h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? ORDER BY h.Vch_No, d.Sr_No",
+        {c.request.Co_Code, c.request.Co_Year, c.request.codeFrom.trimmed(),
+         c.request.codeTo.trimmed()});
+    for (const QSqlRecord& r : rows) {
+        const QString heading = "Consignment " + data::text(r.value("Vch")).trimmed() + "  Dt. " +
+                                data::toDate(r.value("Arrival_Date")).toString("dd-MM-yyyy") +
+                                "  " + data::text(r.value("Ac_Name")).trimmed();
+        const qint64 in = data::toInt(r.value("Chest_In"));
+        const qint64 out = data::toInt(r.value("Chest_Out"));
+        set.add({Value::count(data::toInt(r.value("Vch_No"))), Value::text(heading),
+                 Value::text(data::text(r.value("It_Code")).trimmed()),
+                 Value::text(data::text(r.value("Gard_Name")).trimmed()),
+                 Value::text(data::text(r.value("Grad_Name")).trimmed()),
+                 Value::text(data::text(r.value("Invoice")).trimmed()),
+                 Value::money(chests(data::toInt(r.value("Chest_Qty")))), Value::money(chests(out)),
+                 Value::money(chests(in - out))});
+    }
+    return set;
+}
+
+Layout consignmentPendingLayout() {
+    Layout l;
+    l.code = QStringLiteral("CONSIGNPEN");
+    l.columns = {textColumn("Lot", "Lot", 12),
+                 textColumn("Garden", "Garden", 14),
+                 textColumn("Grade", "Grade", 8),
+                 textColumn("Invoice", "Invoice", 8),
+                 amountColumn("Received", "Received", 8, 0),
+                 amountColumn("Disposed", "Sold/Dmg.", 9, 0),
+                 amountColumn("Pending", "Pending", 8, 0)};
+    GroupLevel consignment;
+    consignment.keyField = QStringLiteral("Vch_No");
+    consignment.headingField = QStringLiteral("Consignment");
+    consignment.caption = QStringLiteral("Consignment");
+    consignment.totalLabel = QStringLiteral("Total");
+    l.groups = {consignment};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+Refusal checkVoucherRange(const ReportContext& c) {
+    const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
+    if (from.isEmpty())
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtFrom"));
+    if (to.isEmpty() || to < from)
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtTo"));
+    return {};
+}
+
+}  // namespace
+
+MasterRange masterRangePreset(data::Database& db, const QString& code, int coCode) {
+    MasterRange range;
+    auto fill = [&](const QString& sqlFirst, const QString& sqlLast, const QVariantList& params) {
+        const auto first = db.rows(sqlFirst, params);
+        const auto last = db.rows(sqlLast, params);
+        if (first.empty() || last.empty()) return;
+        range.from = data::text(first.front().value(0)).trimmed();
+        range.fromName = data::text(first.front().value(1)).trimmed();
+        range.to = data::text(last.front().value(0)).trimmed();
+        range.toName = data::text(last.front().value(1)).trimmed();
+    };
+    if (code == QLatin1String("GARDEN"))
+        fill("SELECT Gard_Code, Gard_Name FROM Gard_Mast ORDER BY Gard_Code LIMIT 1",
+             "SELECT Gard_Code, Gard_Name FROM Gard_Mast ORDER BY Gard_Code DESC LIMIT 1", {});
+    else if (code == QLatin1String("GRADE"))
+        fill("SELECT Grad_Code, Grad_Name FROM Grad_Mast ORDER BY Grad_Code LIMIT 1",
+             "SELECT Grad_Code, Grad_Name FROM Grad_Mast ORDER BY Grad_Code DESC LIMIT 1", {});
+    else if (code == QLatin1String("GROUP"))
+        fill("SELECT Gr_Code, Gr_Name FROM Bsgr_Mast ORDER BY Gr_Code LIMIT 1",
+             "SELECT Gr_Code, Gr_Name FROM Bsgr_Mast ORDER BY Gr_Code DESC LIMIT 1", {});
+    else if (code == QLatin1String("PARTY"))
+        fill("SELECT Code_Ac, Ac_Name FROM Acct_Mast ORDER BY Code_Ac LIMIT 1",
+             "SELECT Code_Ac, Ac_Name FROM Acct_Mast ORDER BY Code_Ac DESC LIMIT 1", {});
+    else if (code == QLatin1String("ITEM") || code == QLatin1String("STKL") ||
+             code == QLatin1String("STKS"))
+        fill("SELECT It_Code, It_Code FROM Item_Mast WHERE Co_Code = ? ORDER BY It_Code LIMIT 1",
+             "SELECT It_Code, It_Code FROM Item_Mast WHERE Co_Code = ? ORDER BY It_Code DESC "
+             "LIMIT 1",
+             {coCode});
+    return range;
+}
+
+CodeRange codeRangeOf(const QString& code) {
+    static const std::map<QString, CodeRange> ranges = {
+        {"INVOICE", CodeRange::Documents},  {"PRECEIPT", CodeRange::Documents},
+        {"DDLETTER", CodeRange::Documents}, {"ACSALE", CodeRange::Documents},
+        {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
+        {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
+        {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items}};
+    const auto it = ranges.find(code);
+    return it == ranges.end() ? CodeRange::None : it->second;
+}
+
+QString lastDocument(data::Database& db, const QString& code, int coCode, const QString& coYear) {
+    QString sql;
+    if (code == QLatin1String("INVOICE"))
+        sql = "SELECT Vch FROM Sales WHERE Co_Code = ? AND Co_Year = ? ORDER BY Bill_No DESC";
+    else if (code == QLatin1String("PRECEIPT"))
+        sql =
+            "SELECT Ref_No FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = 'C' AND "
+            "Ref_No > 0 ORDER BY Ref_No DESC";
+    else if (code == QLatin1String("DDLETTER"))
+        sql =
+            "SELECT Ref_No FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = 'B' AND "
+            "Sign = 'D' AND Ref_No > 0 ORDER BY Ref_No DESC";
+    else if (code == QLatin1String("STDEMAGE"))
+        sql = "SELECT Vch FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No DESC";
+    else if (code == QLatin1String("CONSIGNPEN"))
+        sql =
+            "SELECT Vch FROM Consignment WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No "
+            "DESC";
+    else if (code == QLatin1String("ACSALE"))
+        sql =
+            "SELECT Ac_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No IS NOT "
+            "NULL ORDER BY Ac_No DESC";
+    else
+        return {};
+    const auto rows = db.rows(sql + " LIMIT 1", {coCode, coYear});
+    return rows.empty() ? QString() : data::text(rows.front().value(0)).trimmed();
+}
+
+std::vector<ReportDefinition> stockReports() {
+    std::vector<ReportDefinition> out;
+    for (const char* variant : {"All", "Range"}) {
+        ReportDefinition stks;
+        stks.code = QStringLiteral("STKS");
+        stks.variant = QLatin1String(variant);
+        stks.layout = stockStatementLayout;
+        stks.rows = [](const ReportContext& c) { return stockStatementRows(c.db, c.request); };
+        stks.formulas = [](const ReportContext& c, Formulas& f) {
+            f.Title = "STOCK STATEMENT FROM  " + dmySlash(c.request.fromDate) + " TO " +
+                      dmySlash(c.request.toDate);
+            f.values = {{"FDATE", c.request.fromDate.toString("yyyy,MM,dd")},
+                        {"Rate_Flag", c.request.rateFlag.left(1)}};
+        };
+        out.push_back(stks);
+
+        ReportDefinition stkl;
+        stkl.code = QStringLiteral("STKL");
+        stkl.variant = QLatin1String(variant);
+        stkl.layout = stockLedgerLayout;
+        stkl.rows = [](const ReportContext& c) { return stockLedgerRows(c.db, c.request); };
+        stkl.formulas = [](const ReportContext& c, Formulas& f) {
+            f.Title = "STOCK LEDGER FROM  " + dmySlash(c.request.fromDate) + " TO " +
+                      dmySlash(c.request.toDate);
+            f.values = {{"FDATE", c.request.fromDate.toString("yyyy,MM,dd")}};
+        };
+        out.push_back(stkl);
+    }
+
+    // The registers: code, kind of voucher, title.
+    struct Register {
+        const char* code;
+        bool sales;
+        const char* header;
+        const char* detail;
+        const char* title;
+    };
+    for (const Register& g :
+         {Register{"SALE", true, "Sales", "Sales_Detl", "Sales Register Report From "},
+          Register{"SALERTN", true, "Sales_Return", "Sales_Return_Detl",
+                   "Sales Return Register Report From "},
+          Register{"PURCHASE", false, "Purchase", "Purchase_Detl",
+                   "Category Wise Purchase Register Report From "},
+          Register{"PURCHASERTN", false, "Purchase_Return", "Purchase_Return_Detl",
+                   "Purchase_Return Register Report From "}}) {
+        ReportDefinition d;
+        d.code = QLatin1String(g.code);
+        d.variant = QStringLiteral("Register");
+        const QString code = d.code, header = QLatin1String(g.header),
+                      detail = QLatin1String(g.detail), title = QLatin1String(g.title);
+        if (g.sales) {
+            d.layout = [code] { return salesRegisterLayout(code); };
+            d.rows = [header, detail](const ReportContext& c) {
+                return salesRegisterRows(c, header, detail);
+            };
+        } else {
+            d.layout = [code] { return purchaseRegisterLayout(code); };
+            d.rows = [header, detail](const ReportContext& c) {
+                return purchaseRegisterRows(c, header, detail);
+            };
+        }
+        d.formulas = [title](const ReportContext& c, Formulas& f) {
+            f.Title = title + dmySlash(c.request.fromDate) + " TO " + dmySlash(c.request.toDate);
+        };
+        out.push_back(d);
+    }
+
+    ReportDefinition damage;
+    damage.code = QStringLiteral("STDEMAGE");
+    damage.layout = stockDamageLayout;
+    damage.rows = stockDamageRows;
+    damage.check = checkVoucherRange;
+    damage.formulas = [](const ReportContext& c, Formulas& f) {
+        f.Title = QStringLiteral("Stock Damage Report ");
+        // The second address line carries the address, city and pin.
+        f.co_Add2 = c.company.Co_Add2.trimmed() + " " + c.company.Co_City.trimmed() + " - " +
+                    c.company.Co_Pin.trimmed();
+    };
+    out.push_back(damage);
+
+    ReportDefinition pending;
+    pending.code = QStringLiteral("CONSIGNPEN");
+    pending.layout = consignmentPendingLayout;
+    pending.rows = consignmentPendingRows;
+    pending.check = checkVoucherRange;
+    pending.formulas = [](const ReportContext&, Formulas& f) { f.Title = QString(); };
+    out.push_back(pending);
+
+    for (const MasterList& m : kMasters) {
+        ReportDefinition d;
+        d.code = QLatin1String(m.code);
+        d.layout = [m] { return masterLayout(m); };
+        d.rows = [m](const ReportContext& c) { return masterRows(c, m); };
+        d.check = [m](const ReportContext& c) { return checkMasterRange(c, m); };
+        d.formulas = [m](const ReportContext&, Formulas& f) { f.Title = QLatin1String(m.title); };
+        out.push_back(d);
+    }
+    return out;
+}
+
+}  // namespace quill::reports

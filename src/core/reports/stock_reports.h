@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "data/database.h"
+#include "reports/report_layout.h"
+#include "reports/report_request.h"
+#include "reports/report_rows.h"
+
+namespace quill::reports {
+
+// Stock statement (STKS): one row per lot of the company with stock to the to-date, in lot
+// code order. The lot's balance now is read from the stock balance (Stok_Bal); the movements
+// after the to-date are taken off it, and those within the dates make the chests in and out.
+// Fields: Code_It, It_Code, Garden, Grade, Invoice, Per_Chest, Opening, In, Out, Closing,
+// Closing_Kg, Rate, Value.
+RowSet stockStatementRows(data::Database& db, const ReportRequest& r);
+Layout stockStatementLayout();
+
+// Stock ledger (STKL): per lot, its opening chests on the from-date and each movement to the
+// to-date with the running balance. Fields: Code_It, Lot, Date, Particulars, Vch, In, Out.
+RowSet stockLedgerRows(data::Database& db, const ReportRequest& r);
+Layout stockLedgerLayout();
+
+// The code range the master lists start with: the first and last code of the list and their
+// names. Gardens and grades by their code, groups and accounts by their number (the lowest
+// and highest, so that every group lies within it), lots by their code in the company.
+struct MasterRange {
+    QString from, to;
+    QString fromName, toName;
+};
+MasterRange masterRangePreset(data::Database& db, const QString& code, int coCode);
+
+// Which code range the report form asks of a stock, master or document code beyond its
+// variants: document numbers (TxtFrom/TxtTo, no lookup), account codes (TxtFrom/TxtTo, the
+// account list), list codes of gardens, grades and groups (TxtFrom/TxtTo), or lot and form
+// numbers (Txt_ItemFrom/Txt_ItemTo).
+enum class CodeRange { None, Documents, Accounts, ListCodes, Items };
+CodeRange codeRangeOf(const QString& code);
+
+// The range a document code starts with: its last document (the last sales bill, receipt,
+// draft letter or account sale of the company and year), from and to alike; empty when none.
+QString lastDocument(data::Database& db, const QString& code, int coCode, const QString& coYear);
+
+}  // namespace quill::reports

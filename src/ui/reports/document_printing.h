@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quill::app {
+class Session;
+}
+
+namespace quill::ui {
+
+// A printed document (INVOICE, PRECEIPT, DDLETTER, ACSALE) of the range `from`..`to` sent to
+// the default printer as its text, without the report form: the Print button of a voucher
+// window. What stops it is told in a box titled `caption`. Returns true when it was sent.
+bool printDocument(app::Session& session, QWidget* window, const QString& caption,
+                   const QString& code, const QString& from, const QString& to);
+
+}  // namespace quill::ui
