@@ -134,12 +134,12 @@ TEST_P(ReportsLedgerTest, RunChecksTheRequestAndLaysTheLedgerOut) {
     EXPECT_EQ(run.document->formulas().value("E_DATE"), "2004,03,31");
     EXPECT_EQ(run.document->pageCount(), 3);
 
-    reports::ReportRequest confirm = r;
-    confirm.code = "CONFIRM";
-    confirm.variant.clear();
-    const reports::ReportRun notYet = reports::runReport(db(), confirm);
+    reports::ReportRequest other = r;
+    other.code = "PTOS";
+    other.variant.clear();
+    const reports::ReportRun notYet = reports::runReport(db(), other);
     EXPECT_TRUE(notYet.notAvailable);
-    EXPECT_EQ(notYet.refusal.message, "Account Confirmation(Single) Report is not available yet.");
+    EXPECT_EQ(notYet.refusal.message, "Purchase to Sale Report is not available yet.");
 
     reports::ReportRequest late = r;
     late.toDate = QDate(2004, 4, 30);

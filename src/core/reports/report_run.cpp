@@ -46,7 +46,8 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         run.isText = true;
         run.copiesInText = def->copiesInText;
         run.text = def->text(ctx);
-        if (run.text.isEmpty())
+        // A report that said why it is empty (its notice) leaves an empty text, not a refusal.
+        if (run.text.isEmpty() && run.notice.isEmpty())
             run.refusal = data::Refusal::invalid(
                 def->emptyText.isEmpty() ? QStringLiteral("No Record To Print") : def->emptyText);
         return run;
