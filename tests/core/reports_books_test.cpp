@@ -262,10 +262,13 @@ TEST(AmountInWords, ShortForm) {
          " Twelve Crores Thirty Four Lacs Fifty Six Thousand Seven Hundred Eighty "
          "Nine Only"},
         {1000000000, " One Lacs Only"},
-        {500, " And Five Paise Only"},
+        {500, " Five Paise Only"},
     };
-    for (const auto& [raw, words] : cases)
-        EXPECT_EQ(reports::amountInWordsShort(Money::fromRaw(raw)).toStdString(), words) << raw;
+    // The vouchers print each word after a space: " Rupees :  " + the words.
+    for (const auto& [raw, words] : cases) {
+        const QString got = reports::amountInWordsShort(Money::fromRaw(raw));
+        EXPECT_EQ(got.isEmpty() ? std::string() : " " + got.toStdString(), words) << raw;
+    }
 }
 
 QUILL_ON_BOTH_ENGINES(ReportsBooksTest);

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "data/stock_tables.h"
 #include "reports/report_run.h"
 #include "support/test_database.h"
 #include "vouchers/generator.h"
@@ -65,10 +66,16 @@ TEST_P(StockReportsTest, StockStatementClosesOnThePendingChests) {
         pending.erase(lot);
     }
     for (const auto& [lot, chests] : pending) EXPECT_EQ(chests, 0) << "lot " << lot << " missing";
-    // Every chest sold in the year is an out of the statement.
-    EXPECT_EQ(sold,
-              data::toInt(db().scalar(
-                  "SELECT SUM(d.Chest_Qty) FROM Sales_Detl d WHERE d.Co_Code = ?", {co.Co_Code})));
+    // Every chest that left a lot in the year (sold, damaged, returned to the supplier,
+    // carried forward) is an out of the statement.
+    qint64 wentOut = 0;
+    for (const data::StockTable& t : data::stockTables())
+        if (t.sign < 0)
+            wentOut += data::toInt(
+                db().scalar(QString("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE Co_Code = ?")
+                                .arg(t.chests, t.table),
+                            {co.Co_Code}));
+    EXPECT_EQ(sold, wentOut);
 
     // Half-way through the year the closing chests are those of the movements to that day.
     auto mid = request(co, "STKS", "All");

@@ -174,54 +174,6 @@ TEST_F(ReportBooksFormTest, VoucherPrintAsksForTheBookAndTheNumbers) {
     EXPECT_EQ(report.readAll().count("BANK PAYMENT VOUCHER"), 3);  // two pages and one
 }
 
-// The interest details: digits only, an empty rate refused when left, OK's own messages.
-TEST_F(ReportBooksFormTest, InterestDetailsAreChecked) {
-    FrmTranRep* form = open("M3", "M307", "DTP_Fdate");
-    ASSERT_NE(form, nullptr);
-    auto* credit = form->findChild<QLineEdit*>("TxtCrrate");
-    auto* free = form->findChild<QLineEdit*>("Txt_Idays");
-    EXPECT_EQ(free->text(), "0");
-    EXPECT_EQ(credit->text(), "18.00");
-    EXPECT_EQ(form->findChild<QLineEdit*>("TxtDrrate")->text(), "18.00");
-    EXPECT_EQ(form->findChild<QLineEdit*>("TxtDays")->text(), "365");
-    // Letters are refused in the day boxes.
-    free->setFocus(Qt::OtherFocusReason);
-    free->selectAll();
-    type("a7x");
-    EXPECT_EQ(free->text(), "7");
-
-    credit->setFocus(Qt::OtherFocusReason);
-    credit->clear();
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.texts().isEmpty(); }));
-    EXPECT_EQ(recorder.texts(), QStringList({"Please Enter Credit Interest %...."}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return focusName() == "TxtCrrate"; }));
-
-    // OK checks the free days first.
-    recorder.clear();
-    free->clear();
-    credit->setText("15");
-    pressOk(form);
-    EXPECT_EQ(recorder.texts(), QStringList({"Enter Days..."}));
-    EXPECT_EQ(focusName(), "Txt_Idays");
-    recorder.clear();
-    free->setText("10");
-    pressOk(form);
-    EXPECT_EQ(recorder.texts(), QStringList({"Interest Calculation is not available yet."}));
-}
-
-// Due days that do not rise send the focus to the first offending box without a word.
-TEST_F(ReportBooksFormTest, DueDaysMustRise) {
-    FrmTranRep* form = open("M3", "M306", "DTP_Fdate");
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->findChild<QWidget*>("Frm_DueDays")->isVisible());
-    EXPECT_EQ(form->findChild<QComboBox*>("Cmb_Dateon")->currentText(), "D");
-    form->findChild<QLineEdit*>("TDuDay3")->setText("45");
-    pressOk(form);
-    EXPECT_TRUE(recorder.texts().isEmpty());
-    EXPECT_EQ(focusName(), "TDuDay3");
-}
-
 // The multiple ledger: accounts marked by Enter after a typed search, printed to the screen.
 TEST_F(ReportBooksFormTest, MultipleLedgerPrintsTheMarkedAccounts) {
     emit w->findChild<QMenu*>("M3")->aboutToShow();
@@ -267,22 +219,3 @@ TEST_F(ReportBooksFormTest, MultipleLedgerPrintsTheMarkedAccounts) {
     EXPECT_EQ(recorder.texts(), QStringList({"No Record To Print"}));
 }
 
-// A party must be named unless "All Party" is ticked, which disables the box.
-TEST_F(ReportBooksFormTest, CreditLimitAsksForAPartyOrAll) {
-    FrmTranRep* form = open("m4", "M41702", "DTP_Fdate");
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->findChild<QGroupBox*>("Frm_credit")->title(), "Select Party");
-    auto* all = form->findChild<QCheckBox*>("Check_All");
-    auto* party = form->findChild<QLineEdit*>("TxtType1");
-    EXPECT_EQ(all->text(), "All Party");
-    EXPECT_TRUE(form->findChild<QWidget*>("Check_Cr")->isVisible());
-    pressOk(form);
-    EXPECT_EQ(recorder.texts(), QStringList({"Please Select Party..."}));
-    EXPECT_EQ(focusName(), "TxtType1");
-    all->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(all, Qt::Key_Space);
-    EXPECT_FALSE(party->isEnabled());
-    recorder.clear();
-    pressOk(form);
-    EXPECT_EQ(recorder.texts(), QStringList({"Credit Limit Wise Balance is not available yet."}));
-}

@@ -137,6 +137,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     buildOutputFrame();
     buildPrinterFrame();
     if (OutstandingPanel::serves(reportCode)) m_outstanding = new OutstandingPanel(session, *this);
+    m_items = new ItemRangeFrame(session, m_code, this);
     buildInputFrames();
 
     auto* buttonFrame = new QWidget(this);
@@ -171,7 +172,6 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     for (QWidget* f : {static_cast<QWidget*>(m_creditFrame), static_cast<QWidget*>(m_intFrame),
                        static_cast<QWidget*>(m_dueFrame), static_cast<QWidget*>(m_dtonFrame)})
         if (f) panel->addWidget(f);
-    m_items = new ItemRangeFrame(session, m_code, this);
     m_items->setFixedWidth(px(6600));
     panel->addWidget(m_items);
     panel->addWidget(m_outputFrame);
@@ -651,8 +651,8 @@ QWidget* FrmTranRep::firstControl() const {
     if (m_dateFrame->isVisibleTo(this)) return m_from;
     if (m_partyFrame->isVisibleTo(this)) return m_txtFrom;
     if (m_items->isVisibleTo(this)) return m_items->from();
-    if (m_creditFrame->isVisibleTo(this)) return m_txtType1;
-    if (m_intFrame->isVisibleTo(this)) return m_freeDays;
+    if (m_creditFrame && m_creditFrame->isVisibleTo(this)) return m_txtType1;
+    if (m_intFrame && m_intFrame->isVisibleTo(this)) return m_freeDays;
     return m_screen;
 }
 
