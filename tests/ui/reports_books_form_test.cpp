@@ -218,4 +218,3 @@ TEST_F(ReportBooksFormTest, MultipleLedgerPrintsTheMarkedAccounts) {
     form->findChild<QPushButton*>("Cmd_Ok")->click();
     EXPECT_EQ(recorder.texts(), QStringList({"No Record To Print"}));
 }
-

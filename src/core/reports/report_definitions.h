@@ -62,9 +62,9 @@ std::vector<ReportDefinition> accountBookReports();  // account_books.cpp
 std::vector<ReportDefinition> outstandingReports();  // outstanding_reports.cpp
 // The trial balance, trading, profit and loss, balance sheet and schedules.
 std::vector<ReportDefinition> finalStatementReports();  // final_statements.cpp
-std::vector<ReportDefinition> accountBookReports();   // account_books.cpp
-std::vector<ReportDefinition> documentReports();      // documents.cpp
-std::vector<ReportDefinition> stockReports();         // stock_reports.cpp
-std::vector<ReportDefinition> formRegisterReports();  // form_register.cpp
+std::vector<ReportDefinition> accountBookReports();     // account_books.cpp
+std::vector<ReportDefinition> documentReports();        // documents.cpp
+std::vector<ReportDefinition> stockReports();           // stock_reports.cpp
+std::vector<ReportDefinition> formRegisterReports();    // form_register.cpp
 
 }  // namespace quill::reports

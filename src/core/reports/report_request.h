@@ -49,19 +49,19 @@ struct ReportRequest {
     FinalStatementOptions statements;  // TRBL, TRAD, PANDL, BLSHT, SCHED
 
     // Further boxes of the form, for the codes that show them (report_frames.h).
-    QString itemFrom;         // Txt_ItemFrom
-    QString itemTo;           // Txt_ItemTo
-    QString freeDays;         // Txt_Idays, interest
-    QString creditRate;       // TxtCrrate
-    QString debitRate;        // TxtDrrate
-    QString perDays;          // TxtDays
-    QStringList dueDays;      // TDuDay1 .. TDuDay5 (ageing limits)
-    QString dateOn;           // Cmb_Dateon: "D" due date, "B" bill date
-    bool broker = false;      // Chk_Broker
-    bool allParties = false;  // Check_All
-    bool aboveLimit = false;  // Check_Cr
-    QString partyName;        // TxtType1
-    QString rateFlag;        // stock statement: "Effective", "Master" or empty
+    QString itemFrom;                             // Txt_ItemFrom
+    QString itemTo;                               // Txt_ItemTo
+    QString freeDays;                             // Txt_Idays, interest
+    QString creditRate;                           // TxtCrrate
+    QString debitRate;                            // TxtDrrate
+    QString perDays;                              // TxtDays
+    QStringList dueDays;                          // TDuDay1 .. TDuDay5 (ageing limits)
+    QString dateOn;                               // Cmb_Dateon: "D" due date, "B" bill date
+    bool broker = false;                          // Chk_Broker
+    bool allParties = false;                      // Check_All
+    bool aboveLimit = false;                      // Check_Cr
+    QString partyName;                            // TxtType1
+    QString rateFlag;                             // stock statement: "Effective", "Master" or empty
     QString stockSource = QStringLiteral("All");  // stock statement: "Purc", "Consig", "All"
     QString stockKind = QStringLiteral("All");    // stock statement with "Purc": "RD", "OGS", "All"
 };

@@ -59,7 +59,7 @@ struct GeneratedCompany {
     int damages = 0;
     int salesReturns = 0;
     int purchaseReturns = 0;
-    int consignments = 0;   // Part A/c. ones included
+    int consignments = 0;  // Part A/c. ones included
 };
 
 struct GeneratorSummary {

@@ -96,8 +96,8 @@ struct StockVoucherCounts {
     int salesReturns = 0;
     int purchaseReturns = 0;
 };
-StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& login,
-                                    quint64 seed, int count);
+StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& login, quint64 seed,
+                                    int count);
 // Consignments of the company, sold and settled by account sales, whole and part
 // (generator_consignment.cpp); returns the consignments made.
 int addConsignments(data::Database& db, const app::LoginInfo& login, const Masters& masters,

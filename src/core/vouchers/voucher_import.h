@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-#include <QJsonValue>
 
 #include "app/login_info.h"
 #include "data/database.h"
