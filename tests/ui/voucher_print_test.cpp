@@ -82,3 +82,18 @@ TEST_F(MoneyWindow, PrintInAddModeOrWithoutVoucherPrintsNothing) {
     w->addVoucher();
     EXPECT_FALSE(print->isEnabled());
 }
+
+// A receipt's Print does not send the voucher number as a receipt range: it says it cannot print
+// the voucher's receipt letters yet and prints nothing.
+TEST_F(MoneyWindow, ReceiptPrintPrintsNothingYet) {
+    PrintQueue queue;
+    storeCashBank(vouchers::kBankBook, vouchers::kReceipt, "7", QDate(2004, 5, 3), kStateBank,
+                  {row(kEstates, "1500.00", "Payment of bills", "445566")});
+    open<ui::FrmBank>(vouchers::kReceipt);
+    auto* print = get<QPushButton>("CmdPrint");
+    ASSERT_TRUE(print->isEnabled());
+    messages.clear();
+    print->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Print Receipt is not available yet."});
+    EXPECT_TRUE(queue.printed().isEmpty());
+}

@@ -310,6 +310,13 @@ void CashBankBase::modeSwitched() { m_print->setEnabled(!isEntryMode()); }
 void CashBankBase::printShownVoucher() {
     if (isEntryMode()) return;
     const QString vch = currentSerial() != 0 ? m_txtVch->text().trimmed() : QString();
+    // A receipt prints its own receipt letters (by voucher, not by receipt number): not built
+    // yet. The receipts of a range print from Sp. Report > Print Receipt.
+    if (printCode() == QLatin1String("PRECEIPT")) {
+        Messages::information(this, caption(),
+                              QStringLiteral("Print Receipt is not available yet."));
+        return;
+    }
     printVoucher(m_session, this, caption(), printCode(), printBook(), vch);
 }
 
