@@ -1,5 +1,7 @@
 #include "reports/report_definitions.h"
 
+#include "reports/shortage_registers.h"
+
 namespace quill::reports {
 
 const std::vector<ReportDefinition>& reportDefinitions() {
@@ -11,6 +13,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : documentReports()) d.push_back(std::move(r));
         for (auto& r : stockReports()) d.push_back(std::move(r));
         for (auto& r : formRegisterReports()) d.push_back(std::move(r));
+        for (auto& r : shortageRegisterReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;
