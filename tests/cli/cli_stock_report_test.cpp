@@ -281,3 +281,16 @@ TEST_F(CliStockReportTest, AnAccountSaleThatOwesKeepsItsSign) {
     EXPECT_TRUE(bytes.contains("Rupees : Two Hundred Only (Due From You)"));
     EXPECT_FALSE(bytes.contains("Encl. Annexure"));
 }
+
+TEST_F(CliStockReportTest, ShortageRegisters) {
+    const QStringList year = {"--from", "01-04-2003", "--to", "31-03-2004"};
+    const QByteArray general = report("GENERAL", year, "csv", "general.csv");
+    expectGolden(general, "shortage_general.csv");
+    EXPECT_FALSE(general.contains("ZZ/1"));  // company 2's lot
+    const QByteArray monthly =
+        report("IMONTHLY", year + QStringList{"--item-from", "AR/101", "--item-to", "AR/101"},
+               "text", "monthly.txt");
+    EXPECT_TRUE(monthly.contains("Shortage Monthly Register From 01/04/2003 TO 31/03/2004"));
+    EXPECT_TRUE(monthly.contains("AR/101  ARYA BOP  Inv. 101"));
+    EXPECT_FALSE(monthly.contains("CT/55"));
+}

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/menu_catalogue.h"
@@ -83,9 +85,10 @@ class ReportFormTest : public ::testing::Test {
 
 }  // namespace
 
-// The shortage register from its menu entry: the common frame, OK's checks, and the answer
-// that the report cannot be produced yet.
-TEST_F(ReportFormTest, ShortageRegisterFromItsMenuEntryChecksAndSaysNotAvailable) {
+// The shortage register from its menu entry: the common frame, OK's checks, and the text file
+// it writes.
+TEST_F(ReportFormTest, ShortageRegisterFromItsMenuEntryChecksAndWritesItsFile) {
+    f.addCompany(1, "PLOVER TEA TRADERS", "03-04");
     emit w->findChild<QMenu*>("M3")->aboutToShow();
     FrmTranRep* form = open("M31301", "DTP_Fdate");
     ASSERT_NE(form, nullptr);
@@ -136,13 +139,19 @@ TEST_F(ReportFormTest, ShortageRegisterFromItsMenuEntryChecksAndSaysNotAvailable
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_EQ(recorder.texts(), QStringList({"Please Enter Target File..."}));
     EXPECT_EQ(focusName(), "Txt_File");
-    QTest::keyClicks(QApplication::focusWidget(), "/tmp/Shortage.txt");
-    EXPECT_EQ(form->request().filePath, "/tmp/Shortage.txt");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("Shortage.txt");
+    QTest::keyClicks(QApplication::focusWidget(), target);
+    EXPECT_EQ(form->request().filePath, target);
 
-    // Everything in order: the report is not there yet, and the form stays for another try.
+    // Everything in order: the register is written to the file, and the form stays.
     recorder.clear();
     QTest::keyClick(ok, Qt::Key_Return);
-    EXPECT_EQ(recorder.texts(), QStringList({"Shortage Register is not available yet."}));
+    EXPECT_EQ(recorder.texts(), QStringList());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Shortage Register From 01/10/2003 TO 31/03/2004"));
     const reports::ReportRequest r = form->request();
     EXPECT_EQ(r.code, "GENERAL");
     EXPECT_EQ(r.Co_Code, 1);

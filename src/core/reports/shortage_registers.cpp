@@ -19,6 +19,10 @@ Column amountColumn(const char* field, const char* caption, int width, int decim
     c.total = true;
     return c;
 }
+Column blankZero(Column c) {
+    c.blankZero = true;
+    return c;
+}
 
 // The movements of the selected lots. Stok_Data joins each movement to its lot by company
 // and lot number; the names come from the masters.
@@ -91,8 +95,8 @@ Layout shortageRegisterLayout() {
                  textColumn("Invoice", "Inv.", 6),
                  amountColumn("Chests", "Chests", 6, 0),
                  amountColumn("Kg", "Gross Kg", 9, 1),
-                 amountColumn("Short_In", "Short In", 9, 1),
-                 amountColumn("Short_Out", "Short Out", 9, 1),
+                 blankZero(amountColumn("Short_In", "Short In", 9, 1)),
+                 blankZero(amountColumn("Short_Out", "Short Out", 9, 1)),
                  amountColumn("Short_Bal", "Balance", 9, 1)};
     l.labelColumn = 1;
     l.reportTotalLabel = QStringLiteral("Total");
@@ -162,10 +166,11 @@ Layout shortagePeriodLayout(const QString& code, ShortagePeriod period) {
     const char* caption = period == ShortagePeriod::Day     ? "Date"
                           : period == ShortagePeriod::Month ? "Month"
                                                             : "Year";
-    l.columns = {textColumn("Period", caption, 10), amountColumn("Chests_In", "Chests In", 9, 0),
-                 amountColumn("Chests_Out", "Chests Out", 10, 0),
-                 amountColumn("Short_In", "Short In", 9, 1),
-                 amountColumn("Short_Out", "Short Out", 9, 1)};
+    l.columns = {textColumn("Period", caption, 10),
+                 blankZero(amountColumn("Chests_In", "Chests In", 9, 0)),
+                 blankZero(amountColumn("Chests_Out", "Chests Out", 10, 0)),
+                 blankZero(amountColumn("Short_In", "Short In", 9, 1)),
+                 blankZero(amountColumn("Short_Out", "Short Out", 9, 1))};
     GroupLevel lot;
     lot.keyField = QStringLiteral("Code_It");
     lot.headingField = QStringLiteral("Heading");
