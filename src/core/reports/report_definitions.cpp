@@ -1,5 +1,6 @@
 #include "reports/report_definitions.h"
 
+#include "reports/consignment_reports.h"
 #include "reports/shortage_registers.h"
 
 namespace quill::reports {
@@ -14,6 +15,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : stockReports()) d.push_back(std::move(r));
         for (auto& r : formRegisterReports()) d.push_back(std::move(r));
         for (auto& r : shortageRegisterReports()) d.push_back(std::move(r));
+        for (auto& r : consignmentReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

@@ -662,7 +662,8 @@ QString lastDocument(data::Database& db, const QString& code, int coCode, const 
             "Sign = 'D' AND Ref_No > 0 ORDER BY Ref_No DESC";
     else if (code == QLatin1String("STDEMAGE"))
         sql = "SELECT Vch FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No DESC";
-    else if (code == QLatin1String("CONSIGNPEN"))
+    else if (code == QLatin1String("CONSIGNPEN") || code == QLatin1String("CONSIGN") ||
+             code == QLatin1String("ARRIVAL") || code == QLatin1String("CTOS"))
         sql =
             "SELECT Vch FROM Consignment WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No "
             "DESC";

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/database.h"
+#include "reports/report_definitions.h"
+#include "reports/report_layout.h"
+#include "reports/report_request.h"
+#include "reports/report_rows.h"
+
+namespace quill::reports {
+
+// The consignment reports read the consignments of the company and year whose number lies in
+// the voucher range (codeFrom..codeTo). A sale belongs to the consignment whose lot it sold
+// (Cstatus); a sales return counts as a sale of negative chests.
+
+// CONSIGN, the consignment ledger: per consignment the lots received on its arrival, then its
+// sales, returns and damage by date. Fields: Vch_No, Consignment, Date, Particulars, Lot,
+// Chests_In, Chests_Out, Kg, Short, Amount.
+RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r);
+Layout consignmentLedgerLayout();
+
+// ARRIVAL: one line per consignment. Fields: Vch_No, Sr_No, Date, Consignor, Desp_From,
+// Transport, Cn_No, Cn_Date, Chests, Kg, Freight.
+RowSet arrivalRows(data::Database& db, const ReportRequest& r);
+Layout arrivalLayout();
+
+// CTOS, consignment to sale: per consignment each sale (and return) of its lots. Fields:
+// Vch_No, Consignment, Lot, Garden, Grade, Bill_No, Bill_Date, Chests, Short, Net_Kg, Rate,
+// Amount.
+RowSet consignmentToSaleRows(data::Database& db, const ReportRequest& r);
+Layout consignmentToSaleLayout();
+
+std::vector<ReportDefinition> consignmentReports();
+
+}  // namespace quill::reports
