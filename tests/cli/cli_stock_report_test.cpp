@@ -294,3 +294,14 @@ TEST_F(CliStockReportTest, ShortageRegisters) {
     EXPECT_TRUE(monthly.contains("AR/101  ARYA BOP  Inv. 101"));
     EXPECT_FALSE(monthly.contains("CT/55"));
 }
+
+TEST_F(CliStockReportTest, ConsignmentReports) {
+    const QStringList one = {"--code-from", "1", "--code-to", "1"};
+    expectGolden(report("CONSIGN", one, "csv", "consign.csv"), "consign_ledger.csv");
+    const QByteArray arrival = report("ARRIVAL", one, "text", "arrival.txt");
+    EXPECT_TRUE(arrival.contains("Arrival Report For Sr. No. 1 To Sr. No.1"));
+    EXPECT_TRUE(arrival.contains("NORTH BENGAL CARRIERS"));
+    const QByteArray toSale = report("CTOS", one, "text", "ctos.txt");
+    EXPECT_TRUE(toSale.contains("Consignment 1  Dt. 20-05-2003  HIMALAYAN GROWERS"));
+    EXPECT_TRUE(toSale.contains("130500.00"));
+}

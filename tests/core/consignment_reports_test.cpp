@@ -151,12 +151,14 @@ TEST_P(ConsignmentReportsTest, ConsignmentToSaleCountsReturnsBack) {
     EXPECT_TRUE(ledger.contains("Sales Return 2 -1.0"));
 }
 
-// One line per consignment in the range, with its chests, kg and freight.
+// One line per consignment in the range: the chests, gross kg and shortage of its lots (ten
+// lots of 4 chests of 30 kg, 0.5 kg short each) and its freight.
 TEST_P(ConsignmentReportsTest, ArrivalListsTheConsignmentsInTheRange) {
     addOtherCompanyConsignment();
-    const QStringList fields = {"Sr_No", "Date", "Consignor", "Cn_No", "Chests", "Kg", "Freight"};
+    const QStringList fields = {"Sr_No",  "Date", "Consignor", "Cn_No",
+                                "Chests", "Kg",   "Short",     "Freight"};
     EXPECT_EQ(linesOf(arrivalRows(db(), request("ARRIVAL")), fields),
-              QStringList{"1 20-05-2003 HIMALAYAN GROWERS NB/889 40.0 1200.0 1500.00"});
+              QStringList{"1 20-05-2003 HIMALAYAN GROWERS NB/889 40.0 1200.0 5.0 1500.00"});
     EXPECT_TRUE(arrivalRows(db(), request("ARRIVAL", "2", "9")).rows.empty());
 }
 

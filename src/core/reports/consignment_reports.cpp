@@ -1,5 +1,7 @@
 #include "reports/consignment_reports.h"
 
+#include <map>
+
 namespace quill::reports {
 
 namespace {
@@ -136,22 +138,41 @@ Layout consignmentLedgerLayout() {
 RowSet arrivalRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
     set.fields = {"Vch_No", "Sr_No",   "Date",   "Consignor", "Desp_From", "Transport",
-                  "Cn_No",  "Cn_Date", "Chests", "Kg",        "Freight"};
+                  "Cn_No",  "Cn_Date", "Chests", "Kg",        "Short",     "Freight"};
     const auto rows = db.rows(
         "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, h.Desp_From, h.Transport, h.Cn_No, "
-        "h.Cn_Date, h.Tot_Chest, h.Tot_Qty, h.Freight FROM Consignment h "
+        "h.Cn_Date, h.Freight FROM Consignment h "
         "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
         "WHERE h.Co_Code = ? AND h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? ORDER BY h.Vch_No",
         rangeParams(r));
-    for (const QSqlRecord& row : rows)
+    // The chests, gross kg and shortage come from the consignment's lots.
+    struct Sums {
+        qint64 chests = 0;
+        Money kg, shortKg;
+    };
+    std::map<qint64, Sums> sums;
+    for (const QSqlRecord& d :
+         db.rows("SELECT d.Vch_No, d.Chest_Qty, d.T_Qty, i.Per_Chest FROM Consignment h "
+                 "JOIN Consignment_Detl d ON d.Co_Code = h.Co_Code AND d.Co_Year = h.Co_Year AND "
+                 "d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = "
+                 "d.Code_It WHERE h.Co_Code = ? AND h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ?",
+                 rangeParams(r))) {
+        Sums& s = sums[data::toInt(d.value("Vch_No"))];
+        const qint64 n = data::toInt(d.value("Chest_Qty"));
+        s.chests += n;
+        s.kg += Money::fromVariant(d.value("Per_Chest")) * n;
+        s.shortKg += Money::fromVariant(d.value("T_Qty"));
+    }
+    for (const QSqlRecord& row : rows) {
+        const Sums s = sums[data::toInt(row.value("Vch_No"))];
         set.add({Value::count(data::toInt(row.value("Vch_No"))), Value::text(name(row, "Vch")),
                  Value::date(data::toDate(row.value("Arrival_Date"))),
                  Value::text(name(row, "Ac_Name")), Value::text(name(row, "Desp_From")),
                  Value::text(name(row, "Transport")), Value::text(name(row, "Cn_No")),
                  Value::date(data::toDate(row.value("Cn_Date"))),
-                 Value::money(Money::fromInt(data::toInt(row.value("Tot_Chest")))),
-                 Value::money(Money::fromVariant(row.value("Tot_Qty"))),
-                 Value::money(Money::fromVariant(row.value("Freight")))});
+                 Value::money(Money::fromInt(s.chests)), Value::money(s.kg),
+                 Value::money(s.shortKg), Value::money(Money::fromVariant(row.value("Freight")))});
+    }
     return set;
 }
 
@@ -160,13 +181,14 @@ Layout arrivalLayout() {
     l.code = QStringLiteral("ARRIVAL");
     l.columns = {textColumn("Sr_No", "Sr. No.", 8),
                  Column{QStringLiteral("Date"), QStringLiteral("Arrival"), 10, Align::Left},
-                 textColumn("Consignor", "Consignor", 20),
+                 textColumn("Consignor", "Consignor", 24),
                  textColumn("Desp_From", "From", 12),
-                 textColumn("Transport", "Transport", 20),
+                 textColumn("Transport", "Transport", 22),
                  textColumn("Cn_No", "C/N No.", 10),
                  Column{QStringLiteral("Cn_Date"), QStringLiteral("C/N Date"), 10, Align::Left},
                  amountColumn("Chests", "Chests", 6, 0),
-                 amountColumn("Kg", "Kg", 9, 1),
+                 amountColumn("Kg", "Gross Kg", 9, 1),
+                 blankZero(amountColumn("Short", "Short", 7, 1)),
                  blankZero(amountColumn("Freight", "Freight", 10, 2))};
     l.labelColumn = 2;
     l.reportTotalLabel = QStringLiteral("Total");

@@ -18,8 +18,9 @@ namespace quill::reports {
 RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r);
 Layout consignmentLedgerLayout();
 
-// ARRIVAL: one line per consignment. Fields: Vch_No, Sr_No, Date, Consignor, Desp_From,
-// Transport, Cn_No, Cn_Date, Chests, Kg, Freight.
+// ARRIVAL: one line per consignment with the chests, gross kg and shortage of its lots.
+// Fields: Vch_No, Sr_No, Date, Consignor, Desp_From, Transport, Cn_No, Cn_Date, Chests, Kg,
+// Short, Freight.
 RowSet arrivalRows(data::Database& db, const ReportRequest& r);
 Layout arrivalLayout();
 
