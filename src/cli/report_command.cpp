@@ -5,6 +5,7 @@
 #include "app/companies.h"
 #include "cli/commands.h"
 #include "cli/final_statement_options.h"
+#include "cli/garden_options.h"
 #include "reports/final_statements.h"
 #include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
@@ -263,11 +264,14 @@ int reportCommand(CommandContext& ctx) {
     QStringList args = ctx.args;
     reports::FinalStatementOptions statements;
     QString error = takeFinalStatementOptions(args, statements);
+    GardenOptions gardens;
+    if (error.isEmpty()) error = takeGardenOptions(args, gardens);
     if (error.isEmpty()) error = parse(args, o);
     if (!error.isEmpty()) {
         ctx.err << error << "\nusage: quillmere-cli " << kUsage << "\n"
                 << kOptions << "\n"
-                << kFinalStatementOptionsHelp << "\n";
+                << kFinalStatementOptionsHelp << "\n"
+                << kGardenOptionsHelp << "\n";
         return 2;
     }
     const reports::ReportInfo* info = reports::findReport(o.code);
@@ -277,6 +281,10 @@ int reportCommand(CommandContext& ctx) {
     }
     ReportRequest r;
     if (const QString e = fillRequest(ctx, o, *info, r); !e.isEmpty()) {
+        ctx.err << e << "\n";
+        return 2;
+    }
+    if (const QString e = applyGardenOptions(ctx.db, gardens, r); !e.isEmpty()) {
         ctx.err << e << "\n";
         return 2;
     }

@@ -184,8 +184,8 @@ TEST_F(CliReportTest, RefusalsAndReportsNotThereYet) {
     };
     const QStringList common = {"--company", "1", "--year", "03-04", "--format", "text"};
     const std::vector<Case> cases = {
-        {QStringList{"report", "PTOS"} + common, 3,
-         "Purchase to Sale Report is not available yet.\n"},
+        {QStringList{"report", "DEPRICIATION"} + common, 3,
+         "Depriciation Report is not available yet.\n"},
         {QStringList{"report", "LEDR", "--variant", "Main"} + common, 1,
          "Please Select Party...\n"},
         {QStringList{"report", "LEDR", "--variant", "Main", "--account", "20", "--from",

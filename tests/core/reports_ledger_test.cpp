@@ -135,11 +135,11 @@ TEST_P(ReportsLedgerTest, RunChecksTheRequestAndLaysTheLedgerOut) {
     EXPECT_EQ(run.document->pageCount(), 3);
 
     reports::ReportRequest other = r;
-    other.code = "PTOS";
+    other.code = "DEPRICIATION";
     other.variant.clear();
     const reports::ReportRun notYet = reports::runReport(db(), other);
     EXPECT_TRUE(notYet.notAvailable);
-    EXPECT_EQ(notYet.refusal.message, "Purchase to Sale Report is not available yet.");
+    EXPECT_EQ(notYet.refusal.message, "Depriciation Report is not available yet.");
 
     reports::ReportRequest late = r;
     late.toDate = QDate(2004, 4, 30);

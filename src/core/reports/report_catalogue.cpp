@@ -58,6 +58,8 @@ constexpr std::array kVariants = {
     ReportVariant{"STKL", "Range", V::ItemRange, true},
     ReportVariant{"STKS", "All", V::None, true},
     ReportVariant{"STKS", "Range", V::ItemRange, true},
+    ReportVariant{"GARDWISESUM", "Purchase", V::None, true},
+    ReportVariant{"GARDWISESUM", "Consignment", V::None, true},
 };
 
 constexpr std::array kCatalogue = {
@@ -88,9 +90,9 @@ constexpr std::array kCatalogue = {
     available(rep("CTOS", "Consignment to Sale Report", F::StockAndTrade, D::None)),
     available(rep("CONSIGNPEN", "Consignment Pending Report", F::StockAndTrade, D::None)),
     available(rep("ARRIVAL", "Arrival Report", F::StockAndTrade, D::None)),
-    rep("PTOS", "Purchase to Sale Report", F::StockAndTrade, D::Range),
-    rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range),
-    rep("PGWISESUM", "Party-Gardenwise Summary", F::StockAndTrade, D::Range),
+    available(rep("PTOS", "Purchase to Sale Report", F::StockAndTrade, D::Range)),
+    available(rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range)),
+    available(rep("PGWISESUM", "Party-Gardenwise Summary", F::StockAndTrade, D::Range)),
     available(rep("STDEMAGE", "Stock Damage Report", F::StockAndTrade, D::None)),
     // Sp. Report
     available(noFile(rep("INVOICE", "Invoice", F::Documents, D::None))),

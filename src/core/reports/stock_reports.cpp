@@ -643,7 +643,8 @@ CodeRange codeRangeOf(const QString& code) {
         {"DDLETTER", CodeRange::Documents}, {"ACSALE", CodeRange::Documents},
         {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
         {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
-        {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items}};
+        {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items},
+        {"PGWISESUM", CodeRange::Accounts}};
     const auto it = ranges.find(code);
     return it == ranges.end() ? CodeRange::None : it->second;
 }

@@ -1,0 +1,406 @@
+#include "reports/trade_summaries.h"
+
+#include <map>
+#include <set>
+
+#include "ledger/posting.h"
+
+namespace quill::reports {
+
+namespace {
+
+using data::Money;
+using data::Refusal;
+
+Column textColumn(const char* field, const char* caption, int width) {
+    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
+}
+Column amountColumn(const char* field, const char* caption, int width, int decimals,
+                    bool total = true) {
+    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
+    c.decimals = decimals;
+    c.total = total;
+    return c;
+}
+
+QString name(const QSqlRecord& row, const char* field) {
+    return data::text(row.value(field)).trimmed();
+}
+
+QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// Net kg of `chests` chests of a lot less the shortage.
+Money netKg(const QSqlRecord& row, qint64 chests, const char* shortField) {
+    return Money::fromVariant(row.value("Per_Chest")) * chests -
+           Money::fromVariant(row.value(shortField));
+}
+
+Refusal checkVoucherRange(const ReportContext& c) {
+    const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
+    if (from.isEmpty())
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtFrom"));
+    if (to.isEmpty() || to < from)
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtTo"));
+    return {};
+}
+
+// One garden must be chosen by its name, unless every garden is.
+Refusal checkGarden(const ReportContext& c) {
+    if (c.request.allParties) return {};
+    if (!gardenByName(c.db, c.request.partyName))
+        return Refusal::invalid(report_texts::kChooseGarden, QStringLiteral("TxtType1"));
+    return {};
+}
+
+Refusal checkPartyGarden(const ReportContext& c) {
+    bool fromOk = false, toOk = false;
+    const qint64 from = c.request.codeFrom.trimmed().toLongLong(&fromOk);
+    const qint64 to = c.request.codeTo.trimmed().toLongLong(&toOk);
+    if (!fromOk) return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtFrom"));
+    if (!toOk || to < from)
+        return Refusal::invalid(report_texts::kChooseCodes, QStringLiteral("TxtTo"));
+    return checkGarden(c);
+}
+
+// The chosen garden's number, 0 for every garden.
+qint64 chosenGarden(data::Database& db, const ReportRequest& r) {
+    if (r.allParties) return 0;
+    const auto g = gardenByName(db, r.partyName);
+    return g ? g->code : -1;  // none found selects nothing
+}
+
+}  // namespace
+
+std::optional<NamedCode> gardenByName(data::Database& db, const QString& gardName) {
+    if (gardName.trimmed().isEmpty()) return std::nullopt;
+    const auto rows = db.rows("SELECT Code_Gard, Gard_Name FROM Gard_Mast WHERE Gard_Name = ?",
+                              {gardName.trimmed()});
+    if (rows.empty()) return std::nullopt;
+    return NamedCode{data::toInt(rows.front().value(0)), name(rows.front(), "Gard_Name")};
+}
+
+std::optional<NamedCode> gardenByCode(data::Database& db, const QString& gardCode) {
+    if (gardCode.trimmed().isEmpty()) return std::nullopt;
+    const auto rows = db.rows("SELECT Code_Gard, Gard_Name FROM Gard_Mast WHERE Gard_Code = ?",
+                              {gardCode.trimmed()});
+    if (rows.empty()) return std::nullopt;
+    return NamedCode{data::toInt(rows.front().value(0)), name(rows.front(), "Gard_Name")};
+}
+
+RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
+    RowSet set;
+    set.fields = {"Vch_No",    "Purchase", "Lot",    "Garden", "Grade", "Bought", "Bill_No",
+                  "Bill_Date", "Party",    "Chests", "Net_Kg", "Rate",  "Amount", "Pending"};
+    // The purchases' lines, and which purchases they are.
+    const QString lines =
+        " FROM Purchase p JOIN Purchase_Detl d ON d.Co_Code = p.Co_Code AND d.Co_Year = "
+        "p.Co_Year AND d.Vch_No = p.Vch_No";
+    const QString chosen =
+        " WHERE p.Co_Code = ? AND p.Co_Year = ? AND p.Vch_Date >= ? AND p.Vch_Date <= ? "
+        "AND p.Vch >= ? AND p.Vch <= ?";
+    const QVariantList params = {r.Co_Code,
+                                 r.Co_Year,
+                                 data::dateValue(r.fromDate),
+                                 data::dateValue(r.toDate),
+                                 r.codeFrom.trimmed(),
+                                 r.codeTo.trimmed()};
+    // The lots of the purchases; a lot is joined by its company and number.
+    const auto lots = db.rows(
+        "SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Pbill_No, a.Ac_Name, d.sr_no, d.Code_It, "
+        "d.Chest_Qty, i.It_Code, g.Gard_Name, r.Grad_Name, b.Chest_In, b.Chest_Out" +
+            lines +
+            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+            "LEFT JOIN Stok_Bal b ON b.Co_Code = d.Co_Code AND b.Code_It = d.Code_It "
+            "LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
+            "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+            "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad" +
+            chosen + " ORDER BY p.Vch_No, d.sr_no",
+        params);
+    // Every sale of those lots, of the same company in any year.
+    const auto sales = db.rows(
+        "SELECT d.Vch_No, d.sr_no, h.Co_Year, h.Bill_No, h.Vch AS Bill, h.Bill_Date, "
+        "a.Ac_Name, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, i.Per_Chest" +
+            lines +
+            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+            "JOIN Sales_Detl s ON s.Co_Code = d.Co_Code AND s.Code_It = d.Code_It "
+            "JOIN Sales h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND h.Bill_No = "
+            "s.Bill_No LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac" +
+            chosen + " ORDER BY d.Vch_No, d.sr_no, h.Bill_Date, h.Co_Year, h.Bill_No, s.sr_no",
+        params);
+    std::map<std::pair<qint64, qint64>, std::vector<const QSqlRecord*>> salesOf;
+    for (const QSqlRecord& s : sales)
+        salesOf[{data::toInt(s.value("Vch_No")), data::toInt(s.value("sr_no"))}].push_back(&s);
+
+    for (const QSqlRecord& lot : lots) {
+        const qint64 vchNo = data::toInt(lot.value("Vch_No"));
+        QString heading = "Purchase " + name(lot, "Vch") + "  Dt. " +
+                          data::toDate(lot.value("Vch_Date")).toString("dd-MM-yyyy") + "  " +
+                          name(lot, "Ac_Name");
+        if (const QString bill = name(lot, "Pbill_No"); !bill.isEmpty())
+            heading += "  Bill " + bill;
+        const RowLink purchase =
+            RowLink::voucher(ledger::kPurchase, r.Co_Year, vchNo, name(lot, "Vch"));
+        std::vector<Value> first = {
+            Value::count(vchNo),
+            Value::text(heading),
+            Value::text(name(lot, "It_Code")),
+            Value::text(name(lot, "Gard_Name")),
+            Value::text(name(lot, "Grad_Name")),
+            Value::money(Money::fromInt(data::toInt(lot.value("Chest_Qty"))))};
+        const Money pending = Money::fromInt(data::toInt(lot.value("Chest_In")) -
+                                             data::toInt(lot.value("Chest_Out")));
+        const auto found = salesOf.find({vchNo, data::toInt(lot.value("sr_no"))});
+        if (found == salesOf.end()) {
+            // A lot not sold yet: its own line, all of it pending.
+            first.insert(first.end(), {Value(), Value(), Value(), Value(), Value(), Value(),
+                                       Value(), Value::money(pending)});
+            set.add(std::move(first), purchase);
+            continue;
+        }
+        bool firstLine = true;
+        for (const QSqlRecord* s : found->second) {
+            const qint64 n = data::toInt(s->value("Chest_Qty"));
+            std::vector<Value> values = firstLine ? first : std::vector<Value>{Value::count(vchNo),
+                                                                               Value::text(heading),
+                                                                               Value(),
+                                                                               Value(),
+                                                                               Value(),
+                                                                               Value()};
+            values.insert(
+                values.end(),
+                {Value::text(name(*s, "Bill")), Value::date(data::toDate(s->value("Bill_Date"))),
+                 Value::text(name(*s, "Ac_Name")), Value::money(Money::fromInt(n)),
+                 Value::money(netKg(*s, n, "Short_Qty")),
+                 Value::money(Money::fromVariant(s->value("Rate"))),
+                 Value::money(Money::fromVariant(s->value("Amount"))),
+                 firstLine ? Value::money(pending) : Value()});
+            set.add(std::move(values),
+                    RowLink::voucher(ledger::kSales, data::text(s->value("Co_Year")).trimmed(),
+                                     data::toInt(s->value("Bill_No")), name(*s, "Bill")));
+            firstLine = false;
+        }
+    }
+    return set;
+}
+
+Layout purchaseToSaleLayout() {
+    Layout l;
+    l.code = QStringLiteral("PTOS");
+    l.columns = {textColumn("Lot", "Lot", 10),
+                 textColumn("Garden", "Garden", 12),
+                 textColumn("Grade", "Grade", 7),
+                 amountColumn("Bought", "Bought", 6, 0),
+                 textColumn("Bill_No", "Bill", 6),
+                 Column{QStringLiteral("Bill_Date"), QStringLiteral("Bill Date"), 10, Align::Left},
+                 textColumn("Party", "Party", 18),
+                 amountColumn("Chests", "Sold", 6, 0),
+                 amountColumn("Net_Kg", "Nett Kg", 9, 1),
+                 amountColumn("Rate", "Rate", 8, 2, false),
+                 amountColumn("Amount", "Amount", 12, 2),
+                 amountColumn("Pending", "Pending", 7, 0)};
+    GroupLevel purchase;
+    purchase.keyField = QStringLiteral("Vch_No");
+    purchase.headingField = QStringLiteral("Purchase");
+    purchase.caption = QStringLiteral("Purchase");
+    purchase.totalLabel = QStringLiteral("Total");
+    l.groups = {purchase};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    l.landscape = true;
+    return l;
+}
+
+RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
+    RowSet set;
+    set.fields = {"Code_Gard", "Garden", "Gard_Code", "Lots", "Chests", "Net_Kg", "Value"};
+    const bool consignment = r.variant == QLatin1String("Consignment");
+    QString sql =
+        "SELECT i.Code_It, i.Code_Gard, g.Gard_Name, g.Gard_Code, i.Per_Chest, i.Rate, i.Flag, "
+        "i.Op_Chest, i.OP_Short, "
+        "(SELECT SUM(d.Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
+        "d.Code_It = i.Code_It) AS P_Chests, "
+        "(SELECT SUM(d.Short_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
+        "d.Code_It = i.Code_It) AS P_Short, "
+        "(SELECT SUM(c.Chest_Qty) FROM Consignment_Detl c WHERE c.Co_Code = i.Co_Code AND "
+        "c.Code_It = i.Code_It) AS C_Chests, "
+        "(SELECT SUM(c.T_Qty) FROM Consignment_Detl c WHERE c.Co_Code = i.Co_Code AND "
+        "c.Code_It = i.Code_It) AS C_Short "
+        "FROM Item_Mast i LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "WHERE i.Co_Code = ? AND i.PVch_Date >= ? AND i.PVch_Date <= ?";
+    QVariantList params = {r.Co_Code, data::dateValue(r.fromDate), data::dateValue(r.toDate)};
+    sql += consignment ? " AND i.Category = ?" : " AND (i.Category IS NULL OR i.Category <> ?)";
+    params << 0;
+    if (const qint64 garden = chosenGarden(db, r); garden != 0) {
+        sql += " AND i.Code_Gard = ?";
+        params << garden;
+    }
+    sql += " ORDER BY g.Gard_Name, i.Code_Gard, i.Code_It";
+
+    struct Sums {
+        QString name, code;
+        qint64 lots = 0, chests = 0;
+        Money kg, value;
+    };
+    std::vector<std::pair<qint64, Sums>> gardens;  // in garden-name order
+    for (const QSqlRecord& row : db.rows(sql, params)) {
+        const qint64 garden = data::toInt(row.value("Code_Gard"));
+        if (gardens.empty() || gardens.back().first != garden) {
+            gardens.push_back({garden, Sums{}});
+            gardens.back().second.name = name(row, "Gard_Name");
+            gardens.back().second.code = name(row, "Gard_Code");
+        }
+        Sums& s = gardens.back().second;
+        // Chests received: purchase and consignment lines, and a master lot's opening chests.
+        qint64 chests = data::toInt(row.value("P_Chests")) + data::toInt(row.value("C_Chests"));
+        Money shortKg =
+            Money::fromVariant(row.value("P_Short")) + Money::fromVariant(row.value("C_Short"));
+        if (data::toInt(row.value("Flag")) == 0) {
+            chests += data::toInt(row.value("Op_Chest"));
+            shortKg += Money::fromVariant(row.value("OP_Short"));
+        }
+        const Money kg = Money::fromVariant(row.value("Per_Chest")) * chests - shortKg;
+        ++s.lots;
+        s.chests += chests;
+        s.kg += kg;
+        s.value += Money::product(kg, Money::fromVariant(row.value("Rate")), 2);
+    }
+    for (const auto& [code, s] : gardens)
+        set.add({Value::count(code), Value::text(s.name), Value::text(s.code),
+                 Value::money(Money::fromInt(s.lots)), Value::money(Money::fromInt(s.chests)),
+                 Value::money(s.kg), Value::money(s.value)});
+    return set;
+}
+
+Layout gardenSummaryLayout() {
+    Layout l;
+    l.code = QStringLiteral("GARDWISESUM");
+    l.columns = {textColumn("Garden", "Garden", 28),       textColumn("Gard_Code", "Code", 5),
+                 amountColumn("Lots", "Lots", 5, 0),       amountColumn("Chests", "Chests", 7, 0),
+                 amountColumn("Net_Kg", "Nett Kg", 11, 1), amountColumn("Value", "Value", 13, 2)};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
+    RowSet set;
+    set.fields = {"Code_Ac", "Party", "Garden", "Bills", "Chests", "Net_Kg", "Amount"};
+    // Each sale line is read with its own company's lot, whichever companies are taken.
+    QString sql =
+        "SELECT h.Code_Ac, a.Ac_Name, a.City, i.Code_Gard, g.Gard_Name, h.Co_Code, h.Co_Year, "
+        "h.Bill_No, s.Chest_Qty, s.Short_Qty, s.Amount, i.Per_Chest FROM Sales h "
+        "JOIN Sales_Detl s ON s.Co_Code = h.Co_Code AND s.Co_Year = h.Co_Year AND s.Bill_No = "
+        "h.Bill_No JOIN Item_Mast i ON i.Co_Code = s.Co_Code AND i.Code_It = s.Code_It "
+        "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "WHERE h.Code_Ac >= ? AND h.Code_Ac <= ? AND h.Bill_Date >= ? AND h.Bill_Date <= ?";
+    QVariantList params = {r.codeFrom.trimmed().toLongLong(), r.codeTo.trimmed().toLongLong(),
+                           data::dateValue(r.fromDate), data::dateValue(r.toDate)};
+    // One garden: the request's company only. "All Garden": every company.
+    if (const qint64 garden = chosenGarden(db, r); garden != 0) {
+        sql += " AND h.Co_Code = ? AND i.Code_Gard = ?";
+        params << r.Co_Code << garden;
+    }
+    sql += " ORDER BY h.Code_Ac, g.Gard_Name, i.Code_Gard";
+
+    struct Sums {
+        qint64 party = 0;
+        QString partyName, garden;
+        std::set<std::tuple<qint64, QString, qint64>> bills;
+        qint64 chests = 0;
+        Money kg, amount;
+    };
+    std::vector<Sums> lines;
+    for (const QSqlRecord& row : db.rows(sql, params)) {
+        const qint64 party = data::toInt(row.value("Code_Ac"));
+        const QString garden = name(row, "Gard_Name");
+        if (lines.empty() || lines.back().party != party || lines.back().garden != garden) {
+            Sums s;
+            s.party = party;
+            s.partyName = name(row, "Ac_Name");
+            if (const QString city = name(row, "City"); !city.isEmpty()) s.partyName += ", " + city;
+            s.garden = garden;
+            lines.push_back(std::move(s));
+        }
+        Sums& s = lines.back();
+        s.bills.insert({data::toInt(row.value("Co_Code")), name(row, "Co_Year"),
+                        data::toInt(row.value("Bill_No"))});
+        const qint64 n = data::toInt(row.value("Chest_Qty"));
+        s.chests += n;
+        s.kg += netKg(row, n, "Short_Qty");
+        s.amount += Money::fromVariant(row.value("Amount"));
+    }
+    for (const Sums& s : lines) {
+        ReportRow& row = set.add(
+            {Value::count(s.party), Value::text(s.partyName), Value::text(s.garden),
+             Value::money(Money::fromInt(qint64(s.bills.size()))),
+             Value::money(Money::fromInt(s.chests)), Value::money(s.kg), Value::money(s.amount)},
+            RowLink::account(s.party, r.fromDate, r.toDate));
+        row.groupLink = RowLink::account(s.party, r.fromDate, r.toDate);
+    }
+    return set;
+}
+
+Layout partyGardenSummaryLayout() {
+    Layout l;
+    l.code = QStringLiteral("PGWISESUM");
+    l.columns = {textColumn("Garden", "Garden", 28), amountColumn("Bills", "Bills", 5, 0),
+                 amountColumn("Chests", "Chests", 7, 0), amountColumn("Net_Kg", "Nett Kg", 11, 1),
+                 amountColumn("Amount", "Amount", 13, 2)};
+    GroupLevel party;
+    party.keyField = QStringLiteral("Code_Ac");
+    party.headingField = QStringLiteral("Party");
+    party.caption = QStringLiteral("Party");
+    party.totalLabel = QStringLiteral("Party Total");
+    l.groups = {party};
+    l.labelColumn = 0;
+    l.reportTotalLabel = QStringLiteral("Grand Total");
+    l.linesPerPage = 60;
+    return l;
+}
+
+std::vector<ReportDefinition> tradeSummaryReports() {
+    std::vector<ReportDefinition> out;
+    ReportDefinition toSale;
+    toSale.code = QStringLiteral("PTOS");
+    toSale.layout = purchaseToSaleLayout;
+    toSale.rows = [](const ReportContext& c) { return purchaseToSaleRows(c.db, c.request); };
+    toSale.check = checkVoucherRange;
+    toSale.formulas = [](const ReportContext& c, Formulas& f) {
+        f.Title = "Purchase to Sale From " + dmySlash(c.request.fromDate) + " TO " +
+                  dmySlash(c.request.toDate);
+    };
+    out.push_back(toSale);
+
+    for (const char* variant : {"Purchase", "Consignment"}) {
+        ReportDefinition gardens;
+        gardens.code = QStringLiteral("GARDWISESUM");
+        gardens.variant = QLatin1String(variant);
+        gardens.layout = [variant] {
+            Layout l = gardenSummaryLayout();
+            l.variant = QLatin1String(variant);
+            return l;
+        };
+        gardens.rows = [](const ReportContext& c) { return gardenSummaryRows(c.db, c.request); };
+        gardens.check = checkGarden;
+        gardens.formulas = [](const ReportContext&, Formulas& f) {
+            f.Title = QStringLiteral("Gardenwise Summary");
+        };
+        out.push_back(gardens);
+    }
+
+    ReportDefinition parties;
+    parties.code = QStringLiteral("PGWISESUM");
+    parties.layout = partyGardenSummaryLayout;
+    parties.rows = [](const ReportContext& c) { return partyGardenSummaryRows(c.db, c.request); };
+    parties.check = checkPartyGarden;
+    parties.formulas = [](const ReportContext& c, Formulas& f) {
+        f.Title = "Partywise Summary For " + dmySlash(c.request.fromDate);
+    };
+    out.push_back(parties);
+    return out;
+}
+
+}  // namespace quill::reports
