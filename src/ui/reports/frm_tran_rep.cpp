@@ -36,11 +36,13 @@
 #include "ui/forms/messages.h"
 #include "ui/reports/code_range_panel.h"
 #include "ui/reports/final_statements_panel.h"
+#include "ui/reports/garden_choice.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
 #include "ui/reports/outstanding_panel.h"
 #include "ui/reports/report_links.h"
+#include "ui/reports/stock_options_panel.h"
 
 namespace quill::ui {
 
@@ -166,6 +168,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
         connect(m_final, &FinalStatementsPanel::sharesComplete, this,
                 [this] { m_screen->setFocus(Qt::OtherFocusReason); });
     }
+    if (StockOptionsPanel::handles(m_code)) panel->addWidget(new StockOptionsPanel(this));
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
     if (m_outstanding) panel->addWidget(m_outstanding);
@@ -212,6 +215,8 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_property);
+    if (auto* stock = findChild<StockOptionsPanel*>())
+        stock->placeInTabOrder(m_items->to(), m_screen);
     if (m_final) {
         // The final statements' inputs follow the as-on date.
         QWidget* previous = m_to;
@@ -523,6 +528,7 @@ reports::ReportRequest FrmTranRep::request() const {
     r.filePath = m_file->text().trimmed();
     if (m_outstanding) m_outstanding->fill(r);
     if (m_final) r.statements = m_final->options();
+    if (auto* stock = findChild<StockOptionsPanel*>()) stock->fill(r);
     fillInputs(r);
     return r;
 }
@@ -531,6 +537,7 @@ void FrmTranRep::ok() {
     if (!resolveInputs()) return;
     if (m_outstanding && !m_outstanding->resolveParty(true)) return;
     if (m_final && !m_final->readyForOk()) return;
+    if (m_frames.garden && !chooseGardenByName(this, m_session, m_txtType1, m_checkAll)) return;
     const app::LoginInfo& login = m_session.login();
     const reports::ReportRequest r = request();
     const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
@@ -682,6 +689,9 @@ bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_txtType && !resolveName(true)) return true;
         if (watched == m_txtFrom && !resolveCode(m_txtFrom, m_label3, true)) return true;
         if (watched == m_txtTo && !resolveCode(m_txtTo, m_label4, true)) return true;
+        if (m_frames.garden && watched == m_txtType1 &&
+            !chooseGardenByName(this, m_session, m_txtType1, m_checkAll))
+            return true;
         focusNextChild();
         return true;
     }
