@@ -1,0 +1,328 @@
+// Credit and debit notes, the depreciation statement and the account sale's layout through
+// the command line: golden files and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "app/login_info.h"
+#include "cli/commands.h"
+#include "data/database.h"
+#include "data/money.h"
+#include "data/schema.h"
+#include "ledger/posting.h"
+#include "masters/accounts.h"
+#include "support/report_books.h"
+#include "support/stock_books.h"
+#include "vouchers/journal.h"
+
+using namespace quill;
+
+namespace {
+
+using data::Money;
+
+struct CliRun {
+    int rc = -1;
+    QString out;
+    QString err;
+};
+
+// Compares bytes with the golden file; QUILL_UPDATE_GOLDEN=1 writes it instead.
+void expectGolden(const QByteArray& actual, const QString& name) {
+    const QString path = QStringLiteral(QUILL_SOURCE_DIR "/tests/golden/reports/") + name;
+    if (qEnvironmentVariableIsSet("QUILL_UPDATE_GOLDEN")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(actual);
+        return;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
+        << path.toStdString() << " is missing; run with QUILL_UPDATE_GOLDEN=1 to write it";
+    const QByteArray expected = f.readAll();
+    if (expected == actual) return;
+    const QList<QByteArray> want = expected.split('\n');
+    const QList<QByteArray> got = actual.split('\n');
+    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
+        const QByteArray w = i < want.size() ? want[i] : QByteArray("<end of file>");
+        const QByteArray g = i < got.size() ? got[i] : QByteArray("<end of file>");
+        if (w != g) {
+            ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1
+                          << "\n  golden: " << w.toPercentEncoding(" -.,:/()").toStdString()
+                          << "\n  actual: " << g.toPercentEncoding(" -.,:/()").toStdString();
+            return;
+        }
+    }
+    ADD_FAILURE() << name.toStdString() << " differs";
+}
+
+class CliNotesTest : public ::testing::Test {
+  protected:
+    CliRun run(const QStringList& args) {
+        CliRun r;
+        QTextStream out(&r.out);
+        QTextStream err(&r.err);
+        r.rc = cli::run(QStringList{"--data-dir", m_dir.path()} + args, out, err);
+        out.flush();
+        err.flush();
+        return r;
+    }
+    QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QByteArray readAll(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList common(const QString& format, const QString& out) const {
+        return {"--company",  "1",        "--year", "03-04", "--report-date",
+                "15-04-2004", "--format", format,   "--out", file(out)};
+    }
+    QByteArray report(const QString& code, const QStringList& options, const QString& format,
+                      const QString& out) {
+        const CliRun r = run(QStringList{"report", code} + common(format, out) + options);
+        EXPECT_EQ(r.rc, 0) << code.toStdString() << ": " << r.err.toStdString();
+        return readAll(out);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// The report books with notes and fixed assets:
+//  credit note 1: SHREE TEA HOUSE (20) credited with a rate difference and a short weight;
+//  debit note 2: HILL VIEW ESTATES (22) debited with delivery charges;
+//  FURNITURE (40, 10 %): opening 50000.00, bought 20000.00, sold 5000.00 for cash;
+//  MOTOR VEHICLE (41, 15 %): opening 80000.00, 12000.00 written off to DEPRECIATION (45);
+//  OFFICE BUILDING (42, 2.5 %, group BUILDINGS): opening 123456.78;
+//  COMPUTERS (43, 40 %): nothing in its ledger.
+class NotesBooks : public CliNotesTest {
+  protected:
+    void SetUp() override {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        data::ensureSchema(db);
+        books = test::fillReportBooks(db, 4);
+        login.Uid = app::LoginInfo::kAdministratorUid;
+        login.Usr_Name = app::LoginInfo::kAdministratorName;
+        login.Co_Code = books.Co_Code;
+        login.Co_Year = books.Co_Year;
+        login.Op_Date = books.Op_Date;
+        login.Cl_Date = books.Cl_Date;
+        db.exec(
+            "UPDATE Acct_Mast SET Add1 = '12 HILL CART ROAD', Add2 = 'NEAR TOWN STATION', "
+            "Pin = 734001 WHERE Code_Ac = 20");
+        db.exec(
+            "INSERT INTO Bsgr_Mast (Gr_Code, Gr_Name, Gr_Type, Gr_Under, Schedule, Schedule_No, "
+            "Gr_Detail) VALUES (18, 'BUILDINGS', 2, 18, 1, '', 0)");
+        account(db, 40, "FURNITURE AND FIXTURES", 8, "10");
+        account(db, 41, "MOTOR VEHICLE", 8, "15");
+        account(db, 42, "OFFICE BUILDING", 18, "2.5");
+        account(db, 43, "COMPUTERS", 8, "40");
+        account(db, 45, "DEPRECIATION", 14, "0");
+        opening(db, 40, "50000");
+        opening(db, 41, "80000");
+        opening(db, 42, "123456.78");
+
+        journal(db, 20, "C", QDate(2003, 6, 5),
+                {row(12, "1250.50", "Rate difference on bill S/104", "Lot AR/101"),
+                 row(17, "300", "Short weight allowed", "")});
+        journal(db, 22, "D", QDate(2003, 6, 9), {row(11, "400", "Delivery charges", "")});
+        journal(db, 22, "C", QDate(2003, 7, 1), {row(40, "20000", "Office tables", "")});
+        journal(db, 40, "C", QDate(2003, 9, 15), {row(1, "5000", "Old almirah sold", "")});
+        journal(db, 41, "C", QDate(2004, 3, 31), {row(45, "12000", "Depreciation 15%", "")});
+        // After the year: no statement of this year shows it.
+        ledger::PostingRow later;
+        later.Type = 7;
+        later.Co_Code = books.Co_Code;
+        later.Co_Year = books.Co_Year;
+        later.Vch_Date = QDate(2004, 4, 2);
+        later.Code_Ac = 40;
+        later.Amt = Money::fromInt(999);
+        later.Sign = ledger::kDebit;
+        later.P_Code = 22;
+        ledger::insertPosting(db, later);
+    }
+
+    void account(data::Database& db, qint64 code, const QString& name, qint64 group,
+                 const QString& rate) {
+        masters::AccountEntry e;
+        e.account.Code_Ac = code;
+        e.account.Ac_Name = name;
+        e.account.Gr_Code = group;
+        e.account.Ac_Type = 9;
+        e.account.Dep_Prc = *Money::parse(rate);
+        const masters::Outcome out = masters::saveAccount(db, login, masters::Mode::Add, e);
+        ASSERT_TRUE(out.ok()) << out.message.toStdString();
+    }
+    void opening(data::Database& db, qint64 code, const QString& amount) {
+        ledger::PostingRow r;
+        r.Type = ledger::kOpeningBalance;
+        r.Co_Code = books.Co_Code;
+        r.Co_Year = books.Co_Year;
+        r.Vch_Date = books.Op_Date.addDays(-1);
+        r.Code_Ac = code;
+        r.Description = "Opening Balance";
+        r.Amt = *Money::parse(amount);
+        r.Sign = ledger::kDebit;
+        ledger::insertPosting(db, r);
+    }
+    static vouchers::JournalRow row(qint64 account, const QString& amount, const QString& desc,
+                                    const QString& desc1) {
+        vouchers::JournalRow r;
+        r.Code_Ac = account;
+        r.Vch_Amt = *Money::parse(amount);
+        r.Vch_Desc = desc;
+        r.Vch_Desc1 = desc1;
+        return r;
+    }
+    void journal(data::Database& db, qint64 header, const QString& sign, const QDate& date,
+                 std::vector<vouchers::JournalRow> rows) {
+        vouchers::JournalVoucher v;
+        v.Co_Code = books.Co_Code;
+        v.Co_Year = books.Co_Year;
+        v.Vch_Date = date;
+        v.Code = header;
+        v.Sign = sign;
+        v.Vch = vouchers::nextJournalNumber(db, books.Co_Code, books.Co_Year);
+        v.rows = std::move(rows);
+        const auto saved = vouchers::saveJournal(db, login, v, vouchers::JournalMode::Add);
+        ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
+    }
+
+    test::ReportBooks books;
+    app::LoginInfo login;
+};
+
+}  // namespace
+
+TEST_F(NotesBooks, CreditNote) {
+    const QByteArray bytes =
+        report("CRNT", {"--code-from", "1", "--code-to", "1"}, "text", "cr.txt");
+    expectGolden(bytes, "crnt_1.txt");
+    EXPECT_TRUE(bytes.contains("CR.NOTE NO : 0001"));
+    EXPECT_TRUE(bytes.contains("12 HILL CART ROAD"));
+    EXPECT_TRUE(bytes.contains("SILIGURI - 734001"));
+    EXPECT_TRUE(bytes.contains("1550.50"));
+    EXPECT_TRUE(bytes.contains("Rupees : One Thousand Five Hundred Fifty And Fifty Paise Only"));
+    EXPECT_FALSE(bytes.contains("DEBIT NOTE"));
+    EXPECT_EQ(bytes.count('\x0c'), 1);
+
+    // The debit note of the range 1 to 9 (numbers, as 0001 to 0009) is 0002 alone, with its title
+    // as the house has it.
+    const QByteArray debit =
+        report("DBNT", {"--code-from", "1", "--code-to", "9"}, "text", "dr.txt");
+    EXPECT_TRUE(debit.contains(" DEBIT NOTE  "));
+    EXPECT_TRUE(debit.contains(" DR.NOTE NO : 0002"));
+    EXPECT_TRUE(debit.contains("HILL VIEW ESTATES"));
+    EXPECT_FALSE(debit.contains("SHREE TEA HOUSE"));
+    // The asset journals 3, 4 and 5 are credit notes too: a page each.
+    const QByteArray range =
+        report("CRNT", {"--code-from", "1", "--code-to", "9"}, "text", "crs.txt");
+    EXPECT_EQ(range.count('\x0c'), 4);
+}
+
+TEST_F(NotesBooks, DepreciationStatement) {
+    const QByteArray text = report("DEPRICIATION", {}, "text", "dep.txt");
+    expectGolden(text, "depriciation.txt");
+    EXPECT_TRUE(text.contains("DEPRICIATION REPORT FROM 01/04/2003 TO 31/03/2004"));
+    const QByteArray csv = report("DEPRICIATION", {}, "csv", "dep.csv");
+    // Furniture: 50000 + 20000 - 5000 at 10 %; the vehicle's write-off is no deduction;
+    // the building's 2.5 % of 123456.78 rounds to 3086.42; the computers have nothing.
+    EXPECT_TRUE(csv.contains(
+        "FIXED ASSETS,FURNITURE AND FIXTURES,10.00,50000.00,20000.00,5000.00,6500.00,58500.00,"))
+        << csv.constData();
+    EXPECT_TRUE(
+        csv.contains("FIXED ASSETS,MOTOR VEHICLE,15.00,80000.00,,,12000.00,68000.00,12000.00"));
+    EXPECT_TRUE(csv.contains("BUILDINGS,OFFICE BUILDING,2.50,123456.78,,,3086.42,120370.36,"));
+    EXPECT_FALSE(csv.contains("COMPUTERS"));
+    EXPECT_FALSE(csv.contains("999.00"));
+}
+
+TEST_F(NotesBooks, RefusalsWriteNothing) {
+    struct Case {
+        const char* code;
+        QStringList options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CRNT", {"--code-to", "1"}, "Please Enter Proper Code Range..."},
+        {"CRNT", {"--code-from", "1"}, "Please Enter Proper Code Range..."},
+        {"DBNT", {"--code-from", "5", "--code-to", "3"}, "Please Enter Proper Code Range..."},
+        {"CRNT",
+         {"--code-from", "2", "--code-to", "2"},
+         "There Is Nothing To Print In This Range..."},  // 2 is a debit note
+        {"DBNT",
+         {"--code-from", "10", "--code-to", "99"},
+         "There Is Nothing To Print In This Range..."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = QString("refused%1.txt").arg(n++);
+        const CliRun r = run(QStringList{"report", c.code} + common("text", out) + c.options);
+        EXPECT_EQ(r.rc, 1) << c.code;
+        EXPECT_EQ(r.err.trimmed(), c.message) << c.code;
+        EXPECT_TRUE(r.out.isEmpty()) << c.code;
+        EXPECT_FALSE(QFile::exists(file(out))) << c.code;
+    }
+}
+
+class AccountSaleBooks : public CliNotesTest {
+  protected:
+    void SetUp() override {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        data::ensureSchema(db);
+        test::fillStockBooks(db);
+    }
+};
+
+// Lots of 1,000.00, expenses of 1,500.00 and two additions of 150.00 and 50.00: the sale
+// proceeds are -500.00 and the net -300.00, both owed by the consignor.
+TEST_F(AccountSaleBooks, LayoutOnTheScreenKeepsTheSigns) {
+    {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        db.exec("DELETE FROM Sales_Detl WHERE Co_Code = 1 AND Bill_No = 3 AND sr_no > 1");
+        db.exec("UPDATE Sales_Detl SET Rate = ?, Amount = ? WHERE Co_Code = 1 AND Bill_No = 3",
+                {Money::parse("11.1111")->toVariant(), Money::fromInt(1000).toVariant()});
+        db.exec("DELETE FROM Stok_Aduj_Detl WHERE Co_Code = 1");
+        db.exec("DELETE FROM Con_Status_Detl WHERE Co_Code = 1");
+        const char* insert =
+            "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, "
+            "Sign, Sign1) VALUES (1, '03-04', 1, ?, ?, ?, ?, ?)";
+        db.exec(insert, {1, 3, Money::fromInt(1200).toVariant(), "L", "Y"});
+        db.exec(insert, {2, 50, Money::fromInt(300).toVariant(), "L", "N"});
+        db.exec(insert, {3, 4, Money::fromInt(150).toVariant(), "A", "N"});
+        db.exec(insert, {4, 4, Money::fromInt(50).toVariant(), "A", "N"});
+    }
+    const QStringList range = {"--code-from", "AS/1", "--code-to", "AS/1"};
+    const QByteArray csv = report("ACSALE", range, "csv", "acsale.csv");
+    expectGolden(csv, "acsale_layout.csv");
+    EXPECT_TRUE(csv.contains(",Sale Proceeds Rs.,,,,,,,-500.00,Due From You")) << csv.constData();
+    EXPECT_TRUE(csv.contains(",Net Proceeds Rs.,,,,,,,-300.00,Due From You"));
+    // The printer still gets the text document.
+    const QByteArray text = report("ACSALE", range, "text", "acsale.txt");
+    EXPECT_TRUE(text.contains("Net Proceeds Rs. :     -300.00  (Due From You)"));
+    EXPECT_TRUE(text.contains("CLAIM RECEIVED FROM TRANSPORT :      200.00"));
+}
+
+TEST_F(AccountSaleBooks, RefusalsWriteNothing) {
+    struct Case {
+        QStringList options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--code-to", "AS/1"}, "Please Enter Proper Code Range..."},
+        {{"--code-from", "AS/2", "--code-to", "AS/1"}, "Please Enter Proper Code Range..."},
+        {{"--code-from", "ZZ/1", "--code-to", "ZZ/9"},
+         "There Is Nothing To Print In This Range..."},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        for (const char* format : {"csv", "text"}) {
+            const QString out = QString("refused%1.%2").arg(n++).arg(format);
+            const CliRun r = run(QStringList{"report", "ACSALE"} + common(format, out) + c.options);
+            EXPECT_EQ(r.rc, 1) << format;
+            EXPECT_EQ(r.err.trimmed(), c.message) << format;
+            EXPECT_FALSE(QFile::exists(file(out))) << format;
+        }
+}
