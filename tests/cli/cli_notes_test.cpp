@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -220,6 +222,22 @@ TEST_F(NotesBooks, CreditNote) {
     const QByteArray range =
         report("CRNT", {"--code-from", "1", "--code-to", "9"}, "text", "crs.txt");
     EXPECT_EQ(range.count('\x0c'), 4);
+}
+
+// The workbook takes the notes as lines: a note's heading, its rows and its amount in words.
+TEST_F(NotesBooks, CreditNotesInAWorkbook) {
+    const CliRun r = run(QStringList{"report", "CRNT", "--code-from", "1", "--code-to", "1"} +
+                         common("xlsx", "notes.xlsx"));
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is needed";
+    QProcess unzip;
+    unzip.start("unzip", {"-p", file("notes.xlsx"), "xl/sharedStrings.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray strings = unzip.readAllStandardOutput();
+    EXPECT_TRUE(strings.contains("CR.NOTE NO : 0001  Date : 05-06-2003  SHREE TEA HOUSE, SILIGURI"))
+        << strings.constData();
+    EXPECT_TRUE(strings.contains("Rate difference on bill S/104"));
+    EXPECT_TRUE(strings.contains("Rupees : One Thousand Five Hundred Fifty And Fifty Paise Only"));
 }
 
 TEST_F(NotesBooks, DepreciationStatement) {

@@ -416,7 +416,7 @@ RowSet accountSaleRows(const ReportContext& c) {
                                 trimmed(r, "Invoice");
             if (data::toInt(r.value("type")) != 0) {
                 add(lot, Money::fromInt(n), total, {}, {}, {}, {}, {},
-                    QStringLiteral("Claim Received From Transporter"));
+                    QStringLiteral("Transport Claim"));
                 continue;
             }
             const Money shortKg = Money::fromVariant(r.value("Short_Qty"));
@@ -465,7 +465,7 @@ Layout accountSaleLayout() {
                  amountColumn("Rate", "Rate", 7, 2, false, true),
                  amountColumn("Amount", "Amount", 12, 2, true, true),
                  amountColumn("Proceeds", "Proceeds", 12, 2, false, true),
-                 textColumn("Remark", "Remark", 12)};
+                 textColumn("Remark", "Remark", 15)};
     GroupLevel g;
     g.keyField = QStringLiteral("Vch_No");
     g.headingField = QStringLiteral("Sale_Account");
