@@ -39,6 +39,7 @@ class NotesForm : public ::testing::Test {
         login.Co_Year = books.Co_Year;
         login.Op_Date = books.Op_Date;
         login.Cl_Date = books.Cl_Date;
+        login.Report_Date = QDate(2004, 3, 31);
         // Two credit notes and a debit note between them.
         journal(4, "C", QDate(2003, 6, 1), 3, "500");
         journal(4, "D", QDate(2003, 6, 2), 3, "120.25");
