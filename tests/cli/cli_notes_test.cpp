@@ -10,16 +10,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "app/login_info.h"
 #include "cli/commands.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/schema.h"
-#include "ledger/posting.h"
-#include "masters/accounts.h"
-#include "support/report_books.h"
+#include "support/notes_books.h"
 #include "support/stock_books.h"
-#include "vouchers/journal.h"
 
 using namespace quill;
 
@@ -92,108 +88,14 @@ class CliNotesTest : public ::testing::Test {
     QTemporaryDir m_dir;
 };
 
-// The report books with notes and fixed assets:
-//  credit note 1: SHREE TEA HOUSE (20) credited with a rate difference and a short weight;
-//  debit note 2: HILL VIEW ESTATES (22) debited with delivery charges;
-//  FURNITURE (40, 10 %): opening 50000.00, bought 20000.00, sold 5000.00 for cash;
-//  MOTOR VEHICLE (41, 15 %): opening 80000.00, 12000.00 written off to DEPRECIATION (45);
-//  OFFICE BUILDING (42, 2.5 %, group BUILDINGS): opening 123456.78;
-//  COMPUTERS (43, 40 %): nothing in its ledger.
+// The notes and fixed assets of support/notes_books.h.
 class NotesBooks : public CliNotesTest {
   protected:
     void SetUp() override {
         data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
         data::ensureSchema(db);
-        books = test::fillReportBooks(db, 4);
-        login.Uid = app::LoginInfo::kAdministratorUid;
-        login.Usr_Name = app::LoginInfo::kAdministratorName;
-        login.Co_Code = books.Co_Code;
-        login.Co_Year = books.Co_Year;
-        login.Op_Date = books.Op_Date;
-        login.Cl_Date = books.Cl_Date;
-        db.exec(
-            "UPDATE Acct_Mast SET Add1 = '12 HILL CART ROAD', Add2 = 'NEAR TOWN STATION', "
-            "Pin = 734001 WHERE Code_Ac = 20");
-        db.exec(
-            "INSERT INTO Bsgr_Mast (Gr_Code, Gr_Name, Gr_Type, Gr_Under, Schedule, Schedule_No, "
-            "Gr_Detail) VALUES (18, 'BUILDINGS', 2, 18, 1, '', 0)");
-        account(db, 40, "FURNITURE AND FIXTURES", 8, "10");
-        account(db, 41, "MOTOR VEHICLE", 8, "15");
-        account(db, 42, "OFFICE BUILDING", 18, "2.5");
-        account(db, 43, "COMPUTERS", 8, "40");
-        account(db, 45, "DEPRECIATION", 14, "0");
-        opening(db, 40, "50000");
-        opening(db, 41, "80000");
-        opening(db, 42, "123456.78");
-
-        journal(db, 20, "C", QDate(2003, 6, 5),
-                {row(12, "1250.50", "Rate difference on bill S/104", "Lot AR/101"),
-                 row(17, "300", "Short weight allowed", "")});
-        journal(db, 22, "D", QDate(2003, 6, 9), {row(11, "400", "Delivery charges", "")});
-        journal(db, 22, "C", QDate(2003, 7, 1), {row(40, "20000", "Office tables", "")});
-        journal(db, 40, "C", QDate(2003, 9, 15), {row(1, "5000", "Old almirah sold", "")});
-        journal(db, 41, "C", QDate(2004, 3, 31), {row(45, "12000", "Depreciation 15%", "")});
-        // After the year: no statement of this year shows it.
-        ledger::PostingRow later;
-        later.Type = 7;
-        later.Co_Code = books.Co_Code;
-        later.Co_Year = books.Co_Year;
-        later.Vch_Date = QDate(2004, 4, 2);
-        later.Code_Ac = 40;
-        later.Amt = Money::fromInt(999);
-        later.Sign = ledger::kDebit;
-        later.P_Code = 22;
-        ledger::insertPosting(db, later);
+        test::fillNotesBooks(db);
     }
-
-    void account(data::Database& db, qint64 code, const QString& name, qint64 group,
-                 const QString& rate) {
-        masters::AccountEntry e;
-        e.account.Code_Ac = code;
-        e.account.Ac_Name = name;
-        e.account.Gr_Code = group;
-        e.account.Ac_Type = 9;
-        e.account.Dep_Prc = *Money::parse(rate);
-        const masters::Outcome out = masters::saveAccount(db, login, masters::Mode::Add, e);
-        ASSERT_TRUE(out.ok()) << out.message.toStdString();
-    }
-    void opening(data::Database& db, qint64 code, const QString& amount) {
-        ledger::PostingRow r;
-        r.Type = ledger::kOpeningBalance;
-        r.Co_Code = books.Co_Code;
-        r.Co_Year = books.Co_Year;
-        r.Vch_Date = books.Op_Date.addDays(-1);
-        r.Code_Ac = code;
-        r.Description = "Opening Balance";
-        r.Amt = *Money::parse(amount);
-        r.Sign = ledger::kDebit;
-        ledger::insertPosting(db, r);
-    }
-    static vouchers::JournalRow row(qint64 account, const QString& amount, const QString& desc,
-                                    const QString& desc1) {
-        vouchers::JournalRow r;
-        r.Code_Ac = account;
-        r.Vch_Amt = *Money::parse(amount);
-        r.Vch_Desc = desc;
-        r.Vch_Desc1 = desc1;
-        return r;
-    }
-    void journal(data::Database& db, qint64 header, const QString& sign, const QDate& date,
-                 std::vector<vouchers::JournalRow> rows) {
-        vouchers::JournalVoucher v;
-        v.Co_Code = books.Co_Code;
-        v.Co_Year = books.Co_Year;
-        v.Vch_Date = date;
-        v.Code = header;
-        v.Sign = sign;
-        v.Vch = vouchers::nextJournalNumber(db, books.Co_Code, books.Co_Year);
-        v.rows = std::move(rows);
-        const auto saved = vouchers::saveJournal(db, login, v, vouchers::JournalMode::Add);
-        ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
-    }
-
-    test::ReportBooks books;
-    app::LoginInfo login;
 };
 
 }  // namespace
