@@ -7,6 +7,7 @@
 #include "support/notes_books.h"
 #include "support/stock_books.h"
 #include "support/test_database.h"
+#include "vouchers/journal.h"
 
 using namespace quill;
 
@@ -103,6 +104,45 @@ TEST_P(NotesReportsTest, NotesOfTheirKindAndRange) {
               "Rupees : Four Hundred Only");
     EXPECT_EQ(debit.document->formulas().Title, "DEBIT NOTE");
     EXPECT_EQ(debit.document->formulas().value("Note"), " DR.NOTE NO : ");
+}
+
+// A note of 20 rows, each with two narrations, runs on to a second page under its heading
+// again; its total and words come once, at the end.
+TEST_P(NotesReportsTest, ALongNoteRunsOnToTheNextPage) {
+    app::LoginInfo login;
+    login.Uid = app::LoginInfo::kAdministratorUid;
+    login.Usr_Name = app::LoginInfo::kAdministratorName;
+    login.Co_Code = books.Co_Code;
+    login.Co_Year = books.Co_Year;
+    login.Op_Date = books.Op_Date;
+    login.Cl_Date = books.Cl_Date;
+    vouchers::JournalVoucher v;
+    v.Co_Code = books.Co_Code;
+    v.Co_Year = books.Co_Year;
+    v.Vch_Date = QDate(2003, 10, 1);
+    v.Code = 20;
+    v.Sign = "C";
+    v.Vch = "CN/30";
+    for (int i = 1; i <= 20; ++i) {
+        vouchers::JournalRow r;
+        r.Code_Ac = 12;
+        r.Vch_Amt = Money::fromInt(i);
+        r.Vch_Desc = QString("Allowance %1").arg(i);
+        r.Vch_Desc1 = "Second line";
+        v.rows.push_back(r);
+    }
+    ASSERT_TRUE(vouchers::saveJournal(db(), login, v, vouchers::JournalMode::Add).ok());
+    const reports::ReportRun run =
+        reports::runReport(db(), request(books, "CRNT", "CN/30", "CN/30"));
+    ASSERT_TRUE(run.ok()) << run.refusal.message.toStdString();
+    const QList<QByteArray> pages = run.text.split('\x0c');
+    ASSERT_EQ(pages.size(), 3);  // two pages and nothing after the last form feed
+    EXPECT_TRUE(pages[0].contains("Continued..."));
+    EXPECT_FALSE(pages[0].contains("Total"));
+    EXPECT_TRUE(pages[1].contains("CR.NOTE NO : CN/30"));
+    EXPECT_TRUE(pages[1].contains("Allowance 20"));
+    EXPECT_TRUE(pages[1].contains("Rupees : Two Hundred Ten Only"));
+    EXPECT_LE(pages[0].count("\r\n"), 60);
 }
 
 QUILL_ON_BOTH_ENGINES(NotesReportsTest);

@@ -173,21 +173,24 @@ void noteHeading(TextWriter& w, const ReportContext& c, const NoteKind& kind, co
 
 void writeNote(TextWriter& w, const ReportContext& c, const NoteKind& kind, const Note& n) {
     noteHeading(w, c, kind, n);
+    // A full page ends with "Continued..." and the next starts with the heading again.
+    auto runOn = [&] {
+        w.line(kIn + spaces(kWidth - 12) + "Continued...");
+        w.formFeed();
+        noteHeading(w, c, kind, n);
+    };
     const int textWidth = kWidth - kAmountWidth;
     for (const NoteRow& r : n.rows) {
         QStringList narration;
         for (const QString& d : {r.desc, r.desc1})
             if (!d.isEmpty()) narration << d;
-        if (w.lineCount() + 1 + int(narration.size()) > kLinesPerPage - kFooterLines) {
-            w.line(kIn + spaces(kWidth - 12) + "Continued...");
-            w.formFeed();
-            noteHeading(w, c, kind, n);
-        }
+        if (w.lineCount() + 1 + int(narration.size()) > kLinesPerPage - 1) runOn();
         w.line(kIn + text::cell(r.account, textWidth, Align::Left) +
                text::number(r.amount, 2, kAmountWidth));
         for (const QString& d : narration)
             w.line(kIn + "  " + text::cell(d, textWidth - 2, Align::Left).trimmed());
     }
+    if (w.lineCount() + kFooterLines > kLinesPerPage) runOn();
     const Money total = n.total();
     w.line(kIn + text::rule(kWidth));
     w.line(kIn + text::cell(QStringLiteral("Total"), textWidth, Align::Left) +
