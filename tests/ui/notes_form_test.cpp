@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "ledger/posting.h"
 #include "masters/accounts.h"
 #include "support/stock_books.h"
+#include "ui/app/mdi_main.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
@@ -172,6 +174,28 @@ TEST_F(NotesForm, DepreciationOnTheScreen) {
     EXPECT_EQ(row.values[8].asMoney(), Money::fromInt(36000));  // closing
     preview->setZoom(100);
     picture(preview, "depreciation.png");
+    preview->close();
+    delete preview;
+}
+
+// Utility > Depriciation opens the report form on the depreciation statement.
+TEST_F(NotesForm, TheUtilityMenuOpensIt) {
+    ui::MDIMain main(f.session);
+    main.applyMenuRights();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.findChild<QAction*>("M610")->trigger();
+    FrmTranRep* report = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        report = main.findChild<FrmTranRep*>();
+        return report && report->isVisible();
+    }));
+    EXPECT_EQ(report->findChild<QLabel*>("Lbl_RptHead")->text(), "Depriciation Report");
+    report->ok();
+    auto* preview = shown<ui::ReportPreview>();
+    ASSERT_NE(preview, nullptr) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(preview->document().layout().code, "DEPRICIATION");
+    EXPECT_TRUE(recorder.texts().isEmpty());
     preview->close();
     delete preview;
 }
