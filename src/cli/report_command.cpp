@@ -244,8 +244,12 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     if (!o.kind.isEmpty()) r.stockKind = o.kind;
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     // A report for the screen and the printer only (the interest statement) gives its text
-    // as the screen would show it.
-    if (!info.offersFiles && o.format == "text") r.destination = reports::Destination::Screen;
+    // as the screen would show it; a printed document its printed bytes.
+    if (!info.offersFiles && o.format == "text" && info.family != reports::ReportFamily::Documents)
+        r.destination = reports::Destination::Screen;
+    // Its CSV and PDF are of what the screen shows (the account sale's layout).
+    if (!info.offersFiles && (o.format == "csv" || o.format == "pdf"))
+        r.destination = reports::Destination::Screen;
     return {};
 }
 

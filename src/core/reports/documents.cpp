@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "reports/amount_words.h"
+#include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
 #include "reports/text_writer.h"
 
@@ -882,6 +883,11 @@ std::vector<ReportDefinition> documentReports() {
     accountSale.text = accountSaleText;
     accountSale.copiesInText = true;
     accountSale.check = checkAccountSale;
+    // To the screen the account sales are a layout; the printer gets the text.
+    accountSale.textFor = accountSaleAsText;
+    accountSale.layout = accountSaleLayout;
+    accountSale.rows = accountSaleRows;
+    accountSale.formulas = accountSaleFormulas;
     return {invoice, receipt, letter, accountSale};
 }
 

@@ -109,8 +109,8 @@ constexpr std::array kCatalogue = {
     available(rep("SCHED", "Schedule Report", F::FinalStatements, D::AsOn)),
     available(noFile(rep("PRECEIPT", "Print Receipt Report", F::Documents, D::None))),
     available(noFile(rep("ACSALE", "A/C Sale Report", F::Documents, D::None))),
-    rep("CRNT", "CREDIT NOTE", F::Documents, D::None),
-    rep("DBNT", "DEBIT NOTE", F::Documents, D::None),
+    available(rep("CRNT", "CREDIT NOTE", F::Documents, D::None)),
+    available(rep("DBNT", "DEBIT NOTE", F::Documents, D::None)),
     available(noFile(rep("DDLETTER", "Demand Draft Letter Report", F::Documents, D::None))),
     available(rep("CONSIGN", "Consignment Ledger Report", F::StockAndTrade, D::None)),
     available(noFile(rep("BPMT", "Payment Voucher Report", F::AccountBooks, D::None))),
@@ -133,7 +133,7 @@ constexpr std::array kCatalogue = {
     available(rep("COCACLBAL", "Combine  Cash Report", F::OutstandingAndInterest, D::Range)),
     available(rep("COBACLBAL", "Combine  Bank Report", F::OutstandingAndInterest, D::Range)),
     // Utility
-    rep("DEPRICIATION", "Depriciation Report", F::Documents, D::None),
+    available(rep("DEPRICIATION", "Depriciation Report", F::Documents, D::None)),
 };
 
 constexpr const char* kReportForm = "FrmTranRep";

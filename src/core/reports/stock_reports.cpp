@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
 
 namespace quill::reports {
@@ -644,6 +645,7 @@ CodeRange codeRangeOf(const QString& code) {
         {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
         {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
         {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items},
+        {"CRNT", CodeRange::Documents},     {"DBNT", CodeRange::Documents},
         {"PGWISESUM", CodeRange::Accounts}};
     const auto it = ranges.find(code);
     return it == ranges.end() ? CodeRange::None : it->second;
@@ -672,6 +674,8 @@ QString lastDocument(data::Database& db, const QString& code, int coCode, const 
         sql =
             "SELECT Ac_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No IS NOT "
             "NULL ORDER BY Ac_No DESC";
+    else if (code == QLatin1String("CRNT") || code == QLatin1String("DBNT"))
+        return lastNote(db, code, coCode, coYear);
     else
         return {};
     const auto rows = db.rows(sql + " LIMIT 1", {coCode, coYear});

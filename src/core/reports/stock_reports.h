@@ -40,7 +40,8 @@ enum class CodeRange { None, Documents, Accounts, ListCodes, Items };
 CodeRange codeRangeOf(const QString& code);
 
 // The range a document code starts with: its last document (the last sales bill, receipt,
-// draft letter or account sale of the company and year), from and to alike; empty when none.
+// draft letter, account sale, credit or debit note of the company and year), from and to
+// alike; empty when none.
 QString lastDocument(data::Database& db, const QString& code, int coCode, const QString& coYear);
 
 }  // namespace quill::reports
