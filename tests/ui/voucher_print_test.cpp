@@ -83,9 +83,10 @@ TEST_F(MoneyWindow, PrintInAddModeOrWithoutVoucherPrintsNothing) {
     EXPECT_FALSE(print->isEnabled());
 }
 
-// A receipt's Print does not send the voucher number as a receipt range: it says it cannot print
-// the voucher's receipt letters yet and prints nothing.
-TEST_F(MoneyWindow, ReceiptPrintPrintsNothingYet) {
+// A receipt's Print does not send the voucher number as a receipt range: it prints the receipts
+// of the voucher's own rows, and a voucher none of whose rows has a receipt says so and prints
+// nothing (window_prints_test.cpp prints them).
+TEST_F(MoneyWindow, ReceiptPrintOfAVoucherWithoutReceiptsPrintsNothing) {
     PrintQueue queue;
     storeCashBank(vouchers::kBankBook, vouchers::kReceipt, "7", QDate(2004, 5, 3), kStateBank,
                   {row(kEstates, "1500.00", "Payment of bills", "445566")});
@@ -94,6 +95,7 @@ TEST_F(MoneyWindow, ReceiptPrintPrintsNothingYet) {
     ASSERT_TRUE(print->isEnabled());
     messages.clear();
     print->click();
-    EXPECT_EQ(messages.texts(), QStringList{"Print Receipt is not available yet."});
+    EXPECT_EQ(messages.texts(), QStringList({"Do You Want To Print The Voucher ?",
+                                             "There Is No Receipt To Print In This Voucher..."}));
     EXPECT_TRUE(queue.printed().isEmpty());
 }

@@ -436,12 +436,11 @@ std::vector<QSqlRecord> tranRows(const ReportContext& c, bool receipts) {
     numberRange(c.request, from, to);
     const QString kind =
         receipts ? QStringLiteral("Sign = 'C'") : QStringLiteral("Type = 'B' AND Sign = 'D'");
-    return c.db.rows(
-        "SELECT t.*, a.Ac_Name, a.City FROM Tran_Data t LEFT JOIN Acct_Mast a ON "
-        "a.Code_Ac = t.Code_Ac WHERE t.Ref_No >= ? AND t.Ref_No <= ? AND t.Co_Code = ? AND "
-        "t.Co_Year = ? AND t.Print = 'Y' AND t." +
-            kind + " ORDER BY t.Ref_No, t.Vch_No, t.Sr_No",
-        {from, to, c.request.Co_Code, c.request.Co_Year});
+    return c.db.rows(documents::tranRowsSelect() +
+                         " WHERE t.Ref_No >= ? AND t.Ref_No <= ? AND t.Co_Code = ? AND "
+                         "t.Co_Year = ? AND t.Print = 'Y' AND t." +
+                         kind + " ORDER BY t.Ref_No, t.Vch_No, t.Sr_No",
+                     {from, to, c.request.Co_Code, c.request.Co_Year});
 }
 
 Refusal checkTran(const ReportContext& c, bool receipts) {
@@ -456,14 +455,12 @@ int copiesOf(const ReportRequest& r) {
     return r.destination == Destination::Printer ? qMax(1, r.copies) : 1;
 }
 
-QByteArray receiptText(const ReportContext& c) {
-    const app::Company& co = c.company;
+QByteArray writeReceipts(const app::Company& co, const std::vector<QSqlRecord>& rows, int copies) {
     TextWriter w;
     w.raw(text::pageLengthInches(6));
     w.raw(text::kElite);
     const QString in = spaces(7);
-    const auto rows = tranRows(c, true);
-    for (int copy = 0; copy < copiesOf(c.request); ++copy) {
+    for (int copy = 0; copy < copies; ++copy) {
         for (const QSqlRecord& r : rows) {
             w.blank();
             w.blank();
@@ -517,6 +514,10 @@ QByteArray receiptText(const ReportContext& c) {
         }
     }
     return w.bytes();
+}
+
+QByteArray receiptText(const ReportContext& c) {
+    return writeReceipts(c.company, tranRows(c, true), copiesOf(c.request));
 }
 
 QByteArray letterText(const ReportContext& c) {
@@ -856,6 +857,16 @@ QString jurisdiction(const app::Company& co) {
 
 QString deliveryCaption(const app::Company& co) {
     return "Goods delivered ex-godown " + co.Co_City.trimmed() + ".";
+}
+
+QString tranRowsSelect() {
+    return QStringLiteral(
+        "SELECT t.*, a.Ac_Name, a.City FROM Tran_Data t LEFT JOIN Acct_Mast a ON "
+        "a.Code_Ac = t.Code_Ac");
+}
+
+QByteArray receiptText(const app::Company& co, const std::vector<QSqlRecord>& rows, int copies) {
+    return writeReceipts(co, rows, copies);
 }
 
 }  // namespace documents

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSqlRecord>
 #include <QString>
+#include <vector>
 
 #include "app/companies.h"
 
@@ -24,5 +27,12 @@ inline const QString kDraftClause = QStringLiteral(
 // company's city.
 QString jurisdiction(const app::Company& co);
 QString deliveryCaption(const app::Company& co);
+
+// The money and letter rows the receipts and draft letters are written from: the Tran_Data
+// row (alias t) with its party's Ac_Name and City; the caller adds WHERE and ORDER BY.
+QString tranRowsSelect();
+
+// The money receipts (PRECEIPT) of `rows` (as tranRowsSelect() reads them), `copies` times.
+QByteArray receiptText(const app::Company& co, const std::vector<QSqlRecord>& rows, int copies);
 
 }  // namespace quill::reports::documents

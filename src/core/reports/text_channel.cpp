@@ -41,7 +41,12 @@ RawPrintResult printRaw(const QString& file, const QString& printer, int copies)
         lp.waitForFinished(1000);
         return {false, QStringLiteral("%1 did not finish").arg(lpProgram())};
     }
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+    if (lp.exitStatus() != QProcess::NormalExit) {
+        RawPrintResult stopped{false, QStringLiteral("%1 was interrupted").arg(lpProgram())};
+        stopped.cancelled = true;
+        return stopped;
+    }
+    if (lp.exitCode() != 0) {
         QString why = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
         if (why.isEmpty()) why = QStringLiteral("exit code %1").arg(lp.exitCode());
         return {false, QStringLiteral("The printer did not take the report: %1").arg(why)};

@@ -18,6 +18,7 @@ FileResult writeTextReport(const data::DataFolder& folder, const QByteArray& byt
 struct RawPrintResult {
     bool ok = true;
     QString error;
+    bool cancelled = false;  // the job was stopped before the queue took it (lp interrupted)
 };
 
 // `lp -d PRINTER -o raw [-n COPIES] FILE`, started with an argument list (no shell); waits

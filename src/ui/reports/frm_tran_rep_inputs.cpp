@@ -165,6 +165,7 @@ bool FrmTranRep::refuseKey(QObject* watched, const QKeyEvent* key) const {
                           m_dueDays.contains(static_cast<QLineEdit*>(watched));
     if (!digitBox || key->key() == Qt::Key_Backspace || key->text().isEmpty()) return false;
     const QChar c = key->text().at(0);
+    if (!c.isPrint()) return false;  // Enter, Tab, Escape keep their work
     return !(c.isDigit() && c.unicode() < 128);
 }
 

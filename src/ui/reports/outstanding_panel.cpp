@@ -97,6 +97,12 @@ OutstandingPanel::OutstandingPanel(app::Session& session, FrmTranRep& form)
     m_creditRate = box("TxtCrrate", 5, QStringLiteral("18.00"), m_interestFrame);
     m_debitRate = box("TxtDrrate", 5, QStringLiteral("18.00"), m_interestFrame);
     m_perDays = box("TxtDays", 3, QStringLiteral("365"), m_interestFrame);
+    // The form's own rules for its interest boxes: digits and Backspace only, and a rate or
+    // the days may not be left empty.
+    m_form.m_freeDays = m_freeDays;
+    m_form.m_creditRate = m_creditRate;
+    m_form.m_debitRate = m_debitRate;
+    m_form.m_perDays = m_perDays;
     auto* interest = new QGridLayout(m_interestFrame);
     const std::pair<const char*, QLineEdit*> boxes[] = {{"Int. FreeDays", m_freeDays},
                                                         {"Credit Rate", m_creditRate},

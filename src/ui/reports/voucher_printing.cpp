@@ -1,14 +1,12 @@
 #include "ui/reports/voucher_printing.h"
 
-#include <QPrinterInfo>
-
 #include "app/session.h"
 #include "reports/account_books.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_run.h"
-#include "reports/text_channel.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/window_printing.h"
 
 namespace quill::ui {
 
@@ -36,22 +34,7 @@ void printVoucher(app::Session& session, QWidget* window, const QString& caption
         Messages::information(window, caption, run.refusal.message);
         return;
     }
-    // The system's default printer, else the first of the raw queue.
-    QString printer = QPrinterInfo::defaultPrinterName();
-    if (printer.isEmpty() && !reports::rawPrinters().isEmpty())
-        printer = reports::rawPrinters().front();
-    if (printer.isEmpty()) {
-        Messages::critical(window, caption, QStringLiteral("No Default Printer Found"));
-        return;
-    }
-    const reports::FileResult written = reports::writeTextReport(session.folder(), run.text);
-    if (!written.ok) {
-        Messages::information(window, caption, written.error);
-        return;
-    }
-    const reports::RawPrintResult printed =
-        reports::printRaw(session.folder().textReportFile(), printer, request.copies);
-    if (!printed.ok) Messages::information(window, caption, printed.error);
+    sendTextToPrinter(session, window, caption, run.text);
 }
 
 }  // namespace quill::ui

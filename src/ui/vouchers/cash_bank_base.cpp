@@ -21,6 +21,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/voucher_printing.h"
+#include "ui/reports/window_printing.h"
 
 namespace quill::ui {
 
@@ -310,11 +311,9 @@ void CashBankBase::modeSwitched() { m_print->setEnabled(!isEntryMode()); }
 void CashBankBase::printShownVoucher() {
     if (isEntryMode()) return;
     const QString vch = currentSerial() != 0 ? m_txtVch->text().trimmed() : QString();
-    // A receipt prints its own receipt letters (by voucher, not by receipt number): not built
-    // yet. The receipts of a range print from Sp. Report > Print Receipt.
+    // A receipt prints the money receipts of its own rows (by voucher, not by receipt number).
     if (printCode() == QLatin1String("PRECEIPT")) {
-        Messages::information(this, caption(),
-                              QStringLiteral("Print Receipt is not available yet."));
+        printVoucherReceipts(m_session, this, caption(), bookType(), printBook(), currentSerial());
         return;
     }
     printVoucher(m_session, this, caption(), printCode(), printBook(), vch);

@@ -109,6 +109,8 @@ class CashBankBase : public VoucherForm {
     virtual QString printCode() const = 0;
     // The book account the print is for (bank and cash; 0 for a journal).
     virtual qint64 printBook() const { return headerAccount(); }
+    // The book of the voucher ("B" bank, "C" cash; empty for a journal).
+    virtual QString bookType() const { return QString(); }
 
     // ---- for the derived windows ----
     app::Session& session() const { return m_session; }

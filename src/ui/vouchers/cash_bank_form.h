@@ -68,6 +68,7 @@ class CashBankForm : public CashBankBase {
     void rowShown(int row) override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
     QString printCode() const override;
+    QString bookType() const override { return m_v.book; }
 
   private:
     // cash_bank_letters.cpp

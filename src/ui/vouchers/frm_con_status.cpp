@@ -20,6 +20,7 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/window_printing.h"
 #include "ui/vouchers/frm_consignment.h"
 
 namespace quill::ui {
@@ -288,6 +289,15 @@ void FrmCon_Status::buildWindow() {
     for (StandardButton b : {StandardButton::Save, StandardButton::Cancel, StandardButton::Delete,
                              StandardButton::Find, StandardButton::Exit})
         addButton(createButton(b));
+    // Print: the account sale shown, as its sale account statement, to the printer.
+    Cmd_Print = new QPushButton(QStringLiteral("Print"), this);
+    Cmd_Print->setObjectName(QStringLiteral("CmdPrint"));
+    Cmd_Print->setAutoDefault(false);
+    connect(Cmd_Print, &QPushButton::clicked, this, [this] {
+        if (!isViewMode()) return;
+        printAccountSale(m_session, this, caption(), m_shown ? m_shown->Ac_No : QString());
+    });
+    addButton(Cmd_Print);
     buttons->addStretch(1);
     main->addLayout(buttons);
 
@@ -454,6 +464,7 @@ void FrmCon_Status::modeSwitched() {
     MsfD->setEnabled(true);
     Cmd_Part->setEnabled(isViewMode());
     Cmd_Consignment->setEnabled(isViewMode());
+    Cmd_Print->setEnabled(isViewMode());
 }
 
 VoucherSaved FrmCon_Status::saveToCore(bool adding) {

@@ -88,6 +88,7 @@ class FrmCon_Status : public VoucherForm {
     QLabel* lbl_Amount = nullptr;
     QPushButton* Cmd_Part = nullptr;
     QPushButton* Cmd_Consignment = nullptr;
+    QPushButton* Cmd_Print = nullptr;  // CmdPrint
     QTimer* m_timer = nullptr;
     bool m_blinkOn = true;
 };

@@ -16,6 +16,7 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/reports/window_printing.h"
 
 namespace quill::ui {
 
@@ -81,6 +82,21 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     row->addWidget(Lbl_Amount);
     buildFrame(header, bottom);
 
+    // Print (after E&xit): the voucher shown, as the stock-damage report, to the printer.
+    QPushButton* exitButton = button(StandardButton::Exit);
+    m_print = new QPushButton(QStringLiteral("Print"), exitButton->parentWidget());
+    m_print->setObjectName(QStringLiteral("CmdPrint"));
+    m_print->setAutoDefault(false);
+    m_print->setMinimumWidth(exitButton->minimumWidth());
+    if (auto* buttons = qobject_cast<QHBoxLayout*>(exitButton->parentWidget()->layout()))
+        buttons->insertWidget(buttons->indexOf(exitButton) + 1, m_print);
+    QWidget::setTabOrder(exitButton, m_print);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (isEntryMode()) return;
+        printDamageVoucher(m_session, this, caption(),
+                           currentSerial() != 0 ? txt_Vch->text().trimmed() : QString());
+    });
+
     checks()->add(txt_Con, [this] { return checkSource(); });
     const QList<QWidget*> chain = {txt_Vch,    dtp_Vch_Date, cmb_Category,    txt_Con,
                                    txt_Ref_No, Txt_Ref_Date, grid()->table(), grid()->addButton()};
@@ -122,6 +138,10 @@ bool FrmStok_Aduj::showVoucher(qint64 serial) {
     loadLines(d->lines);
     computeTotals();
     return true;
+}
+
+void FrmStok_Aduj::modeSwitched() {
+    if (m_print) m_print->setEnabled(!isEntryMode());
 }
 
 void FrmStok_Aduj::showNoVoucher() {

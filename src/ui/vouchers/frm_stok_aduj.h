@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QPushButton;
 
 namespace quill::ui {
 
@@ -24,6 +25,7 @@ class FrmStok_Aduj : public StockVoucherForm {
     std::vector<vouchers::StockLot> offeredLots(int row) override;
     bool shortageAdds() const override { return true; }
     void totalsChanged(data::Money netAmount) override;
+    void modeSwitched() override;
 
   private:
     bool checkSource();
@@ -38,6 +40,7 @@ class FrmStok_Aduj : public StockVoucherForm {
     QLineEdit* txt_Ref_No = nullptr;
     QLineEdit* Txt_Ref_Date = nullptr;
     QLabel* Lbl_Amount = nullptr;
+    QPushButton* m_print = nullptr;  // CmdPrint
     QString m_proposedVch;
     int m_lastCategory = 1;
 };
