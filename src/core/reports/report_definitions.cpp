@@ -2,6 +2,7 @@
 
 #include "reports/consignment_reports.h"
 #include "reports/shortage_registers.h"
+#include "reports/trade_registers.h"
 
 namespace quill::reports {
 
@@ -16,6 +17,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : formRegisterReports()) d.push_back(std::move(r));
         for (auto& r : shortageRegisterReports()) d.push_back(std::move(r));
         for (auto& r : consignmentReports()) d.push_back(std::move(r));
+        for (auto& r : tradeRegisterReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;
