@@ -214,8 +214,7 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.variant = o.variant;
     // A variant is matched without regard to case ("main" is "Main").
     for (const reports::ReportVariant* v : variants)
-        if (o.variant.trimmed().compare(QLatin1String(v->name).trimmed(), Qt::CaseInsensitive) ==
-            0)
+        if (o.variant.trimmed().compare(QLatin1String(v->name).trimmed(), Qt::CaseInsensitive) == 0)
             r.variant = QLatin1String(v->name);
     r.variant = reports::effectiveVariant(r);
 
