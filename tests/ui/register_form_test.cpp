@@ -81,7 +81,7 @@ TEST_F(RegisterForm, SummaryItemWiseAsksForLots) {
     EXPECT_EQ(get<QLineEdit>(form, "TxtTo")->text(), "31");
     EXPECT_EQ(get<QLabel>(form, "Label4")->text(), "DOOARS TEA MART");
 
-    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(detail, Qt::Key_Return);  // on to the choice
     ASSERT_TRUE(QTest::qWaitFor([&] { return type->hasFocus(); }));
     QTest::keyClick(type, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
@@ -89,6 +89,8 @@ TEST_F(RegisterForm, SummaryItemWiseAsksForLots) {
     EXPECT_EQ(heading->text(), "Sale Summary Item Wise Report");
     EXPECT_FALSE(parties->isVisible());
     EXPECT_EQ(get<QLineEdit>(form, "Txt_ItemFrom")->text(), "AR/101");
+    QTest::keyClick(type, Qt::Key_Return);  // on to the dates
+    ASSERT_TRUE(QTest::qWaitFor([&] { return get<QWidget>(form, "DTP_Fdate")->hasFocus(); }));
 
     const reports::ReportRequest r = form.request();
     EXPECT_EQ(r.variant, "Summary");

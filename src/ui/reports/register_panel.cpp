@@ -1,6 +1,7 @@
 #include "ui/reports/register_panel.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,9 @@ RegisterPanel::RegisterPanel(app::Session& session, FrmTranRep& form)
     // After the form has shown the variant's own frames.
     connect(m_form.m_detail, &QComboBox::currentIndexChanged, this, [this] { variantChanged(); });
     connect(m_form.m_cmbType, &QComboBox::currentIndexChanged, this, [this] { choiceChanged(); });
+    // Enter in Cmb_Detail goes on to the choice, and from there to the dates.
+    QWidget::setTabOrder(m_form.m_detail, m_form.m_cmbType);
+    QWidget::setTabOrder(m_form.m_cmbType, m_form.m_from);
     variantChanged();
 }
 
