@@ -121,8 +121,9 @@ TEST_F(RegisterForm, SummaryItemWiseAsksForLots) {
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
-// A purchase-return choice of dates and parties: its heading keeps one ampersand, the party
-// range holds purchase parties, and Enter in a code box names its party.
+// A choice of dates and parties keeps one ampersand in its heading; the Register asks for no
+// range; Broker Wise asks for brokers; the purchase returns' party range holds purchase
+// parties, and Enter in a code box names its party.
 TEST_F(RegisterForm, PartyRangeOfPurchaseParties) {
     ui::FrmTranRep form(session, "SALERTN");
     form.show();
@@ -131,6 +132,21 @@ TEST_F(RegisterForm, PartyRangeOfPurchaseParties) {
     get<QComboBox>(form, "cmbType")->setCurrentText("Date Wise + Party Wise");
     EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(),
               "Sales Return Summary Date & Party Wise Report");
+    // Back to the Register: no second choice, no range.
+    get<QComboBox>(form, "Cmb_Detail")->setCurrentText("Register");
+    EXPECT_FALSE(get<QWidget>(form, "cmbType")->isVisible());
+    EXPECT_FALSE(get<QWidget>(form, "Frm_Party")->isVisible());
+    EXPECT_EQ(get<QLabel>(form, "Lbl_RptHead")->text(), "Sales Return Register");
+
+    // A broker range for the sales' Broker Wise detail.
+    ui::FrmTranRep sales(session, "SALE");
+    sales.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sales));
+    get<QComboBox>(sales, "Cmb_Detail")->setCurrentText("Detail ");
+    get<QComboBox>(sales, "cmbType")->setCurrentText("Broker Wise");
+    EXPECT_EQ(get<QLabel>(sales, "Lbl_RptHead")->text(), "Sale Broker Wise Report");
+    EXPECT_EQ(get<QLineEdit>(sales, "TxtFrom")->text(), "50");
+    EXPECT_EQ(get<QLabel>(sales, "Label4")->text(), "J. THOMAS & CO");
 
     ui::FrmTranRep purchase(session, "PURCHASERTN");
     purchase.show();
