@@ -12,6 +12,7 @@
 #include "reports/report_files.h"
 #include "reports/report_run.h"
 #include "reports/text_renderer.h"
+#include "reports/trade_registers.h"
 #include "ui/reports/output/report_print.h"
 
 namespace quill::cli {
@@ -31,7 +32,8 @@ const QString kOptions = QStringLiteral(
     "         --credit-rate R, --debit-rate R, --per-days N,\n"
     "         --copies N (printed documents), --item-from CODE --item-to CODE,\n"
     "         --rate Effective|Master, --source Purc|Consig|All,\n"
-    "         --kind RD|OGS|All (stock statement)\n"
+    "         --kind RD|OGS|All (stock statement),\n"
+    "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
 QDate parseDate(const QString& text) {
@@ -213,7 +215,7 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.variant = o.variant;
     // A variant is matched without regard to case ("main" is "Main").
     for (const reports::ReportVariant* v : variants)
-        if (o.variant.compare(QLatin1String(v->name), Qt::CaseInsensitive) == 0)
+        if (o.variant.trimmed().compare(QLatin1String(v->name).trimmed(), Qt::CaseInsensitive) == 0)
             r.variant = QLatin1String(v->name);
     r.variant = reports::effectiveVariant(r);
 
@@ -228,6 +230,10 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
     if (QString e = fillOutstanding(o, r); !e.isEmpty()) return e;
+    // The registers' second choice ("party wise" is "Party Wise"); an unknown one is refused.
+    r.registerChoice = o.choice;
+    for (const QString& c : reports::registerChoices(r.code, r.variant))
+        if (o.choice.trimmed().compare(c, Qt::CaseInsensitive) == 0) r.registerChoice = c;
     if (!o.copies.isEmpty()) {
         qint64 copies = 0;
         if (QString e = number(o.copies, "--copies", copies); !e.isEmpty()) return e;

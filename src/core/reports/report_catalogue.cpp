@@ -60,6 +60,15 @@ constexpr std::array kVariants = {
     ReportVariant{"STKS", "Range", V::ItemRange, true},
     ReportVariant{"GARDWISESUM", "Purchase", V::None, true},
     ReportVariant{"GARDWISESUM", "Consignment", V::None, true},
+    // The registers' Detail and Summary: what they ask for follows cmbType (trade_registers.h).
+    ReportVariant{"SALE", "Detail ", V::None, true},
+    ReportVariant{"SALE", "Summary", V::None, true},
+    ReportVariant{"PURCHASE", "Detail ", V::None, true},
+    ReportVariant{"PURCHASE", "Summary", V::None, true},
+    ReportVariant{"SALERTN", "Detail ", V::None, true},
+    ReportVariant{"SALERTN", "Summary", V::None, true},
+    ReportVariant{"PURCHASERTN", "Detail ", V::None, true},
+    ReportVariant{"PURCHASERTN", "Summary", V::None, true},
 };
 
 constexpr std::array kCatalogue = {

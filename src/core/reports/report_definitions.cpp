@@ -4,6 +4,7 @@
 #include "reports/notes_reports.h"
 #include "reports/shortage_registers.h"
 #include "reports/trade_summaries.h"
+#include "reports/trade_registers.h"
 
 namespace quill::reports {
 
@@ -20,6 +21,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : consignmentReports()) d.push_back(std::move(r));
         for (auto& r : tradeSummaryReports()) d.push_back(std::move(r));
         for (auto& r : notesReports()) d.push_back(std::move(r));
+        for (auto& r : tradeRegisterReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

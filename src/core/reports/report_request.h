@@ -64,6 +64,9 @@ struct ReportRequest {
     QString rateFlag;                             // stock statement: "Effective", "Master" or empty
     QString stockSource = QStringLiteral("All");  // stock statement: "Purc", "Consig", "All"
     QString stockKind = QStringLiteral("All");    // stock statement with "Purc": "RD", "OGS", "All"
+    // cmbType of the trade registers' Detail and Summary ("Party Wise", ...; trade_registers.h);
+    // empty: the first choice.
+    QString registerChoice;
 };
 
 namespace report_texts {

@@ -41,6 +41,7 @@
 #include "ui/reports/output/report_print.h"
 #include "ui/reports/output/text_viewer.h"
 #include "ui/reports/outstanding_panel.h"
+#include "ui/reports/register_panel.h"
 #include "ui/reports/report_links.h"
 #include "ui/reports/stock_options_panel.h"
 
@@ -230,6 +231,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setDates();
     showVariantInputs();
     presetCodeRange(session, m_code, m_txtFrom, m_txtTo, m_label3, m_label4);
+    if (RegisterPanel::serves(m_code)) m_registers = new RegisterPanel(session, *this);
     showOutput(Destination::Screen);
 
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -349,6 +351,7 @@ bool FrmTranRep::resolveName(bool lookup) {
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
     if (!m_partyFrame->isVisibleTo(this)) return true;
+    if (m_registers) return m_registers->resolveCode(box, name, lookup);
     // Voucher and document numbers, and the masters' and lists' codes, are taken as typed.
     if (const auto range = reports::codeRangeOf(m_code);
         m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")) ||
@@ -529,6 +532,7 @@ reports::ReportRequest FrmTranRep::request() const {
     if (m_outstanding) m_outstanding->fill(r);
     if (m_final) r.statements = m_final->options();
     if (auto* stock = findChild<StockOptionsPanel*>()) stock->fill(r);
+    if (m_registers) m_registers->fill(r);
     fillInputs(r);
     return r;
 }

@@ -63,6 +63,7 @@ class FrmTranRep : public QWidget {
 
   private:
     friend class OutstandingPanel;  // the outstanding and interest boxes set the form's own
+    friend class RegisterPanel;     // the registers' choices set the form's own
     // The frames beyond the variant, dates and ranges (frm_tran_rep_inputs.cpp): items,
     // party or garden, interest, due days, bill or due date, broker, the book account.
     void buildInputFrames();
@@ -135,6 +136,7 @@ class FrmTranRep : public QWidget {
     OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
     // The trial balance's and final statements' inputs (TRBL, TRAD, PANDL, BLSHT, SCHED).
     class FinalStatementsPanel* m_final = nullptr;
+    class RegisterPanel* m_registers = nullptr;  // the registers' Detail and Summary
 
     reports::ReportFrames m_frames;
     QGroupBox* m_creditFrame = nullptr;  // Frm_credit
