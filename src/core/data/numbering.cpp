@@ -90,8 +90,29 @@ QString Max_Vch(Database& db, const QString& sql, const QVariantList& params) {
     return nextVoucherNumber(highestVoucherNumber(db, sql, params));
 }
 
-QString VoucherSeries::scanSql() const {
-    return "SELECT Vch FROM " + table + " WHERE Co_Code = ? AND Co_Year = ?";
+namespace {
+
+// The rows of the series: "WHERE Co_Code = ? AND Co_Year = ?" and its own conditions.
+QString seriesRows(const VoucherSeries& s) {
+    QString sql = " FROM " + s.table + " WHERE Co_Code = ? AND Co_Year = ?";
+    if (!s.where.isEmpty()) sql += " AND " + s.where;
+    if (!s.leftOut.isEmpty()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < s.leftOut.size(); ++i) marks << "?";
+        sql += " AND " + s.column + " NOT IN (" + marks.join(", ") + ")";
+    }
+    return sql;
+}
+
+}  // namespace
+
+QString VoucherSeries::scanSql() const { return "SELECT " + column + seriesRows(*this); }
+
+QVariantList VoucherSeries::scanParams() const {
+    QVariantList params{Co_Code, Co_Year};
+    params << whereParams;
+    for (const QString& vch : leftOut) params << vch;
+    return params;
 }
 
 namespace {
@@ -102,8 +123,9 @@ const char* const kKept =
 QVariantList seriesKey(const VoucherSeries& s) { return {s.name, s.Co_Code, s.Co_Year}; }
 
 bool numberTaken(Database& db, const VoucherSeries& s, const QString& vch) {
-    return db.exists("SELECT 1 FROM " + s.table + " WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
-                     {s.Co_Code, s.Co_Year, vch});
+    QVariantList params = s.scanParams();
+    params << vch;
+    return db.exists("SELECT 1" + seriesRows(s) + " AND " + s.column + " = ?", params);
 }
 
 void storeHighest(Database& db, const VoucherSeries& s, const QVariant& highest) {
@@ -126,6 +148,10 @@ QString Max_Vch(Database& db, const VoucherSeries& series) {
     return Max_Vch(db, series.scanSql(), series.scanParams());
 }
 
+QString keptHighest(Database& db, const VoucherSeries& series) {
+    return text(db.scalar(kKept, seriesKey(series)));
+}
+
 QString lockSeries(Database& db, const VoucherSeries& series) {
     if (db.dialect() != Dialect::PostgreSQL) return text(db.scalar(kKept, seriesKey(series)));
     const QString lock = QString(kKept) + " FOR UPDATE";
@@ -144,11 +170,13 @@ QString lockSeries(Database& db, const VoucherSeries& series) {
 
 void keepSeriesHighest(Database& db, const VoucherSeries& series, const QString& kept,
                        const QString& removed, const QString& added) {
-    if (removed == added) return;
-    if (kept.isEmpty() || (!removed.isEmpty() && removed == kept)) {
+    const QString gone = series.counts(removed) ? removed : QString();
+    const QString come = series.counts(added) ? added : QString();
+    if (gone == come) return;
+    if (kept.isEmpty() || (!gone.isEmpty() && gone == kept)) {
         storeHighest(db, series, highestVoucherNumber(db, series.scanSql(), series.scanParams()));
-    } else if (isHigherVoucherNumber(added, kept)) {
-        storeHighest(db, series, added);
+    } else if (isHigherVoucherNumber(come, kept)) {
+        storeHighest(db, series, come);
     }
 }
 

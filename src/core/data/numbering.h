@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 
 #include "data/database.h"
 
@@ -41,19 +43,37 @@ bool isHigherVoucherNumber(const QString& value, const QString& highest);
 // in Vch_Series by the saves, in the transaction that writes the voucher, so that the next
 // number is one indexed read instead of a pass over every voucher of the year.
 struct VoucherSeries {
+    VoucherSeries(QString name_, QString table_, int coCode, QString coYear)
+        : name(std::move(name_)),
+          table(std::move(table_)),
+          Co_Code(coCode),
+          Co_Year(std::move(coYear)) {}
+
     QString name;   // the key of the series: "Purchase", "Sales", ...
     QString table;  // the voucher table; its shown numbers are in Vch
     int Co_Code = 0;
     QString Co_Year;
+    // A table that holds several series (the books and sides of Tran_Data): the condition on
+    // its rows that picks this one, with its values.
+    QString where;
+    QVariantList whereParams;
+    // Shown numbers that are not part of the series (the year end's own journals).
+    QStringList leftOut;
+    QString column = QStringLiteral("Vch");  // the column that holds the numbers
 
     QString scanSql() const;  // every shown number of the series
-    QVariantList scanParams() const { return {Co_Code, Co_Year}; }
+    QVariantList scanParams() const;
+    // Whether `vch` counts in the series (not empty, not left out).
+    bool counts(const QString& vch) const { return !vch.isEmpty() && !leftOut.contains(vch); }
 };
 
 // Next voucher number of a series, from its kept highest number. The kept number is checked
 // against the vouchers: when the number after it is taken (rows written by another program) or
 // nothing is kept yet, the series is read whole as above.
 QString Max_Vch(Database& db, const VoucherSeries& series);
+
+// The kept highest number of a series (empty when none is kept), without a lock.
+QString keptHighest(Database& db, const VoucherSeries& series);
 
 // Inside a save's transaction, before the save draws or checks a number of the series: two
 // workstations saving in one series take turns (PostgreSQL row lock; SQLite already holds the

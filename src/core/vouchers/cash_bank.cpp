@@ -89,6 +89,43 @@ QVariantList voucherKey(const CashBankVoucher& v) {
     return {v.Co_Code, v.Co_Year, v.Type, v.Sign, v.Vch_No};
 }
 
+// The shown numbers of one book and side.
+data::VoucherSeries bookSeries(int Co_Code, const QString& Co_Year, const QString& book,
+                               const QString& sign) {
+    data::VoucherSeries series{"Tran_Data " + book + sign, "Tran_Data", Co_Code, Co_Year};
+    series.where = "Type = ? AND Sign = ?";
+    series.whereParams = {book, sign};
+    return series;
+}
+
+// The letter numbers (Ref_No) of one side, shared by both books.
+data::VoucherSeries letterSeries(int Co_Code, const QString& Co_Year, const QString& sign) {
+    data::VoucherSeries series{"Tran_Data Letter " + sign, "Tran_Data", Co_Code, Co_Year};
+    series.where = "Sign = ? AND Ref_No > 0";
+    series.whereParams = {sign};
+    series.column = "Ref_No";
+    return series;
+}
+
+// The letter number a row keeps (a row marked "N" keeps none).
+int storedLetter(const CashBankRow& r) { return r.Print == "N" ? 0 : r.Ref_No; }
+
+// The highest letter number of a voucher, as a number of its series (empty for none).
+QString highestLetter(const std::optional<CashBankVoucher>& v) {
+    int highest = 0;
+    if (v)
+        for (const CashBankRow& r : v->rows) highest = std::max(highest, storedLetter(r));
+    return highest > 0 ? QString::number(highest) : QString();
+}
+
+// Whether a save touches the letter numbers of its side: it draws one, writes one or takes
+// one away.
+bool touchesLetters(const CashBankVoucher& v, const std::optional<CashBankVoucher>& stored) {
+    for (const CashBankRow& r : v.rows)
+        if (r.Print == "Y" || storedLetter(r) != 0) return true;
+    return !highestLetter(stored).isEmpty();
+}
+
 int partySign(const CashBankVoucher& v) { return v.receipt() ? ledger::kCredit : ledger::kDebit; }
 
 ledger::MonthlyTotal bookTotalRow(const CashBankVoucher& v) {
@@ -207,12 +244,18 @@ class CashBankWriter {
             if (!stored) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
         }
         const qint64 self = m_mode == CashBankMode::Change ? v.Vch_No : -1;
+        // The book's series first, then the side's letters (every save locks in that order).
+        const data::VoucherSeries series = bookSeries(v.Co_Code, v.Co_Year, v.Type, v.Sign);
+        const QString keptVch = data::lockSeries(m_db, series);
+        const data::VoucherSeries letters = letterSeries(v.Co_Code, v.Co_Year, v.Sign);
+        const bool withLetters = touchesLetters(v, stored);
+        const QString keptLetter = withLetters ? data::lockSeries(m_db, letters) : QString();
         ShownNumber number(
             v.Vch, proposedVch, m_mode == CashBankMode::Add,
             [&](const QString& vch) {
                 return cashBankNumberTaken(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign, vch, self);
             },
-            [&] { return nextCashBankNumber(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign); });
+            [&] { return data::Max_Vch(m_db, series); });
         number.claim(field::Vch);
         v.Vch = number.value();
         giveLetterNumbers(v);
@@ -240,6 +283,10 @@ class CashBankWriter {
             m_db.exec(rowTable().deleteSql(), voucherKey(*stored));
             for (int i = 0; i < int(v.rows.size()); ++i) writeRow(v, i);
         }
+        data::keepSeriesHighest(m_db, series, keptVch, stored ? stored->Vch : QString(), v.Vch);
+        if (withLetters)
+            data::keepSeriesHighest(m_db, letters, keptLetter, highestLetter(stored),
+                                    highestLetter(v));
         posting(v).post(m_db);
         work.commit();
 
@@ -315,17 +362,27 @@ qint64 nextCashBankSerial(Database& db, int Co_Code, const QString& Co_Year, con
 
 QString nextCashBankNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
                            const QString& sign) {
-    return data::Max_Vch(db,
-                         "SELECT DISTINCT Vch FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? "
-                         "AND Type = ? AND Sign = ?",
-                         {Co_Code, Co_Year, book, sign});
+    return data::Max_Vch(db, bookSeries(Co_Code, Co_Year, book, sign));
 }
 
 int nextLetterNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& sign,
                      const std::vector<int>& onVoucher) {
-    int next = int(data::Max_code(
-        db, "SELECT MAX(Ref_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = ?",
-        {Co_Code, Co_Year, sign}));
+    // The kept highest letter number, checked against the rows; read whole when nothing is
+    // kept or the number after it is taken.
+    int next = 0;
+    const QString kept = data::keptHighest(db, letterSeries(Co_Code, Co_Year, sign));
+    if (!kept.isEmpty()) {
+        next = kept.toInt() + 1;
+        if (next <= 1 ||
+            db.exists("SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = ? "
+                      "AND Ref_No = ?",
+                      {Co_Code, Co_Year, sign, next}))
+            next = 0;
+    }
+    if (next == 0)
+        next = int(data::Max_code(
+            db, "SELECT MAX(Ref_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Sign = ?",
+            {Co_Code, Co_Year, sign}));
     for (int taken : onVoucher)
         if (taken == next) ++next;
     return next;
@@ -353,8 +410,15 @@ std::optional<Refusal> deleteCashBank(Database& db, const app::LoginInfo& login,
                        {login.Co_Code, login.Co_Year, book, sign, Vch_No});
         const auto stored = loadCashBank(db, login.Co_Code, login.Co_Year, book, sign, Vch_No);
         if (!stored) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        const data::VoucherSeries series = bookSeries(login.Co_Code, login.Co_Year, book, sign);
+        const QString kept = data::lockSeries(db, series);
+        const data::VoucherSeries letters = letterSeries(login.Co_Code, login.Co_Year, sign);
+        const QString letter = highestLetter(stored);
+        const QString keptLetter = letter.isEmpty() ? QString() : data::lockSeries(db, letters);
         removePostings(db, *stored);
         db.exec(rowTable().deleteSql(), voucherKey(*stored));
+        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
+        if (!letter.isEmpty()) data::keepSeriesHighest(db, letters, keptLetter, letter, QString());
         work.commit();
         return std::nullopt;
     } catch (const DbError& e) {

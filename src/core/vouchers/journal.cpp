@@ -90,6 +90,13 @@ ledger::VoucherPosting posting(const JournalVoucher& v) {
     return posting;
 }
 
+// The shown numbers of the journals of a year; the year end's own vouchers are not part of it.
+data::VoucherSeries journalSeries(int Co_Code, const QString& Co_Year) {
+    data::VoucherSeries series{"Trnj_Data", "Trnj_Data", Co_Code, Co_Year};
+    series.leftOut = {kYearEndJournal, kClosingStockJournal, kOpeningStockJournal};
+    return series;
+}
+
 void removePostings(Database& db, const JournalVoucher& stored) {
     db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND Type = ?",
             {stored.Co_Code, stored.Co_Year, stored.Vch_No, int(ledger::kJournal)});
@@ -142,10 +149,12 @@ JournalSaveResult save(Database& db, const app::LoginInfo& login, JournalVoucher
         if (!stored) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
     }
     const qint64 self = mode == JournalMode::Change ? v.Vch_No : -1;
+    const data::VoucherSeries series = journalSeries(v.Co_Code, v.Co_Year);
+    const QString keptVch = data::lockSeries(db, series);
     ShownNumber number(
         v.Vch, proposedVch, mode == JournalMode::Add,
         [&](const QString& vch) { return journalNumberTaken(db, v.Co_Code, v.Co_Year, vch, self); },
-        [&] { return nextJournalNumber(db, v.Co_Code, v.Co_Year); });
+        [&] { return data::Max_Vch(db, series); });
     number.claim(field::Vch);
     v.Vch = number.value();
 
@@ -180,6 +189,7 @@ JournalSaveResult save(Database& db, const app::LoginInfo& login, JournalVoucher
         db.exec(rowTable().deleteSql(), voucherKey(*stored));
         for (int i = 0; i < int(v.rows.size()); ++i) writeRow(i);
     }
+    data::keepSeriesHighest(db, series, keptVch, stored ? stored->Vch : QString(), v.Vch);
     posting(v).post(db);
     work.commit();
 
@@ -208,11 +218,7 @@ qint64 nextJournalSerial(Database& db, int Co_Code, const QString& Co_Year) {
 }
 
 QString nextJournalNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(
-        db,
-        "SELECT DISTINCT Vch FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch NOT IN "
-        "(?, ?, ?)",
-        {Co_Code, Co_Year, kYearEndJournal, kClosingStockJournal, kOpeningStockJournal});
+    return data::Max_Vch(db, journalSeries(Co_Code, Co_Year));
 }
 
 void postJournal(Database& db, const JournalVoucher& v) { posting(v).post(db); }
@@ -237,8 +243,11 @@ std::optional<Refusal> deleteJournal(Database& db, const app::LoginInfo& login, 
                        {login.Co_Code, login.Co_Year, Vch_No});
         const auto stored = loadJournal(db, login.Co_Code, login.Co_Year, Vch_No);
         if (!stored) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        const data::VoucherSeries series = journalSeries(login.Co_Code, login.Co_Year);
+        const QString kept = data::lockSeries(db, series);
         removePostings(db, *stored);
         db.exec(rowTable().deleteSql(), voucherKey(*stored));
+        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
         work.commit();
         return std::nullopt;
     } catch (const DbError& e) {

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <map>
+#include <unordered_map>
 
 namespace quill::vouchers {
 
@@ -42,8 +43,8 @@ struct Name {
     QString code;
     QString name;
 };
-std::map<qint64, Name> namesOf(data::Database& db, const char* sql) {
-    std::map<qint64, Name> out;
+std::unordered_map<qint64, Name> namesOf(data::Database& db, const char* sql) {
+    std::unordered_map<qint64, Name> out;
     db.each(sql, {}, [&](const QSqlQuery& q) {
         out[data::toInt(q.value(0))] = {data::text(q.value(1)), data::text(q.value(2))};
     });
@@ -87,14 +88,22 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                : " AND (p.Tot_Qty > p.Tot_Sal_Qty OR p.Code_It IN (" + givenBack.join(", ") + "))";
     sql += " ORDER BY i.It_Code, i.Code_It";
 
-    std::map<qint64, Name> gardens, grades;
+    std::unordered_map<qint64, Name> gardens, grades;
+    std::vector<PendingLot> out;
     if (list) {
         gardens = namesOf(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
         grades = namesOf(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
+        // A list of many thousand lots grown entry by entry spends more on moving its entries
+        // into ever larger fresh memory than on reading them: room for every lot of the
+        // company in stock (one indexed count) is made first.
+        out.reserve(
+            size_t(data::toInt(db.scalar("SELECT COUNT(*) FROM Pending_Item WHERE Co_Code = ? AND "
+                                         "Tot_Qty > Tot_Sal_Qty",
+                                         {coCode}))) +
+            bill.storedBill.size());
     }
-    std::vector<PendingLot> out;
     db.each(sql, params, [&](const QSqlQuery& q) {
-        PendingLot lot;
+        PendingLot& lot = out.emplace_back();
         lot.Co_Code = coCode;
         lot.Code_It = data::toInt(q.value(0));
         lot.It_Code = data::text(q.value(1));
@@ -109,7 +118,10 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
         if (list) {
             const auto garden = gardens.find(lot.Code_Gard);
             const auto grade = grades.find(lot.Code_Grad);
-            if (garden == gardens.end() || grade == grades.end()) return;
+            if (garden == gardens.end() || grade == grades.end()) {
+                out.pop_back();
+                return;
+            }
             lot.Gard_Code = garden->second.code;
             lot.Gard_Name = garden->second.name;
             lot.Grad_Code = grade->second.code;
@@ -126,7 +138,7 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                 lot.ShortQty -= it->second.shortKg;
             }
         lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
-        if (lot.Pend_Qty > 0) out.push_back(std::move(lot));
+        if (lot.Pend_Qty <= 0) out.pop_back();
     });
     return out;
 }
