@@ -41,6 +41,7 @@
 #include "ui/reports/output/text_viewer.h"
 #include "ui/reports/outstanding_panel.h"
 #include "ui/reports/report_links.h"
+#include "ui/reports/report_lookups_ui.h"
 
 namespace quill::ui {
 
@@ -343,8 +344,10 @@ bool FrmTranRep::resolveName(bool lookup) {
 }
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
+    if (const auto listed = resolveRangeCode(this, m_session, m_code, box, name, lookup))
+        return *listed;
     if (!m_partyFrame->isVisibleTo(this)) return true;
-    // Voucher and document numbers, and the masters' and lists' codes, are taken as typed.
+    // Codes without a list of their own are taken as typed.
     if (const auto range = reports::codeRangeOf(m_code);
         m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")) ||
         range == reports::CodeRange::Documents || range == reports::CodeRange::ListCodes)
@@ -379,7 +382,7 @@ bool FrmTranRep::resolveInputs() {
         if (!m_txtTo->text().trimmed().isEmpty() && !resolveCode(m_txtTo, m_label4, true))
             return false;
     }
-    return true;
+    return resolveItemCodes(this, m_session, m_code);
 }
 
 void FrmTranRep::buildDateFrame() {
@@ -682,6 +685,7 @@ bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_txtType && !resolveName(true)) return true;
         if (watched == m_txtFrom && !resolveCode(m_txtFrom, m_label3, true)) return true;
         if (watched == m_txtTo && !resolveCode(m_txtTo, m_label4, true)) return true;
+        if (!resolveItemCode(this, m_session, m_code, watched, true)) return true;
         focusNextChild();
         return true;
     }
