@@ -195,18 +195,27 @@ TEST_P(ReportLookupsTest, FindsTypedCodesOfTheCompanyOnly) {
         const char* typed;
         const char* found;  // nullptr: not found
     } cases[] = {
-        {RangeLookup::SalesBills, "10", "10"},       {RangeLookup::SalesBills, " 2 ", "2"},
+        {RangeLookup::SalesBills, "10", "10"},
+        {RangeLookup::SalesBills, " 2 ", "2"},
         {RangeLookup::SalesBills, "0", nullptr},   // company 2's
         {RangeLookup::SalesBills, "00", nullptr},  // next year's
-        {RangeLookup::Consignments, "0", nullptr},   {RangeLookup::AccountSales, "A2", "A2"},
+        {RangeLookup::Consignments, "0", nullptr},
+        {RangeLookup::AccountSales, "A2", "A2"},
         {RangeLookup::AccountSales, "A10", nullptr},  // not yet numbered
         {RangeLookup::BookPayments, "5", nullptr},    // a receipt
-        {RangeLookup::JournalVouchers, "1", "1"},    {RangeLookup::Lots, "hal/20", "HAL/20"},
-        {RangeLookup::Lots, "ZZZ/9", nullptr},       {RangeLookup::YearLots, "AMB/1", nullptr},
-        {RangeLookup::Gardens, "amb", "AMB"},        {RangeLookup::Gardens, "XYZ", nullptr},
-        {RangeLookup::Grades, "pd", "PD"},           {RangeLookup::Groups, "ABC", nullptr},
-        {RangeLookup::NonZeroNumber, "0", nullptr},  {RangeLookup::NonZeroNumber, "", nullptr},
-        {RangeLookup::NonZeroNumber, "7", "7"},      {RangeLookup::SalesBills, "", nullptr},
+        {RangeLookup::JournalVouchers, "1", "1"},
+        {RangeLookup::BookPayments, "0010",
+         "10"},  // numbers compare as numbers    {RangeLookup::Lots, "hal/20", "HAL/20"},
+        {RangeLookup::Lots, "ZZZ/9", nullptr},
+        {RangeLookup::YearLots, "AMB/1", nullptr},
+        {RangeLookup::Gardens, "amb", "AMB"},
+        {RangeLookup::Gardens, "XYZ", nullptr},
+        {RangeLookup::Grades, "pd", "PD"},
+        {RangeLookup::Groups, "ABC", nullptr},
+        {RangeLookup::NonZeroNumber, "0", nullptr},
+        {RangeLookup::NonZeroNumber, "", nullptr},
+        {RangeLookup::NonZeroNumber, "7", "7"},
+        {RangeLookup::SalesBills, "", nullptr},
     };
     for (const auto& c : cases) {
         const auto found = reports::findLookupCode(db(), c.kind, scope(), c.typed);

@@ -14,7 +14,8 @@ bool oneOf(const QString& code, std::initializer_list<const char*> codes) {
 }
 
 // A list as SQL: `select` ends in its WHERE conditions (the scope's values bound in `params`),
-// so that a search for one code adds " AND <match> = ?"; `order` follows.
+// so that a search for one master or lot adds " AND <match> = ?"; `order` follows. Vouchers
+// are searched in their list (numbers compare as numbers: "1" finds "0001").
 struct ListSql {
     QString select;
     QString match;
@@ -70,13 +71,13 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "SELECT v.Vch AS Code, a.Ac_Name AS Name, a.City, v.Bill_Date AS Dt, "
                 "v.Tot_Amt AS Amount FROM Sales v LEFT JOIN Acct_Mast a ON a.Code_Ac = "
                 "v.Code_Ac WHERE v.Co_Code = ? AND v.Co_Year = ?",
-                "v.Vch", "v.Vch, v.Bill_No", year};
+                "", "v.Vch, v.Bill_No", year};
         case RangeLookup::Purchases:
             return {
                 "SELECT v.Vch AS Code, a.Ac_Name AS Name, a.City, v.Vch_Date AS Dt, "
                 "v.Tot_Amt AS Amount FROM Purchase v LEFT JOIN Acct_Mast a ON a.Code_Ac = "
                 "v.Code_Ac WHERE v.Co_Code = ? AND v.Co_Year = ?",
-                "v.Vch", "v.Vch, v.Vch_No", year};
+                "", "v.Vch, v.Vch_No", year};
         case RangeLookup::StockDamages:
             // The party is that of the damaged lots' consignment or purchase.
             return {
@@ -90,7 +91,7 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "p.Co_Year = v.Co_Year AND p.Vch_No = v.Con_Vchno "
                 "LEFT JOIN Acct_Mast a ON a.Code_Ac = COALESCE(c.Code_Ac, p.Code_Ac) "
                 "WHERE v.Co_Code = ? AND v.Co_Year = ?",
-                "v.Vch", "v.Vch, v.Vch_No", year};
+                "", "v.Vch, v.Vch_No", year};
         case RangeLookup::Consignments:
             return {
                 "SELECT v.Vch AS Code, a.Ac_Name AS Name, a.City, v.Arrival_Date AS Dt, "
@@ -98,7 +99,7 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "LEFT JOIN Acct_Mast a ON a.Code_Ac = v.Code_Ac "
                 "LEFT JOIN Con_Status s ON s.Co_Code = v.Co_Code AND s.Co_Year = v.Co_Year "
                 "AND s.Vch_No = v.Vch_No WHERE v.Co_Code = ? AND v.Co_Year = ?",
-                "v.Vch", "v.Vch, v.Vch_No", year};
+                "", "v.Vch, v.Vch_No", year};
         case RangeLookup::AccountSales:
             return {
                 "SELECT s.Ac_No AS Code, a.Ac_Name AS Name, a.City, c.Arrival_Date AS Dt, "
@@ -107,7 +108,7 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "AND c.Vch_No = s.Vch_No LEFT JOIN Acct_Mast a ON a.Code_Ac = c.Code_Ac "
                 "WHERE s.Co_Code = ? AND s.Co_Year = ? AND s.Ac_No IS NOT NULL AND "
                 "s.Ac_No <> ''",
-                "s.Ac_No", "s.Ac_No, s.Vch_No", year};
+                "", "s.Ac_No, s.Vch_No", year};
         case RangeLookup::JournalVouchers:
             // One row a voucher: its header account and the total of its rows.
             return {
@@ -116,7 +117,7 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "CAST(SUM(Vch_Amt) AS BIGINT) AS Amount, MIN(Code) AS Hd_Code FROM Trnj_Data "
                 "WHERE Co_Code = ? AND Co_Year = ? GROUP BY Vch_No) v "
                 "LEFT JOIN Acct_Mast a ON a.Code_Ac = v.Hd_Code WHERE 1 = 1",
-                "v.Vch", "v.Vch, v.Vch_No", year};
+                "", "v.Vch, v.Vch_No", year};
         case RangeLookup::BookPayments:
             // One row a voucher: its first party and the total paid.
             return {
@@ -128,7 +129,7 @@ ListSql listSql(RangeLookup kind, const LookupScope& s) {
                 "LEFT JOIN Tran_Data t ON t.Co_Code = ? AND t.Co_Year = ? AND t.Cb_Code = ? "
                 "AND t.Sign = 'D' AND t.Vch_No = v.Vch_No AND t.Sr_No = v.First_Sr "
                 "LEFT JOIN Acct_Mast a ON a.Code_Ac = t.Code_Ac WHERE 1 = 1",
-                "v.Vch",
+                "",
                 "v.Vch, v.Vch_No",
                 {s.Co_Code, s.Co_Year, s.bookAccount, s.Co_Code, s.Co_Year, s.bookAccount}};
         case RangeLookup::None:
@@ -219,6 +220,18 @@ std::optional<LookupRow> findLookupCode(data::Database& db, RangeLookup kind,
         return asTyped;
     }
     if (text.isEmpty()) return std::nullopt;
+    if (listsVouchers(kind)) {
+        bool typedNumber = false;
+        const qint64 number = text.toLongLong(&typedNumber);
+        for (LookupRow& row : lookupRows(db, kind, scope)) {
+            bool rowNumber = false;
+            const qint64 n = row.code.toLongLong(&rowNumber);
+            if ((typedNumber && rowNumber) ? n == number
+                                           : row.code.compare(text, Qt::CaseInsensitive) == 0)
+                return std::move(row);
+        }
+        return std::nullopt;
+    }
     ListSql l = listSql(kind, scope);
     QVariant value = l.caseless ? QVariant(text.toUpper()) : QVariant(text);
     if (kind == RangeLookup::Groups) {

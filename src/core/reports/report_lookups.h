@@ -63,7 +63,7 @@ struct LookupRow {
 // none here (their lists are the garden, grade and group lookups).
 std::vector<LookupRow> lookupRows(data::Database& db, RangeLookup kind, const LookupScope& scope);
 
-// The row whose code is `typed` (trimmed; masters and lots without regard to case), if any.
+// The row whose code is `typed` (trimmed, without regard to case), if any.
 // NonZeroNumber finds any number but 0; None finds anything.
 std::optional<LookupRow> findLookupCode(data::Database& db, RangeLookup kind,
                                         const LookupScope& scope, const QString& typed);

@@ -104,6 +104,15 @@ std::optional<bool> resolveRangeCode(QWidget* form, app::Session& session,
     const bool master =
         kind == RangeLookup::Gardens || kind == RangeLookup::Grades || kind == RangeLookup::Groups;
     const QString typed = box->text().trimmed();
+    // Codes are checked as their box is left by Enter; OK leaves a code typed and not left to
+    // the report's own checks (a range may end past the last voucher).
+    if (!box->hasFocus()) {
+        if (const auto found = find(session, kind, scopeOf(form, session), typed)) {
+            box->setText(found->code);
+            if (master) name->setText(found->name);
+        }
+        return true;
+    }
     if (kind == RangeLookup::NonZeroNumber) {
         if (find(session, kind, {}, typed)) return true;
         box->setFocus(Qt::OtherFocusReason);
@@ -158,7 +167,7 @@ bool resolveItemCode(QWidget* form, app::Session& session, const QString& report
         box->setText(found->code);
         return true;
     }
-    if (!lookup) return false;
+    if (!lookup || !box->hasFocus()) return !box->hasFocus();
     std::vector<QSqlRecord> rows;
     for (const LookupRow& r : rowsOf(session, kind, scope))
         rows.push_back(lookupRow({{QStringLiteral("It_Code"), r.code},

@@ -19,7 +19,9 @@ namespace quill::ui {
 // `name` for gardens, grades and groups); one that is not found opens its list (the garden,
 // grade or group lookup, or the find dialog over the vouchers) when `lookup` is set, and the
 // choice goes into the box. Nothing chosen leaves the focus in the box and gives false.
-// Receipt and letter numbers have no list: 0 is refused and the focus stays.
+// Receipt and letter numbers have no list: 0 is refused and the focus stays. These checks are
+// made as the box is left by Enter (it has the focus); called from OK a code that is not found
+// is left to the report's own checks.
 // No value for a box this does not serve (accounts, or a box not shown).
 std::optional<bool> resolveRangeCode(QWidget* form, app::Session& session,
                                      const QString& reportCode, QLineEdit* box, QLabel* name,
