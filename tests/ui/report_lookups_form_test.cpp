@@ -66,6 +66,9 @@ class ReportLookupsForm : public ::testing::Test {
                 "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
                 "VALUES (?, '03-04', ?, ?, ?, ?)",
                 {c.co, c.serial, c.vch, d(6, c.serial), c.party});
+        db.exec(
+            "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, '03-04', "
+            "1, 'C/1', 'AS/1')");
     }
 
     FrmTranRep* open(const QString& code) {
@@ -218,7 +221,16 @@ TEST_F(ReportLookupsForm, ScreenshotOfTheConsignmentList) {
         QPixmap picture = form->grab();
         QPainter painter(&picture);
         const QPixmap list = dialog->grab();
-        painter.drawPixmap((picture.width() - list.width()) / 2, 260, list);
+        // The list with a plain frame and title bar, as a window manager draws them.
+        const int bar = 26, x = (picture.width() - list.width()) / 2, y = 150;
+        const QRect frame(x - 1, y - bar - 1, list.width() + 1, list.height() + bar + 1);
+        painter.fillRect(frame, QColor(60, 80, 130));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(x + 8, y - bar, list.width() - 16, bar),
+                         Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
+        painter.drawPixmap(x, y, list);
+        painter.setPen(QColor(60, 80, 130));
+        painter.drawRect(frame);
         painter.end();
         saved = picture.save(QDir(dir).filePath("report-form-lookup.png"));
         QTest::keyClick(dialog->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
