@@ -66,6 +66,22 @@ class ReportLookupsForm : public ::testing::Test {
                 "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
                 "VALUES (?, '03-04', ?, ?, ?, ?)",
                 {c.co, c.serial, c.vch, d(6, c.serial), c.party});
+        // Payments of the bank 904: voucher 0001 of its own, 0002 of another bank (905), and a
+        // receipt.
+        db.exec(
+            "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Ac_Type, City) VALUES (904, "
+            "'STATE BANK', (SELECT MIN(Gr_Code) FROM Bsgr_Mast), 6, 'SILIGURI'), (905, "
+            "'UCO BANK', (SELECT MIN(Gr_Code) FROM Bsgr_Mast), 6, 'SILIGURI')");
+        const struct {
+            int book, serial;
+            const char *vch, *sign;
+        } money[] = {{904, 1, "0001", "D"}, {905, 2, "0002", "D"}, {904, 1, "0001", "C"}};
+        for (const auto& m : money)
+            db.exec(
+                "INSERT INTO Tran_Data (Co_Code, Co_Year, Type, Sign, Cb_Code, Vch_No, Vch, "
+                "Vch_Date, Sr_No, Code_Ac, Vch_Amt) VALUES (1, '03-04', 'B', ?, ?, ?, ?, ?, 1, "
+                "903, 10000)",
+                {m.sign, m.book, m.serial, m.vch, d(9, m.serial)});
         db.exec(
             "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No) VALUES (1, '03-04', "
             "1, 'C/1', 'AS/1')");
@@ -112,6 +128,7 @@ TEST_F(ReportLookupsForm, AnUnknownCodeOpensItsListAndTheChoiceFillsTheBox) {
         {"CONSIGN", "TxtFrom", "FrmFind", 2, 1, "C/2", "", "TxtTo"},
         {"ARRIVAL", "TxtTo", "FrmFind", 2, 0, "C/1", nullptr, "OptScr"},
         {"GARDEN", "TxtFrom", "FrmCodeHelp", 3, 0, "AMB", "AMBARI", "TxtTo"},
+        {"BPMT", "TxtFrom", "FrmFind", 1, 0, "0001", "", "TxtTo"},  // Cmb_Detail: STATE BANK
         {"ITEM", "Txt_ItemFrom", "FrmItemHelp", 2, 1, "HAL/20", nullptr, "Txt_ItemTo"},
     };
     for (const auto& c : cases) {

@@ -167,7 +167,9 @@ bool resolveItemCode(QWidget* form, app::Session& session, const QString& report
         box->setText(found->code);
         return true;
     }
-    if (!lookup || !box->hasFocus()) return !box->hasFocus();
+    // From OK (the box not left by Enter) the lot goes to the report's own checks.
+    if (!box->hasFocus()) return true;
+    if (!lookup) return false;
     std::vector<QSqlRecord> rows;
     for (const LookupRow& r : rowsOf(session, kind, scope))
         rows.push_back(lookupRow({{QStringLiteral("It_Code"), r.code},
