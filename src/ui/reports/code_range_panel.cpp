@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "app/session.h"
+#include "reports/report_lookups.h"
 #include "reports/stock_reports.h"
 
 namespace quill::ui {
@@ -33,6 +34,11 @@ ItemRangeFrame::ItemRangeFrame(app::Session& session, const QString& code, QWidg
 void presetCodeRange(app::Session& session, const QString& code, QLineEdit* from, QLineEdit* to,
                      QLabel* fromName, QLabel* toName) {
     const app::LoginInfo& login = session.login();
+    // Voucher numbers run to 8 characters.
+    if (reports::listsVouchers(reports::codeBoxLookup(code))) {
+        from->setMaxLength(8);
+        to->setMaxLength(8);
+    }
     switch (reports::codeRangeOf(code)) {
         case reports::CodeRange::Documents: {
             from->setMaxLength(8);

@@ -44,6 +44,7 @@
 #include "ui/reports/register_panel.h"
 #include "ui/reports/report_links.h"
 #include "ui/reports/stock_options_panel.h"
+#include "ui/reports/report_lookups_ui.h"
 
 namespace quill::ui {
 
@@ -350,9 +351,11 @@ bool FrmTranRep::resolveName(bool lookup) {
 }
 
 bool FrmTranRep::resolveCode(QLineEdit* box, QLabel* name, bool lookup) {
+    if (const auto listed = resolveRangeCode(this, m_session, m_code, box, name, lookup))
+        return *listed;
     if (!m_partyFrame->isVisibleTo(this)) return true;
     if (m_registers) return m_registers->resolveCode(box, name, lookup);
-    // Voucher and document numbers, and the masters' and lists' codes, are taken as typed.
+    // Codes without a list of their own are taken as typed.
     if (const auto range = reports::codeRangeOf(m_code);
         m_frames.documentRange || (m_frames.codeRange && m_code != QLatin1String("PARTY")) ||
         range == reports::CodeRange::Documents || range == reports::CodeRange::ListCodes)
@@ -387,7 +390,7 @@ bool FrmTranRep::resolveInputs() {
         if (!m_txtTo->text().trimmed().isEmpty() && !resolveCode(m_txtTo, m_label4, true))
             return false;
     }
-    return true;
+    return resolveItemCodes(this, m_session, m_code);
 }
 
 void FrmTranRep::buildDateFrame() {
@@ -696,6 +699,7 @@ bool FrmTranRep::eventFilter(QObject* watched, QEvent* event) {
         if (m_frames.garden && watched == m_txtType1 &&
             !chooseGardenByName(this, m_session, m_txtType1, m_checkAll))
             return true;
+        if (!resolveItemCode(this, m_session, m_code, watched, true)) return true;
         focusNextChild();
         return true;
     }
