@@ -176,7 +176,7 @@ TEST_F(CliReportTest, MainLedgerAsPdfAndWorkbookHoldTheFigures) {
         << styles.toStdString();
 }
 
-TEST_F(CliReportTest, RefusalsAndReportsNotThereYet) {
+TEST_F(CliReportTest, Refusals) {
     struct Case {
         QStringList args;
         int rc;
@@ -184,8 +184,6 @@ TEST_F(CliReportTest, RefusalsAndReportsNotThereYet) {
     };
     const QStringList common = {"--company", "1", "--year", "03-04", "--format", "text"};
     const std::vector<Case> cases = {
-        {QStringList{"report", "DEPRICIATION"} + common, 3,
-         "Depriciation Report is not available yet.\n"},
         {QStringList{"report", "LEDR", "--variant", "Main"} + common, 1,
          "Please Select Party...\n"},
         {QStringList{"report", "LEDR", "--variant", "Main", "--account", "20", "--from",

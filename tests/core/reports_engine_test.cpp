@@ -328,7 +328,7 @@ TEST(ReportsCatalogue, LedgerVariants) {
     EXPECT_TRUE(reports::isAvailable("LEDR", "Main"));
     EXPECT_TRUE(reports::isAvailable("LEDR", "All"));
     EXPECT_FALSE(reports::isAvailable("LEDR", "Monthly"));
-    EXPECT_FALSE(reports::isAvailable("DEPRICIATION"));
+    EXPECT_FALSE(reports::isAvailable("NOSUCH"));
     EXPECT_TRUE(reports::reportVariants("GARDEN").empty());
     EXPECT_TRUE(reports::isAvailable("GARDEN"));
     // Every definition is a code (and variant) of the catalogue.

@@ -134,13 +134,6 @@ TEST_P(ReportsLedgerTest, RunChecksTheRequestAndLaysTheLedgerOut) {
     EXPECT_EQ(run.document->formulas().value("E_DATE"), "2004,03,31");
     EXPECT_EQ(run.document->pageCount(), 3);
 
-    reports::ReportRequest other = r;
-    other.code = "DEPRICIATION";
-    other.variant.clear();
-    const reports::ReportRun notYet = reports::runReport(db(), other);
-    EXPECT_TRUE(notYet.notAvailable);
-    EXPECT_EQ(notYet.refusal.message, "Depriciation Report is not available yet.");
-
     reports::ReportRequest late = r;
     late.toDate = QDate(2004, 4, 30);
     const reports::ReportRun refused = reports::runReport(db(), late);
