@@ -5,6 +5,7 @@
 #include <map>
 
 #include "data/stock_tables.h"
+#include "ledger/posting.h"
 #include "reports/report_run.h"
 #include "support/test_database.h"
 #include "vouchers/generator.h"
@@ -99,12 +100,15 @@ TEST_P(StockReportsTest, RegisterTotalsAreTheVoucherTotals) {
         const char* code;
         const char* sumSql;
         const char* chestSql;
+        int voucherType;  // what a line opens
     };
     const Case cases[] = {
         {"SALE", "SELECT SUM(Tot_Amt) FROM Sales WHERE Co_Code = ? AND Co_Year = ?",
-         "SELECT SUM(Chest_Qty) FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ?"},
+         "SELECT SUM(Chest_Qty) FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ?",
+         ledger::kSales},
         {"PURCHASE", "SELECT SUM(Tot_Amt) FROM Purchase WHERE Co_Code = ? AND Co_Year = ?",
-         "SELECT SUM(Chest_Qty) FROM Purchase_Detl WHERE Co_Code = ? AND Co_Year = ?"},
+         "SELECT SUM(Chest_Qty) FROM Purchase_Detl WHERE Co_Code = ? AND Co_Year = ?",
+         ledger::kPurchase},
     };
     for (const Case& c : cases) {
         const auto run = reports::runReport(db(), request(co, c.code, "Register"));
@@ -116,6 +120,7 @@ TEST_P(StockReportsTest, RegisterTotalsAreTheVoucherTotals) {
         for (const auto& row : rows.rows) {
             total += column(rows, row, "Total");
             chests += column(rows, row, "Chests");
+            EXPECT_EQ(row.link.Type, c.voucherType) << c.code;
         }
         EXPECT_EQ(total, Money::fromVariant(db().scalar(c.sumSql, {co.Co_Code, co.Co_Year})))
             << c.code;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ledger/posting.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
 
@@ -227,7 +228,8 @@ Layout stockLedgerLayout() {
 namespace {
 
 // The register of sales bills (Sales) or of sales returns (Sales_Return).
-RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
+RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QString& detail,
+                         int voucherType) {
     RowSet set;
     set.fields = {"Date", "Vch",   "Party", "Broker", "Chests",
                   "Kg",   "Goods", "Taxes", "Others", "Total"};
@@ -264,7 +266,7 @@ RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QS
              Value::money(m("Del_Amt") + m("Oth_Chg1") + m("Oth_Chg2") + m("Round_Off") -
                           m("Disc_Amt")),
              Value::money(m("Tot_Amt"))},
-            RowLink::voucher(0, c.request.Co_Year, data::toInt(r.value("Bill_No")),
+            RowLink::voucher(voucherType, c.request.Co_Year, data::toInt(r.value("Bill_No")),
                              data::text(r.value("Vch")).trimmed()));
     }
     return set;
@@ -289,7 +291,8 @@ Layout salesRegisterLayout(const QString& code) {
 
 // The register of purchases (Purchase) or of purchase returns (Purchase_Return, which keeps no
 // bill number and no rounding).
-RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const QString& detail) {
+RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const QString& detail,
+                            int voucherType) {
     const bool returns = header == QLatin1String("Purchase_Return");
     RowSet set;
     set.fields = {"Category", "Category_Name", "Date",   "Vch",  "Bill", "Party", "Chests",
@@ -328,7 +331,7 @@ RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const
                  Value::money(m("Oth_Amt1") + m("Oth_Amt2") + m("Oth_Amt3") + m("Oth_Amt4") +
                               m("Oth_Amt5") + m("Round_Off")),
                  Value::money(m("Tot_Amt"))},
-                RowLink::voucher(0, c.request.Co_Year, data::toInt(r.value("Vch_No")),
+                RowLink::voucher(voucherType, c.request.Co_Year, data::toInt(r.value("Vch_No")),
                                  data::text(r.value("Vch")).trimmed()));
     }
     return set;
@@ -718,15 +721,17 @@ std::vector<ReportDefinition> stockReports() {
         const char* header;
         const char* detail;
         const char* title;
+        int voucherType;  // the voucher a line opens
     };
     for (const Register& g :
-         {Register{"SALE", true, "Sales", "Sales_Detl", "Sales Register Report From "},
+         {Register{"SALE", true, "Sales", "Sales_Detl", "Sales Register Report From ",
+                   ledger::kSales},
           Register{"SALERTN", true, "Sales_Return", "Sales_Return_Detl",
-                   "Sales Return Register Report From "},
+                   "Sales Return Register Report From ", ledger::kSalesReturn},
           Register{"PURCHASE", false, "Purchase", "Purchase_Detl",
-                   "Category Wise Purchase Register Report From "},
+                   "Category Wise Purchase Register Report From ", ledger::kPurchase},
           Register{"PURCHASERTN", false, "Purchase_Return", "Purchase_Return_Detl",
-                   "Purchase_Return Register Report From "}}) {
+                   "Purchase_Return Register Report From ", ledger::kPurchaseReturn}}) {
         ReportDefinition d;
         d.code = QLatin1String(g.code);
         d.variant = QStringLiteral("Register");
@@ -734,13 +739,13 @@ std::vector<ReportDefinition> stockReports() {
                       detail = QLatin1String(g.detail), title = QLatin1String(g.title);
         if (g.sales) {
             d.layout = [code] { return salesRegisterLayout(code); };
-            d.rows = [header, detail](const ReportContext& c) {
-                return salesRegisterRows(c, header, detail);
+            d.rows = [header, detail, type = g.voucherType](const ReportContext& c) {
+                return salesRegisterRows(c, header, detail, type);
             };
         } else {
             d.layout = [code] { return purchaseRegisterLayout(code); };
-            d.rows = [header, detail](const ReportContext& c) {
-                return purchaseRegisterRows(c, header, detail);
+            d.rows = [header, detail, type = g.voucherType](const ReportContext& c) {
+                return purchaseRegisterRows(c, header, detail, type);
             };
         }
         d.formulas = [title](const ReportContext& c, Formulas& f) {
