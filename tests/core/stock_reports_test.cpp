@@ -104,8 +104,7 @@ TEST_P(StockReportsTest, RegisterTotalsAreTheVoucherTotals) {
     };
     const Case cases[] = {
         {"SALE", "SELECT SUM(Tot_Amt) FROM Sales WHERE Co_Code = ? AND Co_Year = ?",
-         "SELECT SUM(Chest_Qty) FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ?",
-         ledger::kSales},
+         "SELECT SUM(Chest_Qty) FROM Sales_Detl WHERE Co_Code = ? AND Co_Year = ?", ledger::kSales},
         {"PURCHASE", "SELECT SUM(Tot_Amt) FROM Purchase WHERE Co_Code = ? AND Co_Year = ?",
          "SELECT SUM(Chest_Qty) FROM Purchase_Detl WHERE Co_Code = ? AND Co_Year = ?",
          ledger::kPurchase},

@@ -3,8 +3,8 @@
 #include "reports/consignment_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/shortage_registers.h"
-#include "reports/trade_summaries.h"
 #include "reports/trade_registers.h"
+#include "reports/trade_summaries.h"
 
 namespace quill::reports {
 

@@ -43,8 +43,8 @@
 #include "ui/reports/outstanding_panel.h"
 #include "ui/reports/register_panel.h"
 #include "ui/reports/report_links.h"
-#include "ui/reports/stock_options_panel.h"
 #include "ui/reports/report_lookups_ui.h"
+#include "ui/reports/stock_options_panel.h"
 
 namespace quill::ui {
 
