@@ -433,7 +433,7 @@ std::optional<AccountSale> loadAccountSale(Database& db, int Co_Code, const QStr
     QStringList lots;
     db.each(
         "SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND PCo_Year = ? AND PVch_No = ? "
-        "AND Category = 0 ORDER BY Code_It",
+        "AND Category = 0",
         key, [&](const QSqlQuery& q) {
             lots << "?";
             salesKey << data::toInt(q.value(0));
@@ -502,7 +502,7 @@ AccountSaleNumber nextAccountSaleNumber(Database& db, int Co_Code, const QString
     AccountSaleNumber n;
     const auto rows = db.rows(
         "SELECT Ac1, Ac2, No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND "
-        "COALESCE(Ac_No, '') <> '' AND COALESCE(No, 0) <> 0 ORDER BY No DESC",
+        "COALESCE(Ac_No, '') <> '' AND COALESCE(No, 0) <> 0 ORDER BY No DESC LIMIT 1",
         {Co_Code, Co_Year});
     if (rows.empty()) return n;
     n.Ac1 = data::text(rows.front().value(0));
