@@ -182,7 +182,9 @@ DbError Database::makeError(const QSqlError& err, const QString& sql) const {
 }
 
 void Database::clearStatements() {
-    if (m_walks == 0) m_statements.clear();
+    if (m_walks > 0) return;
+    m_statements.clear();
+    m_engine.reset();
 }
 
 std::shared_ptr<Database::Statement> Database::run(const QString& sql, const QVariantList& params) {

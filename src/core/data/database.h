@@ -9,10 +9,15 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "data/row.h"
+
 namespace quill::data {
+
+struct EngineStatements;
 
 enum class Dialect { SQLite, PostgreSQL };
 
@@ -80,6 +85,11 @@ class Database {
     // Calls `row` for every row, read by position (q.value(0), ...): for long lists.
     void each(const QString& sql, const QVariantList& params,
               const std::function<void(const QSqlQuery&)>& row);
+    // Calls `row` for every row of a long list; on SQLite the rows are read from the engine
+    // itself, without the driver's copy of every value (see row.h). The statement is prepared
+    // once and kept like the others.
+    void read(const QString& sql, const QVariantList& params,
+              const std::function<void(const Row&)>& row);
 
     // Statements prepared and kept by this connection, and statements sent to the database
     // since it opened (for tests and benchmarks).
@@ -114,6 +124,7 @@ class Database {
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_walks = 0;  // each() calls under way: the cache is not emptied meanwhile
     qint64 m_statementsRun = 0;
+    std::shared_ptr<EngineStatements> m_engine;  // statements read() keeps on SQLite
 };
 
 // Commits at end of scope only when commit() was called; otherwise rolls back.

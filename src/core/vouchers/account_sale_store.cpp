@@ -426,15 +426,32 @@ std::optional<AccountSale> loadAccountSale(Database& db, int Co_Code, const QStr
         line.automatic = data::text(l.value(4)) == "Y";
         (data::text(l.value(3)) == "A" ? a.add : a.less).push_back(line);
     }
-    for (const QSqlRecord& s : db.rows(
-             "SELECT c.type, c.Code_It, i.It_Code, g.Gard_Code, g.Gard_Name, r.Grad_Code, "
-             "i.Invoice, c.Chest_Qty, i.Per_Chest, c.Short_Qty, c.Rate, c.Amount FROM Cstatus c "
-             "JOIN Item_Mast i ON i.Co_Code = c.Co_Code AND i.Code_It = c.Code_It "
-             "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-             "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-             "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? "
-             "ORDER BY c.Ref_Date, c.Ref_No, c.Code_It",
-             key)) {
+    // The consignment's own lots first, then their sales and claims by lot: asked by the
+    // consignment alone, the planner of an SQLite database without statistics reads every
+    // sales line of the company.
+    QVariantList salesKey = key;
+    QStringList lots;
+    db.each(
+        "SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND PCo_Year = ? AND PVch_No = ? "
+        "AND Category = 0",
+        key, [&](const QSqlQuery& q) {
+            lots << "?";
+            salesKey << data::toInt(q.value(0));
+        });
+    const std::vector<QSqlRecord> sales =
+        lots.isEmpty()
+            ? std::vector<QSqlRecord>()
+            : db.rows(
+                  "SELECT c.type, c.Code_It, i.It_Code, g.Gard_Code, g.Gard_Name, "
+                  "r.Grad_Code, i.Invoice, c.Chest_Qty, i.Per_Chest, c.Short_Qty, c.Rate, "
+                  "c.Amount FROM Cstatus c "
+                  "JOIN Item_Mast i ON i.Co_Code = c.Co_Code AND i.Code_It = c.Code_It "
+                  "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+                  "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+                  "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND c.Code_It IN (" +
+                      lots.join(", ") + ") ORDER BY c.Ref_Date, c.Ref_No, c.Code_It",
+                  salesKey);
+    for (const QSqlRecord& s : sales) {
         AccountSaleSale x;
         x.type = int(data::toInt(s.value(0)));
         x.Code_It = data::toInt(s.value(1));
@@ -485,7 +502,7 @@ AccountSaleNumber nextAccountSaleNumber(Database& db, int Co_Code, const QString
     AccountSaleNumber n;
     const auto rows = db.rows(
         "SELECT Ac1, Ac2, No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND "
-        "COALESCE(Ac_No, '') <> '' AND COALESCE(No, 0) <> 0 ORDER BY No DESC",
+        "COALESCE(Ac_No, '') <> '' AND COALESCE(No, 0) <> 0 ORDER BY No DESC LIMIT 1",
         {Co_Code, Co_Year});
     if (rows.empty()) return n;
     n.Ac1 = data::text(rows.front().value(0));

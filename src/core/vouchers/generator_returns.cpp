@@ -2,6 +2,7 @@
 // to suppliers, after the trade of each company, saved through their core saves.
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <stdexcept>
 
 #include "vouchers/generator_parts.h"
@@ -32,8 +33,11 @@ StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& lo
     db.each("SELECT Bill_No FROM Sales WHERE Co_Code = ? AND Co_Year = ? ORDER BY Bill_No",
             {co, year}, [&](const QSqlQuery& q) { bills.push_back(data::toInt(q.value(0))); });
 
+    std::vector<StockLot> returnable = purchaseReturnLots(db, co, year);
+    // Three days apart at the end of the year, closer when there are more than the year holds.
+    const qint64 span = std::min<qint64>(qint64(count) * 3, login.Op_Date.daysTo(login.Cl_Date));
     for (int i = 0; i < count; ++i) {
-        const QDate date = login.Cl_Date.addDays(-qint64(count - i) * 3);
+        const QDate date = login.Cl_Date.addDays(-qint64(count - i) * span / count);
 
         // Damage: a chest or two of a lot of a purchase that still has some.
         for (int tries = 0; tries < 8 && !purchases.empty(); ++tries) {
@@ -100,10 +104,20 @@ StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& lo
             break;
         }
 
-        // Purchase return: a chest of a lot still in the godown, back to its supplier.
-        const auto lots = purchaseReturnLots(db, co, year);
-        if (!lots.empty()) {
-            const StockLot& lot = lots[size_t(r.between(0, int(lots.size()) - 1))];
+        // Purchase return: a chest of a lot still in the godown, back to its supplier. The lots
+        // in stock are listed once; the chosen lot's balance is read again.
+        for (int tries = 0; tries < 8 && !returnable.empty(); ++tries) {
+            StockLot& lot = returnable[size_t(r.between(0, int(returnable.size()) - 1))];
+            const auto balance = db.rows(
+                "SELECT Chest_In, Chest_Out, Short_In - Short_Out FROM Stok_Bal WHERE Co_Code = ? "
+                "AND Code_It = ?",
+                {co, lot.Code_It});
+            if (balance.empty()) continue;
+            lot.Tot_Qty = int(data::toInt(balance.front().value(0)));
+            lot.Tot_Sal_Qty = int(data::toInt(balance.front().value(1)));
+            lot.Pend_Qty = lot.Tot_Qty - lot.Tot_Sal_Qty;
+            lot.ShortQty = Money::fromVariant(balance.front().value(2));
+            if (lot.Pend_Qty < 1) continue;
             const auto source = db.rows(
                 "SELECT p.Code_Ac, p.Vch, p.Vch_Date, d.Rate FROM Item_Mast i JOIN Purchase p ON "
                 "p.Co_Code = i.Co_Code AND p.Co_Year = i.PCo_Year AND p.Vch_No = i.PVch_No "
@@ -134,6 +148,7 @@ StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& lo
                 if (!saved.ok()) fail("purchase return", *saved.error);
                 ++done.purchaseReturns;
             }
+            break;
         }
     }
     return done;

@@ -302,7 +302,10 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login,
         if (!type.isValid() || type.isNull() || data::toInt(type) != 3)
             data::refuse("Party Is Not A Purchase Party", "Txt_Ac_Code");
         if (!accountExists(db, r.Pr_Code)) data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
+        // The voucher of the challan: in the year at hand first (by its index), then in any.
         if (!r.Chl_No.trimmed().isEmpty() &&
+            !db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                       {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
             !db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Vch = ?",
                        {login.Co_Code, r.Chl_No.trimmed()}))
             data::refuse("Purchase Voucher Not Found", "txt_Chl_No");

@@ -59,19 +59,48 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                                   const BillInHand& bill, const LotFilter& filter) {
     const auto adjust = adjustments(bill);
     const bool list = filter.all();
-    QString sql = list ? "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
-                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, i.Category "
-                         "FROM Item_Mast i "
-                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
-                         "WHERE i.Co_Code = ?"
-                       : "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
-                         "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, a.Gard_Code, "
-                         "a.Gard_Name, b.Grad_Code, b.Grad_Name, i.Category "
-                         "FROM Item_Mast i "
-                         "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
-                         "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
-                         "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
-                         "WHERE i.Co_Code = ?";
+    std::unordered_map<qint64, Name> gardens, grades;
+    std::vector<PendingLot> out;
+    // The list walks the lots in code order and finds each one's balance; when fewer than half
+    // of the company's lots are in stock it is cheaper to walk the balances, find the lots in
+    // stock and sort them (on SQLite a CROSS JOIN keeps the balances the outer walk; elsewhere
+    // it is the plain join).
+    bool fromBalance = false;
+    if (list) {
+        gardens = namesOf(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
+        grades = namesOf(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
+        qint64 lots = 0, inStock = 0;
+        db.read(
+            "SELECT COUNT(*), SUM(CASE WHEN Tot_Qty > Tot_Sal_Qty THEN 1 ELSE 0 END) "
+            "FROM Pending_Item WHERE Co_Code = ?",
+            {coCode}, [&](const data::Row& q) {
+                lots = q.integer(0);
+                inStock = q.integer(1);
+            });
+        fromBalance = inStock * 2 < lots;
+        // A list of many thousand lots grown entry by entry spends more on moving its entries
+        // into ever larger fresh memory than on reading them: room for every lot of the
+        // company in stock is made first.
+        out.reserve(size_t(inStock) + bill.storedBill.size());
+    }
+    QString sql = !list ? "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                          "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, a.Gard_Code, "
+                          "a.Gard_Name, b.Grad_Code, b.Grad_Name, i.Category "
+                          "FROM Item_Mast i "
+                          "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                          "JOIN Gard_Mast a ON a.Code_Gard = i.Code_Gard "
+                          "JOIN Grad_Mast b ON b.Code_Grad = i.Code_Grad "
+                          "WHERE i.Co_Code = ?"
+                  : fromBalance
+                      ? "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                        "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, i.Category "
+                        "FROM Pending_Item p CROSS JOIN Item_Mast i "
+                        "WHERE p.Co_Code = ? AND i.Co_Code = p.Co_Code AND i.Code_It = p.Code_It"
+                      : "SELECT i.Code_It, i.It_Code, i.Invoice, i.Per_Chest, p.Tot_Qty, "
+                        "p.Tot_Sal_Qty, p.ShortQty, i.Code_Gard, i.Code_Grad, i.Category "
+                        "FROM Item_Mast i "
+                        "JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
+                        "WHERE i.Co_Code = ?";
     sql += categoryCondition(category);
     QVariantList params{coCode};
     if (filter.codeIt) {
@@ -88,33 +117,19 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
                : " AND (p.Tot_Qty > p.Tot_Sal_Qty OR p.Code_It IN (" + givenBack.join(", ") + "))";
     sql += " ORDER BY i.It_Code, i.Code_It";
 
-    std::unordered_map<qint64, Name> gardens, grades;
-    std::vector<PendingLot> out;
-    if (list) {
-        gardens = namesOf(db, "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast");
-        grades = namesOf(db, "SELECT Code_Grad, Grad_Code, Grad_Name FROM Grad_Mast");
-        // A list of many thousand lots grown entry by entry spends more on moving its entries
-        // into ever larger fresh memory than on reading them: room for every lot of the
-        // company in stock (one indexed count) is made first.
-        out.reserve(
-            size_t(data::toInt(db.scalar("SELECT COUNT(*) FROM Pending_Item WHERE Co_Code = ? AND "
-                                         "Tot_Qty > Tot_Sal_Qty",
-                                         {coCode}))) +
-            bill.storedBill.size());
-    }
-    db.each(sql, params, [&](const QSqlQuery& q) {
+    db.read(sql, params, [&](const data::Row& q) {
         PendingLot& lot = out.emplace_back();
         lot.Co_Code = coCode;
-        lot.Code_It = data::toInt(q.value(0));
-        lot.It_Code = data::text(q.value(1));
-        lot.Invoice = data::text(q.value(2));
-        lot.Per_Chest = Money::fromVariant(q.value(3));
-        lot.Tot_Qty = int(data::toInt(q.value(4)));
-        lot.Tot_Sal_Qty = int(data::toInt(q.value(5)));
-        lot.ShortQty = Money::fromVariant(q.value(6));
-        lot.Code_Gard = data::toInt(q.value(7));
-        lot.Code_Grad = data::toInt(q.value(8));
-        lot.Category = int(data::toInt(q.value(list ? 9 : 13)));
+        lot.Code_It = q.integer(0);
+        lot.It_Code = q.text(1);
+        lot.Invoice = q.text(2);
+        lot.Per_Chest = q.money(3);
+        lot.Tot_Qty = int(q.integer(4));
+        lot.Tot_Sal_Qty = int(q.integer(5));
+        lot.ShortQty = q.money(6);
+        lot.Code_Gard = q.integer(7);
+        lot.Code_Grad = q.integer(8);
+        lot.Category = int(q.integer(list ? 9 : 13));
         if (list) {
             const auto garden = gardens.find(lot.Code_Gard);
             const auto grade = grades.find(lot.Code_Grad);
@@ -127,10 +142,10 @@ std::vector<PendingLot> queryLots(data::Database& db, int coCode, SalesCategory 
             lot.Grad_Code = grade->second.code;
             lot.Grad_Name = grade->second.name;
         } else {
-            lot.Gard_Code = data::text(q.value(9));
-            lot.Gard_Name = data::text(q.value(10));
-            lot.Grad_Code = data::text(q.value(11));
-            lot.Grad_Name = data::text(q.value(12));
+            lot.Gard_Code = q.text(9);
+            lot.Gard_Name = q.text(10);
+            lot.Grad_Code = q.text(11);
+            lot.Grad_Name = q.text(12);
         }
         if (!adjust.empty())
             if (auto it = adjust.find(lot.Code_It); it != adjust.end()) {

@@ -348,7 +348,10 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
         if (!accountExists(db, r.Sl_Code)) data::refuse("Sl.Ret. Code Not Found", "Txt_Sl_Code");
         if (r.BK_Code != 0 && !accountExists(db, r.BK_Code))
             data::refuse("Broker Not Found", "Txt_Broker");
+        // The voucher of the challan: in the year at hand first (by its index), then in any.
         if (!r.Chl_No.trimmed().isEmpty() &&
+            !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                       {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
             !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Vch = ?",
                        {login.Co_Code, r.Chl_No.trimmed()}))
             data::refuse("Sales Bill Not Found", "txt_Chl_No");
