@@ -353,24 +353,14 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login,
 
         qint64 proposed = r.Vch_No;
         if (mode == StockMode::Add) {
-            if (r.Vch_No <= 0) r.Vch_No = nextPurchaseReturnNo(db, login.Co_Code, login.Co_Year);
-            proposed = r.Vch_No;
-            r.Vch_No = data::claimFreeNumber(
-                r.Vch_No,
-                [&](qint64 serial) {
-                    return db.exists(
-                        "SELECT 1 FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND "
-                        "Vch_No = ?",
-                        {login.Co_Code, login.Co_Year, serial});
-                },
+            proposed = stock::insertUnderFreeSerial(
+                db, "Purchase_Return", "Vch_No", login.Co_Code, login.Co_Year, r.Vch_No,
+                [&] { return nextPurchaseReturnNo(db, login.Co_Code, login.Co_Year); },
                 [&](qint64 serial) {
                     r.Vch_No = serial;
                     return headerTable().insertUnlessClash(db, r, key(r));
                 },
-                [&] {
-                    number.claim("txt_Vch");
-                    r.Vch = number.value();
-                });
+                number, r.Vch);
         } else {
             removePostings(db, login, *stored);
             headerTable().update(db, r, key(r));

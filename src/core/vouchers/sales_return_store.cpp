@@ -412,24 +412,14 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
 
         qint64 proposed = r.Bill_No;
         if (mode == StockMode::Add) {
-            if (r.Bill_No <= 0) r.Bill_No = nextSalesReturnNo(db, login.Co_Code, login.Co_Year);
-            proposed = r.Bill_No;
-            r.Bill_No = data::claimFreeNumber(
-                r.Bill_No,
-                [&](qint64 serial) {
-                    return db.exists(
-                        "SELECT 1 FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ? AND "
-                        "Bill_No = ?",
-                        {login.Co_Code, login.Co_Year, serial});
-                },
+            proposed = stock::insertUnderFreeSerial(
+                db, "Sales_Return", "Bill_No", login.Co_Code, login.Co_Year, r.Bill_No,
+                [&] { return nextSalesReturnNo(db, login.Co_Code, login.Co_Year); },
                 [&](qint64 serial) {
                     r.Bill_No = serial;
                     return headerTable().insertUnlessClash(db, r, key(r));
                 },
-                [&] {
-                    number.claim("txt_Vch");
-                    r.Vch = number.value();
-                });
+                number, r.Vch);
         } else {
             removePostings(db, login, *stored);
             headerTable().update(db, r, key(r));

@@ -68,11 +68,6 @@ data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
     return {"Stok_Aduj", "Stok_Aduj", Co_Code, Co_Year};
 }
 
-bool exists(data::Database& db, const app::LoginInfo& login, qint64 serial) {
-    return db.exists("SELECT 1 FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                     {login.Co_Code, login.Co_Year, serial});
-}
-
 // The source's lot codes (its lines).
 std::set<qint64> sourceLots(data::Database& db, int Co_Code, const QString& Co_Year,
                             bool consignment, qint64 source) {
@@ -374,18 +369,14 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
         const DamageTotals totals = computeDamageTotals(d);
         qint64 proposed = d.Vch_No;
         if (mode == StockMode::Add) {
-            if (d.Vch_No <= 0) d.Vch_No = nextDamageVchNo(db, login.Co_Code, login.Co_Year);
-            proposed = d.Vch_No;
-            d.Vch_No = data::claimFreeNumber(
-                d.Vch_No, [&](qint64 serial) { return exists(db, login, serial); },
+            proposed = stock::insertUnderFreeSerial(
+                db, "Stok_Aduj", "Vch_No", login.Co_Code, login.Co_Year, d.Vch_No,
+                [&] { return nextDamageVchNo(db, login.Co_Code, login.Co_Year); },
                 [&](qint64 serial) {
                     d.Vch_No = serial;
                     return headerTable().insertUnlessClash(db, d, key(d));
                 },
-                [&] {
-                    number.claim("txt_Vch");
-                    d.Vch = number.value();
-                });
+                number, d.Vch);
         } else {
             headerTable().update(db, d, key(d));
         }

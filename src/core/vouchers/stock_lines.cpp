@@ -4,8 +4,10 @@
 
 #include "data/dialect.h"
 #include "data/input_ranges.h"
+#include "data/numbering.h"
 #include "data/table_columns.h"
 #include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers {
 
@@ -81,6 +83,28 @@ const data::Table<DetailRow>& detailTable(const QString& table, const QString& s
 }
 
 }  // namespace
+
+qint64 insertUnderFreeSerial(data::Database& db, const QString& table, const QString& serialColumn,
+                             int Co_Code, const QString& Co_Year, qint64& serial,
+                             const std::function<qint64()>& next,
+                             const std::function<bool(qint64)>& insert, ShownNumber& number,
+                             QString& vch) {
+    if (serial <= 0) serial = next();
+    const qint64 first = serial;
+    const QString taken = "SELECT 1 FROM " + table + " WHERE Co_Code = ? AND Co_Year = ? AND " +
+                          serialColumn + " = ?";
+    serial = data::claimFreeNumber(
+        serial,
+        [&](qint64 s) {
+            return db.exists(taken, {Co_Code, Co_Year, s});
+        },
+        insert,
+        [&] {
+            number.claim("txt_Vch");
+            vch = number.value();
+        });
+    return first;
+}
 
 void deleteLines(data::Database& db, const QString& table, const QString& serialColumn,
                  const QVariantList& key) {

@@ -15,7 +15,22 @@
 #include "data/refusal.h"
 #include "vouchers/sales_bill.h"
 
+namespace quill::vouchers {
+class ShownNumber;
+}
+
 namespace quill::vouchers::stock {
+
+// On Add, the serial a stock voucher's header is written under: `serial` (or `next()` when it
+// is not given) or the first free one after it, in `table` keyed by Co_Code, Co_Year and
+// `serialColumn`. `insert(serial)` writes the header under a serial and says whether it was
+// free; when the shown number clashed instead, `number` claims it again into `vch`. Returns
+// the serial first tried (for the notice when it moved) and sets `serial` to the one written.
+qint64 insertUnderFreeSerial(data::Database& db, const QString& table, const QString& serialColumn,
+                             int Co_Code, const QString& Co_Year, qint64& serial,
+                             const std::function<qint64()>& next,
+                             const std::function<bool(qint64)>& insert, ShownNumber& number,
+                             QString& vch);
 
 // The rows of a detail table (Sales_Return_Detl, Purchase_Return_Detl, Stok_Aduj_Detl) of one
 // voucher, keyed by Co_Code, Co_Year and `serialColumn`.
