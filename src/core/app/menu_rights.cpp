@@ -1,5 +1,7 @@
 #include "app/menu_rights.h"
 
+#include <QStringList>
+
 #include "app/menu_catalogue.h"
 
 namespace quill::app {
@@ -53,6 +55,63 @@ QSet<QString> enabledMenuEntries(data::Database& db, const LoginInfo& login) {
         if (on) enabled.insert(e.name);
     }
     return enabled;
+}
+
+bool isEntryReachable(const QSet<QString>& enabled, const QString& name) {
+    for (const MenuEntry* e = findMenuEntry(name); e; e = findMenuEntry(e->parent)) {
+        if (!enabled.contains(e->name)) return false;
+        if (e->isTopLevel()) return true;
+    }
+    return false;
+}
+
+QStringList entriesOpening(const QString& formName, const QString& mode) {
+    // The start-up list of parties over their limit is shown to whoever signs in.
+    if (formName == "Frmshort" && mode == "OUTSTAND") return {};
+    const auto opens = [](const MenuEntry& e) {
+        return e.action == MenuAction::OpenForm || e.action == MenuAction::YearEnd ||
+               e.action == MenuAction::LedgerReposting;
+    };
+    QStringList exact, any;
+    for (const MenuEntry& e : menuCatalogue()) {
+        if (!opens(e) || e.formName != formName) continue;
+        any << e.name;
+        if (e.mode == mode) exact << e.name;
+    }
+    if (!exact.isEmpty()) return exact;
+    if (!any.isEmpty()) return any;
+    if (formName == "FrmAccth") return {QStringLiteral("M101")};
+    return {};
+}
+
+bool mayOpenWindow(data::Database& db, const LoginInfo& login, const QString& formName,
+                   const QString& mode, QString* refusal) {
+    const QStringList entries = entriesOpening(formName, mode);
+    if (entries.isEmpty() || login.isAdministrator()) return true;
+    QSet<QString> enabled;
+    try {
+        enabled = enabledMenuEntries(db, login);
+    } catch (const data::DbError& e) {
+        if (refusal) *refusal = "The menu rights could not be read: " + e.message();
+        return false;
+    }
+    for (const QString& name : entries)
+        if (isEntryReachable(enabled, name)) return true;
+    if (refusal) {
+        const MenuEntry* e = findMenuEntry(entries.first());
+        *refusal = "You have no right to " + e->displayCaption() +
+                   "; ask the administrator to grant it in Menu Rights.";
+    }
+    return false;
+}
+
+bool mayUseEntry(data::Database& db, const LoginInfo& login, const QString& name) {
+    if (login.isAdministrator()) return true;
+    try {
+        return isEntryReachable(enabledMenuEntries(db, login), name);
+    } catch (const data::DbError&) {
+        return false;
+    }
 }
 
 }  // namespace quill::app

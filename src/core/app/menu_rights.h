@@ -27,6 +27,25 @@ bool isAdministratorOnlyEntry(const QString& name);
 // Create User and Menu Rights are never enabled for anyone but the administrator.
 QSet<QString> enabledMenuEntries(data::Database& db, const LoginInfo& login);
 
+// Whether the entry and every menu above it are among `enabled` (a granted entry under a menu
+// that is not granted cannot be reached).
+bool isEntryReachable(const QSet<QString>& enabled, const QString& name);
+
+// The menu entries that open the window `formName` in `mode`: those naming both; failing that,
+// every entry of the window (a mode no entry sets); the account dialog (FrmAccth) counts as
+// the account master. Empty for a window that no entry opens (lookups, the start-up
+// outstanding list), which anyone signed in may see.
+QStringList entriesOpening(const QString& formName, const QString& mode);
+
+// Whether the signed-in user may open that window, however it is asked for (menu, shortcut,
+// a report's drill-down, another window): one of its entries must be reachable. When not,
+// `refusal` receives the message to show.
+bool mayOpenWindow(data::Database& db, const LoginInfo& login, const QString& formName,
+                   const QString& mode, QString* refusal = nullptr);
+
+// Whether the signed-in user may use the entry (it and the menus above it granted).
+bool mayUseEntry(data::Database& db, const LoginInfo& login, const QString& name);
+
 // The Menu_Rights rows (menuid) of a user.
 QSet<QString> grantedMenuIds(data::Database& db, int uid);
 

@@ -4,6 +4,10 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include "app/menu_rights.h"
+#include "app/session.h"
+#include "ui/forms/messages.h"
+
 namespace quill::ui {
 
 namespace {
@@ -39,6 +43,14 @@ int execWindow(QWidget* window) {
 QWidget* createWindow(app::Session& session, const FormRequest& request, QWidget* parent) {
     const FormFactory factory = findForm(request.formName);
     if (!factory) return nullptr;
+    // Every way of opening a window comes here: the menu, its shortcuts, a report's
+    // drill-down and the other windows. Each window asks for the right of its menu entry.
+    QString refusal;
+    if (!app::mayOpenWindow(session.db(), session.login(), request.formName, request.mode,
+                            &refusal)) {
+        Messages::information(parent, QStringLiteral("Quillmere"), refusal);
+        return nullptr;
+    }
     QWidget* w = factory(session, request, parent);
     if (w && !request.caption.isEmpty()) w->setWindowTitle(request.caption);
     return w;

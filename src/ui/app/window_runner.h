@@ -12,7 +12,8 @@ namespace quill::ui {
 int execWindow(QWidget* window);
 
 // Creates the window registered under request.formName (nullptr when none is registered or
-// the factory made none) and sets request.caption on it when that is given.
+// the factory made none) and sets request.caption on it when that is given. A user whose menu
+// rights do not reach the window's entry is told so and gets no window (nullptr).
 QWidget* createWindow(app::Session& session, const FormRequest& request, QWidget* parent);
 
 }  // namespace quill::ui

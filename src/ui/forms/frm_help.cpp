@@ -10,6 +10,7 @@
 
 #include "app/companies.h"
 #include "app/lookup_lists.h"
+#include "app/menu_rights.h"
 #include "app/session.h"
 #include "ui/forms/messages.h"
 
@@ -204,6 +205,14 @@ bool FrmHelp::keyClearsText(int key) const { return key == Qt::Key_Left || key =
 
 bool FrmHelp::extraKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_F2 && hasBalances()) {
+        // A new account is the account master's: its menu right is needed, as for the
+        // garden and grade quick-adds.
+        QString refusal;
+        if (!app::mayOpenWindow(m_session.db(), m_session.login(), QStringLiteral("FrmAccth"),
+                                QString(), &refusal)) {
+            Messages::information(this, windowTitle(), refusal);
+            return true;
+        }
         if (accountQuickAdd()) {
             m_result = HelpResult();
             m_quickAdd = true;

@@ -1,6 +1,7 @@
 #include "ui/reports/report_links.h"
 
 #include "app/companies.h"
+#include "app/menu_rights.h"
 #include "app/session.h"
 #include "ledger/posting.h"
 #include "reports/account_books.h"
@@ -67,6 +68,13 @@ void openVoucher(app::Session& session, ReportPreview* from, const reports::RowL
 
 void openLedger(app::Session& session, ReportPreview* from, const reports::RowLink& link) {
     const app::LoginInfo& login = session.login();
+    // The ledger shown from a line is General Ledger's window.
+    QString refusal;
+    if (!app::mayOpenWindow(session.db(), login, QStringLiteral("FrmTranRep"),
+                            QStringLiteral("LEDR"), &refusal)) {
+        Messages::information(from, kCaption, refusal);
+        return;
+    }
     const auto company = app::loadCompany(session.db(), login.Co_Code, login.Co_Year.trimmed());
     if (!company) return;
     const QDate to = link.toDate.isValid() ? link.toDate : login.Cl_Date;

@@ -685,13 +685,7 @@ bool FrmConsignmaent::checkDate(QLineEdit* box) {
 }
 
 bool FrmConsignmaent::mayOpenMenuEntry(const QString& entry) const {
-    const app::LoginInfo& login = m_session.login();
-    if (login.isAdministrator()) return true;
-    try {
-        return app::enabledMenuEntries(m_session.db(), login).contains(entry);
-    } catch (const data::DbError&) {
-        return false;
-    }
+    return app::mayUseEntry(m_session.db(), m_session.login(), entry);
 }
 
 bool FrmConsignmaent::checkGarden() {

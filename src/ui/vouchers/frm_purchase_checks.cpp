@@ -91,13 +91,7 @@ bool FrmPurchase::checkPurchaseAccount() {
 }
 
 bool FrmPurchase::mayOpenMenuEntry(const QString& entry) const {
-    const app::LoginInfo& login = m_session.login();
-    if (login.isAdministrator()) return true;
-    try {
-        return app::enabledMenuEntries(m_session.db(), login).contains(entry);
-    } catch (const data::DbError&) {
-        return false;
-    }
+    return app::mayUseEntry(m_session.db(), m_session.login(), entry);
 }
 
 // The garden cell: the short name as the master stores it, its code into column 1. Not
