@@ -35,6 +35,7 @@ int restore(CommandContext& ctx) {
         const auto s = ledger::restoreBackup(ctx.db, ctx.args[0]);
         ctx.out << ledger::backup_texts::kRestoreDone << ": " << QDir::toNativeSeparators(s.file)
                 << " (" << s.tables << " tables, " << s.rows << " rows)\n";
+        if (!s.verified) ctx.out << ledger::backup_texts::kNotVerified << "\n";
         return 0;
     } catch (const ledger::BackupError& e) {
         ctx.err << e.message() << "\nNothing was changed.\n";

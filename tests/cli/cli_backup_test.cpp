@@ -7,6 +7,8 @@
 
 #include "cli/commands.h"
 #include "data/database.h"
+#include "data/schema.h"
+#include "ledger/backup.h"
 
 using namespace quill;
 
@@ -60,6 +62,50 @@ TEST(CliBackup, BackupThenRestoreAndTheRefusals) {
               "Tilde ~ and #$");
 
     EXPECT_EQ(run(books.path(), {"backup"}).rc, 2);
+}
+
+// The tool refuses a damaged file with the reason and says when a file of the earlier format
+// (no digest) could not be verified, as the window does.
+TEST(CliBackup, DamagedAndUnverifiedFiles) {
+    QTemporaryDir books, folder;
+    ASSERT_EQ(run(books.path(), {"init"}).rc, 0);
+    ASSERT_EQ(run(books.path(), {"backup", folder.path()}).rc, 0);
+    QFile file(folder.filePath("Quill.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const auto write = [&file](const QByteArray& bytes) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+    };
+
+    // A TableSequence number changed from 1 to 3.
+    QByteArray damaged = good;
+    const QByteArray one = QByteArray(1, char(2 * '~')) + char(2 * '1') + char(2 * '~');
+    const qsizetype at = damaged.indexOf(one, damaged.indexOf("Table_Names=TableSequenceBOF"));
+    ASSERT_GT(at, 0);
+    damaged[at + 1] = char(2 * '3');
+    write(damaged);
+    const CliOutcome refused = run(books.path(), {"restore", folder.path()});
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_EQ(refused.err, ledger::backup_texts::kDamaged + "\nNothing was changed.\n");
+
+    QList<QByteArray> lines = good.split('\n');
+    lines[1] =
+        ledger::encodeRow({data::kSchemaVersion}, {{"Version", data::ColumnInfo::Kind::Integer}}) +
+        '\r';
+    write(lines.join('\n'));
+    const CliOutcome earlier = run(books.path(), {"restore", folder.path()});
+    EXPECT_EQ(earlier.rc, 0) << earlier.err.toStdString();
+    EXPECT_TRUE(earlier.out.startsWith("Restoring completed successfully: "));
+    EXPECT_TRUE(earlier.out.endsWith(ledger::backup_texts::kNotVerified + "\n"))
+        << earlier.out.toStdString();
+
+    write(good);
+    const CliOutcome verified = run(books.path(), {"restore", folder.path()});
+    EXPECT_EQ(verified.rc, 0);
+    EXPECT_FALSE(verified.out.contains(ledger::backup_texts::kNotVerified));
 }
 
 }  // namespace

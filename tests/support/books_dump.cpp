@@ -40,20 +40,24 @@ QMap<QString, QStringList> dumpBooks(data::Database& db) {
 }
 
 void addAwkwardRows(data::Database& db) {
-    const QStringList nasty = {"tilde ~ in the middle",
-                               "#$",
-                               "~",
-                               "two\r\nlines",
-                               "bare\nfeed",
-                               "bare\rreturn",
-                               "\"double\" and 'single' quotes",
-                               "Assam — Dooars ü é ß € Чай 茶",
-                               "emoji 😀 here",
-                               "  spaces kept  ",
-                               "tab\there",
-                               "#$#$",
-                               "Table_Names=AcctBOF",
-                               "EOF"};
+    // Line breaks and tabs are control characters, which no window or import stores and a
+    // restore refuses; the texts here come near them.
+    const QStringList nasty = {
+        "tilde ~ in the middle",
+        "#$",
+        "~",
+        "no-break\u00A0space",
+        "line\u2028separator",
+        "braces {|} and \u00FF",
+        "\"double\" and 'single' quotes",
+        "Assam — Dooars ü é ß € Чай 茶",
+        "emoji 😀 here",
+        "  spaces kept  ",
+        "last plain } then \u00A0",
+        "#$#$",
+        "Table_Names=AcctBOF",
+        "EOF",
+    };
     int code = 9000;
     for (const QString& name : nasty) {
         db.exec(

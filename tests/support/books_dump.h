@@ -12,8 +12,9 @@ namespace quill::test {
 QMap<QString, QStringList> dumpBooks(data::Database& db);
 
 // Adds rows of every voucher kind the generator does not make (returns, damage, consignment,
-// opening details, work tables) and rows whose texts hold "~", "#$", line breaks, quotes,
-// non-ASCII letters, and Null next to empty texts. Needs a generated company with lots.
+// opening details, work tables) and rows whose texts hold "~", "#$", quotes, characters just
+// outside the control ranges, non-ASCII letters, and Null next to empty texts. Needs a generated
+// company with lots.
 void addAwkwardRows(data::Database& db);
 
 }  // namespace quill::test

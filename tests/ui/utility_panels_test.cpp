@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "data/schema.h"
+#include "ledger/backup.h"
 #include "ui/app_test_support.h"
 
 using namespace quill;
@@ -90,6 +94,74 @@ TEST_F(UtilityPanels, BackupAndRestoreFromTheControlPanel) {
     test::pressAccessKey(&w, Qt::Key_T);
     ASSERT_TRUE(test::waitForMessages(messages, 5));
     EXPECT_EQ(messages.lastText(), "Backup not found");
+}
+
+// A damaged file is refused with its reason and an earlier file restores with the notice that
+// it was not verified. With QUILL_SCREENSHOT_DIR set, the boxes are shown for real over the
+// panel and the screen is saved there.
+TEST_F(UtilityPanels, TheRestoreSaysWhenAFileIsDamagedOrUnverified) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Quill.ini");
+    ledger::writeBackup(f.db(), folder.path());
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray good = in.readAll();
+    in.close();
+    const auto write = [&file](const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    // A shown number raised by one: 00002 becomes 00003 in the Purchase block.
+    QByteArray damaged = good;
+    const QByteArray two = QByteArray(4, char(2 * '0')) + char(2 * '2');
+    const qsizetype at = damaged.indexOf(two, damaged.indexOf("Table_Names=PurchaseBOF"));
+    ASSERT_GT(at, 0);
+    damaged[at + 4] = char(2 * '3');
+    QList<QByteArray> lines = good.split('\n');
+    lines[1] =
+        ledger::encodeRow({data::kSchemaVersion}, {{"Version", data::ColumnInfo::Kind::Integer}}) +
+        '\r';
+    const QByteArray earlier = lines.join('\n');
+
+    const QString shots = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    ui::ControlPanel w(f.session);
+    w.resize(760, 520);
+    ASSERT_TRUE(test::showWindow(&w));
+    int shot = 0;
+    if (!shots.isEmpty())
+        ui::Messages::setInterceptor([&](const ui::MessageRequest& r) {
+            QMessageBox box(r.icon, r.title, r.text, QMessageBox::Ok, &w);
+            box.show();
+            test::waitFor([&] { return box.isVisible(); });
+            QTest::qWait(200);  // painted
+            const QString name = QString("restore-%1.png").arg(++shot);
+            w.screen()->grabWindow(0).save(QDir(shots).filePath(name));
+            return QMessageBox::Yes;
+        });
+    w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+    w.setRestoreFolder(folder.path());
+    f.db().exec("UPDATE Purchase SET Vch = 'X' || Vch");
+
+    write(damaged);
+    test::pressAccessKey(&w, Qt::Key_T);
+    if (shots.isEmpty()) {
+        ASSERT_TRUE(test::waitForMessages(messages, 2));
+        EXPECT_EQ(messages.lastText(), ledger::backup_texts::kDamaged + "\n\nNothing was changed.");
+    }
+    EXPECT_EQ(shownNumbers(), (QStringList{"X00001", "X00002", "X00003"}));
+
+    write(earlier);
+    messages.clear();
+    test::pressAccessKey(&w, Qt::Key_T);
+    if (shots.isEmpty()) {
+        ASSERT_TRUE(test::waitForMessages(messages, 2));
+        EXPECT_EQ(messages.lastText(),
+                  ledger::backup_texts::kRestoreDone + "\n\n" + ledger::backup_texts::kNotVerified);
+    }
+    EXPECT_TRUE(test::waitFor([&] { return shownNumbers().first() == "00001"; }));
+    EXPECT_EQ(shownNumbers(), (QStringList{"00001", "00002", "00003"}));
+    if (!shots.isEmpty()) ui::Messages::setInterceptor({});
 }
 
 }  // namespace

@@ -14,6 +14,17 @@ ColumnInfo::Kind kindOf(const QString& declared) {
     return ColumnInfo::Kind::Text;
 }
 
+// n of a declared "VARCHAR(n)" or "CHAR(n)"; 0 when the type has no length.
+int widthOf(const QString& declared) {
+    const qsizetype open = declared.indexOf('(');
+    const qsizetype close = declared.indexOf(')', open + 1);
+    if (open < 0 || close < 0 || !declared.left(open).contains("CHAR", Qt::CaseInsensitive))
+        return 0;
+    bool ok = false;
+    const int n = declared.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
 }  // namespace
 
 QStringList databaseTables(Database& db) {
@@ -38,14 +49,17 @@ std::vector<ColumnInfo> tableColumns(Database& db, const QString& table) {
         // pragma_table_info takes the table name as a bound value.
         for (const QSqlRecord& r :
              db.rows("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {name}))
-            columns.push_back({text(r.value(0)), kindOf(text(r.value(1)))});
+            columns.push_back(
+                {text(r.value(0)), kindOf(text(r.value(1))), widthOf(text(r.value(1)))});
     } else {
         for (const QSqlRecord& r :
-             db.rows("SELECT column_name, data_type FROM information_schema.columns "
+             db.rows("SELECT column_name, data_type, character_maximum_length "
+                     "FROM information_schema.columns "
                      "WHERE table_schema = current_schema() AND table_name = LOWER(?) "
                      "ORDER BY ordinal_position",
                      {table}))
-            columns.push_back({text(r.value(0)), kindOf(text(r.value(1)))});
+            columns.push_back({text(r.value(0)), kindOf(text(r.value(1))),
+                               r.value(2).isNull() ? 0 : int(toInt(r.value(2)))});
     }
     return columns;
 }

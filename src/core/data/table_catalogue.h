@@ -16,6 +16,7 @@ struct ColumnInfo {
     enum class Kind { Integer, Real, Date, Text };
     QString name;  // as the catalogue spells it (PostgreSQL: lower case)
     Kind kind = Kind::Text;
+    int width = 0;  // the most characters a text column takes (VARCHAR(n)); 0: no limit
 };
 
 // Every table of the books (SQLite: the main file; PostgreSQL: the first schema of the

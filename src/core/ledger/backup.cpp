@@ -1,16 +1,21 @@
 #include "ledger/backup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <optional>
 
 #include "data/exclusive_use.h"
+#include "data/input_ranges.h"
 #include "data/schema.h"
 #include "data/stock_tables.h"
+#include "data/text_rules.h"
+#include "vouchers/stock_balance.h"
 
 namespace quill::ledger {
 
@@ -37,6 +42,20 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // Tables whose content follows from the others; emptied and rebuilt by a restore.
 const QStringList kDerived = {"Stok_Bal", "Vch_Series"};
 const QString kSchemaTable = QStringLiteral("Schema_Info");
+
+// The digest of a backup: SHA-256 of the schema version in decimal digits and CR LF, followed
+// by every byte of the file after the Schema_Info block. It is written as the second field of
+// the Schema_Info row (64 hex digits), which a reader of the earlier format passes over.
+constexpr qsizetype kDigestLength = 64;
+
+QByteArray digestStart(int version) { return QByteArray::number(version) + "\r\n"; }
+
+bool isDigestText(const QString& s) {
+    if (s.size() != kDigestLength) return false;
+    for (const QChar c : s)
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f')) return false;
+    return true;
+}
 
 bool plain(char16_t c) { return c >= 32 && c <= 125; }
 
@@ -194,7 +213,12 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
     BackupSummary summary;
     summary.file = path;
     QSet<QString> seen;  // blocks met, lower case
-    QStringList listed;  // the file's TableSequence rows
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QString digest;           // the one the file carries, if any
+    bool hashing = false;     // past the Schema_Info block of a file with a digest
+    qint64 schemaBegins = 0;  // line of the Schema_Info block's start
+    qint64 tableRow = 0;      // rows of the current table so far
+    QStringList listed;       // the file's TableSequence rows
     bool sequenceBlock = false;
     const KnownTable* current = nullptr;
     QString currentName;
@@ -204,6 +228,7 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         ++lineNumber;
+        if (hashing) hash.addData(line);
         if (!line.endsWith('\n')) {
             throw BackupError(
                 QString("The backup file is cut short: line %1 has no end").arg(lineNumber),
@@ -241,6 +266,8 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
                 seen.insert(name.toLower());
                 current = &it.value();
                 currentName = name;
+                tableRow = 0;
+                if (current->name == kSchemaTable) schemaBegins = lineNumber;
                 if (current->name.compare("TableSequence", Qt::CaseInsensitive) == 0)
                     sequenceBlock = true;
                 if (!current->derived) ++summary.tables;
@@ -250,6 +277,7 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
                                           .arg(lineNumber)
                                           .arg(name),
                                       lineNumber);
+                if (current->name == kSchemaTable && !digest.isEmpty()) hashing = true;
                 current = nullptr;
             }
             continue;
@@ -262,8 +290,24 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
         }
         const QStringList fields = decodeLine(line, lineNumber);
         if (current->name == kSchemaTable) {
-            const int version = fields.value(0).toInt();
+            bool whole = false;
+            const int version = fields.value(0).toInt(&whole);
+            if (!whole || version < 1 || summary.schemaVersion != 0)
+                throw BackupError(QString("Line %1: the schema version of the backup is not "
+                                          "readable; the file is damaged")
+                                      .arg(lineNumber),
+                                  lineNumber);
             summary.schemaVersion = version;
+            if (fields.size() > 1) {
+                // Only a file that begins with its Schema_Info block is covered whole.
+                if (!isDigestText(fields[1]) || fields.size() > 2 || schemaBegins != 1)
+                    throw BackupError(QString("Line %1: the digest of the backup is not "
+                                              "readable; the file is damaged")
+                                          .arg(lineNumber),
+                                      lineNumber);
+                digest = fields[1];
+                hash.addData(digestStart(version));
+            }
             if (version > data::kSchemaVersion)
                 throw BackupError(QString("The backup was written by a newer version of the "
                                           "program (schema %1; this program knows %2)")
@@ -283,15 +327,37 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
         FileRow r;
         r.table = current;
         r.line = lineNumber;
+        ++tableRow;
         for (qsizetype i = 0; i < fields.size(); ++i) {
+            const data::ColumnInfo& column = current->columns[size_t(i)];
             QString why;
-            const auto value = bindValue(fields[i], current->columns[size_t(i)].kind, &why);
+            const auto value = bindValue(fields[i], column.kind, &why);
             if (!value)
                 throw BackupError(QString("Line %1: field %2 of table %3 (%4): %5")
                                       .arg(lineNumber)
                                       .arg(i + 1)
-                                      .arg(current->name, current->columns[size_t(i)].name, why),
+                                      .arg(current->name, column.name, why),
                                   lineNumber);
+            // A text is held to what every import and window holds it to, on either engine:
+            // no control character, no more characters than its column takes.
+            if (column.kind == data::ColumnInfo::Kind::Text && !fields[i].isNull() &&
+                data::badText(fields[i], column.width > 0 ? column.width : INT_MAX, column.name,
+                              column.name)) {
+                const qsizetype control = data::controlCharacterAt(fields[i]);
+                const QString fault =
+                    control >= 0 ? QString("holds a control character (code %1) at position %2")
+                                       .arg(fields[i].at(control).unicode())
+                                       .arg(control + 1)
+                                 : QString("is %1 characters long; the column takes %2")
+                                       .arg(fields[i].size())
+                                       .arg(column.width);
+                throw BackupError(QString("Line %1: table %2, row %3, column %4: the text %5")
+                                      .arg(lineNumber)
+                                      .arg(current->name)
+                                      .arg(tableRow)
+                                      .arg(column.name, fault),
+                                  lineNumber);
+            }
             r.values << *value;
         }
         if (current->name.compare("TableSequence", Qt::CaseInsensitive) == 0)
@@ -314,7 +380,69 @@ BackupSummary scanFile(data::Database& db, const QString& folder,
         if (!seen.contains(t.toLower()))
             throw BackupError(QString("The backup file is cut short: table %1 is missing").arg(t),
                               lineNumber);
+    if (!digest.isEmpty()) {
+        if (QString::fromLatin1(hash.result().toHex()) != digest)
+            throw BackupError(backup_texts::kDamaged);
+        summary.verified = true;
+    }
     return summary;
+}
+
+const char* voucherKindName(qint64 type) {
+    switch (type) {
+        case 1:
+            return "consignment freight and claim";
+        case 2:
+            return "consigned-lot and account sales";
+        case 3:
+            return "purchase";
+        case 4:
+            return "sales";
+        case 5:
+            return "purchase return";
+        case 6:
+            return "sales return";
+        case 7:
+            return "journal";
+        case 8:
+            return "cash and bank";
+        default:
+            return "other";
+    }
+}
+
+// The restored books must agree with themselves before they are kept: the postings of each kind
+// of voucher (its own rows and its shares of the monthly totals) and of each journal voucher
+// sum to nothing, and the stock balance is what the vouchers give.
+void checkRestoredBooks(data::Database& db) {
+    const auto amount = [](qint64 raw) { return data::Money::fromRaw(raw).toString(2); };
+    for (const QSqlRecord& r :
+         db.rows("SELECT Co_Code, Co_Year, Vch_No, SUM(Sign * Amt) FROM Ledr_Data WHERE Type = 7 "
+                 "GROUP BY Co_Code, Co_Year, Vch_No HAVING SUM(Sign * Amt) <> 0 "
+                 "ORDER BY Co_Code, Co_Year, Vch_No"))
+        throw BackupError(QString("The backup does not balance: journal voucher %1 of company "
+                                  "%2, year %3 is off by %4.")
+                              .arg(data::toInt(r.value(2)))
+                              .arg(data::toInt(r.value(0)))
+                              .arg(data::text(r.value(1)), amount(data::toInt(r.value(3)))));
+    for (const QSqlRecord& r :
+         db.rows("SELECT Co_Code, Co_Year, Type, SUM(Sign * Amt) FROM Ledr_Data WHERE Type > 0 "
+                 "GROUP BY Co_Code, Co_Year, Type HAVING SUM(Sign * Amt) <> 0 "
+                 "ORDER BY Co_Code, Co_Year, Type"))
+        throw BackupError(QString("The backup does not balance: the %1 postings of company %2, "
+                                  "year %3 are off by %4.")
+                              .arg(QString::fromLatin1(voucherKindName(data::toInt(r.value(2)))))
+                              .arg(data::toInt(r.value(0)))
+                              .arg(data::text(r.value(1)), amount(data::toInt(r.value(3)))));
+    const auto differences = vouchers::checkStockBalance(db);
+    if (!differences.empty()) {
+        const auto& d = differences.front();
+        const qint64 lot = d.kept ? d.kept->Code_It : d.fromVouchers->Code_It;
+        throw BackupError(QString("The stock balance of lot %1 does not agree with its vouchers "
+                                  "(%2 lots differ).")
+                              .arg(lot)
+                              .arg(differences.size()));
+    }
 }
 
 }  // namespace
@@ -429,10 +557,20 @@ BackupSummary writeBackup(data::Database& db, const QString& folder,
     const QStringList tables = backupTables(db);
     if (tables.isEmpty()) throw BackupError(backup_texts::kNoData);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw BackupError("Cannot write to the folder " + QDir::toNativeSeparators(folder) + ": " +
-                          file.errorString());
+    const auto cannotWrite = [&folder](const QFileDevice& f) {
+        return BackupError("Cannot write to the folder " + QDir::toNativeSeparators(folder) + ": " +
+                           f.errorString());
+    };
+    // The tables go to a temporary file (readable by its owner only) while their digest is
+    // taken; the backup is then the Schema_Info block with the digest, and that content.
+    QTemporaryFile file(QDir(folder).filePath(backup_texts::kFileName + ".XXXXXX"));
+    if (!file.open()) throw cannotWrite(file);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(digestStart(summary.schemaVersion));
+    const auto write = [&file, &hash](const QByteArray& bytes) {
+        file.write(bytes);
+        hash.addData(bytes);
+    };
 
     qint64 total = 0;
     for (const QString& t : tables) total += data::toInt(db.scalar("SELECT COUNT(*) FROM " + t));
@@ -440,12 +578,8 @@ BackupSummary writeBackup(data::Database& db, const QString& folder,
     if (progress) progress(0, total);
 
     auto marker = [&](const QString& name, const char* tag) {
-        file.write((kMarker + name + tag).toLatin1() + "\r\n");
+        write((kMarker + name + tag).toLatin1() + "\r\n");
     };
-    marker(kSchemaTable, "BOF");
-    file.write(encodeRow({summary.schemaVersion}, {{"Version", data::ColumnInfo::Kind::Integer}}) +
-               "\r\n");
-    marker(kSchemaTable, "EOF");
 
     for (const QString& t : tables) {
         const std::vector<data::ColumnInfo> columns = data::tableColumns(db, t);
@@ -456,7 +590,7 @@ BackupSummary writeBackup(data::Database& db, const QString& folder,
             for (const QString& name : tables) {
                 QVariantList values{name, ++order};
                 for (size_t i = 2; i < columns.size(); ++i) values << QVariant();
-                file.write(encodeRow(values, columns) + "\r\n");
+                write(encodeRow(values, columns) + "\r\n");
             }
             const qint64 stored = data::toInt(db.scalar("SELECT COUNT(*) FROM TableSequence"));
             done += stored;
@@ -468,7 +602,7 @@ BackupSummary writeBackup(data::Database& db, const QString& folder,
                 QVariantList values;
                 values.reserve(qsizetype(columns.size()));
                 for (int i = 0; i < int(columns.size()); ++i) values << q.value(i);
-                file.write(encodeRow(values, columns) + "\r\n");
+                write(encodeRow(values, columns) + "\r\n");
                 ++done;
                 ++summary.rows;
                 if (progress && done % 500 == 0) progress(done, total);
@@ -477,9 +611,26 @@ BackupSummary writeBackup(data::Database& db, const QString& folder,
         marker(t, "EOF");
         ++summary.tables;
     }
-    if (!file.commit())
-        throw BackupError("Cannot write to the folder " + QDir::toNativeSeparators(folder) + ": " +
-                          file.errorString());
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.seek(0))
+        throw cannotWrite(file);
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw cannotWrite(out);
+    // The books and the password hashes: for the owner's eyes only, as the database is.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write((kMarker + kSchemaTable + "BOF").toLatin1() + "\r\n");
+    out.write(encodeRow({summary.schemaVersion, QString::fromLatin1(hash.result().toHex())},
+                        {{"Version", data::ColumnInfo::Kind::Integer},
+                         {"Digest", data::ColumnInfo::Kind::Text}}) +
+              "\r\n");
+    out.write((kMarker + kSchemaTable + "EOF").toLatin1() + "\r\n");
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) throw cannotWrite(out);
+    }
+    if (!out.commit()) throw cannotWrite(out);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    summary.verified = true;
     if (progress) progress(total, total);
     return summary;
 }
@@ -527,6 +678,7 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
             "INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
             data::stockFromVouchersSql(false));
         data::createStockTriggers(db);
+        checkRestoredBooks(db);
         work.commit();
         if (progress) progress(checked.rows, checked.rows);
     } catch (const data::DbError& e) {

@@ -23,6 +23,12 @@ inline const QString kRestoreDone = QStringLiteral("Restoring completed successf
 inline const QString kNotFound = QStringLiteral("Backup not found");
 inline const QString kNoData = QStringLiteral("No data found");
 inline const QString kFailed = QStringLiteral("Transaction Failed");
+inline const QString kDamaged = QStringLiteral(
+    "The backup file is damaged or has been altered: its content does not match the digest "
+    "written in it.");
+inline const QString kNotVerified = QStringLiteral(
+    "This backup was written by an earlier version without a digest, so its content could not "
+    "be verified. Check the books (trial balance, stock statement) before working on.");
 }  // namespace backup_texts
 
 // A backup or restore that did not happen; nothing was changed. `line` is the line of the
@@ -46,6 +52,9 @@ struct BackupSummary {
     int tables = 0;
     qint64 rows = 0;
     int schemaVersion = 0;  // of the file; 0 when it does not say
+    // The file carried a SHA-256 digest of its content and the content matched it. A file of
+    // the earlier format has none: it is read, but unverified.
+    bool verified = false;
 };
 
 // The tables a backup holds, in order: those of TableSequence, then any other table of the
@@ -58,13 +67,16 @@ QStringList backupTables(data::Database& db);
 BackupSummary writeBackup(data::Database& db, const QString& folder,
                           const BackupProgress& progress = {});
 
-// Reads the whole of <folder>/Quill.ini and checks it (markers, table names, field counts,
-// values) without touching the books. Throws BackupError naming the line at fault.
+// Reads the whole of <folder>/Quill.ini and checks it (its digest, markers, table names, field
+// counts, values, texts by the rules of the imports) without touching the books. Throws
+// BackupError naming the line at fault.
 BackupSummary checkBackup(data::Database& db, const QString& folder);
 
 // Checks the file, then replaces the content of every table with the file's in one
 // transaction that has the books to itself; the stock balance is rebuilt from the restored
-// vouchers. Throws BackupError; the books are unchanged then.
+// vouchers, and before the commit the postings of every kind of voucher (and of every journal
+// voucher) must balance and the stock balance agree with the vouchers. Throws BackupError;
+// the books are unchanged then.
 BackupSummary restoreBackup(data::Database& db, const QString& folder,
                             const BackupProgress& progress = {});
 

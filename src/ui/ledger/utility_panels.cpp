@@ -279,12 +279,15 @@ bool ControlPanel::startRestore() {
                             QMessageBox::No))
         return false;
     QString failure;
+    bool verified = false;
     {
         BusyCursor wait;
         m_label->setText("Restore Starts....");
         try {
-            ledger::restoreBackup(m_session.db(), folder,
-                                  [this](qint64 done, qint64 total) { progress(done, total); });
+            verified =
+                ledger::restoreBackup(m_session.db(), folder, [this](qint64 done, qint64 total) {
+                    progress(done, total);
+                }).verified;
         } catch (const ledger::BackupError& e) {
             failure = e.message() + "\n\nNothing was changed.";
         } catch (const data::DbError& e) {
@@ -297,7 +300,10 @@ bool ControlPanel::startRestore() {
         Messages::information(this, windowTitle(), failure);
         return false;
     }
-    Messages::information(this, windowTitle(), ledger::backup_texts::kRestoreDone);
+    Messages::information(this, windowTitle(),
+                          verified ? ledger::backup_texts::kRestoreDone
+                                   : ledger::backup_texts::kRestoreDone + "\n\n" +
+                                         ledger::backup_texts::kNotVerified);
     return true;
 }
 
