@@ -153,6 +153,7 @@ TEST_F(UtilityPanels, TheRestoreSaysWhenAFileIsDamagedOrUnverified) {
 
     write(earlier);
     messages.clear();
+    ASSERT_TRUE(test::showWindow(&w));
     test::pressAccessKey(&w, Qt::Key_T);
     if (shots.isEmpty()) {
         ASSERT_TRUE(test::waitForMessages(messages, 2));
