@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "app/menu_catalogue.h"
 #include "app/menu_rights.h"
@@ -19,6 +20,7 @@
 #include "ui/forms/frm_help.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/masters/frm_accth.h"
 #include "ui/reports/report_links.h"
 
 using namespace quill;
@@ -231,6 +233,20 @@ TEST_F(MenuRightsPaths, F2AddsAnAccountOnlyWithTheAccountMasterRight) {
         return std::optional<ui::NewAccount>(ui::NewAccount{901, "NEW PARTY"});
     });
     signInAs(2, "CLERK");
+    // The quick-add itself asks as well, whoever calls it: no dialog, no account.
+    bool dialogShown = false;
+    {
+        QTimer closer;  // a dialog that did come up is closed, so the test ends either way
+        QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                d->close();
+            }
+        });
+        closer.start(10);
+        EXPECT_FALSE(ui::runAccountQuickAdd(nullptr, f.session));
+    }
+    EXPECT_FALSE(dialogShown);
     for (const bool withRight : {false, true}) {
         SCOPED_TRACE(withRight ? "with the right" : "without it");
         if (withRight) f.grant(2, {"M1", "M101"});

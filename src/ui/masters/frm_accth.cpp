@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/menu_rights.h"
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
@@ -221,6 +222,9 @@ void AccountDialog::showEvent(QShowEvent* event) {
 }
 
 std::optional<NewAccount> runAccountQuickAdd(QWidget* parent, app::Session& session) {
+    // The account master's right, whoever asks (the account list checks it before closing).
+    if (!app::mayOpenWindow(session.db(), session.login(), "FrmAccth", QString()))
+        return std::nullopt;
     AccountDialog dialog(session, FrmAccth::Purpose::QuickAdd, 0, parent);
     dialog.exec();
     return dialog.form()->newAccount();
