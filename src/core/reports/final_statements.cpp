@@ -256,7 +256,7 @@ std::vector<AccountFigures> accountFigures(data::Database& db, int coCode, const
                  "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
                  "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
                  "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
-                 "AND NOT (Type = ? AND Vch = ? AND Vch_Date >= ?) "
+                 "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
                  "GROUP BY Code_Ac ORDER BY Code_Ac",
                  {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
                   data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
