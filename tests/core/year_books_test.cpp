@@ -435,7 +435,7 @@ TEST_P(GeneratedYears, InvariantsHoldInEveryYearOfEveryCompany) {
             QStringList out;
             for (const QSqlRecord& r :
                  db().rows("SELECT Type, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, Amt, Sign, "
-                           "P_Code FROM Ledr_Data WHERE Co_Code = ? AND Vch_No <> 0",
+                           "P_Code, Cr_Days, Bill_No, Key FROM Ledr_Data WHERE Co_Code = ?",
                            {co})) {
                 QStringList f;
                 for (int i = 0; i < r.count(); ++i)
