@@ -34,6 +34,13 @@ int generate(CommandContext& ctx) {
         } else if (a == "--vouchers") {
             if (!readNumber(ctx.args, i, a, 0, value, ctx.err)) return 2;
             options.vouchersPerCompany = int(value);
+        } else if (a == "--years") {
+            if (!readNumber(ctx.args, i, a, 1, value, ctx.err)) return 2;
+            if (value > 50) {
+                ctx.err << "--years needs a whole number of at most 50, not " << value << "\n";
+                return 2;
+            }
+            options.years = int(value);
         } else if (a == "--seed") {
             if (!readNumber(ctx.args, i, a, 0, value, ctx.err)) return 2;
             options.seed = quint64(value);
@@ -41,8 +48,10 @@ int generate(CommandContext& ctx) {
             if (!readNumber(ctx.args, i, a, 1990, value, ctx.err)) return 2;
             options.openingYear = int(value);
         } else {
-            ctx.err << "Unknown option: " << a << "\n"
-                    << "usage: generate [--companies N] [--vouchers N] [--seed S] [--year YYYY]\n";
+            ctx.err
+                << "Unknown option: " << a << "\n"
+                << "usage: generate [--companies N] [--vouchers N] [--years N] [--seed S] [--year "
+                   "YYYY]\n";
             return 2;
         }
     }
@@ -75,7 +84,8 @@ int generate(CommandContext& ctx) {
 void registerGenerateCommand() {
     registerCommand(
         "generate",
-        "generate [--companies N] [--vouchers N] [--seed S] [--year YYYY]  synthetic books",
+        "generate [--companies N] [--vouchers N] [--years N] [--seed S] [--year YYYY]  synthetic "
+        "books (with --years N each year closed by the year end)",
         generate);
 }
 

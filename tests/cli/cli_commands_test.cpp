@@ -96,6 +96,25 @@ TEST_F(CliTest, InitThenStatusOnANewDatabase) {
               "The database " + shownDatabase() + " is up to date (schema " + schema + ")\n");
 }
 
+// generate --years: every year of the company made; --vouchers 0: no voucher at all.
+TEST_F(CliTest, GenerateYearsWithoutVouchers) {
+    ASSERT_EQ(run({"init"}).rc, 0);
+    EXPECT_EQ(run({"generate", "--years", "0"}).rc, 2);
+    const CliRun r = run({"generate", "--vouchers", "0", "--years", "2", "--year", "2003"});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains("company 1 year 03-04: 0 purchases (0 lots), 0 sales bills, 0 "
+                       "bank, cash and journal vouchers, 0 consignments"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("company 1 year 04-05: 0 purchases")) << r.out.toStdString();
+    data::Database db(data::ConnectionSpec::parse(databaseFile()));
+    EXPECT_EQ(data::toInt(db.scalar("SELECT COUNT(*) FROM Comp_Mast")), 2);
+    EXPECT_EQ(data::toInt(db.scalar("SELECT COUNT(*) FROM Consignment")), 0);
+    EXPECT_EQ(data::toInt(db.scalar("SELECT COUNT(*) FROM Purchase")), 0);
+    // The year end still closes each year (with nothing in stock).
+    EXPECT_EQ(data::toInt(db.scalar("SELECT COUNT(*) FROM Trnj_Data WHERE Vch = 'STCL'")), 2);
+}
+
 TEST_F(CliTest, UnknownCommandShowsTheUsage) {
     const CliRun r = run({"frobnicate"});
     EXPECT_EQ(r.rc, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -47,6 +48,37 @@ TEST_F(CliYearEnd, WritesTheStockVouchers) {
     EXPECT_EQ(run({"year-end", "--company", "1", "--year", "07-08"}).first, 1);
     EXPECT_EQ(run({"year-end", "--company", "1"}).first, 2);
     EXPECT_EQ(run({"year-end", "--company", "1", "--year", "04-05", "--rate", "x"}).first, 2);
+}
+
+// After the year end the closed year's trial balance counts the closing stock once: accounts 6
+// and 7 at the voucher's 105,917.20, not twice over.
+TEST_F(CliYearEnd, TheTrialBalanceCountsTheClosingStockOnce) {
+    const QString file = QDir(m_dir.path()).filePath("tb.csv");
+    const QStringList tb = {"report",  "TRBL",       "--company",    "1",      "--year",   "04-05",
+                            "--as-on", "31-03-2005", "--stock-rate", "master", "--format", "csv",
+                            "--out",   file};
+    auto lines = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).split('\n');
+    };
+    for (const bool ended : {false, true}) {
+        if (ended)
+            ASSERT_EQ(
+                run({"year-end", "--company", "1", "--year", "04-05", "--rate", "master"}).first,
+                0);
+        const auto r = run(tb);
+        ASSERT_EQ(r.first, 0) << r.second.toStdString();
+        int stockLines = 0;
+        for (const QString& l : lines()) {
+            if (l.contains("CLOSING STOCK")) {
+                ++stockLines;
+                EXPECT_TRUE(l.contains("105917.20")) << l.toStdString();
+            }
+            EXPECT_FALSE(l.contains("211834.40")) << l.toStdString();
+        }
+        EXPECT_EQ(stockLines, 2) << ended;
+    }
 }
 
 TEST_F(CliYearEnd, MergesCodesAndRefuses) {

@@ -133,6 +133,57 @@ TEST_P(Generator, SameSeedSameBooksAndEveryCompanyBalances) {
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Gard_Mast")), 40);
 }
 
+// --vouchers 0 makes the company and its masters, and no voucher of any kind.
+TEST_P(Generator, NoVouchersMakesNone) {
+    vouchers::GeneratorOptions options;
+    options.vouchersPerCompany = 0;
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    ASSERT_EQ(summary.companies.size(), 1u);
+    EXPECT_EQ(summary.companies[0].consignments, 0);
+    for (const char* table :
+         {"Ledr_Data", "Purchase", "Sales", "Consignment", "Tran_Data", "Trnj_Data", "Item_Mast",
+          "Stok_Aduj", "Sales_Return", "Purchase_Return"})
+        EXPECT_EQ(data::toInt(db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table))), 0)
+            << table;
+}
+
+// --years 3: three years a company, made by Create Year, each closed by the year end; the
+// stock carries over and is sold in the later years; the cash account never goes below
+// nothing on any day.
+TEST_P(Generator, YearsAreClosedByTheYearEndAndCashStaysInHand) {
+    vouchers::GeneratorOptions options;
+    options.vouchersPerCompany = 40;
+    options.years = 3;
+    options.seed = 5;
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    ASSERT_EQ(summary.companies.size(), 3u);
+    const QStringList years = {"24-25", "25-26", "26-27"};
+    for (int y = 0; y < 3; ++y) {
+        const auto& c = summary.companies[size_t(y)];
+        EXPECT_EQ(c.Co_Year, years[y]);
+        EXPECT_EQ(c.Op_Date, QDate(2024 + y, 4, 1));
+        EXPECT_EQ(c.purchases + c.sales, 40);
+        EXPECT_GT(c.sales, 5);
+        auto count = [&](const char* vch) {
+            return data::toInt(
+                db().scalar("SELECT COUNT(*) FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? "
+                            "AND Vch = ?",
+                            {c.Co_Code, c.Co_Year, QString(vch)}));
+        };
+        EXPECT_EQ(count("STCL"), 1) << y;
+        EXPECT_EQ(count("STOP"), y == 0 ? 0 : 1) << y;
+    }
+    EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
+    data::Money cash;
+    for (const QSqlRecord& r : db().rows(
+             "SELECT Vch_Date, SUM(Sign * Amt) FROM Ledr_Data WHERE Code_Ac = 1 GROUP BY Vch_Date "
+             "ORDER BY Vch_Date")) {
+        cash -= data::Money::fromVariant(r.value(1));
+        EXPECT_FALSE(cash.isNegative()) << data::toDate(r.value(0)).toString().toStdString();
+    }
+    EXPECT_GT(cash, data::Money());
+}
+
 }  // namespace
 
 QUILL_ON_BOTH_ENGINES(Generator);

@@ -7,6 +7,8 @@
 
 #include <tuple>
 
+#include "reports/report_request.h"
+#include "reports/stock_reports.h"
 #include "support/test_database.h"
 #include "yearend_fixture.h"
 
@@ -133,6 +135,38 @@ TEST_P(StockValuation, EveryStockTableCountsByItsDate) {
     EXPECT_EQ(lot6(QDate(2005, 3, 31)).kg, Money::val("80"));
     // 8 + 50 - 3 = 55 chests.
     EXPECT_EQ(lot6(QDate(2005, 4, 30)).chests, 55);
+}
+
+// The stock statement values its lots through the valuation: for every rate choice its total is
+// the valuation's, the kg of a lot is less the shortage still in it, and a lot without a master
+// rate is valued at its effective rate under the default choice.
+TEST_P(StockValuation, TheStockStatementAddsUpToTheValuation) {
+    db().exec("UPDATE Item_Mast SET Rate = 0 WHERE Code_It = 1");
+    const struct {
+        const char* flag;
+        StockRate rate;
+        const char* value;
+    } cases[] = {{"", StockRate::MasterElseEffective, "108905.55"},
+                 {"Effective", StockRate::Effective, "19105.55"},
+                 {"Master", StockRate::Master, "91000.00"}};
+    for (const auto& c : cases) {
+        reports::ReportRequest r;
+        r.code = "STKS";
+        r.Co_Code = 1;
+        r.Co_Year = "04-05";
+        r.fromDate = QDate(2004, 4, 1);
+        r.toDate = QDate(2005, 3, 31);
+        r.rateFlag = c.flag;
+        const reports::RowSet s = reports::stockStatementRows(db(), r);
+        Money total;
+        for (const auto& row : s.rows) {
+            total += row.values[size_t(s.index("Value"))].asMoney();
+            if (row.values[size_t(s.index("Code_It"))].asCount() == 1)
+                EXPECT_EQ(row.values[size_t(s.index("Closing_Kg"))].asMoney(), Money::val("148.8"));
+        }
+        EXPECT_EQ(total, Money::val(c.value)) << c.flag;
+        EXPECT_EQ(total, vouchers::valueStock(db(), 1, r.toDate, c.rate).value) << c.flag;
+    }
 }
 
 TEST_P(StockValuation, NoStockIsZero) {

@@ -5,6 +5,9 @@
 #include "app/companies.h"
 #include "ledger/posting.h"
 #include "masters/accounts.h"
+#include "reports/final_statements.h"
+#include "reports/report_run.h"
+#include "yearend/year_end.h"
 
 namespace quill::test {
 
@@ -117,6 +120,72 @@ FinalBooks fillFinalBooks(data::Database& db) {
          Money::fromInt(12000), "Office furniture");
     post(ledger::kCashBank, d(5, 30), FinalBooks::kBank, FinalBooks::kLoan, Money::fromInt(10000),
          "Loan received");
+    return b;
+}
+
+FinalBooks addSecondFinalYear(data::Database& db, const FinalBooks& first) {
+    using data::Money;
+    db.exec(
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Invoice, Per_Chest, PCo_Year, PVch_No, "
+        "PVch_Date, Rate, Eff_Rate, Eff_Srate, Op_Chest, OP_Short, Flag, Category) VALUES (?, 1, "
+        "'LOT1', 'INV1', ?, ?, 0, ?, ?, ?, ?, 12, 0, 0, 1)",
+        {first.Co_Code, Money::fromInt(25).toVariant(), first.Co_Year,
+         data::dateValue(QDate(2003, 5, 1)), Money::fromInt(55).toVariant(),
+         Money::fromInt(55).toVariant(), Money::fromInt(55).toVariant()});
+    FinalBooks b = first;
+    b.Op_Date = QDate(2004, 4, 1);
+    b.Cl_Date = QDate(2005, 3, 31);
+    app::Company next;
+    next.Op_Date = b.Op_Date;
+    next.Cl_Date = b.Cl_Date;
+    const auto refused = app::saveCompany(db, app::CompanyMode::Year, next, adminOf(first));
+    EXPECT_FALSE(refused.has_value()) << (refused ? refused->message.toStdString() : "");
+    b.Co_Year = app::yearText(b.Op_Date, b.Cl_Date);
+    const auto ended =
+        yearend::runYearEnd(db, first.Co_Code, first.Co_Year, vouchers::StockRate::Effective);
+    EXPECT_TRUE(ended.ok) << ended.error.toStdString();
+
+    reports::ReportRequest r;
+    r.code = "BLSHT";
+    r.Co_Code = first.Co_Code;
+    r.Co_Year = first.Co_Year;
+    r.fromDate = r.toDate = first.Cl_Date;
+    r.statements.shares = {{FinalBooks::kPartnerA, Money::fromInt(60)},
+                           {FinalBooks::kPartnerB, Money::fromInt(40)}};
+    const auto run = reports::runBalanceSheet(db, r);
+    EXPECT_TRUE(run.ok()) << run.refusal.message.toStdString();
+
+    constexpr qint64 kPurchase = 16, kSales = 17;
+    int serial = 100;
+    auto post = [&](int type, const QDate& date, qint64 debit, qint64 credit, Money amount,
+                    const QString& text) {
+        ++serial;
+        ledger::PostingRow p;
+        p.Type = type;
+        p.Co_Code = b.Co_Code;
+        p.Co_Year = b.Co_Year;
+        p.Vch_No = serial;
+        p.Vch = QString("V/%1").arg(serial);
+        p.Vch_Date = date;
+        p.Description = text;
+        p.Amt = amount;
+        p.Code_Ac = debit;
+        p.Sign = ledger::kDebit;
+        p.P_Code = credit;
+        ledger::insertPosting(db, p);
+        p.Code_Ac = credit;
+        p.Sign = ledger::kCredit;
+        p.P_Code = debit;
+        ledger::insertPosting(db, p);
+    };
+    post(ledger::kPurchase, QDate(2004, 5, 6), kPurchase, FinalBooks::kSupplier,
+         Money::fromInt(30000), "Purchase");
+    post(ledger::kSales, QDate(2004, 6, 10), FinalBooks::kBuyer, kSales, Money::fromInt(48000),
+         "Sales");
+    post(ledger::kCashBank, QDate(2004, 8, 1), FinalBooks::kRent, FinalBooks::kBank,
+         Money::fromInt(6000), "Rent");
+    post(ledger::kCashBank, QDate(2004, 9, 15), FinalBooks::kBank, FinalBooks::kBuyer,
+         Money::fromInt(40000), "Received");
     return b;
 }
 

@@ -30,6 +30,11 @@ struct FinalBooks {
 };
 FinalBooks fillFinalBooks(data::Database& db);
 
+// A second year (04-05) of the final books: a lot in hand since 01-05-2003 (12 chests of 25 kg at
+// 55.00: 16,500.00), Create Year, the year end of 03-04, its profit transferred 60 : 40 to the
+// partners, and a purchase, a sale, rent and a receipt in the new year. Returns the new year.
+FinalBooks addSecondFinalYear(data::Database& db, const FinalBooks& first);
+
 // Adds an account of `group` (999: not yet in a group) to the books.
 void addFinalAccount(data::Database& db, const FinalBooks& b, qint64 code, const QString& name,
                      qint64 group);

@@ -37,10 +37,10 @@ void lot(data::Database& db, int co, qint64 code, const char* itCode, int garden
          const QVariant& date, const char* rate, int flag, int category, int opChest = 0) {
     insert(db, "Item_Mast",
            {"Co_Code", "Code_It", "It_Code", "Code_Gard", "Code_Grad", "Invoice", "Per_Chest",
-            "PCo_Year", "PVch_No", "PVch_Date", "Rate", "Eff_Rate", "Op_Chest", "OP_Short", "Flag",
-            "Category"},
+            "PCo_Year", "PVch_No", "PVch_Date", "Rate", "Eff_Rate", "Eff_Srate", "Op_Chest",
+            "OP_Short", "Flag", "Category"},
            {co, code, itCode, garden, grade, invoice, m(perChest), year, vch, date, m(rate),
-            m(rate), opChest, m("0"), flag, category});
+            m(rate), m(rate), opChest, m("0"), flag, category});
 }
 
 void line(data::Database& db, const char* table, const char* serialColumn, int co,

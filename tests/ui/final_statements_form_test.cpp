@@ -236,8 +236,6 @@ TEST_F(FinalStatementsForm, TrialBalanceAndBalanceSheetOnTheScreen) {
     ui::ReportPreview* tb = preview("Trial Balance Report");
     ASSERT_NE(tb, nullptr);
     EXPECT_EQ(tb->document().formulas().Title, "TRIAL BALANCE AS ON 31/03/2004");
-    tb->setZoom(100);
-    picture(tb, "trial-balance.png");
     tb->close();
     delete tb;
 
@@ -264,6 +262,77 @@ TEST_F(FinalStatementsForm, TrialBalanceAndBalanceSheetOnTheScreen) {
     ui::ReportPreview* sheet = preview("Balancesheet Report");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.lastText().toStdString();
+    sheet->close();
+    delete sheet;
+}
+
+// A second year, after the year end and the profit transfer of the first: the trial balance and
+// the balance sheet balance. Their pictures go to docs/screenshots when QUILL_SCREENSHOT_DIR
+// names that folder.
+TEST_F(FinalStatementsForm, SecondYearTrialBalanceAndBalanceSheetOnTheScreen) {
+    const test::FinalBooks second = test::addSecondFinalYear(f.db(), books);
+    app::LoginInfo& login = f.session.login();
+    login.Co_Year = second.Co_Year;
+    login.Op_Date = second.Op_Date;
+    login.Cl_Date = second.Cl_Date;
+    const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    auto preview = [&](const char* title) {
+        ui::ReportPreview* found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<ui::ReportPreview*>(w); p && p->isVisible()) found = p;
+            return found != nullptr;
+        }));
+        if (found) EXPECT_EQ(found->windowTitle(), title);
+        return found;
+    };
+    auto picture = [&](QWidget* w, const char* name) {
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        w->showNormal();
+        w->resize(1000, 760);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath(name)));
+    };
+    auto totals = [](const reports::ReportDocument& d, const char* left, const char* right) {
+        const reports::RowSet& rows = d.rows();
+        data::Money l, r;
+        for (const auto& row : rows.rows) {
+            l += row.values[size_t(rows.index(left))].asMoney();
+            r += row.values[size_t(rows.index(right))].asMoney();
+        }
+        return std::make_pair(l, r);
+    };
+
+    open("TRBL");
+    get<QComboBox>("CmbGroup")->setCurrentText("Y");
+    form->ok();
+    ui::ReportPreview* tb = preview("Trial Balance Report");
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->document().formulas().Title, "TRIAL BALANCE AS ON 31/03/2005");
+    const auto [debit, credit] = totals(tb->document(), "Debit", "Credit");
+    EXPECT_EQ(debit, credit);
+    tb->setZoom(100);
+    picture(tb, "trial-balance.png");
+    tb->close();
+    delete tb;
+
+    open("BLSHT");
+    EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), "16500.00");
+    get<QTableWidget>("MSF1")->setFocus();
+    ASSERT_TRUE(focusReaches("MSF1"));
+    enter();
+    for (const char* typed : {"30", "60", "31", "40"}) {
+        type(typed);
+        enter();
+    }
+    ASSERT_TRUE(focusReaches("OptScr"));
+    form->ok();
+    ui::ReportPreview* sheet = preview("Balancesheet Report");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.lastText().toStdString();
+    const auto [liabilities, assets] = totals(sheet->document(), "Debit", "Credit");
+    EXPECT_EQ(liabilities, assets);
     sheet->setZoom(100);
     picture(sheet, "balance-sheet.png");
     sheet->close();

@@ -1,6 +1,7 @@
 #include "reports/account_books.h"
 
 #include "ledger/posting.h"
+#include "ledger/year_balances.h"
 #include "reports/report_definitions.h"
 #include "reports/report_document.h"
 
@@ -92,12 +93,20 @@ RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& a
             "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
             "ORDER BY L.Vch_Date, L.Vch_No, L.Type, L.Sign, L.Vch, L.Amt",
             {coCode, code, data::dateValue(toDate)});
-        if (rows.empty()) continue;
-        const QString heading = accountHeading(rows.front());
+        // Rows before the from-date only make the opening balance (a debit is positive), by
+        // the rule of the year (ledger/year_balances.h): the profit and loss account may open
+        // at the earlier years' result without a row of its own.
+        data::Money opening = ledger::openingCorrection(db, coCode, code, fromDate);
+        if (rows.empty() && opening.isZero()) continue;
+        const auto master = rows.empty() ? db.rows(
+                                               "SELECT Ac_Name, City FROM Acct_Mast WHERE "
+                                               "Code_Ac = ?",
+                                               {code})
+                                         : std::vector<QSqlRecord>{};
+        if (rows.empty() && master.empty()) continue;
+        const QString heading = accountHeading(rows.empty() ? master.front() : rows.front());
         const RowLink accountLink = RowLink::account(code, fromDate, toDate);
 
-        // Rows before the from-date only make the opening balance (a debit is positive).
-        data::Money opening;
         size_t first = 0;
         while (first < rows.size() && data::toDate(rows[first].value("Vch_Date")) < fromDate) {
             const data::Money amt = data::Money::fromVariant(rows[first].value("Amt"));

@@ -49,8 +49,8 @@ QByteArray ledgerText(const ReportContext& c, LedgerSelection selection,
 // Receipt, Payment, Narration.
 RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint64 book,
                      const QDate& fromDate, const QDate& toDate);
-// The book's balance before `fromDate` (a debit positive): its opening entry, its money rows
-// of every year and its journal rows of the year.
+// The book's balance before `fromDate` (a debit positive): its account's ledger balance
+// (the opening entry and every posted row before the date, of every year).
 data::Money moneyBookOpening(data::Database& db, int coCode, const QString& coYear, qint64 book,
                              const QDate& fromDate);
 

@@ -6,10 +6,12 @@
 #include "data/dialect.h"
 #include "data/seed.h"
 #include "ledger/posting.h"
+#include "ledger/year_balances.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_definitions.h"
 #include "reports/report_run.h"
 #include "reports/text_writer.h"
+#include "vouchers/journal.h"
 #include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
@@ -53,8 +55,6 @@ std::map<qint64, AccountFigures> accountMasters(data::Database& db) {
     }
     return out;
 }
-
-bool isBalanceSheetType(int type) { return type == kLiabilities || type == kAssets; }
 
 // One side of a statement: an entry's name, amount and what it stands for.
 struct Entry {
@@ -247,25 +247,66 @@ std::vector<AccountFigures> accountFigures(data::Database& db, int coCode, const
                                            const QDate& asOn) {
     const auto masters = accountMasters(db);
     std::vector<AccountFigures> out;
-    for (const QSqlRecord& r : db.rows(
-             "SELECT Code_Ac, "
-             "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
-             "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
-             "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
-             "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? GROUP BY Code_Ac ORDER BY Code_Ac",
-             {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
-              data::dateValue(asOn)})) {
+    Money earlier;  // the result of the years before, carried by the profit and loss account
+    // The year end's closing-stock voucher of this year is left out: the statements put the
+    // closing stock in themselves (closingStockOf), so it counts once.
+    for (const QSqlRecord& r :
+         db.rows("SELECT Code_Ac, "
+                 "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
+                 "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
+                 "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
+                 "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
+                 "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
+                 "GROUP BY Code_Ac ORDER BY Code_Ac",
+                 {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
+                  data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
+                  data::dateValue(opDate)})) {
         const qint64 code = data::toInt(r.value(0));
         const auto m = masters.find(code);
         AccountFigures f;
         if (m != masters.end()) f = m->second;
         f.Code_Ac = code;
-        if (isBalanceSheetType(f.Gr_Type)) f.opening = money2(r.value(1));
+        if (ledger::carriesBalance(f.Gr_Type))
+            f.opening = money2(r.value(1));
+        else
+            earlier += money2(r.value(1));
         f.credit = money2(r.value(2));
         f.debit = money2(r.value(3));
         out.push_back(f);
     }
+    if (!earlier.isZero()) {
+        const qint64 pl = data::reserved::kProfitTransferAccount;
+        auto it = std::find_if(out.begin(), out.end(),
+                               [pl](const AccountFigures& f) { return f.Code_Ac == pl; });
+        if (it == out.end()) {
+            AccountFigures f;
+            if (const auto m = masters.find(pl); m != masters.end()) f = m->second;
+            f.Code_Ac = pl;
+            it = out.insert(std::lower_bound(out.begin(), out.end(), pl,
+                                             [](const AccountFigures& a, qint64 code) {
+                                                 return a.Code_Ac < code;
+                                             }),
+                            f);
+        }
+        it->opening += earlier;
+    }
     return out;
+}
+
+Money postedClosingStock(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
+    return money2(db.scalar(
+        "SELECT SUM(Sign * Amt) FROM Ledr_Data WHERE Co_Code = ? AND Code_Ac = ? AND Type = ? "
+        "AND Vch = ? AND Vch_Date >= ? AND Vch_Date <= ?",
+        {coCode, data::reserved::kClosingStockTradingAccount, int(ledger::kJournal),
+         vouchers::kClosingStockJournal, data::dateValue(opDate), data::dateValue(asOn)}));
+}
+
+bool closingStockPosted(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
+    return db.exists(
+        "SELECT 1 FROM Ledr_Data WHERE Co_Code = ? AND Type = ? AND Vch = ? AND Vch_Date >= ? "
+        "AND Vch_Date <= ?",
+        {coCode, int(ledger::kJournal), vouchers::kClosingStockJournal, data::dateValue(opDate),
+         data::dateValue(asOn)});
 }
 
 FinalTotals finalTotals(const std::vector<AccountFigures>& figures, Money closingStock) {
@@ -320,9 +361,21 @@ data::Money valueClosingStock(data::Database& db, int coCode, const QDate& asOn,
     return vouchers::valueStock(db, coCode, asOn, r).value.roundHalfEven(2);
 }
 
+data::Money statementClosingStock(data::Database& db, int coCode, const QDate& opDate,
+                                  const QDate& asOn, StockRateChoice rate) {
+    if (opDate.isValid() && closingStockPosted(db, coCode, opDate, asOn))
+        return postedClosingStock(db, coCode, opDate, asOn);
+    return valueClosingStock(db, coCode, asOn, rate);
+}
+
 data::Money closingStockOf(data::Database& db, const ReportRequest& request) {
     if (request.statements.closingStock) return request.statements.closingStock->roundHalfEven(2);
-    return valueClosingStock(db, request.Co_Code, request.fromDate, request.statements.stockRate);
+    const QVariant opened =
+        db.scalar("SELECT Op_Date FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
+                  {request.Co_Code, request.Co_Year.trimmed()});
+    return statementClosingStock(db, request.Co_Code,
+                                 opened.isNull() ? QDate() : data::toDate(opened), request.fromDate,
+                                 request.statements.stockRate);
 }
 
 // ---- Trial balance ----

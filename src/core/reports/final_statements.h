@@ -31,7 +31,10 @@ enum GroupType : int {
 
 // One account's figures up to an as-on date; amounts are credit-positive (Sign x Amt) and
 // taken to two decimals. Rows before the year's first day count only for the balance-sheet
-// groups (liabilities and assets): the other groups start each year at nothing.
+// groups (liabilities and assets): the other groups start each year at nothing, and what their
+// earlier rows add up to (the result of the years before) is the profit and loss account's
+// opening (ledger/year_balances.h). The year end's closing-stock voucher of the year is left
+// out: the statements put the closing stock in once themselves.
 struct AccountFigures {
     qint64 Code_Ac = 0;
     QString Ac_Name;
@@ -72,9 +75,18 @@ FinalTotals finalTotals(const std::vector<AccountFigures>& figures, data::Money 
 std::vector<NamedCode> ungroupedAccounts(data::Database& db);
 data::Refusal ungroupedRefusal(const std::vector<NamedCode>& accounts);
 
-// The closing stock of a request: the typed value (TxtClos), else the stock valued at the
-// as-on date by the chosen rate.
+// The closing stock of a request: the typed value (TxtClos); else, once the year end has
+// posted the year's closing-stock voucher (on or before the as-on date), the value it posted;
+// else the stock valued at the as-on date by the chosen rate.
 data::Money closingStockOf(data::Database& db, const ReportRequest& request);
+// The closing stock of the year opening on `opDate` as on `asOn` without a typed value: the
+// posted year end's value, else the valuation at the rate.
+data::Money statementClosingStock(data::Database& db, int coCode, const QDate& opDate,
+                                  const QDate& asOn, StockRateChoice rate);
+// Whether the year's closing-stock voucher (STCL) is posted between the dates, and its value.
+bool closingStockPosted(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn);
+data::Money postedClosingStock(data::Database& db, int coCode, const QDate& opDate,
+                               const QDate& asOn);
 // The chests in hand on `asOn` at the chosen rate, to two decimals (cmb_Eff, TxtClos).
 data::Money valueClosingStock(data::Database& db, int coCode, const QDate& asOn,
                               StockRateChoice rate);

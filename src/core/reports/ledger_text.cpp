@@ -3,6 +3,7 @@
 // making its opening balance.
 
 #include "ledger/posting.h"
+#include "ledger/year_balances.h"
 #include "reports/account_books.h"
 #include "reports/report_definitions.h"
 #include "reports/text_writer.h"
@@ -68,6 +69,11 @@ class LedgerWriter {
     void account(const std::vector<QSqlRecord>& rows, size_t begin, size_t end) {
         const QDate from = m_c.request.fromDate;
         data::Money balance, debits, credits;
+        // The year's rule for what an account brings in (ledger/year_balances.h).
+        const data::Money correction = ledger::openingCorrection(
+            m_c.db, m_c.request.Co_Code, data::toInt(rows[begin].value("Code_Ac")), from);
+        balance += correction;
+        (correction.isNegative() ? credits : debits) += correction.abs();
         size_t i = begin;
         for (; i < end && data::toDate(rows[i].value("Vch_Date")) < from; ++i) {
             const data::Money amt = data::Money::fromVariant(rows[i].value("Amt"));

@@ -1,6 +1,7 @@
 // The bank and cash books (BNBK, CSBK), the journal book (JVBK) and the four book lists
 // (BOOKLIST1 to BOOKLIST4).
 
+#include "ledger/year_balances.h"
 #include "reports/account_books.h"
 #include "reports/report_definitions.h"
 
@@ -193,21 +194,11 @@ std::vector<BookAccount> bookAccounts(data::Database& db, bool bank) {
     return out;
 }
 
-data::Money moneyBookOpening(data::Database& db, int coCode, const QString& coYear, qint64 book,
+data::Money moneyBookOpening(data::Database& db, int coCode, const QString&, qint64 book,
                              const QDate& fromDate) {
-    data::Money opening = data::Money::fromVariant(
-        db.scalar("SELECT SUM(Sign1 * Vch_Amt) FROM TRAN WHERE Co_Code = ? AND Cb_Code = ? "
-                  "AND Vch_Date < ? AND (Type = 8 OR Co_Year = ?)",
-                  {coCode, book, data::dateValue(fromDate), coYear}));
-    const auto entry = db.rows(
-        "SELECT Op_Bal, Op_Sign FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?", {coCode, book});
-    if (!entry.empty()) {
-        const data::Money amount = data::Money::fromVariant(entry.front().value(0));
-        // Op_Sign '0' is a credit balance.
-        opening +=
-            data::text(entry.front().value(1)).trimmed() == QLatin1String("0") ? -amount : amount;
-    }
-    return opening;
+    // The book opens at its account's ledger balance: the opening entry, and the rows of every
+    // voucher of every earlier year and of this year before the from-date.
+    return ledger::openingBalance(db, coCode, book, fromDate);
 }
 
 RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint64 book,

@@ -5,6 +5,7 @@
 #include "ledger/posting.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
+#include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
 
@@ -80,7 +81,7 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
     // Stok_Bal holds each lot's chests now; the movements after the to-date are taken off.
     const auto rows = db.rows(
         "SELECT i.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, i.Rate, "
-        "i.Eff_Rate, b.Chest_In - b.Chest_Out AS Now_Chests, COALESCE(m.After_Chests, 0) AS "
+        "i.Eff_Srate, b.Chest_In - b.Chest_Out AS Now_Chests, COALESCE(m.After_Chests, 0) AS "
         "After_Chests, COALESCE(m.In_Chests, 0) AS In_Chests, COALESCE(m.Out_Chests, 0) AS "
         "Out_Chests FROM Item_Mast i "
         "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
@@ -96,7 +97,13 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
         "WHERE i.Co_Code = ?" +
             where + " ORDER BY i.It_Code, i.Code_It",
         params);
-    const bool effective = r.rateFlag.trimmed().startsWith(QLatin1Char('E'), Qt::CaseInsensitive);
+    // Kg, rate and value of the chests in hand come from the one stock valuation, as the year
+    // end and the final statements take them.
+    const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
+    std::map<qint64, vouchers::StockValuationLot> inHand;
+    for (const vouchers::StockValuationLot& lot :
+         vouchers::valueStock(db, r.Co_Code, r.toDate, rate).lots)
+        inHand.emplace(lot.Code_It, lot);
     for (const QSqlRecord& row : rows) {
         const qint64 closing =
             data::toInt(row.value("Now_Chests")) - data::toInt(row.value("After_Chests"));
@@ -105,16 +112,23 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
         const qint64 opening = closing - in + out;
         if (opening == 0 && in == 0 && out == 0 && closing == 0) continue;
         const Money perChest = Money::fromVariant(row.value("Per_Chest"));
-        const Money kg = perChest * closing;
-        const Money rate = Money::fromVariant(row.value(effective ? "Eff_Rate" : "Rate"));
+        const auto lot = inHand.find(data::toInt(row.value("Code_It")));
+        const Money kg = lot != inHand.end() ? lot->second.kg : perChest * closing;
+        const Money lotRate =
+            lot != inHand.end()
+                ? lot->second.rate
+                : vouchers::lotRate(Money::fromVariant(row.value("Rate")),
+                                    Money::fromVariant(row.value("Eff_Srate")), rate);
+        const Money value =
+            lot != inHand.end() ? lot->second.value : vouchers::lotValue(kg, lotRate);
         set.add({Value::count(data::toInt(row.value("Code_It"))),
                  Value::text(data::text(row.value("It_Code")).trimmed()),
                  Value::text(data::text(row.value("Gard_Name")).trimmed()),
                  Value::text(data::text(row.value("Grad_Name")).trimmed()),
                  Value::text(data::text(row.value("Invoice")).trimmed()), Value::money(perChest),
                  Value::money(chests(opening)), Value::money(chests(in)), Value::money(chests(out)),
-                 Value::money(chests(closing)), Value::money(kg), Value::money(rate),
-                 Value::money(Money::product(kg, rate, 2))});
+                 Value::money(chests(closing)), Value::money(kg), Value::money(lotRate),
+                 Value::money(value)});
     }
     return set;
 }

@@ -13,8 +13,10 @@ namespace quill::reports {
 // Stock statement (STKS): one row per lot of the company with stock to the to-date, in lot
 // code order. The lot's balance now is read from the stock balance (Stok_Bal); the movements
 // after the to-date are taken off it, and those within the dates make the chests in and out.
-// Fields: Code_It, It_Code, Garden, Grade, Invoice, Per_Chest, Opening, In, Out, Closing,
-// Closing_Kg, Rate, Value.
+// The closing kg, rate and value of the chests in hand are those of the stock valuation
+// (vouchers::valueStock at the to-date, the rate choice of rateFlag), so the statement's total
+// is the closing stock of the trial balance and the year end. Fields: Code_It, It_Code, Garden,
+// Grade, Invoice, Per_Chest, Opening, In, Out, Closing, Closing_Kg, Rate, Value.
 RowSet stockStatementRows(data::Database& db, const ReportRequest& r);
 Layout stockStatementLayout();
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ledger/posting.h"
+#include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
 
@@ -216,7 +217,9 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
     set.fields = {"Code_Gard", "Garden", "Gard_Code", "Lots", "Chests", "Net_Kg", "Value"};
     const bool consignment = r.variant == QLatin1String("Consignment");
     QString sql =
-        "SELECT i.Code_It, i.Code_Gard, g.Gard_Name, g.Gard_Code, i.Per_Chest, i.Rate, i.Flag, "
+        "SELECT i.Code_It, i.Code_Gard, g.Gard_Name, g.Gard_Code, i.Per_Chest, i.Rate, "
+        "i.Eff_Srate, "
+        "i.Flag, "
         "i.Op_Chest, i.OP_Short, "
         "(SELECT SUM(d.Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
         "d.Code_It = i.Code_It) AS P_Chests, "
@@ -243,6 +246,7 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
         Money kg, value;
     };
     std::vector<std::pair<qint64, Sums>> gardens;  // in garden-name order
+    const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
     for (const QSqlRecord& row : db.rows(sql, params)) {
         const qint64 garden = data::toInt(row.value("Code_Gard"));
         if (gardens.empty() || gardens.back().first != garden) {
@@ -263,7 +267,10 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
         ++s.lots;
         s.chests += chests;
         s.kg += kg;
-        s.value += Money::product(kg, Money::fromVariant(row.value("Rate")), 2);
+        // Valued as the stock valuation values a lot (its rate by the rate choice).
+        s.value += vouchers::lotValue(
+            kg, vouchers::lotRate(Money::fromVariant(row.value("Rate")),
+                                  Money::fromVariant(row.value("Eff_Srate")), rate));
     }
     for (const auto& [code, s] : gardens)
         set.add({Value::count(code), Value::text(s.name), Value::text(s.code),

@@ -24,9 +24,10 @@ Layout purchaseToSaleLayout();
 // GARDWISESUM: the lots of the company whose purchase date (PVch_Date) lies within the dates,
 // consignment lots (Category 0) for the variant "Consignment", the others for "Purchase",
 // summed per garden: lots, chests received (purchase and consignment lines, the opening chests
-// of a lot entered in the item master), net kg and value (net kg at the lot's rate). One
-// garden (partyName, the garden's name) or every garden (allParties). Fields: Code_Gard,
-// Garden, Gard_Code, Lots, Chests, Net_Kg, Value.
+// of a lot entered in the item master), net kg and value (net kg at the lot's rate by the stock
+// valuation's rule: rateFlag, by default the master rate, else the effective rate). One garden
+// (partyName, the garden's name) or every garden (allParties). Fields: Code_Gard, Garden,
+// Gard_Code, Lots, Chests, Net_Kg, Value.
 RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r);
 Layout gardenSummaryLayout();
 

@@ -1,11 +1,16 @@
 #include "vouchers/generator.h"
 
+#include <stdexcept>
+
+#include "app/companies.h"
 #include "app/login_info.h"
 #include "data/numbering.h"
 #include "data/seed.h"
 #include "vouchers/cash_bank.h"
 #include "vouchers/generator_parts.h"
 #include "vouchers/journal.h"
+#include "vouchers/stock_valuation.h"
+#include "yearend/year_end.h"
 
 namespace quill::vouchers {
 
@@ -219,6 +224,13 @@ QString companyYear(int openingYear) {
 
 namespace {
 
+// The cash account's balance over every posted row of the company (a debit positive).
+Money cashInHand(data::Database& db, int Co_Code) {
+    return -Money::fromVariant(
+        db.scalar("SELECT SUM(Sign * Amt) FROM Ledr_Data WHERE Co_Code = ? AND Code_Ac = ?",
+                  {Co_Code, data::reserved::kCashAccount}));
+}
+
 // Receipts from buyers, payments to suppliers by bank and cash, and journal set-offs, spread
 // over the year; a random stream of their own, so the trade of the same seed stays the same.
 int addMoneyVouchers(data::Database& db, const app::LoginInfo& login, const gen::Masters& m,
@@ -249,16 +261,19 @@ int addMoneyVouchers(data::Database& db, const app::LoginInfo& login, const gen:
         CashBankVoucher v;
         v.Type = kind == 2 ? kCashBook : kBankBook;
         v.Sign = kind == 0 ? kReceipt : kPayment;
+        // Cash goes out only while the cash account has it: else it comes in from buyers.
+        const Money cashAmount = kind == 2 ? r.amount(50000, 1000000) : Money();
+        if (kind == 2 && cashInHand(db, login.Co_Code) < cashAmount * 3) v.Sign = kReceipt;
         v.Cb_Code = v.Type == kBankBook ? m.bank : 1;
         v.Vch = nextCashBankNumber(db, login.Co_Code, login.Co_Year, v.Type, v.Sign);
         v.Vch_Date = date;
-        const auto& parties = kind == 0 ? m.buyers : m.suppliers;
-        for (int n = r.between(1, 3); n > 0; --n) {
+        const auto& parties = v.Sign == kReceipt ? m.buyers : m.suppliers;
+        for (int n = kind == 2 ? 1 : r.between(1, 3); n > 0; --n) {
             CashBankRow row;
             row.Code_Ac = parties[size_t(r.between(0, int(parties.size()) - 1))].code;
-            row.Vch_Amt = kind == 2 ? r.amount(50000, 1000000) : r.amount(100000, 5000000);
+            row.Vch_Amt = kind == 2 ? cashAmount : r.amount(100000, 5000000);
             if (v.Type == kBankBook) row.Chq_No = QString::number(r.between(100000, 999999));
-            row.Vch_Desc = kind == 0 ? "AGAINST BILLS" : "ON ACCOUNT";
+            row.Vch_Desc = v.Sign == kReceipt ? "AGAINST BILLS" : "ON ACCOUNT";
             v.rows.push_back(row);
         }
         const auto saved = saveCashBank(db, login, v, CashBankMode::Add);
@@ -275,7 +290,8 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
     const gen::Masters masters = createMasters(db, r, summary);
     gen::CoreSink coreSink;
     VoucherSink& sink = o.sink ? *o.sink : coreSink;
-    const qint64 total = qint64(o.companies) * o.vouchersPerCompany;
+    const int years = std::max(1, o.years);
+    const qint64 total = qint64(o.companies) * o.vouchersPerCompany * years;
     qint64 done = 0;
     for (int c = 1; c <= o.companies; ++c) {
         app::LoginInfo login;
@@ -284,52 +300,88 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
             login = createCompany(db, o.openingYear, c);
             work.commit();
         }
-        GeneratedCompany company;
-        company.Co_Code = login.Co_Code;
-        company.Co_Year = login.Co_Year;
-        company.Op_Date = login.Op_Date;
-        company.Cl_Date = login.Cl_Date;
         gen::Stock stock;
-        qint64 purchaseSerial = 0;
-        qint64 salesSerial = 0;
         int invoiceCounter = 0;
-        const int days = int(login.Op_Date.daysTo(login.Cl_Date)) + 1;
-        for (int i = 0; i < o.vouchersPerCompany; ++i) {
-            const QDate date =
-                login.Op_Date.addDays(qint64(i) * days / std::max(1, o.vouchersPerCompany));
-            // Buy while the godown is nearly empty, else sell about as often as asked.
-            const bool sell = stock.pendingLots() >= 8 && r.chance(o.salesPercent);
-            if (sell) {
-                const SalesBill bill =
-                    gen::makeSalesBill(r, stock, masters, date, ++salesSerial, o.maxLines);
-                const SalesBill saved = sink.addSales(db, login, bill);
-                salesSerial = saved.Bill_No;
-                for (const SalesLine& l : saved.lines) stock.take(l.Code_It, l.Pkg);
-                ++company.sales;
-            } else {
-                const PurchaseVoucher v =
-                    makePurchase(r, masters, o, date, ++purchaseSerial, invoiceCounter);
-                const PurchaseVoucher saved = sink.addPurchase(db, login, v);
-                purchaseSerial = saved.Vch_No;
-                stock.add(saved, masters);
-                company.lots += int(saved.lines.size());
-                ++company.purchases;
+        for (int y = 0; y < years; ++y) {
+            if (y > 0) {
+                // The next year, made as Create Year makes it; the year before is closed by the
+                // year end, which brings its stock in.
+                app::Company next;
+                next.Op_Date = login.Op_Date.addYears(1);
+                next.Cl_Date = login.Cl_Date.addYears(1);
+                if (const auto refused = app::saveCompany(db, app::CompanyMode::Year, next, login))
+                    throw std::runtime_error("Create Year refused: " +
+                                             refused->message.toStdString());
+                const QString closed = login.Co_Year;
+                if (!app::chooseCompanyYear(db, login, login.Co_Code,
+                                            app::yearText(next.Op_Date, next.Cl_Date)))
+                    throw std::runtime_error("the new year cannot be opened");
+                const auto ended =
+                    yearend::runYearEnd(db, login.Co_Code, closed, StockRate::MasterElseEffective);
+                if (!ended.ok) throw std::runtime_error(ended.error.toStdString());
+                stock.reload(db, login.Co_Code, masters);
             }
-            if (o.progress) o.progress(++done, total);
+            // The later years draw their own random numbers; the first keeps today's.
+            GeneratorOptions yo = o;
+            if (y > 0) yo.seed = o.seed + quint64(y) * 1000003ULL;
+            GeneratedCompany company;
+            company.Co_Code = login.Co_Code;
+            company.Co_Year = login.Co_Year;
+            company.Op_Date = login.Op_Date;
+            company.Cl_Date = login.Cl_Date;
+            qint64 purchaseSerial = 0;
+            qint64 salesSerial = 0;
+            const int days = int(login.Op_Date.daysTo(login.Cl_Date)) + 1;
+            for (int i = 0; i < o.vouchersPerCompany; ++i) {
+                const QDate date =
+                    login.Op_Date.addDays(qint64(i) * days / std::max(1, o.vouchersPerCompany));
+                // Buy while the godown is nearly empty, else sell about as often as asked.
+                const bool sell = stock.pendingLots() >= 8 && r.chance(o.salesPercent);
+                if (sell) {
+                    const SalesBill bill =
+                        gen::makeSalesBill(r, stock, masters, date, ++salesSerial, o.maxLines);
+                    const SalesBill saved = sink.addSales(db, login, bill);
+                    salesSerial = saved.Bill_No;
+                    for (const SalesLine& l : saved.lines) stock.take(l.Code_It, l.Pkg);
+                    ++company.sales;
+                } else {
+                    const PurchaseVoucher v =
+                        makePurchase(r, masters, o, date, ++purchaseSerial, invoiceCounter);
+                    const PurchaseVoucher saved = sink.addPurchase(db, login, v);
+                    purchaseSerial = saved.Vch_No;
+                    stock.add(saved, masters);
+                    company.lots += int(saved.lines.size());
+                    ++company.purchases;
+                }
+                if (o.progress) o.progress(++done, total);
+            }
+            sink.companyDone(db, login);
+            // No vouchers asked for: none of any kind.
+            if (o.vouchersPerCompany > 0) {
+                company.consignments = gen::addConsignments(db, login, masters, yo);
+                company.moneyVouchers =
+                    addMoneyVouchers(db, login, masters, yo,
+                                     o.moneyVouchersPerCompany >= 0 ? o.moneyVouchersPerCompany
+                                                                    : o.vouchersPerCompany / 10);
+                const gen::StockVoucherCounts stockVouchers = gen::addStockVouchers(
+                    db, login, yo.seed,
+                    o.stockVouchersPerCompany >= 0 ? o.stockVouchersPerCompany
+                                                   : std::max(1, o.vouchersPerCompany / 20));
+                company.damages = stockVouchers.damages;
+                company.salesReturns = stockVouchers.salesReturns;
+                company.purchaseReturns = stockVouchers.purchaseReturns;
+            }
+            if (years > 1) {
+                // Each year of books that span years is closed by the year end (the last writes
+                // its closing stock only).
+                if (y + 1 == years) {
+                    const auto ended = yearend::runYearEnd(db, login.Co_Code, login.Co_Year,
+                                                           StockRate::MasterElseEffective);
+                    if (!ended.ok) throw std::runtime_error(ended.error.toStdString());
+                }
+            }
+            summary.companies.push_back(company);
         }
-        sink.companyDone(db, login);
-        company.consignments = gen::addConsignments(db, login, masters, o);
-        company.moneyVouchers = addMoneyVouchers(
-            db, login, masters, o,
-            o.moneyVouchersPerCompany >= 0 ? o.moneyVouchersPerCompany : o.vouchersPerCompany / 10);
-        const gen::StockVoucherCounts stockVouchers = gen::addStockVouchers(
-            db, login, o.seed,
-            o.stockVouchersPerCompany >= 0 ? o.stockVouchersPerCompany
-                                           : std::max(1, o.vouchersPerCompany / 20));
-        company.damages = stockVouchers.damages;
-        company.salesReturns = stockVouchers.salesReturns;
-        company.purchaseReturns = stockVouchers.purchaseReturns;
-        summary.companies.push_back(company);
     }
     return summary;
 }

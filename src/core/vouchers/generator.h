@@ -26,16 +26,20 @@ class VoucherSink {
     virtual void companyDone(data::Database&, const app::LoginInfo&) {}
 };
 
-// A synthetic trading house for demonstrations, tests and benchmarks: companies with one year
-// each, purchase and sales parties, brokers, gardens, grades, and purchases and sales bills saved
-// through the same core calls as the windows. The same seed gives the same books.
+// A synthetic trading house for demonstrations, tests and benchmarks: companies with one or
+// more years each, purchase and sales parties, brokers, gardens, grades, and purchases and sales
+// bills saved through the same core calls as the windows. The same seed gives the same books.
 struct GeneratorOptions {
     int companies = 1;
     int vouchersPerCompany = 200;  // purchases and sales bills together
     quint64 seed = 1;
     int openingYear = 2024;  // the year opens on 1 April of it
-    int maxLines = 6;        // lines per voucher: 1 .. maxLines
-    int salesPercent = 55;   // share of sales bills once there is stock to sell
+    // Years of books per company: with more than one, each year is closed by the year end and
+    // each later year made by Create Year (the trade, consignments, money and stock vouchers
+    // of each year as of the first; the stock in hand carries over).
+    int years = 1;
+    int maxLines = 6;       // lines per voucher: 1 .. maxLines
+    int salesPercent = 55;  // share of sales bills once there is stock to sell
     // Bank and cash receipts and payments and journal vouchers after the trade of each
     // company (saved through their core saves); -1: a tenth of vouchersPerCompany.
     int moneyVouchersPerCompany = -1;
@@ -43,6 +47,7 @@ struct GeneratorOptions {
     // of vouchersPerCompany, at least 1.
     int stockVouchersPerCompany = -1;
     VoucherSink* sink = nullptr;  // none: the core saves
+    // vouchersPerCompany 0 makes no vouchers of any kind.
     // Called after every voucher with (done, total).
     std::function<void(qint64, qint64)> progress;
 };
@@ -63,7 +68,7 @@ struct GeneratedCompany {
 };
 
 struct GeneratorSummary {
-    std::vector<GeneratedCompany> companies;
+    std::vector<GeneratedCompany> companies;  // one per company and year, in that order
     int purchaseParties = 0;
     int salesParties = 0;
     int brokers = 0;

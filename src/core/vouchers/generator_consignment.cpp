@@ -116,6 +116,8 @@ int addConsignments(data::Database& db, const app::LoginInfo& login, const Maste
             for (const Garden& g : m.grades)
                 if (g.code == row.Code_Grad) row.Grad_Code = g.shortName;
             row.Invoice = QString("C%1-%2").arg(login.Co_Code).arg(k * 10 + n);
+            if (login.Co_Year != companyYear(o.openingYear))  // a later year: lots of its own
+                row.Invoice += "/" + login.Co_Year.left(2);
             row.Pkg = r.between(6, 24);
             row.Kg = Money::fromInt(r.between(25, 40));
             row.T_Qty = Money::fromInt(r.between(0, 3));

@@ -66,6 +66,9 @@ struct OpenLot {
 class Stock {
   public:
     void add(const PurchaseVoucher& saved, const Masters& masters);
+    // The bought lots of the company with chests in hand, read afresh (a later year starts
+    // from what the earlier ones left, damage and returns counted).
+    void reload(data::Database& db, int Co_Code, const Masters& masters);
     int pendingLots() const { return int(m_order.size()); }
     OpenLot& at(int index) { return m_lots.at(m_order.at(index)); }
     // Takes chests out of a lot; a lot sold out leaves the stock.

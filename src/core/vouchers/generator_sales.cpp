@@ -33,6 +33,36 @@ void Stock::add(const PurchaseVoucher& saved, const Masters& masters) {
     }
 }
 
+void Stock::reload(data::Database& db, int Co_Code, const Masters& masters) {
+    auto nameOf = [](const std::vector<Garden>& list, qint64 code) {
+        for (const Garden& g : list)
+            if (g.code == code) return g.name;
+        return QString();
+    };
+    m_lots.clear();
+    m_order.clear();
+    db.each(
+        "SELECT i.Code_It, i.It_Code, i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, "
+        "i.Eff_Rate, b.Chest_In - b.Chest_Out FROM Item_Mast i JOIN Stok_Bal b ON b.Co_Code = "
+        "i.Co_Code AND b.Code_It = i.Code_It WHERE i.Co_Code = ? AND i.Category <> 0 AND "
+        "b.Chest_In - b.Chest_Out > 0 ORDER BY i.Code_It",
+        {Co_Code}, [&](const QSqlQuery& q) {
+            OpenLot lot;
+            lot.Code_It = q.value(0).toLongLong();
+            lot.It_Code = data::text(q.value(1)).trimmed();
+            lot.Code_Gard = q.value(2).toLongLong();
+            lot.Code_Grad = q.value(3).toLongLong();
+            lot.Gard_Name = nameOf(masters.gardens, lot.Code_Gard);
+            lot.Grad_Name = nameOf(masters.grades, lot.Code_Grad);
+            lot.Invoice = data::text(q.value(4)).trimmed();
+            lot.Per_Chest = Money::fromVariant(q.value(5));
+            lot.Rate = Money::fromVariant(q.value(6)).roundHalfEven(2);
+            lot.pending = int(q.value(7).toLongLong());
+            m_lots[lot.Code_It] = lot;
+            m_order.push_back(lot.Code_It);
+        });
+}
+
 void Stock::take(qint64 Code_It, int chests) {
     auto it = m_lots.find(Code_It);
     if (it == m_lots.end()) return;

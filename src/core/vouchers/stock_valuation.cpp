@@ -46,48 +46,48 @@ QString movementsSql(int company, const QVariant& date, QVariantList& params) {
 
 }  // namespace
 
+Money lotRate(Money master, Money effective, StockRate rate) {
+    switch (rate) {
+        case StockRate::Effective:
+            return effective;
+        case StockRate::Master:
+            return master;
+        case StockRate::MasterElseEffective:
+            break;
+    }
+    return master.isZero() ? effective : master;
+}
+
+Money lotKg(Money perChest, qint64 chests, Money shortKg) {
+    return perChest * chests - (shortKg > Money() ? shortKg : Money());
+}
+
+Money lotValue(Money kg, Money rate) { return Money::product(kg, rate, 2); }
+
+StockRate stockRateOf(const QString& choice) {
+    const QString c = choice.trimmed();
+    if (c.startsWith(QLatin1Char('E'), Qt::CaseInsensitive)) return StockRate::Effective;
+    if (c.startsWith(QLatin1Char('M'), Qt::CaseInsensitive)) return StockRate::Master;
+    return StockRate::MasterElseEffective;
+}
+
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate) {
     QVariantList params;
     const QString sql = movementsSql(company, data::dateValue(asOf), params);
 
     StockValuation out;
-    __int128 exact = 0;  // sum of kg x rate in raw units squared, rounded once at the end
     db.each(sql, params, [&](const QSqlQuery& q) {
         StockValuationLot lot;
         lot.Code_It = q.value(0).toLongLong();
         lot.It_Code = data::text(q.value(1));
-        const Money perChest = Money::fromVariant(q.value(2));
-        const Money master = Money::fromVariant(q.value(3));
-        const Money effective = Money::fromVariant(q.value(4));
         lot.chests = q.value(5).toLongLong();
-        const Money shortKg = Money::fromVariant(q.value(6));
-        lot.kg = perChest * lot.chests - (shortKg > Money() ? shortKg : Money());
-        switch (rate) {
-            case StockRate::Effective:
-                lot.rate = effective;
-                break;
-            case StockRate::Master:
-                lot.rate = master;
-                break;
-            case StockRate::MasterElseEffective:
-                lot.rate = master.isZero() ? effective : master;
-                break;
-        }
-        lot.value = Money::product(lot.kg, lot.rate, 2);
-        exact += __int128(lot.kg.raw()) * lot.rate.raw();
+        lot.kg = lotKg(Money::fromVariant(q.value(2)), lot.chests, Money::fromVariant(q.value(6)));
+        lot.rate = lotRate(Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)), rate);
+        lot.value = lotValue(lot.kg, lot.rate);
+        out.value += lot.value;
         out.lots.push_back(lot);
         if (lot.rate.isZero()) out.withoutRate.push_back(lot);
     });
-
-    // Round the exact sum half-even to 2 decimals: raw^2 units are 10^-8.
-    const __int128 unit = __int128(Money::kScale) * 100;  // 10^-8 -> 10^-2
-    __int128 q = exact / unit, r = exact % unit;
-    if (r < 0) r = -r;
-    const __int128 twice = r * 2;
-    if (twice > unit || (twice == unit && (q % 2) != 0)) q += exact < 0 ? -1 : 1;
-    const __int128 raw = q * 100;  // 10^-2 -> raw 10^-4
-    if (raw > INT64_MAX || raw < INT64_MIN) throw data::MoneyOverflow();
-    out.value = Money::fromRaw(int64_t(raw));
     return out;
 }
 

@@ -27,8 +27,21 @@ struct StockValuationLot {
     bool operator==(const StockValuationLot&) const = default;
 };
 
+// The rate of a lot by the choice: its master rate (Rate), its effective rate (Eff_Srate), or
+// the master rate when it has one, else the effective rate.
+data::Money lotRate(data::Money master, data::Money effective, StockRate rate);
+// The kg of chests of a lot: chests x kg per chest, less the shortage still in the lot when
+// it is positive.
+data::Money lotKg(data::Money perChest, qint64 chests, data::Money shortKg);
+// A lot's value: kg x rate to 2 decimals (half to even).
+data::Money lotValue(data::Money kg, data::Money rate);
+
+// Which rate a report's rate choice names: "Effective", "Master" (by their first letter), else
+// the master rate when the lot has one, else the effective rate.
+StockRate stockRateOf(const QString& choice);
+
 struct StockValuation {
-    // Sum of kg x rate over the lots, rounded once to 2 decimals.
+    // Sum of the lots' values (each kg x rate to 2 decimals): what the stock statement adds up.
     data::Money value;
     std::vector<StockValuationLot> lots;         // every lot with chests in hand, by Code_It
     std::vector<StockValuationLot> withoutRate;  // those of them valued 0 for want of a rate

@@ -214,8 +214,8 @@ reports::FinalStatementOptions FinalStatementsPanel::options() const {
 
 void FinalStatementsPanel::valueStock() {
     const app::LoginInfo& login = m_session.login();
-    const Money stock =
-        reports::valueClosingStock(m_session.db(), login.Co_Code, m_asOn(), options().stockRate);
+    const Money stock = reports::statementClosingStock(m_session.db(), login.Co_Code, login.Op_Date,
+                                                       m_asOn(), options().stockRate);
     m_txtClos->setText(stock.toString(2));
     showProfit();
 }

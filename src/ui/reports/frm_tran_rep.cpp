@@ -230,6 +230,11 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     }
 
     setDates();
+    if (m_final && m_code != QLatin1String("SCHED")) {
+        // The closing stock is valued as on the date the box holds, and again when it changes.
+        m_final->valueStock();
+        connect(m_from, &QDateEdit::dateChanged, m_final, [this] { m_final->valueStock(); });
+    }
     showVariantInputs();
     presetCodeRange(session, m_code, m_txtFrom, m_txtTo, m_label3, m_label4);
     if (RegisterPanel::serves(m_code)) m_registers = new RegisterPanel(session, *this);
