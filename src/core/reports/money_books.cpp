@@ -2,6 +2,7 @@
 // (BOOKLIST1 to BOOKLIST4).
 
 #include "reports/account_books.h"
+#include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 
 namespace quill::reports {
@@ -16,7 +17,7 @@ QString fromTo(const QDate& from, const QDate& to) {
 }
 
 Column moneyColumn(const char* field, const char* caption) {
-    Column c{QLatin1String(field), QLatin1String(caption), 12, Align::Right};
+    Column c{QLatin1String(field), QLatin1String(caption), kAmountWidth, Align::Right};
     c.total = true;
     c.blankZero = true;
     return c;
@@ -31,7 +32,7 @@ QString narration(const QSqlRecord& r) {
 Layout moneyBookLayout(const QString& code) {
     Layout l;
     l.code = code;
-    Column balance{kBalanceField, QStringLiteral("Balance"), 15, Align::Right};
+    Column balance{kBalanceField, QStringLiteral("Balance"), kDrCrAmountWidth, Align::Right};
     balance.drCr = true;
     l.columns = {
         Column{"Date", "Date", 10, Align::Left},
