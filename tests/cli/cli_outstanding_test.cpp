@@ -89,14 +89,52 @@ TEST_F(CliOutstandingTest, InterestDetailAndSummaryMatchTheirGoldenFiles) {
     expectGolden(detail, "intcal_detail.txt");
     // The debit column at 21 %, the credit column at 12 %, under their own headings.
     EXPECT_TRUE(detail.contains("Dr. 21%    Cr. 12%"));
-    EXPECT_TRUE(detail.contains("  Total Debit  Interest              :       138.08 Dr."));
-    EXPECT_TRUE(detail.contains("  Total Credit Interest              :        49.32 Cr."));
+    EXPECT_TRUE(detail.contains("  Total Debit  Interest              :          138.08 Dr."));
+    EXPECT_TRUE(detail.contains("  Total Credit Interest              :           49.32 Cr."));
     // A page breaks after a row once more than 55 lines are counted; the last page ends too.
     EXPECT_EQ(detail.count('\x0c'), 2);
 
     r = run(interest("summary", path("summary.txt")));
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     expectGolden(file("summary.txt"), "intcal_summary.txt");
+}
+
+// Balances of a crore and more (every amount of the books times 99,999: 10,000.00 becomes
+// 99,99,90,000.00) show in full in both interest layouts and in the text ledger: no "####".
+TEST_F(CliOutstandingTest, CroreSizedBalancesShowInFull) {
+    {
+        data::Database db(data::ConnectionSpec::parse(path("Quill.db")));
+        db.exec("UPDATE Ledr_Data SET Amt = Amt * 99999");
+    }
+    const QStringList ledger = {"report",        "LEDR",
+                                "--variant",     "range",
+                                "--company",     "3",
+                                "--year",        "03-04",
+                                "--from",        "01-04-2003",
+                                "--to",          "30-04-2003",
+                                "--code-from",   "60",
+                                "--code-to",     "63",
+                                "--report-date", "02-05-2003",
+                                "--format",      "text",
+                                "--out",         path("ledger.txt")};
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* amount;  // the crore-sized closing balance, in full
+    } cases[] = {
+        {"interest.txt", interest("detail", path("interest.txt")), "999990000.00 Dr."},
+        {"summary.txt", interest("summary", path("summary.txt")), "599994000.00 Dr"},
+        {"ledger.txt", ledger, "999990000.00 Dr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = run(c.args);
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        const QByteArray text = file(c.name);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains('#')) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.amount)) << text.toStdString();
+    }
 }
 
 TEST_F(CliOutstandingTest, InterestWithNothingDueSaysNoRecordFound) {

@@ -4,6 +4,7 @@
 
 #include <QSqlRecord>
 
+#include "app/company_years.h"
 #include "app/lookup_lists.h"
 #include "data/schema.h"
 #include "support/test_database.h"
@@ -440,3 +441,67 @@ TEST_P(CompaniesDb, ClosingBalancesOfTheAccountList) {
 }
 
 QUILL_ON_BOTH_ENGINES(CompaniesDb);
+
+// A new company is a new business (Flag 1: its first year takes no opening balances) unless
+// it starts with balances brought forward; later years never hide them.
+TEST_P(CompaniesDb, BalancesBroughtForwardDecideTheFirstYearsFlag) {
+    auto login = administrator();
+    struct Case {
+        const char* name;
+        bool broughtForward;
+        int flag;
+    } cases[] = {{"NEW LEAF", false, 1}, {"OLD LEAF", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Company co = newCompany(c.name, d(2004, 4, 1), d(2005, 3, 31));
+        ASSERT_FALSE(app::saveNewCompany(db(), co, login, c.broughtForward));
+        EXPECT_EQ(co.Flag, c.flag);
+        const auto saved = app::loadCompany(db(), co.Co_Code, "04-05");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Flag, c.flag);
+        Company next;
+        ASSERT_FALSE(app::addYear(db(), co.Co_Code, d(2005, 4, 1), d(2006, 3, 31), next));
+        EXPECT_EQ(next.Co_Year, "05-06");
+        EXPECT_EQ(app::loadCompany(db(), co.Co_Code, "05-06")->Flag, 0);
+    }
+}
+
+// Create Year without a window: the latest year's details are copied; a year text that exists,
+// dates overlapping another year, bad dates and an unknown company are refused with nothing
+// written.
+TEST_P(CompaniesDb, AddYearCopiesTheLatestYearAndRefusesOverlaps) {
+    auto login = administrator();
+    Company co = newCompany("QUILL TRADERS", d(2004, 4, 1), d(2005, 3, 31));
+    ASSERT_FALSE(app::saveCompany(db(), CompanyMode::Add, co, login));
+    Company written;
+    ASSERT_FALSE(app::addYear(db(), co.Co_Code, d(2005, 4, 1), d(2006, 3, 31), written));
+    db().exec("UPDATE Comp_Mast SET Co_City = 'SILIGURI' WHERE Co_Year = '05-06'");
+    ASSERT_FALSE(app::addYear(db(), co.Co_Code, d(2006, 4, 1), d(2007, 3, 31), written));
+    EXPECT_EQ(written.Co_City, "SILIGURI");
+    EXPECT_EQ(written.Co_Name, "QUILL TRADERS");
+    EXPECT_EQ(app::companyYears(db(), co.Co_Code), QStringList({"04-05", "05-06", "06-07"}));
+
+    struct Case {
+        int code;
+        QDate op, cl;
+        const char* message;
+    } cases[] = {
+        {co.Co_Code, d(2005, 4, 1), d(2006, 3, 31), "Can not create duplicate year"},
+        {co.Co_Code, d(2006, 1, 1), d(2006, 12, 31), "The Dates Overlap The Year 05-06"},
+        {co.Co_Code, d(2007, 3, 31), d(2008, 3, 30), "The Dates Overlap The Year 06-07"},
+        {co.Co_Code, d(2003, 4, 2), d(2004, 4, 1), "The Dates Overlap The Year 04-05"},
+        {co.Co_Code, d(2008, 4, 1), d(2008, 4, 1),
+         "Closing Date Cannot Be Greater Then Opening Date"},
+        {co.Co_Code, d(2008, 4, 1), d(2009, 4, 2), "Enter a proper year"},
+        {99, d(2008, 4, 1), d(2009, 3, 31), "Company Not Found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto e = app::addYear(db(), c.code, c.op, c.cl, written);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->message, c.message);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Comp_Mast").toInt(), 3);
+    }
+    // The day after the last year closes is free.
+    EXPECT_FALSE(app::addYear(db(), co.Co_Code, d(2007, 4, 1), d(2008, 3, 31), written));
+}

@@ -440,11 +440,12 @@ class InterestReport : public test::EngineTest {
         r.outstanding.creditRate = "12";
         return r;
     }
-    // The summary line of an account: name, debits, credits, closing, the two interests.
+    // The summary line of an account: name, debits, credits, closing, the two interests, each
+    // amount 13 wide (99,99,99,999.99 in full).
     static QByteArray line(const char* name, const char* debit, const char* credit,
                            const char* closing, const char* side, const char* drInt,
                            const char* crInt) {
-        auto n = [](const char* v) { return QString(v).rightJustified(11); };
+        auto n = [](const char* v) { return QString(v).rightJustified(13); };
         return (QString(name).leftJustified(30) + n(debit) + n(credit) + n(closing) + side +
                 n(drInt) + n(crInt))
             .toLatin1();
@@ -476,7 +477,7 @@ TEST_P(InterestReport, EachBalanceAtItsOwnRateForTheDaysInsideThePeriod) {
     EXPECT_TRUE(summary.contains(
         line("OPENING PARTY", "2000.00", "0.00", "2000.00", " Dr ", "34.52", "0.00")));
     EXPECT_TRUE(summary.contains("T O T A L : "));
-    EXPECT_TRUE(summary.contains(QByteArray("     189.86      49.32")));
+    EXPECT_TRUE(summary.contains(QByteArray("       189.86        49.32")));
 }
 
 TEST_P(InterestReport, FreeDaysForRowsWithoutCreditDaysAndTheBoxesChecked) {

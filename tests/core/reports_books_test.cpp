@@ -157,10 +157,10 @@ TEST_P(ReportsBooksTest, TextLedgerFollowsThePrintedBook) {
     EXPECT_TRUE(t.contains("\x1b!\x18STATE BANK OF INDIA,KOLKATA\x1b!\x01"));
     // BANK CHARGES has only an April row: heading, opening balance and totals.
     EXPECT_TRUE(
-        t.contains("01-05-2003 Opening Balance                                 150.00 Dr\r\n"))
+        t.contains("01-05-2003 Opening Balance                                  150.00 Dr\r\n"))
         << t.toStdString();
     EXPECT_TRUE(t.contains(
-        "           Transaction Total :                             150.00         0.00\r\n"));
+        "           Transaction Total :                              150.00          0.00\r\n"));
     EXPECT_FALSE(run.text.contains('\x0c'));  // one page
 
     // Type: the bank accounts (type 6); All: every account, on pages with form feeds.

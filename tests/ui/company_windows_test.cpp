@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "app/companies.h"
 #include "app/session.h"
+#include "masters/accounts.h"
 #include "support/test_database.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/frm_comp.h"
@@ -255,6 +257,87 @@ TEST_F(CompanyWindows, WizardFinishChecksInOrderThenSaves) {
     EXPECT_EQ(again.page(), 0);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Co_Name");
     EXPECT_EQ(child<QLineEdit>(again, "Co_Name")->selectedText(), "QUILL TRADERS");
+}
+
+// A new company answers "Balances Brought Forward ?" on the Sale Tax page, by keys only: "Y"
+// leaves its first year without Flag 1, so the Account Master takes opening balances there;
+// "N" (as the box begins) is a new business, as before. The page goes to docs/screenshots
+// when QUILL_SCREENSHOT_DIR names that folder.
+TEST_F(CompanyWindows, WizardAsksWhetherBalancesAreBroughtForward) {
+    struct Case {
+        const char* name;
+        const char* answer;  // typed into Bal_Bf; empty: left as it begins
+        bool hidden;         // the first year's opening balances hidden
+    } cases[] = {{"OLD LEAF", "y", false}, {"NEW LEAF", "", true}};
+    int code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MessageRecorder messages;
+        FrmComp w(session(), app::CompanyMode::Add);
+        w.setToday(QDate(2004, 6, 15));
+        activate(w);
+        auto focused = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : QString();
+        };
+        auto enter = [](int times = 1) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        QTest::keyClicks(QApplication::focusWidget(), c.name);
+        enter(3);  // Op_Date, Cl_Date, Next
+        ASSERT_EQ(focused(), "cmdNext");
+        enter();  // office address
+        QTest::keyClicks(QApplication::focusWidget(), "12 MISSION ROW");
+        enter(5);  // to Next
+        enter();   // head office address
+        enter(6);  // to Next, then contact
+        QTRY_COMPARE(w.page(), 2);
+        enter(5);  // to Next
+        enter();   // sale tax
+        QTRY_COMPARE(w.page(), 3);
+        ASSERT_EQ(focused(), "CST_No");
+        enter(5);
+        ASSERT_EQ(focused(), "Fifo");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+        enter();
+        ASSERT_EQ(focused(), "Bal_Bf");
+        auto* balBf = child<QLineEdit>(w, "Bal_Bf");
+        EXPECT_EQ(balBf->text(), "N");
+        EXPECT_EQ(child<QLabel>(w, "lblBalBf")->text(), "Balances Brought Forward ?");
+        // Only Y and N, in upper case.
+        QTest::keyClicks(balBf, QString("x7") + c.answer);
+        EXPECT_EQ(balBf->text(), *c.answer ? "Y" : "N");
+        if (*c.answer) {
+            const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                QDir().mkpath(dir);
+                ASSERT_TRUE(w.grab().save(QDir(dir).filePath("company-wizard-balances.png")));
+            }
+        }
+        enter();
+        ASSERT_EQ(focused(), "Sal_Int");
+        enter();
+        ASSERT_EQ(focused(), "cmdFinish");
+        enter();  // Finish
+        QTRY_VERIFY(w.finished());
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+        ++code;
+        const auto saved = app::loadCompany(db(), code, "04-05");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Co_Name, c.name);
+        EXPECT_EQ(saved->Flag, c.hidden ? 1 : 0);
+        EXPECT_EQ(masters::openingBalanceHidden(db(), code, "04-05"), c.hidden);
+    }
+
+    // Changing a company or creating a year does not ask.
+    ASSERT_TRUE(app::chooseCompanyYear(db(), session().login(), 1, "04-05"));
+    for (auto mode : {app::CompanyMode::Change, app::CompanyMode::Year}) {
+        FrmComp w(session(), mode);
+        activate(w);
+        EXPECT_TRUE(child<QLineEdit>(w, "Bal_Bf")->isHidden());
+        EXPECT_TRUE(child<QLabel>(w, "lblBalBf")->isHidden());
+    }
 }
 
 TEST_F(CompanyWindows, YearModeCopiesTheCompanyAndRefusesADuplicate) {

@@ -1,5 +1,6 @@
 #include "app/companies.h"
 
+#include "app/company_years.h"
 #include "app/lookup_lists.h"
 #include "data/numbering.h"
 #include "data/schema.h"
@@ -60,6 +61,7 @@ const QString kMsgNotAYear = QStringLiteral("Enter a proper year");
 const QString kMsgBlankFifo = QStringLiteral("Enter a Proper Value");
 const QString kMsgDuplicateYear = QStringLiteral("Can not create duplicate year");
 const QString kMsgDuplicateCompany = QStringLiteral("Can not create duplicate company");
+const QString kMsgOverlap = QStringLiteral("The Dates Overlap The Year %1");
 const QString kMsgAlreadyExists = QStringLiteral("Company and Year Already Exist");
 const QString kMsgNotFound = QStringLiteral("Company Not Found");
 const QString kMsgNotAllowed = QStringLiteral("Only The Administrator Can Delete A Company");
@@ -173,6 +175,16 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
                               {current.Co_Code, year}))
                     return data::Refusal::of(data::Refusal::Kind::Duplicate, kMsgDuplicateYear,
                                              "Op_Date");
+                const auto overlapping = db.rows(
+                    "SELECT Co_Year FROM Comp_Mast WHERE Co_Code = ? AND Op_Date <= ? AND "
+                    "Cl_Date >= ? ORDER BY Op_Date",
+                    {current.Co_Code, data::dateValue(company.Cl_Date),
+                     data::dateValue(company.Op_Date)});
+                if (!overlapping.empty())
+                    return data::Refusal::of(
+                        data::Refusal::Kind::Duplicate,
+                        kMsgOverlap.arg(data::text(overlapping.front().value(0)).trimmed()),
+                        "Op_Date");
                 auto source = loadCompany(db, current.Co_Code, current.Co_Year);
                 if (!source)
                     return data::Refusal::of(data::Refusal::Kind::NotFound, kMsgNotFound,
@@ -216,6 +228,45 @@ std::optional<CompanyError> saveCompany(Database& db, CompanyMode mode, Company&
         return databaseError(e);
     }
     return std::nullopt;
+}
+
+std::optional<CompanyError> saveNewCompany(Database& db, Company& company, const LoginInfo& current,
+                                           bool broughtForward) {
+    try {
+        data::UnitOfWork work(db);
+        if (auto refused = saveCompany(db, CompanyMode::Add, company, current)) return refused;
+        if (broughtForward) {
+            db.exec("UPDATE Comp_Mast SET Flag = NULL WHERE Co_Code = ? AND Co_Year = ?",
+                    {company.Co_Code, company.Co_Year});
+            company.Flag = 0;
+        }
+        work.commit();
+    } catch (const DbError& e) {
+        return databaseError(e);
+    }
+    return std::nullopt;
+}
+
+QStringList companyYears(Database& db, int coCode) {
+    QStringList years;
+    for (const QSqlRecord& r : db.rows(
+             "SELECT Co_Year FROM Comp_Mast WHERE Co_Code = ? ORDER BY Op_Date, Co_Year", {coCode}))
+        years << data::text(r.value(0)).trimmed();
+    return years;
+}
+
+std::optional<CompanyError> addYear(Database& db, int coCode, const QDate& opening,
+                                    const QDate& closing, Company& written) {
+    const QStringList years = companyYears(db, coCode);
+    if (years.isEmpty())
+        return data::Refusal::of(data::Refusal::Kind::NotFound, kMsgNotFound, QString());
+    LoginInfo current;
+    current.Co_Code = coCode;
+    current.Co_Year = years.last();
+    written = Company();
+    written.Op_Date = opening;
+    written.Cl_Date = closing;
+    return saveCompany(db, CompanyMode::Year, written, current);
 }
 
 bool chooseCompanyYear(Database& db, LoginInfo& login, int coCode, const QString& coYear) {

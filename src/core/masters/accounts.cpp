@@ -8,6 +8,7 @@
 #include "ledger/posting.h"
 #include "masters/account_types.h"
 #include "masters/groups.h"
+#include "masters/openings_import.h"
 
 namespace quill::masters {
 
@@ -283,6 +284,85 @@ Outcome checkAccountDeletable(qint64 code) {
     return Outcome::success(code);
 }
 
+namespace {
+
+// The company's opening balance of one account: amount 0 or no sign deletes Acct_Opbl and
+// (full form) the ledger opening row; otherwise Acct_Opbl is written and, in the full form,
+// the ledger opening row replaced for Liabilities and Assets groups. Full form: the pending
+// bills are rewritten, kept only when `writeBills`.
+void writeOpening(data::Database& db, const app::LoginInfo& login, qint64 code, qint64 grCode,
+                  int grType, bool writeBills, data::Money opBal, OpeningSign opSign,
+                  const std::vector<PendingBill>& bills, bool full) {
+    const bool hasOpening = !opBal.isZero() && opSign != OpeningSign::None;
+    // Opening balance of the company.
+    if (!hasOpening) {
+        db.exec("DELETE FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?", {login.Co_Code, code});
+        if (full) deleteOpeningRow(db, login.Co_Code, code);
+    } else {
+        const QVariantList opbl = {grCode, opBal.toVariant(), int(opSign), login.Co_Code, code};
+        if (db.execAffected("UPDATE Acct_Opbl SET Gr_Code = ?, Op_Bal = ?, Op_Sign = ? WHERE "
+                            "Co_Code = ? AND "
+                            "Code_Ac = ?",
+                            opbl) == 0)
+            db.exec(
+                "INSERT INTO Acct_Opbl (Gr_Code, Op_Bal, Op_Sign, Co_Code, Code_Ac) VALUES (?, "
+                "?, ?, ?, ?)",
+                opbl);
+        if (full) {
+            deleteOpeningRow(db, login.Co_Code, code);
+            if (grType == kGroupTypeLiabilities || grType == kGroupTypeAssets) {
+                ledger::PostingRow row;
+                row.Type = ledger::kOpeningBalance;
+                row.Co_Code = login.Co_Code;
+                row.Co_Year = login.Co_Year;
+                row.Vch_No = 0;
+                row.Vch = "";
+                row.Vch_Date = login.Op_Date.addDays(-1);
+                row.Code_Ac = code;
+                row.Description = account_texts::kOpeningBalance;
+                row.Description1 = "";
+                row.Amt = opBal;
+                row.Sign = opSign == OpeningSign::Credit ? ledger::kCredit : ledger::kDebit;
+                row.Cr_Days = 0;
+                row.Bill_No = "";
+                row.P_Code = 0;
+                ledger::insertPosting(db, row);
+            }
+        }
+    }
+
+    // Opening pending bills of the company.
+    if (full) {
+        db.exec("DELETE FROM Acct_Odetl WHERE Co_Code = ? AND Code_Ac = ?", {login.Co_Code, code});
+        if (writeBills) {
+            for (const PendingBill& b : bills) {
+                if (b.Vch_No == 0) continue;
+                db.exec(
+                    "INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Vch_No, Vch_Date, "
+                    "Due_Days, Br_Code, "
+                    "Amount, Op_Sign) VALUES (?, '00-00', ?, ?, ?, ?, ?, ?, ?)",
+                    {login.Co_Code, code, b.Vch_No, data::dateValue(b.Vch_Date), b.Due_Days,
+                     b.Br_Code, b.Amount.toVariant(), QString::number(int(opSign))});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void writeAccountOpening(data::Database& db, const app::LoginInfo& login, qint64 code,
+                         data::Money opBal, OpeningSign opSign,
+                         const std::vector<PendingBill>& bills) {
+    const auto account = findAccount(db, code);
+    if (!account) return;
+    const auto group = findGroup(db, account->Gr_Code);
+    const auto type = findAccountType(db, account->Ac_Type);
+    const bool hasOpening = !opBal.isZero() && opSign != OpeningSign::None;
+    const bool party = type && isPartyType(type->Tr_Name);
+    writeOpening(db, login, code, account->Gr_Code, group ? group->Gr_Type : 0, party && hasOpening,
+                 opBal, opSign, bills, true);
+}
+
 // Save rules:
 // - Checks: name, group, type (in that order); FrmAccth refuses to change codes 1 to 8.
 // - Add: from the proposed code, the first free one (with the renumbering notice).
@@ -418,61 +498,8 @@ Outcome saveAccount(data::Database& db, const app::LoginInfo& login, Mode mode,
         values << code;
         db.exec("UPDATE Acct_Mast SET " + assignments.join(", ") + " WHERE Code_Ac = ?", values);
 
-        // Opening balance of the company.
-        if (!hasOpening) {
-            db.exec("DELETE FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?",
-                    {login.Co_Code, code});
-            if (full) deleteOpeningRow(db, login.Co_Code, code);
-        } else {
-            const QVariantList opbl = {a.Gr_Code, opBal.toVariant(), int(opSign), login.Co_Code,
-                                       code};
-            if (db.execAffected("UPDATE Acct_Opbl SET Gr_Code = ?, Op_Bal = ?, Op_Sign = ? WHERE "
-                                "Co_Code = ? AND "
-                                "Code_Ac = ?",
-                                opbl) == 0)
-                db.exec(
-                    "INSERT INTO Acct_Opbl (Gr_Code, Op_Bal, Op_Sign, Co_Code, Code_Ac) VALUES (?, "
-                    "?, ?, ?, ?)",
-                    opbl);
-            if (full) {
-                deleteOpeningRow(db, login.Co_Code, code);
-                if (group->Gr_Type == kGroupTypeLiabilities || group->Gr_Type == kGroupTypeAssets) {
-                    ledger::PostingRow row;
-                    row.Type = ledger::kOpeningBalance;
-                    row.Co_Code = login.Co_Code;
-                    row.Co_Year = login.Co_Year;
-                    row.Vch_No = 0;
-                    row.Vch = "";
-                    row.Vch_Date = login.Op_Date.addDays(-1);
-                    row.Code_Ac = code;
-                    row.Description = account_texts::kOpeningBalance;
-                    row.Description1 = "";
-                    row.Amt = opBal;
-                    row.Sign = opSign == OpeningSign::Credit ? ledger::kCredit : ledger::kDebit;
-                    row.Cr_Days = 0;
-                    row.Bill_No = "";
-                    row.P_Code = 0;
-                    ledger::insertPosting(db, row);
-                }
-            }
-        }
-
-        // Opening pending bills of the company.
-        if (full) {
-            db.exec("DELETE FROM Acct_Odetl WHERE Co_Code = ? AND Code_Ac = ?",
-                    {login.Co_Code, code});
-            if (writeBills) {
-                for (const PendingBill& b : bills) {
-                    if (b.Vch_No == 0) continue;
-                    db.exec(
-                        "INSERT INTO Acct_Odetl (Co_Code, Co_Year, Code_Ac, Vch_No, Vch_Date, "
-                        "Due_Days, Br_Code, "
-                        "Amount, Op_Sign) VALUES (?, '00-00', ?, ?, ?, ?, ?, ?, ?)",
-                        {login.Co_Code, code, b.Vch_No, data::dateValue(b.Vch_Date), b.Due_Days,
-                         b.Br_Code, b.Amount.toVariant(), QString::number(int(opSign))});
-                }
-            }
-        }
+        writeOpening(db, login, code, a.Gr_Code, group->Gr_Type, writeBills, opBal, opSign, bills,
+                     full);
         work.commit();
         return Outcome::success(code, notice);
     } catch (const data::DbError& e) {

@@ -2,6 +2,7 @@
 
 #include "ledger/posting.h"
 #include "ledger/year_balances.h"
+#include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 #include "reports/report_document.h"
 
@@ -158,12 +159,12 @@ Layout ledgerMainLayout() {
     l.code = QStringLiteral("LEDR");
     l.variant = QStringLiteral("Main");
     auto money = [](const char* field, const char* caption) {
-        Column c{QLatin1String(field), QLatin1String(caption), 12, Align::Right};
+        Column c{QLatin1String(field), QLatin1String(caption), kAmountWidth, Align::Right};
         c.total = true;
         c.blankZero = true;
         return c;
     };
-    Column balance{kBalanceField, QStringLiteral("Balance"), 15, Align::Right};
+    Column balance{kBalanceField, QStringLiteral("Balance"), kDrCrAmountWidth, Align::Right};
     balance.drCr = true;
     l.columns = {
         Column{"Date", "Date", 10, Align::Left},

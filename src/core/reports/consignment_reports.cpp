@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "reports/amount_widths.h"
+
 namespace quill::reports {
 
 namespace {
@@ -127,7 +129,7 @@ Layout consignmentLedgerLayout() {
                  blankZero(amountColumn("Chests_Out", "Sold/Dmg.", 9, 0)),
                  amountColumn("Kg", "Net Kg", 9, 1),
                  blankZero(amountColumn("Short", "Short", 7, 1)),
-                 blankZero(amountColumn("Amount", "Amount", 12, 2))};
+                 blankZero(amountColumn("Amount", "Amount", kAmountWidth, 2))};
     l.groups = {consignmentGroup()};
     l.labelColumn = 1;
     l.reportTotalLabel = QStringLiteral("Grand Total");
@@ -189,7 +191,7 @@ Layout arrivalLayout() {
                  amountColumn("Chests", "Chests", 6, 0),
                  amountColumn("Kg", "Gross Kg", 9, 1),
                  blankZero(amountColumn("Short", "Short", 7, 1)),
-                 blankZero(amountColumn("Freight", "Freight", 10, 2))};
+                 blankZero(amountColumn("Freight", "Freight", kAmountWidth, 2))};
     l.labelColumn = 2;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;
@@ -241,7 +243,7 @@ Layout consignmentToSaleLayout() {
                  blankZero(amountColumn("Short", "Short", 7, 1)),
                  amountColumn("Net_Kg", "Net Kg", 9, 1),
                  amountColumn("Rate", "Rate", 8, 2, false),
-                 amountColumn("Amount", "Amount", 12, 2)};
+                 amountColumn("Amount", "Amount", kAmountWidth, 2)};
     l.groups = {consignmentGroup()};
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Grand Total");

@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <map>
 
+#include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 
 namespace quill::reports {
@@ -99,7 +100,7 @@ RowSet formRegisterRows(data::Database& db, const ReportRequest& r) {
 Layout formRegisterLayout() {
     Layout l;
     l.code = QStringLiteral("FFORM");
-    Column amount{QStringLiteral("Amount"), QStringLiteral("Amount"), 12, Align::Right};
+    Column amount{QStringLiteral("Amount"), QStringLiteral("Amount"), kAmountWidth, Align::Right};
     amount.total = true;
     amount.blankZero = true;
     l.columns = {Column{"Sr_No", "Sr.", 5, Align::Right},

@@ -11,12 +11,23 @@ using data::Money;
 using text::cell;
 using text::number;
 
-const QString kHeader1 = QStringLiteral(
-    "Bill No. Bill Dt.   Prompt   Debit Amt  Credit Amt Closing Amt    Days  <---- Interest ---->");
-const QString kSummary1 = QStringLiteral(
-    "Party Name                           Debit      Credit     Closing       Interest   "
-    "Interest ");
-constexpr int kWidth = 92;
+// Every amount column holds 99,99,99,999.99 (13 characters without grouping); the side of a
+// balance follows it as " Dr." or " Cr.".
+constexpr int kAmt = 13;
+constexpr int kWidth = 26 + 3 * (1 + kAmt) + 8 + 2 * kAmt;  // 102
+const QString kHeader1 =
+    text::cell(QStringLiteral("Bill No. Bill Dt.   Prompt"), 26, Align::Left) + ' ' +
+    text::cell(QStringLiteral("Debit Amt"), kAmt, Align::Right) + ' ' +
+    text::cell(QStringLiteral("Credit Amt"), kAmt, Align::Right) + ' ' +
+    text::cell(QStringLiteral("Closing Amt"), kAmt, Align::Right) + QStringLiteral("    Days") +
+    text::cell(QStringLiteral("<---- Interest ---->"), 2 * kAmt, Align::Centre);
+const QString kSummary1 = text::cell(QStringLiteral("Party Name"), 30, Align::Left) +
+                          text::cell(QStringLiteral("Debit"), kAmt, Align::Right) +
+                          text::cell(QStringLiteral("Credit"), kAmt, Align::Right) +
+                          text::cell(QStringLiteral("Closing"), kAmt, Align::Right) +
+                          QString(4, ' ') +
+                          text::cell(QStringLiteral("Interest"), kAmt, Align::Right) +
+                          text::cell(QStringLiteral("Interest"), kAmt, Align::Right);
 constexpr int kPageLines = 55;
 
 // Lines end without trailing spaces.
@@ -122,7 +133,7 @@ class InterestWriter {
             put(a.city.isEmpty() ? a.name : a.name + "," + a.city);
             put(text::rule(kWidth));
             put(kHeader1);
-            put(QString(72, ' ') +
+            put(QString(kWidth - 2 * kAmt + 4, ' ') +
                 QStringLiteral("Dr. %1%    Cr. %2%").arg(m_s.debitRate).arg(m_s.creditRate));
             put(text::rule(kWidth));
         }
@@ -167,9 +178,9 @@ class InterestWriter {
         m_w.companyHeading(co.Co_Name, co.Co_Add1, co.Co_Add2, kWidth);
         const QDate reportDate =
             m_c.request.reportDate.isValid() ? m_c.request.reportDate : QDate::currentDate();
-        m_w.text(
-            cell("Interest Report From " + yy(m_s.from) + " to " + yy(m_s.to), 62, Align::Left) +
-            " Date : " + yy(reportDate));
+        m_w.text(cell("Interest Report From " + yy(m_s.from) + " to " + yy(m_s.to), kWidth - 30,
+                      Align::Left) +
+                 " Date : " + yy(reportDate));
         m_w.raw(text::kElite);
         m_w.endLine();
     }
@@ -212,30 +223,31 @@ class InterestWriter {
         return interest;
     }
     QString amounts(Money debit, Money credit, Money balance, qint64 days, Money interest) {
-        QString l = ' ' + (debit.isZero() ? QString(11, ' ') : number(debit, 2, 11));
-        l += ' ' + (credit.isZero() ? QString(11, ' ') : number(credit, 2, 11));
-        l += ' ' + number(balance.abs(), 2, 11) +
+        QString l = ' ' + (debit.isZero() ? QString(kAmt, ' ') : number(debit, 2, kAmt));
+        l += ' ' + (credit.isZero() ? QString(kAmt, ' ') : number(credit, 2, kAmt));
+        l += ' ' + number(balance.abs(), 2, kAmt) +
              (balance.isZero() ? QString(4, ' ') : side(balance));
         l += QString::number(days).rightJustified(4);
         if (interest.isZero() || balance.isZero())
-            l += QString(22, ' ');
+            l += QString(2 * kAmt, ' ');
         else if (!balance.isNegative())
-            l += number(interest, 2, 11) + QString(11, ' ');
+            l += number(interest, 2, kAmt) + QString(kAmt, ' ');
         else
-            l += QString(11, ' ') + number(interest, 2, 11);
+            l += QString(kAmt, ' ') + number(interest, 2, kAmt);
         return l;
     }
     void footer(const Worked& w) {
         put(text::rule(kWidth));
-        put(cell(QStringLiteral(" Total :"), 26, Align::Left) + ' ' + number(w.totalDebit, 2, 11) +
-            ' ' + number(w.totalCredit, 2, 11) + ' ' + number(w.balance.abs(), 2, 11) +
+        put(cell(QStringLiteral(" Total :"), 26, Align::Left) + ' ' +
+            number(w.totalDebit, 2, kAmt) + ' ' + number(w.totalCredit, 2, kAmt) + ' ' +
+            number(w.balance.abs(), 2, kAmt) +
             (w.balance.isZero() ? QString(4, ' ') : side(w.balance)) + QString(4, ' ') +
-            number(w.debitInterest, 2, 11) + number(w.creditInterest, 2, 11));
+            number(w.debitInterest, 2, kAmt) + number(w.creditInterest, 2, kAmt));
         put(text::rule(kWidth));
-        const QString shortRule = QString(41, ' ') + text::rule(14);
+        const QString shortRule = QString(41, ' ') + text::rule(kAmt + 4);
         auto total = [&](const char* label, Money amount, const QString& sideText,
                          const QString& tail = QString()) {
-            put(QLatin1String(label) + number(amount, 2, 10) + sideText + tail);
+            put(QLatin1String(label) + number(amount, 2, kAmt) + sideText + tail);
             put(shortRule);
         };
         total("  Total Debit  Interest              :   ", w.debitInterest, " Dr.");
@@ -295,23 +307,23 @@ QByteArray summary(const ReportContext& c) {
     auto put = [&](const QString& l) { w.put(l); };
     w.pageHeading();
     put(kSummary1);
-    put(QString(30, ' ') + cell("Amount", 11, Align::Right) + cell("Amount", 11, Align::Right) +
-        cell("Amount", 11, Align::Right) + QString(4, ' ') + cell("(Dr.)", 11, Align::Right) +
-        cell("(Cr.)", 11, Align::Right));
+    put(QString(30, ' ') + cell("Amount", kAmt, Align::Right) + cell("Amount", kAmt, Align::Right) +
+        cell("Amount", kAmt, Align::Right) + QString(4, ' ') + cell("(Dr.)", kAmt, Align::Right) +
+        cell("(Cr.)", kAmt, Align::Right));
     put(text::rule(kWidth));
     Money debitInterest, creditInterest;
     for (const auto& [a, worked] : lines) {
         const Money net = worked.totalDebit - worked.totalCredit;
-        put(cell(a->name, 30, Align::Left) + number(worked.totalDebit, 2, 11) +
-            number(worked.totalCredit, 2, 11) + number(net.abs(), 2, 11) +
+        put(cell(a->name, 30, Align::Left) + number(worked.totalDebit, 2, kAmt) +
+            number(worked.totalCredit, 2, kAmt) + number(net.abs(), 2, kAmt) +
             (net.isNegative() ? QStringLiteral(" Cr ") : QStringLiteral(" Dr ")) +
-            number(worked.debitInterest, 2, 11) + number(worked.creditInterest, 2, 11));
+            number(worked.debitInterest, 2, kAmt) + number(worked.creditInterest, 2, kAmt));
         debitInterest += worked.debitInterest;
         creditInterest += worked.creditInterest;
     }
     put(text::rule(kWidth));
-    put(QStringLiteral("T O T A L : ").rightJustified(66) + ' ' + number(debitInterest, 2, 11) +
-        number(creditInterest, 2, 11));
+    put(QStringLiteral("T O T A L : ").rightJustified(30 + 3 * kAmt + 3) + ' ' +
+        number(debitInterest, 2, kAmt) + number(creditInterest, 2, kAmt));
     out.formFeed();
     return out.bytes();
 }

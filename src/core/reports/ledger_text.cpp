@@ -16,10 +16,17 @@ using text::cell;
 using text::number;
 using text::rule;
 
-constexpr int kRule = 91;
+// Debit, credit and closing each hold 99,99,99,999.99 (13 characters without grouping); the
+// closing balance's side follows as " Dr" or " Cr".
+constexpr int kAmt = 13;
+constexpr int kLead = 53;  // date, particulars and reference before the amounts
+constexpr int kRule = kLead + 3 * kAmt + 2;
 constexpr int kPageLines = 59;
-const QString kColumns = QStringLiteral(
-    "Date       Perticulars                    Ref. No.          Debit       Credit      Closing");
+const QString kColumns =
+    QStringLiteral("Date       Perticulars                    Ref. No.").leftJustified(kLead) +
+    text::cell(QStringLiteral("Debit"), kAmt, Align::Right) + ' ' +
+    text::cell(QStringLiteral("Credit"), kAmt, Align::Right) + ' ' +
+    text::cell(QStringLiteral("Closing"), kAmt, Align::Right);
 
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
@@ -52,12 +59,14 @@ QString bookTag(int type) {
     }
 }
 
-// An amount in the debit or the credit column (each 12 wide, a space before it).
+// An amount in the debit or the credit column (each kAmt wide, a space between them).
 QString amounts(const data::Money& debit, bool hasDebit, const data::Money& credit,
                 bool hasCredit) {
-    return (hasDebit ? number(debit, 2, 12) : cell(QString(), 12, Align::Left)) + ' ' +
-           (hasCredit ? number(credit, 2, 12) : cell(QString(), 12, Align::Left));
+    return (hasDebit ? number(debit, 2, kAmt) : cell(QString(), kAmt, Align::Left)) + ' ' +
+           (hasCredit ? number(credit, 2, kAmt) : cell(QString(), kAmt, Align::Left));
 }
+// The rule under the two amount columns.
+QString amountRules(QChar c) { return rule(kAmt, c) + ' ' + rule(kAmt, c); }
 
 class LedgerWriter {
   public:
@@ -98,8 +107,8 @@ class LedgerWriter {
             const QString lead = dmy(from) + ' ' +
                                  cell(QStringLiteral("Opening Balance "), 30, Align::Left) + ' ' +
                                  QString(10, ' ') + ' ';
-            m_w.line(dr ? lead + number(balance, 2, 12) + " Dr"
-                        : lead + QString(13, ' ') + number(balance.abs(), 2, 12) + " Cr");
+            m_w.line(dr ? lead + number(balance, 2, kAmt) + " Dr"
+                        : lead + QString(kAmt + 1, ' ') + number(balance.abs(), 2, kAmt) + " Cr");
         }
         for (; i < end; ++i) {
             const QSqlRecord& r = rows[i];
@@ -123,7 +132,7 @@ class LedgerWriter {
             m_w.line(rtrim(dmy(data::toDate(r.value("Vch_Date"))) + ' ' +
                            cell(particulars, 30, Align::Left) + ' ' +
                            cell(data::text(r.value("Vch")).trimmed(), 10, Align::Left) + ' ' +
-                           amounts(amt, debit, amt, !debit) + ' ' + number(balance.abs(), 2, 12) +
+                           amounts(amt, debit, amt, !debit) + ' ' + number(balance.abs(), 2, kAmt) +
                            (balance.isNegative() ? " Cr" : " Dr")));
             const int type = int(data::toInt(r.value("Type")));
             const QString billNo = data::text(r.value("Bill_No")).trimmed();
@@ -150,8 +159,8 @@ class LedgerWriter {
             pageHeading();
             accountHeading(name);
         }
-        const QString pad(53, ' ');
-        m_w.line(pad + "------------ ------------");
+        const QString pad(kLead, ' ');
+        m_w.line(pad + amountRules('-'));
         m_w.line(cell(QStringLiteral("           Transaction Total :"), 52, Align::Left) + ' ' +
                  amounts(debits, true, credits, true));
         if (!balance.isZero()) {
@@ -161,10 +170,10 @@ class LedgerWriter {
                      cell(QStringLiteral("Closing Balance    :"), 41, Align::Left) + ' ' +
                      amounts(balance.abs(), !dr, balance.abs(), dr));
         }
-        m_w.line(pad + "------------ ------------");
+        m_w.line(pad + amountRules('-'));
         const data::Money larger = debits > credits ? debits : credits;
         m_w.line(pad + amounts(larger, true, larger, true));
-        m_w.line(pad + "============ ============");
+        m_w.line(pad + amountRules('='));
         m_w.blank();
         m_w.blank();
     }

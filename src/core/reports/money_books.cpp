@@ -3,6 +3,7 @@
 
 #include "ledger/year_balances.h"
 #include "reports/account_books.h"
+#include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 
 namespace quill::reports {
@@ -17,7 +18,7 @@ QString fromTo(const QDate& from, const QDate& to) {
 }
 
 Column moneyColumn(const char* field, const char* caption) {
-    Column c{QLatin1String(field), QLatin1String(caption), 12, Align::Right};
+    Column c{QLatin1String(field), QLatin1String(caption), kAmountWidth, Align::Right};
     c.total = true;
     c.blankZero = true;
     return c;
@@ -32,7 +33,7 @@ QString narration(const QSqlRecord& r) {
 Layout moneyBookLayout(const QString& code) {
     Layout l;
     l.code = code;
-    Column balance{kBalanceField, QStringLiteral("Balance"), 15, Align::Right};
+    Column balance{kBalanceField, QStringLiteral("Balance"), kDrCrAmountWidth, Align::Right};
     balance.drCr = true;
     l.columns = {
         Column{"Date", "Date", 10, Align::Left},

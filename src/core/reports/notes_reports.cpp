@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "reports/amount_widths.h"
 #include "reports/amount_words.h"
 #include "reports/documents.h"
 #include "reports/text_writer.h"
@@ -131,7 +132,6 @@ Refusal checkNotes(const ReportContext& c, const NoteKind& kind) {
 
 const QString kIn(4, QLatin1Char(' '));
 constexpr int kWidth = 80;         // the note's lines after the indent
-constexpr int kAmountWidth = 14;   // the amount column
 constexpr int kLinesPerPage = 60;  // a page of 66 lines less the margins
 constexpr int kFooterLines = 10;   // total, words and signatures
 
@@ -293,7 +293,7 @@ Layout notesLayout(const NoteKind& kind) {
     Layout l;
     l.code = kind.code;
     l.columns = {textColumn("Account", "Particulars", 34), textColumn("Narration", "Narration", 38),
-                 amountColumn("Amount", "Amount", 13, 2)};
+                 amountColumn("Amount", "Amount", kAmountWidth, 2)};
     l.notes = {NoteLine{QStringLiteral("Narration2"), QStringLiteral("Narration 2"), 1, 0},
                NoteLine{QStringLiteral("Words"), QStringLiteral("In Words"), 0, 0}};
     GroupLevel g;
@@ -367,12 +367,12 @@ Layout depreciationLayout() {
     l.code = QStringLiteral("DEPRICIATION");
     l.columns = {textColumn("Account", "Particulars", 26),
                  amountColumn("Rate", "Rate %", 6, 2, false),
-                 amountColumn("Opening", "Opening", 12, 2),
-                 amountColumn("Additions", "Additions", 12, 2, true, true),
-                 amountColumn("Deductions", "Deductions", 12, 2, true, true),
-                 amountColumn("Depreciation", "Depreciation", 12, 2),
-                 amountColumn("Closing", "Closing", 12, 2),
-                 amountColumn("Posted", "Written Off", 12, 2, true, true)};
+                 amountColumn("Opening", "Opening", kAmountWidth, 2),
+                 amountColumn("Additions", "Additions", kAmountWidth, 2, true, true),
+                 amountColumn("Deductions", "Deductions", kAmountWidth, 2, true, true),
+                 amountColumn("Depreciation", "Depreciation", kAmountWidth, 2),
+                 amountColumn("Closing", "Closing", kAmountWidth, 2),
+                 amountColumn("Posted", "Written Off", kAmountWidth, 2, true, true)};
     GroupLevel g;
     g.keyField = QStringLiteral("Gr_Code");
     g.headingField = QStringLiteral("Group");
@@ -466,8 +466,8 @@ Layout accountSaleLayout() {
                  amountColumn("Short", "Short", 6, 1, true, true),
                  amountColumn("Nett", "Nett Kg", 9, 1, true, true),
                  amountColumn("Rate", "Rate", 7, 2, false, true),
-                 amountColumn("Amount", "Amount", 12, 2, true, true),
-                 amountColumn("Proceeds", "Proceeds", 12, 2, false, true),
+                 amountColumn("Amount", "Amount", kAmountWidth, 2, true, true),
+                 amountColumn("Proceeds", "Proceeds", kAmountWidth, 2, false, true),
                  textColumn("Remark", "Remark", 15)};
     GroupLevel g;
     g.keyField = QStringLiteral("Vch_No");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "reports/amount_widths.h"
 #include "reports/interest_report.h"
 #include "reports/outstanding_fifo.h"
 #include "reports/report_definitions.h"
@@ -222,7 +223,7 @@ RowSet billRows(const ReportContext& c, const BillSelection& s, const QString& r
 
 // ---- Layouts ---------------------------------------------------------------------------------
 
-Column money(const char* field, const char* caption, int width = 12) {
+Column money(const char* field, const char* caption, int width = kAmountWidth) {
     Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
     c.total = true;
     return c;
@@ -260,10 +261,10 @@ Layout billLayout(const QString& code, const QString& variant, const QString& ch
         l.groups.push_back(group("Code_Ac", "Party", "Party"));
         l.columns = {text("Bill_No", "Bill No.", 10), date("Bill_Date", "Bill Date"),
                      date("Due_Date", "Due Date"), count("Days", "Days"),
-                     money("Pend_Amt", "Pending", 12)};
+                     money("Pend_Amt", "Pending")};
         int previous = 0;
         for (int i = 0; i < 5; ++i) {
-            Column c = money("", "", 11);
+            Column c = money("", "");
             c.field = QStringLiteral("Slot%1").arg(i + 1);
             c.caption = QStringLiteral("%1-%2")
                             .arg(previous == 0 ? 0 : previous + 1)
@@ -272,7 +273,7 @@ Layout billLayout(const QString& code, const QString& variant, const QString& ch
             l.columns.push_back(c);
             previous = limits[size_t(i)];
         }
-        Column above = money("Slot6", "", 11);
+        Column above = money("Slot6", "");
         above.caption = QStringLiteral("Above %1").arg(limits[4]);
         above.blankZero = true;
         l.columns.push_back(above);
@@ -419,7 +420,7 @@ RowSet balanceRows(const ReportContext& c, const QDate& from, const QDate& to, i
 }
 
 Column drCr(const char* field, const char* caption) {
-    Column c = money(field, caption, 15);
+    Column c = money(field, caption, kDrCrAmountWidth);
     c.drCr = true;
     return c;
 }
@@ -703,7 +704,7 @@ ReportDefinition confirmation(const QString& variant) {
         debit.blankZero = true;
         Column credit = money("Credit", "Credit");
         credit.blankZero = true;
-        Column balance{kBalanceField, QStringLiteral("Balance"), 15, Align::Right};
+        Column balance{kBalanceField, QStringLiteral("Balance"), kDrCrAmountWidth, Align::Right};
         balance.drCr = true;
         l.columns = {date("Date", "Date"),
                      text("Particulars", "Particulars", 30),

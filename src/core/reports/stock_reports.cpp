@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ledger/posting.h"
+#include "reports/amount_widths.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
 #include "vouchers/stock_valuation.h"
@@ -147,7 +148,7 @@ Layout stockStatementLayout() {
                  amountColumn("Closing", "Closing", 7, 0),
                  amountColumn("Closing_Kg", "Kg", 9, 1),
                  amountColumn("Rate", "Rate", 7, 2, false),
-                 amountColumn("Value", "Value", 12, 2)};
+                 amountColumn("Value", "Value", kAmountWidth, 2)};
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;
@@ -290,12 +291,16 @@ Layout salesRegisterLayout(const QString& code) {
     Layout l;
     l.code = code;
     l.variant = QStringLiteral("Register");
-    l.columns = {
-        Column{"Date", "Date", 10, Align::Left}, textColumn("Vch", "Bill No.", 8),
-        textColumn("Party", "Party", 22),        textColumn("Broker", "Broker", 14),
-        amountColumn("Chests", "Chests", 6, 0),  amountColumn("Kg", "Nett Kg", 9, 1),
-        amountColumn("Goods", "Goods", 12, 2),   amountColumn("Taxes", "Taxes", 10, 2),
-        amountColumn("Others", "Others", 10, 2), amountColumn("Total", "Bill Amount", 12, 2)};
+    l.columns = {Column{"Date", "Date", 10, Align::Left},
+                 textColumn("Vch", "Bill No.", 8),
+                 textColumn("Party", "Party", 22),
+                 textColumn("Broker", "Broker", 14),
+                 amountColumn("Chests", "Chests", 6, 0),
+                 amountColumn("Kg", "Nett Kg", 9, 1),
+                 amountColumn("Goods", "Goods", kAmountWidth, 2),
+                 amountColumn("Taxes", "Taxes", kAmountWidth, 2),
+                 amountColumn("Others", "Others", kAmountWidth, 2),
+                 amountColumn("Total", "Bill Amount", kAmountWidth, 2)};
     l.labelColumn = 2;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;
@@ -355,12 +360,15 @@ Layout purchaseRegisterLayout(const QString& code) {
     Layout l;
     l.code = code;
     l.variant = QStringLiteral("Register");
-    l.columns = {
-        Column{"Date", "Date", 10, Align::Left},    textColumn("Vch", "Vch No.", 8),
-        textColumn("Bill", "Bill No.", 10),         textColumn("Party", "Party", 24),
-        amountColumn("Chests", "Chests", 6, 0),     amountColumn("Kg", "Nett Kg", 9, 1),
-        amountColumn("Goods", "Goods", 12, 2),      amountColumn("Others", "Others", 10, 2),
-        amountColumn("Total", "Bill Amount", 12, 2)};
+    l.columns = {Column{"Date", "Date", 10, Align::Left},
+                 textColumn("Vch", "Vch No.", 8),
+                 textColumn("Bill", "Bill No.", 10),
+                 textColumn("Party", "Party", 24),
+                 amountColumn("Chests", "Chests", 6, 0),
+                 amountColumn("Kg", "Nett Kg", 9, 1),
+                 amountColumn("Goods", "Goods", kAmountWidth, 2),
+                 amountColumn("Others", "Others", kAmountWidth, 2),
+                 amountColumn("Total", "Bill Amount", kAmountWidth, 2)};
     GroupLevel category;
     category.keyField = QStringLiteral("Category");
     category.headingField = QStringLiteral("Category_Name");
@@ -537,11 +545,15 @@ RowSet stockDamageRows(const ReportContext& c) {
 Layout stockDamageLayout() {
     Layout l;
     l.code = QStringLiteral("STDEMAGE");
-    l.columns = {textColumn("Lot", "Lot", 12),           textColumn("Garden", "Garden", 14),
-                 textColumn("Grade", "Grade", 8),        textColumn("Invoice", "Invoice", 8),
-                 amountColumn("Chests", "Chests", 6, 0), amountColumn("Kg", "Kg", 9, 1),
-                 amountColumn("Short", "Short", 7, 1),   amountColumn("Rate", "Rate", 8, 2, false),
-                 amountColumn("Amount", "Amount", 12, 2)};
+    l.columns = {textColumn("Lot", "Lot", 12),
+                 textColumn("Garden", "Garden", 14),
+                 textColumn("Grade", "Grade", 8),
+                 textColumn("Invoice", "Invoice", 8),
+                 amountColumn("Chests", "Chests", 6, 0),
+                 amountColumn("Kg", "Kg", 9, 1),
+                 amountColumn("Short", "Short", 7, 1),
+                 amountColumn("Rate", "Rate", 8, 2, false),
+                 amountColumn("Amount", "Amount", kAmountWidth, 2)};
     GroupLevel voucher;
     voucher.keyField = QStringLiteral("Vch_No");
     voucher.headingField = QStringLiteral("Voucher");

@@ -5,6 +5,7 @@
 
 #include "data/seed.h"
 #include "ledger/posting.h"
+#include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 
 namespace quill::reports {
@@ -408,7 +409,7 @@ Layout registerDetailLayout(const QString& code, const QString& grouping) {
                                      text("Grade", "Grade", 8)};
     const std::vector<Column> figures = {
         amount("Chests", "Chests", 6, 0), amount("Kg", "Nett Kg", 9, 1),
-        amount("Rate", "Rate", 8, 2, false), amount("Amount", "Amount", 12, 2)};
+        amount("Rate", "Rate", 8, 2, false), amount("Amount", "Amount", kAmountWidth, 2)};
     GroupLevel group;
     group.keyField = QStringLiteral("Group_Key");
     group.headingField = QStringLiteral("Group_Name");
@@ -447,7 +448,7 @@ Layout registerSummaryLayout(const QString& code, const QString& grouping) {
     l.variant = register_variants::kSummary;
     const std::vector<Column> figures = {amount("Chests", "Chests", 7, 0),
                                          amount("Kg", "Nett Kg", 10, 1),
-                                         amount("Amount", "Amount", 13, 2)};
+                                         amount("Amount", "Amount", kAmountWidth, 2)};
     const bool byDate = grouping.startsWith(QLatin1String("Date"));
     if (byDate) l.columns.push_back(dateColumn());
     if (grouping.endsWith(QLatin1String("Party"))) {

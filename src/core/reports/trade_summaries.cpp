@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ledger/posting.h"
+#include "reports/amount_widths.h"
 #include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
@@ -197,7 +198,7 @@ Layout purchaseToSaleLayout() {
                  amountColumn("Chests", "Sold", 6, 0),
                  amountColumn("Net_Kg", "Nett Kg", 9, 1),
                  amountColumn("Rate", "Rate", 8, 2, false),
-                 amountColumn("Amount", "Amount", 12, 2),
+                 amountColumn("Amount", "Amount", kAmountWidth, 2),
                  amountColumn("Pending", "Pending", 7, 0)};
     GroupLevel purchase;
     purchase.keyField = QStringLiteral("Vch_No");
@@ -282,9 +283,10 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
 Layout gardenSummaryLayout() {
     Layout l;
     l.code = QStringLiteral("GARDWISESUM");
-    l.columns = {textColumn("Garden", "Garden", 28),       textColumn("Gard_Code", "Code", 5),
-                 amountColumn("Lots", "Lots", 5, 0),       amountColumn("Chests", "Chests", 7, 0),
-                 amountColumn("Net_Kg", "Nett Kg", 11, 1), amountColumn("Value", "Value", 13, 2)};
+    l.columns = {
+        textColumn("Garden", "Garden", 28),       textColumn("Gard_Code", "Code", 5),
+        amountColumn("Lots", "Lots", 5, 0),       amountColumn("Chests", "Chests", 7, 0),
+        amountColumn("Net_Kg", "Nett Kg", 11, 1), amountColumn("Value", "Value", kAmountWidth, 2)};
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;
@@ -355,7 +357,7 @@ Layout partyGardenSummaryLayout() {
     l.code = QStringLiteral("PGWISESUM");
     l.columns = {textColumn("Garden", "Garden", 28), amountColumn("Bills", "Bills", 5, 0),
                  amountColumn("Chests", "Chests", 7, 0), amountColumn("Net_Kg", "Nett Kg", 11, 1),
-                 amountColumn("Amount", "Amount", 13, 2)};
+                 amountColumn("Amount", "Amount", kAmountWidth, 2)};
     GroupLevel party;
     party.keyField = QStringLiteral("Code_Ac");
     party.headingField = QStringLiteral("Party");

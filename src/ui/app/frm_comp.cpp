@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/company_years.h"
 #include "app/function_keys.h"
 #include "app/session.h"
 #include "ui/app/form_registry.h"
@@ -38,8 +39,11 @@ const QStringList kPageFields[] = {
     {"Co_Add1", "Co_Add2", "Co_Add3", "Co_City", "Co_Pin", "Ho_Add1", "Ho_Add2", "Ho_Add3",
      "Ho_City", "Ho_Pin"},
     {"Co_Phone", "Co_Phone1", "Co_Fax", "Co_Mail", "Co_Web"},
-    {"CST_No", "GST_No", "Co_Logo", "Pan_No", "Tds_No", "Fifo", "Sal_Int"},
+    {"CST_No", "GST_No", "Co_Logo", "Pan_No", "Tds_No", "Fifo", "Bal_Bf", "Sal_Int"},
 };
+
+// The Y/N boxes: one letter, Y or N, typed in upper case.
+bool isYesNoBox(const QString& name) { return name == "Fifo" || name == "Bal_Bf"; }
 
 }  // namespace
 
@@ -63,6 +67,7 @@ FrmComp::FrmComp(app::Session& session, app::CompanyMode mode, QWidget* parent)
         }
         presetDates();
     } else {
+        for (QWidget* w : m_balBfRow) w->hide();
         setWindowTitle("Change Information");
         m_title->setText("Change Information");
         loadCurrent();
@@ -276,6 +281,23 @@ QWidget* FrmComp::buildSaleTaxPage() {
     fifoRow->addWidget(hint);
     fifoRow->addStretch(1);
     form->addRow("Out standig By Fifo Method ?", fifoRow);
+    // A new company only: whether it starts with balances brought forward from books kept
+    // before (its first year then takes opening balances) or as a new business.
+    m_balBf = new QLineEdit("N", page);
+    m_balBf->setObjectName("Bal_Bf");
+    m_balBf->setMaxLength(1);
+    m_balBf->setMaximumWidth(px(500));
+    m_balBf->installEventFilter(this);
+    auto* balRow = new QHBoxLayout;
+    balRow->addWidget(m_balBf);
+    auto* balHint = new QLabel("Y/N", page);
+    balHint->setObjectName("lblBalBfHint");
+    balRow->addWidget(balHint);
+    balRow->addStretch(1);
+    m_balBfLabel = new QLabel("Balances Brought Forward ?", page);
+    m_balBfLabel->setObjectName("lblBalBf");
+    form->addRow(m_balBfLabel, balRow);
+    m_balBfRow = {m_balBf, balHint, m_balBfLabel};
     QLineEdit* initial = addBox("Sal_Int", 6);
     initial->setMaximumWidth(px(1200));
     form->addRow("Sales Initial", initial);
@@ -414,14 +436,20 @@ void FrmComp::moveOn(QWidget* from) {
         target = m_finishButton;
     } else {
         for (const QStringList& fields : kPageFields) {
-            const int i = fields.indexOf(name);
-            if (i >= 0 && i + 1 < fields.size()) {
-                const QString nextName = fields[i + 1];
-                target = nextName == "Op_Date"   ? static_cast<QWidget*>(m_opDate)
-                         : nextName == "Cl_Date" ? static_cast<QWidget*>(m_clDate)
-                                                 : static_cast<QWidget*>(box(nextName));
+            const int i = int(fields.indexOf(name));
+            if (i < 0) continue;
+            // The next field shown (Bal_Bf is hidden but for a new company).
+            for (int j = i + 1; j < fields.size(); ++j) {
+                const QString nextName = fields[j];
+                QWidget* w = nextName == "Op_Date"   ? static_cast<QWidget*>(m_opDate)
+                             : nextName == "Cl_Date" ? static_cast<QWidget*>(m_clDate)
+                             : nextName == "Bal_Bf"  ? static_cast<QWidget*>(m_balBf)
+                                                     : static_cast<QWidget*>(box(nextName));
+                if (w && w->isHidden()) continue;
+                target = w;
                 break;
             }
+            break;
         }
     }
     if (!target || !target->isEnabled() || !target->isVisible()) {
@@ -480,9 +508,9 @@ bool FrmComp::eventFilter(QObject* watched, QEvent* event) {
         box("Co_Name")->insert(text.toUpper());
         return true;
     }
-    if (printable && watched == box("Fifo")) {
+    if (printable && isYesNoBox(widget->objectName())) {
         const QString upper = text.left(1).toUpper();
-        if (upper == "Y" || upper == "N") box("Fifo")->setText(upper);
+        if (upper == "Y" || upper == "N") static_cast<QLineEdit*>(widget)->setText(upper);
         return true;
     }
     return false;
@@ -538,7 +566,10 @@ void FrmComp::finish() {
     }
     if (refuseEmptyName()) return;
     app::Company company = gather();
-    const auto error = app::saveCompany(m_session.db(), m_mode, company, m_session.login());
+    const auto error = m_mode == app::CompanyMode::Add
+                           ? app::saveNewCompany(m_session.db(), company, m_session.login(),
+                                                 m_balBf->text() == "Y")
+                           : app::saveCompany(m_session.db(), m_mode, company, m_session.login());
     if (error) {
         Messages::information(this, windowTitle(), error->message);
         if (error->field == "Op_Date") {

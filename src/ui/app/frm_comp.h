@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QHash>
+#include <vector>
 
 #include "app/companies.h"
 
@@ -23,8 +24,8 @@ namespace quill::ui {
 // current company's details (CHANGE) or creates a further year of it (YEAR).
 // Pages: 0 company detail, 1 address (two sub-pages: office, head office), 2 contact,
 // 3 sale tax; then the finish page. Boxes carry their column names (Co_Name, ...,
-// Fifo, Sal_Int), the dates are Op_Date and Cl_Date, the buttons cmdBack, cmdNext and
-// cmdFinish.
+// Fifo, Sal_Int; Bal_Bf, a new company's balances brought forward), the dates are Op_Date and
+// Cl_Date, the buttons cmdBack, cmdNext and cmdFinish.
 class FrmComp : public QDialog {
     Q_OBJECT
   public:
@@ -74,7 +75,10 @@ class FrmComp : public QDialog {
     app::CompanyMode m_mode;
     QDate m_today;
     QHash<QString, QLineEdit*> m_boxes;
-    QLineEdit* m_code = nullptr;  // Co_Code, hidden
+    QLineEdit* m_code = nullptr;   // Co_Code, hidden
+    QLineEdit* m_balBf = nullptr;  // Bal_Bf: a new company with balances brought forward (Y/N)
+    QLabel* m_balBfLabel = nullptr;
+    std::vector<QWidget*> m_balBfRow;
     QDateEdit* m_opDate = nullptr;
     QDateEdit* m_clDate = nullptr;
     QTabWidget* m_tabs = nullptr;
