@@ -26,6 +26,7 @@ std::map<QString, CommandInfo>& commands() {
         registerStockCommands();
         registerYearEndCommands();
         registerBackupCommands();
+        registerDeleteCommand();
         return true;
     }();
     (void)builtIn;
