@@ -10,6 +10,7 @@
 #include "sales_fixture.h"
 #include "support/books_dump.h"
 #include "vouchers/consignment.h"
+#include "vouchers/generator.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
 #include "vouchers/stock_vouchers.h"
@@ -309,3 +310,112 @@ TEST_P(StockFlows, RefusalsNameTheLotOrVoucherAndWriteNothing) {
 }
 
 QUILL_ON_BOTH_ENGINES(StockFlows);
+
+namespace {
+class StockFlowsOnGeneratedBooks : public test::EngineTest {};
+}  // namespace
+
+// Over generated books with every voucher kind, consignments sold through damage, returns (one
+// deleted), a bill changed below its sale and one deleted, Part A/c.: every lot's chests and kg
+// follow its vouchers and stay at zero or above; every consignment's account sale equals the
+// consignor's ledger, and its chests received are sold + damaged + carried + in hand.
+TEST_P(StockFlowsOnGeneratedBooks, LotsAndConsignmentsAddUp) {
+    vouchers::GeneratorOptions options;
+    options.vouchersPerCompany = 80;
+    options.seed = 11;
+    options.stockVouchersPerCompany = 4;
+    options.consignmentFlows = true;
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    ASSERT_EQ(summary.companies.size(), 1u);
+    const int co = summary.companies.front().Co_Code;
+    for (const char* table : {"Purchase_Detl", "Sales_Detl", "Stok_Aduj_Detl", "Sales_Return_Detl",
+                              "Purchase_Return_Detl", "Consignment_Detl", "Cons_Detl_Part"})
+        EXPECT_GT(count(db(), QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
+    // Damage and returns of consigned lots are among them.
+    EXPECT_GT(count(db(), "SELECT COUNT(*) FROM Cstatus WHERE type = 1"), 0);
+    EXPECT_GT(count(db(), "SELECT COUNT(*) FROM Cstatus WHERE Chest_Qty < 0"), 0);
+
+    // Per lot: the kept balance is what the vouchers give, chests and shortage; pending chests
+    // and the net kg in hand (chests x kg less the shortage not yet charged) are never below
+    // zero. (A sales bill may charge more shortage than the lot has left, so that figure alone
+    // may fall below zero; a damage may not, see above.)
+    EXPECT_TRUE(vouchers::checkStockBalance(db(), co).empty());
+    EXPECT_TRUE(vouchers::lotsBelowZero(db(), co).empty());
+    for (const QSqlRecord& r : db().rows(
+             "SELECT i.It_Code, b.Chest_In - b.Chest_Out AS Pending, b.Short_In - b.Short_Out AS "
+             "Short, i.Per_Chest FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND "
+             "i.Code_It = b.Code_It WHERE b.Co_Code = ?",
+             {co})) {
+        SCOPED_TRACE(data::text(r.value("It_Code")).toStdString());
+        const qint64 chests = data::toInt(r.value("Pending"));
+        const Money shortKg = Money::fromVariant(r.value("Short"));
+        EXPECT_GE(chests, 0);
+        if (chests > 0)
+            EXPECT_FALSE(
+                (Money::fromVariant(r.value("Per_Chest")) * chests - shortKg).isNegative());
+    }
+
+    // Per consignment.
+    const auto consignments =
+        db().rows("SELECT Co_Year, Vch_No, Vch, Code_Ac FROM Consignment WHERE Co_Code = ?", {co});
+    ASSERT_GE(consignments.size(), 3u);
+    for (const QSqlRecord& c : consignments) {
+        const QString year = data::text(c.value("Co_Year"));
+        const qint64 no = data::toInt(c.value("Vch_No"));
+        SCOPED_TRACE(data::text(c.value("Vch")).toStdString());
+        const auto sale = vouchers::loadAccountSale(db(), co, year, no);
+        ASSERT_TRUE(sale.has_value());
+        const Money ledgerCredit = Money::fromVariant(db().scalar(
+            "SELECT CAST(COALESCE(SUM(Sign * Amt), 0) AS BIGINT) FROM Ledr_Data WHERE Co_Code = ? "
+            "AND Co_Year = ? AND Vch_No = ? AND Type IN (1, 2) AND Code_Ac = ?",
+            {co, year, no, c.value("Code_Ac")}));
+        EXPECT_EQ(vouchers::accountSaleTotals(*sale).total.toString(2).toStdString(),
+                  ledgerCredit.toString(2).toStdString());
+
+        const QString lots =
+            "SELECT Code_It FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?";
+        const QVariantList key{co, year, no};
+        const qint64 received = count(db(),
+                                      "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Consignment_Detl "
+                                      "WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                                      key);
+        const qint64 sold = count(db(),
+                                  "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Cstatus WHERE "
+                                  "Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND type = 0",
+                                  key);
+        const qint64 damaged = count(db(),
+                                     "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Cstatus WHERE "
+                                     "Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND type = 1",
+                                     key);
+        const qint64 carried = count(db(),
+                                     "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Cons_Detl_Part WHERE "
+                                     "Co_Code = ? AND Code_It IN (" +
+                                         lots + ")",
+                                     QVariantList{co} + key);
+        const qint64 inHand = count(db(),
+                                    "SELECT COALESCE(SUM(Chest_In - Chest_Out), 0) FROM Stok_Bal "
+                                    "WHERE Co_Code = ? AND Code_It IN (" +
+                                        lots + ")",
+                                    QVariantList{co} + key);
+        EXPECT_EQ(received, sold + damaged + carried + inHand)
+            << "sold " << sold << ", damaged " << damaged << ", carried " << carried << ", in hand "
+            << inHand;
+    }
+    EXPECT_EQ(ledgerBalance(db()), Money());
+
+    // The ledger rebuild gives the same consignor figures.
+    const auto before = db().rows(
+        "SELECT Co_Year, Vch_No, CAST(SUM(Sign * Amt) AS BIGINT) AS Amt FROM Ledr_Data WHERE "
+        "Co_Code = ? AND Type IN (1, 2) GROUP BY Co_Year, Vch_No ORDER BY Co_Year, Vch_No",
+        {co});
+    ASSERT_TRUE(ledger::repostLedger(db(), co).ok);
+    const auto after = db().rows(
+        "SELECT Co_Year, Vch_No, CAST(SUM(Sign * Amt) AS BIGINT) AS Amt FROM Ledr_Data WHERE "
+        "Co_Code = ? AND Type IN (1, 2) GROUP BY Co_Year, Vch_No ORDER BY Co_Year, Vch_No",
+        {co});
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(data::toInt(before[i].value("Amt")), data::toInt(after[i].value("Amt")));
+}
+
+QUILL_ON_BOTH_ENGINES(StockFlowsOnGeneratedBooks);
