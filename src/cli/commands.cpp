@@ -27,6 +27,7 @@ std::map<QString, CommandInfo>& commands() {
         registerYearEndCommands();
         registerBackupCommands();
         registerOpeningsCommands();
+        registerDeleteCommand();
         return true;
     }();
     (void)builtIn;

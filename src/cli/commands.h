@@ -46,6 +46,7 @@ void registerStockCommands();         // stock check, stock rebuild
 void registerYearEndCommands();       // year-end, merge
 void registerBackupCommands();        // backup, restore
 void registerOpeningsCommands();      // import openings, year add
+void registerDeleteCommand();         // delete
 
 // The application object of a run: a graphical one (without a screen) for a report to PDF.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);

@@ -26,9 +26,12 @@ class StockVouchers : public test::EngineTest {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
         seedMasters(db());
-        addPurchasedLot(db(), 1, "ABC-BOP-INV1-10.0", "10.0", 20, 2);
+        // Lots 1 and 5 with 5.0 kg of shortage a damage may charge.
+        addPurchasedLot(db(), 1, "ABC-BOP-INV1-10.0", "10.0", 20, 2, 1, "5.0");
         addPurchasedLot(db(), 2, "ABC-BOP-INV2-20.0", "20.0", 8, 2);
         addConsignedLot(db(), 5, "VAL-CTC-CN5-50.0", "50.0", 10);
+        db().exec("UPDATE Consignment_Detl SET T_Qty = ? WHERE Co_Code = 1 AND Code_It = 5",
+                  {money("5.0").toVariant()});
     }
 
     qint64 pending(int codeIt) {

@@ -99,6 +99,8 @@ struct StockWindows : ::testing::Test {
         };
         p.lines = {line("ABC", "BOP", "INV1", 10, "20.0", "10.00"),
                    line("XYZ", "CTC", "INV2", 8, "25.0", "12.00")};
+        // The first lot came 2.0 kg short: a damage may charge that much.
+        p.lines[0].Short = Money::val("2.0");
         ASSERT_TRUE(vouchers::savePurchase(db(), l, p, vouchers::PurchaseMode::Add).ok());
         // 5 chests of the first lot sold on bill "S1".
         vouchers::SalesBill b;

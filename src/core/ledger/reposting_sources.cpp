@@ -184,6 +184,17 @@ QString returnParty(bool broker) {
            kBrokerPosted;
 }
 
+// The sales-return lines of consigned lots whose consignment names its consignor, with a value
+// above 0: each debits the consignor and credits the return's account on its "RC" row.
+const char* kConsignedReturnLines =
+    "FROM Sales_Return_Detl d "
+    "JOIN Sales_Return s ON s.Co_Code = d.Co_Code AND s.Co_Year = d.Co_Year "
+    "AND s.Bill_No = d.Bill_No "
+    "JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+    "JOIN Consignment c ON c.Co_Code = d.Co_Code AND c.Co_Year = i.PCo_Year "
+    "AND c.Vch_No = i.PVch_No "
+    "WHERE d.Co_Code = ? AND i.Category = 0 AND COALESCE(c.Code_Ac, 0) <> 0 AND d.Amount > 0";
+
 // A return's parts, the reverse of a bill's, on the accounts the parameters name: a debit part
 // on the account's "SR" row (-1), a credit part (the brokerage, a net discount, a rounding
 // down) on its "RC" row (+1).
@@ -198,7 +209,9 @@ QString returnParts() {
            "SELECT s.Co_Code, s.Co_Year, s.Bill_Date AS Vch_Date1, " +
            account + " AS Code_Ac1, " + partAmount(kBrokerPosted) +
            " AS Part FROM Sales_Return s CROSS JOIN " + sides(8) +
-           " n WHERE s.Co_Code = ?) x WHERE x.Part <> 0";
+           " n WHERE s.Co_Code = ?) x WHERE x.Part <> 0 UNION ALL "
+           "SELECT 6, s.Co_Code, s.Co_Year, s.Bill_Date, s.Sl_Code, d.Amount, 1 " +
+           kConsignedReturnLines;
 }
 
 // ---- Consignments ----
@@ -252,7 +265,13 @@ QString consignments(Dialect d) {
         "c.Code_Ac, 'Consignment', '', d.Amount, 1, 0, '', "
         "CAST(NULL AS DATE), s.Sl_Code, 'CON_SAL' || " +
         ex::zeroPadded(d, "s.Bill_No", 6) + " " + kConsignedLines;
-    return freight + " UNION ALL " + accountSale + " UNION ALL " + consignors;
+    const QString returns =
+        "SELECT 2, d.Co_Code, c.Co_Year, c.Vch_No, c.Vch, s.Bill_Date, "
+        "c.Code_Ac, 'Consignment', '', d.Amount, -1, 0, '', "
+        "CAST(NULL AS DATE), s.Sl_Code, 'CON_SRT' || " +
+        ex::zeroPadded(d, "s.Bill_No", 6) + " " + kConsignedReturnLines;
+    return freight + " UNION ALL " + accountSale + " UNION ALL " + consignors + " UNION ALL " +
+           returns;
 }
 
 // What consignors were credited, debited to the sales account's "CS" row of the bill's month.
@@ -315,10 +334,13 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
         {L_Bkr_Cr, [] { return SourceQuery{salesParty(true)}; }},
         {L_Srt_Cr, [] { return SourceQuery{returnParty(false)}; }},
         {L_Bkr_Dr, [] { return SourceQuery{returnParty(true)}; }},
-        {Led_SrChg, [] { return SourceQuery{returnParts()}; }},
+        {Led_SrChg,
+         [] {
+             return SourceQuery{returnParts(), 2};
+         }},
         {Led_Con,
          [d] {
-             return SourceQuery{consignments(d), 3};
+             return SourceQuery{consignments(d), 4};
          }},
         {L_Con_Dr_Itm, [] { return SourceQuery{consignedLines()}; }},
         {L_Prt_Dr, [] { return SourceQuery{purchaseReturnSuppliers()}; }},

@@ -46,6 +46,9 @@ struct GeneratorOptions {
     // Stock damage, sales returns and purchase returns (each) after the trade; -1: a twentieth
     // of vouchersPerCompany, at least 1.
     int stockVouchersPerCompany = -1;
+    // The consignments' lots also go through damage, returns (one deleted), a sales bill
+    // changed below its sale and one deleted, before their account sales.
+    bool consignmentFlows = false;
     VoucherSink* sink = nullptr;  // none: the core saves
     // vouchersPerCompany 0 makes no vouchers of any kind.
     // Called after every voucher with (done, total).

@@ -8,6 +8,7 @@
 #include "vouchers/consignment.h"
 #include "vouchers/generator_parts.h"
 #include "vouchers/sales_store.h"
+#include "vouchers/stock_vouchers.h"
 
 namespace quill::vouchers::gen {
 
@@ -37,9 +38,24 @@ std::vector<qint64> consignors(data::Database& db) {
     return out;
 }
 
-// Sells `chests` of each row's lot (0: none) on one consignment bill.
-void sell(data::Database& db, const app::LoginInfo& login, const Masters& m, Random& r,
-          const Consignment& c, const std::vector<int>& chests, const QDate& date) {
+// The grid line of a row's lot.
+SalesLine rowLine(const Masters& m, const Consignment& c, const ConsignmentRow& row) {
+    SalesLine l;
+    l.Code_It = row.Code_It;
+    l.It_Code = c.Gard_Code + "-" + row.Grad_Code + "-" + row.Invoice + "-" + row.Kg.toString(1);
+    l.Code_Gard = c.Code_Gard;
+    l.Code_Grad = row.Code_Grad;
+    l.Gard_Name = c.Gard_Name;
+    for (const Garden& g : m.grades)
+        if (g.code == row.Code_Grad) l.Grad_Name = g.name;
+    l.Invoice = row.Invoice;
+    l.Per_Chest = row.Kg;
+    return l;
+}
+
+// Sells `chests` of each row's lot (0: none) on one consignment bill; returns the bill saved.
+SalesBill sell(data::Database& db, const app::LoginInfo& login, const Masters& m, Random& r,
+               const Consignment& c, const std::vector<int>& chests, const QDate& date) {
     SalesBill b;
     b.Vch = nextSalesVch(db, login.Co_Code, login.Co_Year);
     b.Bill_Date = date;
@@ -52,25 +68,83 @@ void sell(data::Database& db, const app::LoginInfo& login, const Masters& m, Ran
     b.Chl_Date = date;
     for (size_t i = 0; i < c.rows.size(); ++i) {
         if (chests[i] <= 0) continue;
-        const ConsignmentRow& row = c.rows[i];
-        SalesLine l;
-        l.Code_It = row.Code_It;
-        l.It_Code =
-            c.Gard_Code + "-" + row.Grad_Code + "-" + row.Invoice + "-" + row.Kg.toString(1);
-        l.Code_Gard = c.Code_Gard;
-        l.Code_Grad = row.Code_Grad;
-        l.Gard_Name = c.Gard_Name;
-        for (const Garden& g : m.grades)
-            if (g.code == row.Code_Grad) l.Grad_Name = g.name;
-        l.Invoice = row.Invoice;
-        l.Per_Chest = row.Kg;
+        SalesLine l = rowLine(m, c, c.rows[i]);
         l.Pkg = chests[i];
         l.Rate = r.amount(9000, 26000);
         b.lines.push_back(l);
     }
-    if (b.lines.empty()) return;
+    if (b.lines.empty()) return b;
     const auto saved = saveSalesBill(db, login, b, SalesMode::Add);
     if (!saved.ok()) fail(*saved.error);
+    return saved.saved;
+}
+
+// A damage of one chest of a row's lot: a claim on the consignment.
+void damage(data::Database& db, const app::LoginInfo& login, const Masters& m, Random& r,
+            const Consignment& c, size_t row, const QDate& date) {
+    StockDamage d;
+    d.Vch = nextDamageVch(db, login.Co_Code, login.Co_Year);
+    d.Vch_Date = date;
+    d.Category = 0;
+    d.Con_Vch = c.Vch;
+    d.Con_Vchno = c.Vch_No;
+    d.Ref_No = c.Cn_No;
+    d.Ref_Date = c.Cn_Date;
+    SalesLine l = rowLine(m, c, c.rows[row]);
+    l.Pkg = 1;
+    l.Rate = r.amount(9000, 26000);
+    d.lines = {l};
+    const auto saved = saveDamage(db, login, d, StockMode::Add, d.Vch);
+    if (!saved.ok()) fail(*saved.error);
+}
+
+// A return of one chest of a row's lot from the buyer of `bill`, naming it.
+qint64 giveBack(data::Database& db, const app::LoginInfo& login, const Masters& m,
+                const Consignment& c, size_t row, const SalesBill& bill, const QDate& date) {
+    SalesReturn ret;
+    ret.Vch = nextSalesReturnVch(db, login.Co_Code, login.Co_Year);
+    ret.Bill_Date = date;
+    ret.Code_Ac = bill.Code_Ac;
+    ret.Sl_Code = bill.Sl_Code;
+    ret.Category = bill.Category;
+    ret.ST_Prc = bill.ST_Prc;
+    ret.Chl_No = bill.Vch;
+    ret.Chl_Date = bill.Bill_Date;
+    ret.Duedays = bill.Duedays;
+    SalesLine l = rowLine(m, c, c.rows[row]);
+    l.Pkg = 1;
+    for (const SalesLine& sold : bill.lines)
+        if (sold.Code_It == l.Code_It) l.Rate = sold.Rate;
+    ret.lines = {l};
+    const auto saved = saveSalesReturn(db, login, ret, StockMode::Add, ret.Vch);
+    if (!saved.ok()) fail(*saved.error);
+    return saved.serial;
+}
+
+// A consignment sold out through every kind of stock voucher: all but one chest of the first
+// lot sold on bill 1, that chest damaged; a chest of the second lot back from the buyer, bill 1
+// cut by one chest of it (no lower than the return), a chest of the first lot back and the
+// return deleted, a bill of one chest deleted, the second lot's two chests sold on bill 2.
+void sellThroughEveryVoucher(data::Database& db, const app::LoginInfo& login, const Masters& m,
+                             Random& r, const Consignment& c, const QDate& arrival) {
+    std::vector<int> chests;
+    for (const ConsignmentRow& row : c.rows) chests.push_back(row.Pkg);
+    chests[0] -= 1;
+    SalesBill first = sell(db, login, m, r, c, chests, arrival.addDays(3));
+    damage(db, login, m, r, c, 0, arrival.addDays(4));
+    giveBack(db, login, m, c, 1, first, arrival.addDays(5));
+    for (SalesLine& l : first.lines)
+        if (l.Code_It == c.rows[1].Code_It) l.Pkg -= 1;
+    const auto changed = saveSalesBill(db, login, first, SalesMode::Change);
+    if (!changed.ok()) fail(*changed.error);
+    const qint64 back = giveBack(db, login, m, c, 0, changed.saved, arrival.addDays(6));
+    if (auto e = deleteSalesReturn(db, login, back)) fail(*e);
+    std::vector<int> one(c.rows.size(), 0), two(c.rows.size(), 0);
+    one[1] = 1;
+    two[1] = 2;
+    const SalesBill dropped = sell(db, login, m, r, c, one, arrival.addDays(6));
+    if (auto e = deleteSalesBill(db, login, dropped.Bill_No)) fail(*e);
+    sell(db, login, m, r, c, two, arrival.addDays(7));
 }
 
 void settle(data::Database& db, const app::LoginInfo& login, const QString& Co_Year, qint64 Vch_No,
@@ -133,13 +207,17 @@ int addConsignments(data::Database& db, const app::LoginInfo& login, const Maste
             part.push_back(row.Pkg / 2);
         }
         if (k % 2 == 0) {
-            sell(db, login, m, r, stored, all, arrival.addDays(5));
+            if (o.consignmentFlows)
+                sellThroughEveryVoucher(db, login, m, r, stored, arrival);
+            else
+                sell(db, login, m, r, stored, all, arrival.addDays(5));
             settle(db, login, login.Co_Year, stored.Vch_No, AccountSaleMode::Add,
                    arrival.addDays(10), r);
             continue;
         }
         // Part sold: Part A/c., then the new consignment's lots are sold and settled.
         sell(db, login, m, r, stored, part, arrival.addDays(5));
+        if (o.consignmentFlows) damage(db, login, m, r, stored, 0, arrival.addDays(6));
         settle(db, login, login.Co_Year, stored.Vch_No, AccountSaleMode::Part, arrival.addDays(10),
                r);
         const auto fresh = loadConsignment(

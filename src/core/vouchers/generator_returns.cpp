@@ -8,6 +8,7 @@
 #include "vouchers/generator_parts.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers::gen {
 
@@ -55,7 +56,9 @@ StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& lo
                 {co, year, source}));
             SalesLine l = lot.toLine();
             l.Pkg = r.between(1, std::min(2, lot.Pend_Qty));
-            l.Short = r.chance(50) ? Money() : Money::val("0.5");
+            // A shortage only out of what the lot has not yet charged.
+            const Money half = Money::val("0.5");
+            l.Short = r.chance(50) || lot.ShortQty < half ? Money() : half;
             l.Rate = r.amount(9000, 45000);
             d.lines = {l};
             const auto saved = saveDamage(db, login, d, StockMode::Add, d.Vch);
@@ -75,7 +78,8 @@ StockVoucherCounts addStockVouchers(data::Database& db, const app::LoginInfo& lo
                 "Code_It = ?), 0) - COALESCE((SELECT SUM(Chest_Qty) FROM Sales_Return_Detl WHERE "
                 "Co_Code = ? AND Code_It = ?), 0)",
                 {co, sold.Code_It, co, sold.Code_It}));
-            if (back < 1) continue;
+            // A lot of a consignment its account sale has closed comes back no more.
+            if (back < 1 || !closingAccountSale(db, co, sold.Code_It).isEmpty()) continue;
             SalesReturn ret;
             ret.Vch = nextSalesReturnVch(db, co, year);
             ret.Bill_Date = std::max(date, bill->Bill_Date);

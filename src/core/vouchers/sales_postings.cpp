@@ -131,6 +131,10 @@ QString consignorKey(qint64 billNo) {
     return "CON_SAL" + QString::number(billNo).rightJustified(6, '0');
 }
 
+QString consignorReturnKey(qint64 billNo) {
+    return "CON_SRT" + QString::number(billNo).rightJustified(6, '0');
+}
+
 void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& stored) {
     QVariantList params;
     const QString consignor = consignorRowsCondition(login, stored, &params);

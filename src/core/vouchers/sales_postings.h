@@ -48,6 +48,8 @@ inline constexpr const char* kConsignedSalesLetters = "CS";
 
 // Key of the consignor rows of a bill: "CON_SAL" + Bill_No as "000000".
 QString consignorKey(qint64 billNo);
+// Key of the consignor rows of a sales return: "CON_SRT" + Bill_No as "000000".
+QString consignorReturnKey(qint64 billNo);
 
 // Takes a stored bill out of the ledger, from the accounts it was posted to: its party, broker
 // and consignor rows, its parts of the "SL"/"SD" rows and its consigned value of the "CS" row

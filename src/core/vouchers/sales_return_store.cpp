@@ -94,6 +94,52 @@ ledger::MonthlyTotal partRow(const app::LoginInfo& login, const SalesBillPart& p
     return t;
 }
 
+// The stored lines of a return that bring back consigned lots whose consignment names its
+// consignor: each debits the consignor (the account sale loses the line) and credits the
+// return's account on its "RC" row.
+struct ConsignedLine {
+    QString Co_Year;  // the consignment's
+    qint64 Vch_No = 0;
+    QString Vch;
+    qint64 consignor = 0;
+    Money amount;
+};
+std::vector<ConsignedLine> consignedLines(data::Database& db, int Co_Code, const QString& Co_Year,
+                                          qint64 Bill_No) {
+    std::vector<ConsignedLine> out;
+    db.each(
+        "SELECT c.Co_Year, c.Vch_No, c.Vch, c.Code_Ac, d.Amount FROM Sales_Return_Detl d "
+        "JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+        "JOIN Consignment c ON c.Co_Code = d.Co_Code AND c.Co_Year = i.PCo_Year "
+        "AND c.Vch_No = i.PVch_No WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Bill_No = ? "
+        "AND i.Category = 0 AND COALESCE(c.Code_Ac, 0) <> 0 AND d.Amount > 0 ORDER BY d.sr_no",
+        {Co_Code, Co_Year, Bill_No}, [&](const QSqlQuery& q) {
+            out.push_back({data::text(q.value(0)), data::toInt(q.value(1)), data::text(q.value(2)),
+                           data::toInt(q.value(3)), Money::fromVariant(q.value(4))});
+        });
+    return out;
+}
+
+// The parts of a return on the monthly rows: those of a bill, and the consigned lines' value
+// as a credit of the return's account.
+std::vector<SalesBillPart> returnParts(data::Database& db, const SalesReturn& r,
+                                       const SalesParameterAccounts& parameters) {
+    std::vector<SalesBillPart> parts = salesBillParts(r, parameters);
+    Money consigned;
+    for (const ConsignedLine& l : consignedLines(db, r.Co_Code, r.Co_Year, r.Bill_No))
+        consigned += l.amount;
+    if (!consigned.isZero()) parts.push_back({0, r.Sl_Code, -consigned});
+    return parts;
+}
+
+// The consignor rows of a return carry the consignment's year and number; found by the
+// return's key within its year.
+QString consignorRows(const app::LoginInfo& login, qint64 Bill_No, QVariantList* params) {
+    *params << login.Co_Code << int(ledger::kConsignmentSale) << consignorReturnKey(Bill_No)
+            << data::dateValue(login.Op_Date) << data::dateValue(login.Cl_Date);
+    return "Co_Code = ? AND Type = ? AND Key = ? AND Vch_Date >= ? AND Vch_Date <= ?";
+}
+
 // The latest date of the month's other returns that have a part on the row of `part`.
 QDate latestOther(data::Database& db, const app::LoginInfo& login, const SalesReturn& stored,
                   const SalesBillPart& part, const SalesParameterAccounts& parameters) {
@@ -108,7 +154,7 @@ QDate latestOther(data::Database& db, const app::LoginInfo& login, const SalesRe
     for (qint64 no : others) {
         const auto other = loadHeader(db, login.Co_Code, login.Co_Year, no);
         if (!other) continue;
-        for (const SalesBillPart& p : salesBillParts(*other, parameters))
+        for (const SalesBillPart& p : returnParts(db, *other, parameters))
             if (p.Code_Ac == part.Code_Ac && p.amount.isNegative() == part.amount.isNegative())
                 return other->Bill_Date;
     }
@@ -119,8 +165,11 @@ QDate latestOther(data::Database& db, const app::LoginInfo& login, const SalesRe
 void removePostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& stored) {
     db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
             {login.Co_Code, login.Co_Year, int(ledger::kSalesReturn), stored.Bill_No});
+    QVariantList params;
+    const QString consignor = consignorRows(login, stored.Bill_No, &params);
+    db.exec("DELETE FROM Ledr_Data WHERE " + consignor, params);
     const SalesParameterAccounts parameters = readSalesParameters(db);
-    for (const SalesBillPart& part : salesBillParts(stored, parameters)) {
+    for (const SalesBillPart& part : returnParts(db, stored, parameters)) {
         if (part.Code_Ac == 0) continue;
         ledger::subtractFromMonthlyTotal(db, partRow(login, part, stored.Bill_Date),
                                          part.amount.abs(), false,
@@ -157,8 +206,27 @@ void writePostings(data::Database& db, const app::LoginInfo& login, const SalesR
         broker.P_Code = parameters[8];
         posting.row(broker);
     }
-    for (const SalesBillPart& part : salesBillParts(r, parameters))
+    for (const SalesBillPart& part : returnParts(db, r, parameters))
         posting.monthly(partRow(login, part, r.Bill_Date), part.amount.abs());
+    for (const ConsignedLine& l : consignedLines(db, r.Co_Code, r.Co_Year, r.Bill_No)) {
+        ledger::PostingRow row;
+        row.Type = ledger::kConsignmentSale;
+        row.Co_Code = login.Co_Code;
+        row.Co_Year = l.Co_Year;
+        row.Vch_No = l.Vch_No;
+        row.Vch = l.Vch;
+        row.Vch_Date = r.Bill_Date;
+        row.Code_Ac = l.consignor;
+        row.Description = "Consignment";
+        row.Description1 = "";
+        row.Amt = l.amount;
+        row.Sign = ledger::kDebit;
+        row.Cr_Days = 0;
+        row.Bill_No = "";
+        row.P_Code = r.Sl_Code;
+        row.Key = consignorReturnKey(r.Bill_No);
+        posting.row(row);
+    }
     posting.post(db);
 }
 
@@ -204,6 +272,18 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
           std::tuple{r.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
           std::tuple{r.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
         if (auto e = data::outOfRange(value, rr, caption, field)) return e;
+    return std::nullopt;
+}
+
+// A stored return of a lot whose consignment an account sale has closed stays as it is.
+std::optional<data::Refusal> closedLots(data::Database& db, const app::LoginInfo& login,
+                                        const SalesReturn& stored) {
+    for (const SalesLine& l : stored.lines) {
+        const QString acNo = closingAccountSale(db, login.Co_Code, l.Code_It);
+        if (!acNo.isEmpty())
+            return data::Refusal::of(Kind::Referenced, accountSaleDoneMessage(l.It_Code, acNo),
+                                     "txt_Vch");
+    }
     return std::nullopt;
 }
 
@@ -356,6 +436,8 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                        {login.Co_Code, r.Chl_No.trimmed()}))
             data::refuse("Sales Bill Not Found", "txt_Chl_No");
 
+        if (stored)
+            if (auto e = closedLots(db, login, *stored)) data::refuse(*e);
         const std::set<qint64> codes = stock::lotCodes(r.lines);
         std::map<qint64, stock::Lot> lots = stock::readLots(db, login.Co_Code, codes);
         std::map<qint64, qint64> left =
@@ -368,6 +450,15 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                 lot->second.consigned() != consignment)
                 data::refuse("Item Not Found", "Item Code", index[i]);
             stock::fillFromLot(l, lot->second);
+            if (consignment) {
+                const QString acNo = closingAccountSale(db, login.Co_Code, l.Code_It);
+                if (!acNo.isEmpty())
+                    data::refuse(data::Refusal::of(Kind::Referenced,
+                                                   accountSaleDoneMessage(l.It_Code, acNo),
+                                                   "Item Code", index[i]));
+            }
+            if (l.Per_Chest * int64_t(l.Pkg) - l.Short <= Money())
+                data::refuse("Net Kg Must Be More Than 0", "Short", index[i]);
             qint64& back = left[l.Code_It];
             l.Pending = int(back);
             if (l.Pkg > back)
@@ -480,6 +571,7 @@ std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::Lo
                    {login.Co_Code, login.Co_Year, Bill_No});
     const auto stored = loadSalesReturn(db, login.Co_Code, login.Co_Year, Bill_No);
     if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
+    if (auto e = closedLots(db, login, *stored)) return e;
     try {
         removePostings(db, login, *stored);
         stock::deleteLines(db, "Sales_Return_Detl", "Bill_No", key(*stored));

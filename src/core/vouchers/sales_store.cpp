@@ -213,6 +213,9 @@ std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo&
         if (l.Per_Chest <= Money())
             return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
         if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", index[i])) return e;
+        // The shortage against the lot's own kg (the line may have come with another).
+        if (l.Per_Chest * int64_t(l.Pkg) - l.Short.roundHalfEven(1) <= Money())
+            return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", index[i], "Short");
 
         int& left = available[l.Code_It];
         l.Pending = left;
@@ -221,6 +224,85 @@ std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo&
                              "Pkg");
         if (auto e = checkChests(l.Pkg, left, index[i])) return e;
         left -= l.Pkg;
+    }
+    return std::nullopt;
+}
+
+// Chests of the stored bill's lots that came back on sales returns: the bill may not keep
+// fewer of a lot than a return naming it (its challan) brought back, nor leave the company's
+// sales of a lot below its returns (that would make chests out of nothing). `kept` gives what
+// the bill keeps of each lot (nothing: the bill is deleted); `index` the lines as the user sees
+// them (empty on delete).
+std::optional<data::Refusal> checkReturnsKept(data::Database& db, const app::LoginInfo& login,
+                                              const SalesBill& stored, const SalesBill* kept,
+                                              const std::vector<int>& index) {
+    // The returns that name this bill: their challan is its number, in its year or, when
+    // their own year has no such bill, in any.
+    const QString naming =
+        "FROM Sales_Return r WHERE r.Co_Code = ? AND TRIM(r.Chl_No) = ? AND (r.Co_Year = ? OR "
+        "NOT EXISTS (SELECT 1 FROM Sales x WHERE x.Co_Code = r.Co_Code AND "
+        "x.Co_Year = r.Co_Year AND x.Vch = TRIM(r.Chl_No)))";
+    const QVariantList namingParams{login.Co_Code, stored.Vch.trimmed(), stored.Co_Year};
+    std::map<qint64, int> had, keeps;
+    for (const SalesLine& l : stored.lines) had[l.Code_It] += l.Pkg;
+    if (kept)
+        for (const SalesLine& l : kept->lines) keeps[l.Code_It] += l.Pkg;
+    for (const auto& [lot, chests] : had) {
+        const int now = keeps.count(lot) ? keeps[lot] : 0;
+        if (now >= chests) continue;
+        QString namedVch;
+        qint64 named = 0;
+        db.each(
+            "SELECT r.Vch, (SELECT COALESCE(SUM(d.Chest_Qty), 0) FROM Sales_Return_Detl d "
+            "WHERE d.Co_Code = r.Co_Code AND d.Co_Year = r.Co_Year AND d.Bill_No = r.Bill_No "
+            "AND d.Code_It = ?) " +
+                naming + " ORDER BY r.Co_Year, r.Bill_No",
+            QVariantList{lot} + namingParams, [&](const QSqlQuery& q) {
+                const qint64 back = data::toInt(q.value(1));
+                if (back > 0 && namedVch.isEmpty()) namedVch = data::text(q.value(0));
+                named += back;
+            });
+        const qint64 sold = data::toInt(db.scalar(
+            "SELECT COALESCE(SUM(Chest_Qty), 0) FROM Sales_Detl WHERE Co_Code = ? AND Code_It = ?",
+            {login.Co_Code, lot}));
+        const qint64 back = data::toInt(
+            db.scalar("SELECT COALESCE(SUM(Chest_Qty), 0) FROM Sales_Return_Detl WHERE Co_Code = "
+                      "? AND Code_It = ?",
+                      {login.Co_Code, lot}));
+        const qint64 byOthers = back - (sold - chests);
+        const qint64 least = std::max(named, byOthers);
+        if (now >= least) continue;
+        QString returnVch = namedVch;
+        qint64 returned = named;
+        if (byOthers > named || returnVch.isEmpty()) {
+            returnVch = data::text(db.scalar(
+                "SELECT r.Vch FROM Sales_Return r JOIN Sales_Return_Detl d ON d.Co_Code = "
+                "r.Co_Code AND d.Co_Year = r.Co_Year AND d.Bill_No = r.Bill_No WHERE r.Co_Code = "
+                "? AND d.Code_It = ? ORDER BY r.Bill_Date DESC, r.Co_Year DESC, r.Bill_No DESC",
+                {login.Co_Code, lot}));
+            returned = byOthers;
+        }
+        const QString itCode =
+            data::text(db.scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                                 {login.Co_Code, lot}));
+        const QString head =
+            QString("Lot %1: %2 Chests Returned On %3, ").arg(itCode).arg(returned).arg(returnVch);
+        if (!kept)
+            return headerError(Kind::Referenced, head + "You Can`t Delete This Record", "txt_Vch");
+        int line = -1;
+        for (size_t i = 0; i < kept->lines.size(); ++i)
+            if (kept->lines[i].Code_It == lot) line = index.empty() ? int(i) : index[i];
+        return data::Refusal::of(Kind::Invalid,
+                                 head + QString("Pkg Cannot Be Less Than %1").arg(least),
+                                 line < 0 ? "MSF1" : "Pkg", line);
+    }
+    if (!kept) {
+        const QString namer = data::text(db.scalar("SELECT MIN(r.Vch) " + naming, namingParams));
+        if (!namer.isEmpty())
+            return headerError(
+                Kind::Referenced,
+                QString("Sales Return %1 Names This Bill, You Can`t Delete This Record").arg(namer),
+                "txt_Vch");
     }
     return std::nullopt;
 }
@@ -358,6 +440,8 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
         bill.Vch = number.value();
 
         if (auto e = checkLots(db, login, bill, index, storedLots)) return refuse(*e);
+        if (stored)
+            if (auto e = checkReturnsKept(db, login, *stored, &bill, index)) return refuse(*e);
 
         const SalesTotals totals = computeSalesTotals(bill);
         if (totals.tooLarge)
@@ -454,6 +538,7 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
                   "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Bill_No = ? AND c.Ac_No <> ''",
                   {login.Co_Code, login.Co_Year, Bill_No}))
         return cannot;
+    if (auto e = checkReturnsKept(db, login, *stored, nullptr, {})) return e;
     try {
         removeSalesPostings(db, login, *stored);
         db.exec(lineTable().deleteSql(), billKey(*stored));

@@ -118,19 +118,74 @@ bool closedConsignment(data::Database& db, const app::LoginInfo& login, qint64 s
 
 // The damage's value as the consignment's claim and line 1001 of its account sale.
 void writeClaim(data::Database& db, const app::LoginInfo& login, qint64 consignment, Money amount) {
+    const bool none = amount <= Money();
     db.exec(
         "UPDATE Consignment SET Claim = ?, Cl_Codeac = ? WHERE Co_Code = ? AND Co_Year = ? AND "
         "Vch_No = ?",
-        {amount.toVariant(), kClaimAccount, login.Co_Code, login.Co_Year, consignment});
+        {(none ? Money() : amount).toVariant(), none ? 0 : kClaimAccount, login.Co_Code,
+         login.Co_Year, consignment});
     db.exec(
         "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND "
-        "Sr_No > 1000",
+        "Sr_No > 1000 AND Sign1 = 'Y'",
         {login.Co_Code, login.Co_Year, consignment});
-    db.exec(
-        "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, Sign, "
-        "Sign1) VALUES (?, ?, ?, 1001, ?, ?, 'A', 'Y')",
-        {login.Co_Code, login.Co_Year, consignment, kClaimAccount, amount.toVariant()});
+    if (!none)
+        db.exec(
+            "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, Sign, "
+            "Sign1) VALUES (?, ?, ?, 1001, ?, ?, 'A', 'Y')",
+            {login.Co_Code, login.Co_Year, consignment, kClaimAccount, amount.toVariant()});
     postConsignmentCharges(db, login.Co_Code, login.Co_Year, consignment);
+}
+
+// The consignment's claim is the sum of its damages: a damage adds its amount (`delta` > 0)
+// and takes it back out on change or delete (`delta` < 0).
+void moveClaim(data::Database& db, const app::LoginInfo& login, qint64 consignment, Money delta) {
+    if (delta.isZero()) return;
+    const Money claim = Money::fromVariant(
+        db.scalar("SELECT Claim FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                  {login.Co_Code, login.Co_Year, consignment}));
+    writeClaim(db, login, consignment, claim + delta);
+}
+
+// The whole amount of a stored damage, from its stored lines.
+Money storedAmount(data::Database& db, const StockDamage& d) {
+    return wholeAmountHalfUp(Money::fromVariant(
+        db.scalar("SELECT CAST(SUM(Amount) AS BIGINT) FROM Stok_Aduj_Detl WHERE Co_Code = ? AND "
+                  "Co_Year = ? AND Vch_No = ?",
+                  {d.Co_Code, d.Co_Year, d.Vch_No})));
+}
+
+// Refuses a damage of a lot whose consignment an account sale has closed (its claim would
+// change an issued account sale).
+void refuseClosedLots(data::Database& db, const app::LoginInfo& login,
+                      const std::vector<SalesLine>& lines, const QString& field,
+                      const std::vector<int>& index) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString acNo = closingAccountSale(db, login.Co_Code, lines[i].Code_It);
+        if (!acNo.isEmpty())
+            data::refuse(data::Refusal::of(Kind::Referenced,
+                                           accountSaleDoneMessage(lines[i].It_Code, acNo), field,
+                                           index.empty() ? -1 : index[i]));
+    }
+}
+
+// After the lines are written: a damage's shortage may not take a lot's uncharged shortage
+// below zero.
+void refuseShortBelowZero(data::Database& db, const app::LoginInfo& login,
+                          const std::vector<SalesLine>& lines, const std::vector<int>& index) {
+    std::map<qint64, Money> ownShort;
+    for (const SalesLine& l : lines) ownShort[l.Code_It] += l.Short;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SalesLine& l = lines[i];
+        if (l.Short <= Money()) continue;
+        const Money left = Money::fromVariant(
+            db.scalar("SELECT Short_In - Short_Out FROM Stok_Bal WHERE Co_Code = ? AND Code_It = ?",
+                      {login.Co_Code, l.Code_It}));
+        if (!left.isNegative()) continue;
+        const Money had = left + ownShort[l.Code_It];
+        data::refuse(QString("Lot %1: Short Cannot Be More Than The Lot's Shortage (%2)")
+                         .arg(l.It_Code, (had.isNegative() ? Money() : had).toString(1)),
+                     "Short", index[i]);
+    }
 }
 
 }  // namespace
@@ -323,6 +378,8 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                 data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
         }
         const bool consignment = d.consignment();
+        if (stored && stored->consignment())
+            refuseClosedLots(db, login, stored->lines, "txt_Vch", {});
         if (!db.exists(QString("SELECT 1 FROM %1 WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?")
                            .arg(consignment ? "Consignment" : "Purchase"),
                        {login.Co_Code, login.Co_Year, d.Con_Vchno}))
@@ -346,6 +403,8 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                 lot->second.consigned() != consignment)
                 data::refuse("Item Not Found In Pending Items", "Item Code", index[i]);
             stock::fillFromLot(l, lot->second);
+            if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
+                data::refuse("Net Kg Must Be More Than 0", "Short", index[i]);
             qint64& left = available[l.Code_It];
             l.Pending = int(left);
             if (l.Pkg > left)
@@ -353,6 +412,7 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                              "Pkg", index[i]);
             left -= l.Pkg;
         }
+        if (consignment) refuseClosedLots(db, login, d.lines, "Item Code", index);
 
         const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
         const QString highest = data::lockSeries(db, s);
@@ -367,6 +427,7 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
         d.Vch = number.value();
 
         const DamageTotals totals = computeDamageTotals(d);
+        const Money storedClaim = stored ? storedAmount(db, *stored) : Money();
         qint64 proposed = d.Vch_No;
         if (mode == StockMode::Add) {
             proposed = stock::insertUnderFreeSerial(
@@ -389,7 +450,9 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
                                    return data::Refusal::invalid(morethanPendingMessage(itCode, 0),
                                                                  "Pkg");
                                });
-        if (consignment) writeClaim(db, login, d.Con_Vchno, totals.voucherAmount);
+        refuseShortBelowZero(db, login, d.lines, index);
+        if (stored && stored->consignment()) moveClaim(db, login, stored->Con_Vchno, -storedClaim);
+        if (consignment) moveClaim(db, login, d.Con_Vchno, totals.voucherAmount);
         work.commit();
         if (d.Vch_No != proposed)
             result.notices << movedNotice(QString::number(proposed), QString::number(d.Vch_No));
@@ -427,8 +490,10 @@ std::optional<data::Refusal> deleteDamage(data::Database& db, const app::LoginIn
     if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
     if (closedConsignment(db, login, Vch_No))
         return data::Refusal::of(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
+    const Money claim = storedAmount(db, *stored);
     stock::deleteLines(db, "Stok_Aduj_Detl", "Vch_No", key(*stored));
     db.exec(headerTable().deleteSql(), key(*stored));
+    if (stored->consignment()) moveClaim(db, login, stored->Con_Vchno, -claim);
     data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
     work.commit();
     return std::nullopt;

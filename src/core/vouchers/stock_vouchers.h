@@ -133,14 +133,16 @@ std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const Q
 std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Vch_No);
 
-// Saves a damage: header and lines; for a consignment the damage's value becomes the
-// consignment's claim (on the claim account 4, posted again with its freight) and line 1001
-// of its account sale. Add: d.Vch_No is the proposed serial (0: the next); `proposedVch` as for
-// the sales bill.
+// Saves a damage: header and lines; for a consignment the damage's value is added to the
+// consignment's claim (the sum of its damages, on the claim account 4, posted again with its
+// freight) and to line 1001 of its account sale. Refused when a lot's consignment is closed by
+// an account sale, and when its shortage would take the lot's uncharged shortage below zero. Add:
+// d.Vch_No is the proposed serial (0: the next); `proposedVch` as for the sales bill.
 StockSaveResult saveDamage(data::Database& db, const app::LoginInfo& login, const StockDamage& d,
                            StockMode mode, const QString& proposedVch = QString());
 // Deletes a damage ("You Can`t Delete This Record" when one of its lots belongs to a
-// consignment an account sale has closed). The consignment's claim stays as it is.
+// consignment an account sale has closed). A consignment damage takes its amount back out of
+// the consignment's claim and the consignor's credit.
 std::optional<data::Refusal> deleteDamage(data::Database& db, const app::LoginInfo& login,
                                           qint64 Vch_No);
 

@@ -45,6 +45,19 @@ void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int
     }
 }
 
+QString closingAccountSale(data::Database& db, int Co_Code, qint64 Code_It) {
+    return data::text(db.scalar(
+        "SELECT MAX(c.Ac_No) FROM Item_Mast i JOIN Con_Status c ON c.Co_Code = i.Co_Code AND "
+        "c.Co_Year = i.PCo_Year AND c.Vch_No = i.PVch_No WHERE i.Co_Code = ? AND i.Code_It = ? "
+        "AND i.Category = 0 AND COALESCE(c.Ac_No, '') <> ''",
+        {Co_Code, Code_It}));
+}
+
+QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No) {
+    return QString("Lot %1: Account Sale %2 Already Done for This Consignment Stock")
+        .arg(itCode, Ac_No.trimmed());
+}
+
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field) {
     if (!date.isValid() || date < login.Op_Date || date > login.Cl_Date)
         data::refuse("Voucher Date Must Be Within The Year " +

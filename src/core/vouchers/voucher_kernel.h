@@ -64,6 +64,12 @@ struct LotLine {
 void checkChestsKept(data::Database& db, int Co_Code, const std::map<qint64, int>& given,
                      const std::function<LotLine(qint64)>& where);
 
+// The number (Ac_No) of the account sale that closed the consignment a lot came in on; empty
+// while the consignment is open or the lot is not a consigned one.
+QString closingAccountSale(data::Database& db, int Co_Code, qint64 Code_It);
+// "Lot <code>: Account Sale <number> Already Done for This Consignment Stock"
+QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No);
+
 // Refuses a date outside the login's year: "Voucher Date Must Be Within The Year <op> To <cl>".
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field);
 
