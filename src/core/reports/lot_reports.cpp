@@ -209,12 +209,17 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
     const auto rows = db.rows(
         "SELECT x.Code_It, x.Typ, x.Sign, x.V_Date, x.V_Year, x.V_No, x.V_Vch, x.Chests, "
         "x.Short, x.Other, a.Ac_Name, i.It_Code, i.Per_Chest, i.Invoice, i.PVch_Date, "
-        "g.Gard_Name, d.Grad_Name FROM (" +
+        "g.Gard_Name, d.Grad_Name, oc.Vch AS Con_Vch, op.Vch AS Pur_Vch FROM (" +
             branches.join(QStringLiteral(" UNION ALL ")) +
             ") x JOIN Item_Mast i ON i.Co_Code = x.Co_Code AND i.Code_It = x.Code_It "
             "LEFT JOIN Acct_Mast a ON a.Code_Ac = x.Party_Ac "
             "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
             "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+            // The voucher that brought the lot in: its consignment or its purchase.
+            "LEFT JOIN Consignment oc ON i.Category = 0 AND oc.Co_Code = i.Co_Code AND "
+            "oc.Co_Year = i.PCo_Year AND oc.Vch_No = i.PVch_No "
+            "LEFT JOIN Purchase op ON i.Category <> 0 AND op.Co_Code = i.Co_Code AND "
+            "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No "
             "ORDER BY i.It_Code, i.PVch_Date, x.Code_It, x.V_Date, x.Sign DESC, x.Typ, x.V_Vch",
         params);
 
@@ -231,6 +236,10 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
             heading = name(row, "It_Code") + "  " + name(row, "Gard_Name") + " " +
                       name(row, "Grad_Name") + "  Inv. " + name(row, "Invoice") + "  " +
                       perChest.toString(1) + " Kg/Chest";
+            if (const QString c = name(row, "Con_Vch"); !c.isEmpty())
+                heading += "  Consignment " + c;
+            else if (const QString p = name(row, "Pur_Vch"); !p.isEmpty())
+                heading += "  Purchase " + p;
         }
         const QString type = name(row, "Typ");
         const qint64 n = data::toInt(row.value("Chests"));
