@@ -245,6 +245,14 @@ TEST_P(LotReportsTest, StockAgeingSlotsTheLotsInHand) {
               QStringList{"CN02 11-05-2004 10-04-2004 112 4 3"});
     r.openDays = 112;
     EXPECT_TRUE(reports::openConsignmentRows(db(), r).rows.empty());
+
+    // Slot limits must rise: the refusal names the box that does not.
+    r.variant = "Lots";
+    r.ageDays = {30, 60, 60, 180};
+    const auto refused = reports::runReport(db(), r);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.refusal.message, "Please Enter Proper Age Slots...");
+    EXPECT_EQ(refused.refusal.field, "TAgeDay3");
 }
 
 QUILL_ON_BOTH_ENGINES(LotReportsTest);

@@ -42,6 +42,19 @@ Refusal checkItemRange(const ReportContext& c) {
     return {};
 }
 
+// The ageing's slot limits rise from 0 or more; the open days are 0 or more.
+Refusal checkAgeDays(const ReportContext& c) {
+    const auto& days = c.request.ageDays;
+    for (int i = 0; i < 4; ++i)
+        if (days[size_t(i)] < 0 || (i > 0 && days[size_t(i)] <= days[size_t(i - 1)]))
+            return Refusal::invalid(QStringLiteral("Please Enter Proper Age Slots..."),
+                                    QStringLiteral("TAgeDay%1").arg(i + 1));
+    if (c.request.openDays < 0)
+        return Refusal::invalid(QStringLiteral("Please Enter Proper Age Slots..."),
+                                QStringLiteral("TOpenDays"));
+    return {};
+}
+
 // What each movement is called on a lot's trace.
 QString movementText(const QString& type, const QString& other) {
     if (type == QLatin1String("OP")) return QStringLiteral("Opening Stock");
@@ -463,6 +476,7 @@ std::vector<ReportDefinition> lotReports() {
     ageing.variant = QStringLiteral("Lots");
     ageing.layout = stockAgeingLayout;
     ageing.rows = [](const ReportContext& c) { return stockAgeingRows(c.db, c.request); };
+    ageing.check = checkAgeDays;
     ageing.formulas = [](const ReportContext& c, Formulas& f) {
         f.Title = "Stock Ageing As On " + dmySlash(c.request.fromDate);
     };
@@ -473,6 +487,7 @@ std::vector<ReportDefinition> lotReports() {
     open.variant = QStringLiteral("Open Consignments");
     open.layout = openConsignmentLayout;
     open.rows = [](const ReportContext& c) { return openConsignmentRows(c.db, c.request); };
+    open.check = checkAgeDays;
     open.formulas = [](const ReportContext& c, Formulas& f) {
         f.Title = QStringLiteral("Consignments Open Over %1 Days As On ").arg(c.request.openDays) +
                   dmySlash(c.request.fromDate);

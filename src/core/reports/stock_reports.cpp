@@ -682,8 +682,8 @@ CodeRange codeRangeOf(const QString& code) {
         {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
         {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
         {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items},
-        {"CRNT", CodeRange::Documents},     {"DBNT", CodeRange::Documents},
-        {"PGWISESUM", CodeRange::Accounts}};
+        {"LOTTRACE", CodeRange::Items},     {"CRNT", CodeRange::Documents},
+        {"DBNT", CodeRange::Documents},     {"PGWISESUM", CodeRange::Accounts}};
     const auto it = ranges.find(code);
     return it == ranges.end() ? CodeRange::None : it->second;
 }
