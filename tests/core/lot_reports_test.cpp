@@ -219,6 +219,24 @@ TEST_P(LotReportsTest, LotTraceFollowsALotIntoTheLotItBecame) {
     EXPECT_EQ(refused.refusal.message, "Please Enter Proper Code Range...");
 }
 
+// The stock ledger names the consignment a Part A/c. carried a lot's chests into, and the one
+// the new lot's chests came from; its lines open their vouchers.
+TEST_P(LotReportsTest, StockLedgerShowsTheCarry) {
+    auto r = request("STKL");
+    r.variant = "Range";
+    r.itemFrom = r.itemTo = "VAL-CTC-V201-20.0";
+    const auto set = reports::stockLedgerRows(db(), r);
+    const QStringList lines = linesOf(set, {"Date", "Particulars", "Vch", "In", "Out"});
+    EXPECT_EQ(lines,
+              (QStringList{"10-04-2004 Consignment CN01 10 0", "22-04-2004 Sales S2 0 6",
+                           "02-05-2004 Sales S3 0 2", "10-05-2004 Carried to CN02 CN01 0 2",
+                           "11-05-2004 Brought from CN01 CN02 2 0", "20-05-2004 Sales S4 0 1"}))
+        << text(lines);
+    EXPECT_EQ(set.rows[1].link.Type, ledger::kSales);
+    EXPECT_EQ(set.rows[1].link.Vch, "S2");
+    EXPECT_EQ(set.rows[3].link.Type, ledger::kConsignmentSale);
+}
+
 // On 31-07-2004: F (20-07) 11 days, E (15-06) 46, X2 and Y2 (carried; CN01 arrived 10-04) 112,
 // A and B (05-04) 117.
 TEST_P(LotReportsTest, StockAgeingSlotsTheLotsInHand) {
