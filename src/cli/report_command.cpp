@@ -33,6 +33,7 @@ const QString kOptions = QStringLiteral(
     "         --copies N (printed documents), --item-from CODE --item-to CODE,\n"
     "         --rate Effective|Master, --source Purc|Consig|All,\n"
     "         --kind RD|OGS|All (stock statement),\n"
+    "         --age-days A,B,C,D --open-days N (stock ageing),\n"
     "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
@@ -58,6 +59,7 @@ struct Options {
     QString freeDays, creditRate, debitRate, perDays;
     QString copies;
     QString itemFrom, itemTo, rate, source, kind;
+    QString ageDays, openDays;  // stock ageing
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -91,7 +93,9 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--item-to", &Options::itemTo},
                                                           {"--rate", &Options::rate},
                                                           {"--source", &Options::source},
-                                                          {"--kind", &Options::kind}};
+                                                          {"--kind", &Options::kind},
+                                                          {"--age-days", &Options::ageDays},
+                                                          {"--open-days", &Options::openDays}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -248,6 +252,18 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.rateFlag = o.rate;
     if (!o.source.isEmpty()) r.stockSource = o.source;
     if (!o.kind.isEmpty()) r.stockKind = o.kind;
+    if (!o.ageDays.isEmpty()) {
+        const QStringList parts = o.ageDays.split(',');
+        bool ok = parts.size() == 4;
+        for (int i = 0; ok && i < 4; ++i) r.ageDays[size_t(i)] = parts[i].trimmed().toInt(&ok);
+        for (int i = 1; ok && i < 4; ++i) ok = r.ageDays[size_t(i)] > r.ageDays[size_t(i - 1)];
+        if (!ok || r.ageDays[0] < 0) return "Give --age-days as four rising numbers: 30,60,90,180";
+    }
+    if (!o.openDays.isEmpty()) {
+        bool ok = false;
+        r.openDays = o.openDays.trimmed().toInt(&ok);
+        if (!ok || r.openDays < 0) return "Bad number for --open-days: " + o.openDays;
+    }
     r.filePath = o.out.isEmpty() ? QStringLiteral("-") : o.out;
     // A report for the screen and the printer only (the interest statement) gives its text
     // as the screen would show it; a printed document its printed bytes.

@@ -21,7 +21,7 @@ int count(MenuAction action) {
 
 TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     const auto& all = app::menuCatalogue();
-    EXPECT_EQ(all.size(), 126u);
+    EXPECT_EQ(all.size(), 128u);
     QSet<QString> seen;
     for (const auto& e : all) {
         EXPECT_FALSE(seen.contains(e.name)) << e.name.toStdString();
@@ -106,11 +106,11 @@ class AppMenuMast : public test::EngineTest {};
 
 TEST_P(AppMenuMast, SeedsOneRowPerEntryOnce) {
     ASSERT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 0);
-    EXPECT_EQ(app::seedMenuMast(db()), 113);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 113);
+    EXPECT_EQ(app::seedMenuMast(db()), 115);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 115);
     // A second start adds nothing.
     EXPECT_EQ(app::seedMenuMast(db()), 0);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 113);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 115);
 
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menu_Name = '-'"));
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menuid LIKE 'M8%'"));

@@ -40,7 +40,7 @@ QStringList linesOf(const reports::RowSet& set, const QStringList& fields) {
         QStringList cells;
         for (const QString& f : fields) {
             const auto& v = row.values[size_t(set.index(f))];
-            if (f == QLatin1String("Date"))
+            if (f == QLatin1String("Date") || v.type() == reports::ValueType::Date)
                 cells << v.asDate().toString("dd-MM-yyyy");
             else if (f == QLatin1String("Lot") || f == QLatin1String("Period"))
                 cells << v.asText();

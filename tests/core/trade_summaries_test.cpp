@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/posting.h"
 #include "reports/report_run.h"
 #include "reports/stock_reports.h"
 #include "support/stock_books.h"
@@ -153,10 +154,16 @@ TEST_P(TradeSummariesTest, PurchaseToSaleLotsAndTheirSales) {
     reports::ReportRequest r = request("PTOS");
     r.codeFrom = "1";
     r.codeTo = "1";
-    EXPECT_EQ(linesOf(reports::purchaseToSaleRows(db(), r),
-                      {"Lot", "Bought", "Party", "Chests", "Net_Kg", "Pending"}),
-              (QStringList{"AR/101 20.0 SHREE TEA HOUSE 8.0 239.5 11.0", "DOOARS TEA MART 2.0 60.0",
-                           "CT/55 10.0 SHREE TEA HOUSE 4.0 100.0 6.0"}));
+    EXPECT_EQ(
+        linesOf(reports::purchaseToSaleRows(db(), r),
+                {"Lot", "Bought", "Party", "Chests", "Net_Kg", "Pending"}),
+        (QStringList{"AR/101 20.0 SHREE TEA HOUSE 8.0 239.5 11.0", "DOOARS TEA MART 2.0 60.0",
+                     "DOOARS TEA MART -1.0 -30.0", "CT/55 10.0 SHREE TEA HOUSE 4.0 100.0 6.0"}));
+    // The sales return comes back beside the sales, under its own number: 20 - 8 - 2 + 1 = 11.
+    const auto set = reports::purchaseToSaleRows(db(), r);
+    ASSERT_EQ(set.rows.size(), 4u);
+    EXPECT_EQ(set.rows[2].values[size_t(set.index("Particulars"))].asText(), "Sales Return");
+    EXPECT_EQ(set.rows[2].link.Type, ledger::kSalesReturn);
     r.fromDate = QDate(2003, 4, 11);  // purchase 1 is of the 10th
     EXPECT_TRUE(reports::purchaseToSaleRows(db(), r).rows.empty());
 }

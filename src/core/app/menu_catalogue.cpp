@@ -131,6 +131,8 @@ std::vector<MenuEntry> buildCatalogue() {
         report("M318", "&Gardenwise Summary", "M3", "GARDWISESUM"),
         report("M319", "&Party-Gardenwise Summary", "M3", "PGWISESUM"),
         report("M320", "Stock &Damage", "M3", "STDEMAGE"),
+        report("M322", "Lot T&race", "M3", "LOTTRACE"),
+        report("M323", "Stock &Ageing", "M3", "STKAGE"),
 
         reportMenu(menu("m4", "&Sp. Report")),
         report("M401", "&Invoice", "m4", "INVOICE"),

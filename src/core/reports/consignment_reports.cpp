@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ledger/posting.h"
 #include "reports/amount_widths.h"
 
 namespace quill::reports {
@@ -68,52 +69,121 @@ Refusal checkVoucherRange(const ReportContext& c) {
 
 }  // namespace
 
+namespace {
+
+// What moved the chests of a consignment's lots.
+enum MovementKind { kReceived = 0, kSold = 1, kReturned = 2, kDamaged = 3, kCarried = 4 };
+
+// Every movement of the chests of the consignments in the range: the lots received (a lot a
+// Part A/c. brought in names the consignment it came from in Other), each sale, sales return
+// and damage of a lot of the consignment (by the lot's own consignment, Item_Mast.PCo_Year and
+// PVch_No), and the chests a Part A/c. carried out (Other: the consignment they went into).
+// Each names its voucher by the voucher's own year, serial and number.
+std::vector<QSqlRecord> consignmentMovements(data::Database& db, const ReportRequest& r,
+                                             const QString& kinds) {
+    const QString lotOfConsignment =
+        " JOIN Item_Mast i ON i.Co_Code = s.Co_Code AND i.Code_It = s.Code_It AND "
+        "i.Category = 0";
+    return db.rows(
+        "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, x.Kind, x.V_Year, x.V_No, x.V_Vch, "
+        "x.V_Date, x.Chests, x.Short, x.Rate, x.Amount, x.Other, i.It_Code, i.Per_Chest, "
+        "g.Gard_Name, d.Grad_Name, p.Ac_Name AS Party FROM Consignment h JOIN ("
+        "SELECT s.Co_Code, s.Co_Year AS C_Year, s.Vch_No AS C_No, 0 AS Kind, s.Co_Year AS "
+        "V_Year, s.Vch_No AS V_No, c.Vch AS V_Vch, c.Arrival_Date AS V_Date, s.Code_It, "
+        "s.Chest_Qty AS Chests, s.T_Qty AS Short, 0 AS Rate, 0 AS Amount, s.Sr_No AS Sr, "
+        "(SELECT MIN(o.Vch) FROM Cons_Detl_Part o WHERE o.Co_Code = s.Co_Code AND "
+        "o.New_Code_It = s.Code_It) AS Other, c.Code_Ac AS Party_Ac FROM Consignment_Detl s "
+        "JOIN Consignment c ON c.Co_Code = s.Co_Code AND c.Co_Year = s.Co_Year AND c.Vch_No = "
+        "s.Vch_No "
+        "UNION ALL SELECT s.Co_Code, i.PCo_Year, i.PVch_No, 1, b.Co_Year, b.Bill_No, b.Vch, "
+        "b.Bill_Date, s.Code_It, s.Chest_Qty, s.Short_Qty, s.Rate, COALESCE(s.Amount, 0), "
+        "s.sr_no, NULL, b.Code_Ac FROM Sales_Detl s JOIN Sales b ON b.Co_Code = s.Co_Code AND "
+        "b.Co_Year = s.Co_Year AND b.Bill_No = s.Bill_No" +
+            lotOfConsignment +
+            " UNION ALL SELECT s.Co_Code, i.PCo_Year, i.PVch_No, 2, b.Co_Year, b.Bill_No, b.Vch, "
+            "b.Bill_Date, s.Code_It, s.Chest_Qty, s.Short_Qty, s.Rate, COALESCE(s.Amount, 0), "
+            "s.sr_no, NULL, b.Code_Ac FROM Sales_Return_Detl s JOIN Sales_Return b ON "
+            "b.Co_Code = s.Co_Code AND b.Co_Year = s.Co_Year AND b.Bill_No = s.Bill_No" +
+            lotOfConsignment +
+            " UNION ALL SELECT s.Co_Code, i.PCo_Year, i.PVch_No, 3, b.Co_Year, b.Vch_No, b.Vch, "
+            "b.Vch_Date, s.Code_It, s.Chest_Qty, s.Short_Qty, s.Rate, COALESCE(s.Amount, 0), "
+            "s.sr_no, NULL, NULL FROM Stok_Aduj_Detl s JOIN Stok_Aduj b ON b.Co_Code = "
+            "s.Co_Code AND b.Co_Year = s.Co_Year AND b.Vch_No = s.Vch_No" +
+            lotOfConsignment +
+            " UNION ALL SELECT s.Co_Code, s.Co_Year, s.Vch_No, 4, s.Co_Year, s.Vch_No, s.Vch, "
+            "s.Vch_Date, s.Code_It, s.Chest_Qty, s.T_Qty, 0, 0, s.Sr_No, n.Vch, s.Code_Ac FROM "
+            "Cons_Detl_Part s LEFT JOIN Item_Mast m ON m.Co_Code = s.Co_Code AND m.Code_It = "
+            "s.New_Code_It LEFT JOIN Consignment n ON n.Co_Code = m.Co_Code AND n.Co_Year = "
+            "m.PCo_Year AND n.Vch_No = m.PVch_No"
+            ") x ON x.Co_Code = h.Co_Code AND x.C_Year = h.Co_Year AND x.C_No = h.Vch_No "
+            "JOIN Item_Mast i ON i.Co_Code = x.Co_Code AND i.Code_It = x.Code_It "
+            "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
+            "LEFT JOIN Acct_Mast p ON p.Code_Ac = x.Party_Ac "
+            "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+            "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+            "WHERE h.Co_Code = ? AND h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? AND x.Kind IN (" +
+            kinds +
+            ") ORDER BY h.Vch_No, CASE WHEN x.Kind = 0 THEN 0 ELSE 1 END, x.V_Date, x.Kind, "
+            "x.V_Vch, x.Sr, i.It_Code",
+        rangeParams(r));
+}
+
+// The voucher a movement stands for.
+RowLink movementLink(const QSqlRecord& row) {
+    static const int types[] = {ledger::kConsignment, ledger::kSales, ledger::kSalesReturn,
+                                kStockDamageLink, ledger::kConsignmentSale};
+    const int kind = int(data::toInt(row.value("Kind")));
+    if (kind < 0 || kind > kCarried) return {};
+    return RowLink::voucher(types[kind], name(row, "V_Year"), data::toInt(row.value("V_No")),
+                            name(row, "V_Vch"));
+}
+
+}  // namespace
+
 RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
     set.fields = {"Vch_No",    "Consignment", "Date", "Particulars", "Lot",
                   "Chests_In", "Chests_Out",  "Kg",   "Short",       "Amount"};
-    // Kind 0: a lot received; 1: a sale or return; 2: damage. Lines join their lot by company
-    // and lot number.
-    const auto rows = db.rows(
-        "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, x.Kind, x.Date, x.Ref_No, "
-        "x.Chests, x.Short, x.Amount, i.It_Code, i.Per_Chest, x.Sr FROM Consignment h "
-        "JOIN (SELECT d.Co_Code, d.Co_Year, d.Vch_No, 0 AS Kind, c.Arrival_Date AS Date, "
-        "NULL AS Ref_No, d.Code_It, d.Chest_Qty AS Chests, d.T_Qty AS Short, 0 AS Amount, "
-        "d.Sr_No AS Sr FROM Consignment_Detl d JOIN Consignment c ON c.Co_Code = d.Co_Code AND "
-        "c.Co_Year = d.Co_Year AND c.Vch_No = d.Vch_No "
-        "UNION ALL SELECT s.Co_Code, s.Co_Year, s.Vch_No, 1 + s.type, s.Ref_Date, s.Ref_No, "
-        "s.Code_It, s.Chest_Qty, s.Short_Qty, s.Amount, 0 FROM Cstatus s) x ON x.Co_Code = "
-        "h.Co_Code AND x.Co_Year = h.Co_Year AND x.Vch_No = h.Vch_No "
-        "JOIN Item_Mast i ON i.Co_Code = x.Co_Code AND i.Code_It = x.Code_It "
-        "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
-        "WHERE h.Co_Code = ? AND h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? "
-        "ORDER BY h.Vch_No, CASE WHEN x.Kind = 0 THEN 0 ELSE 1 END, x.Date, x.Ref_No, x.Sr, "
-        "i.It_Code",
-        rangeParams(r));
-    for (const QSqlRecord& row : rows) {
+    for (const QSqlRecord& row : consignmentMovements(db, r, QStringLiteral("0, 1, 2, 3, 4"))) {
         const int kind = int(data::toInt(row.value("Kind")));
         const qint64 n = data::toInt(row.value("Chests"));
         const Money shortKg = Money::fromVariant(row.value("Short"));
-        // Net kg signed as the chests: a return's chests and short come back negative.
-        const Money kg = Money::fromVariant(row.value("Per_Chest")) * n - shortKg;
+        const Money gross = Money::fromVariant(row.value("Per_Chest")) * n;
+        // Net kg signed as the chests (a return's chests and short come back negative); a
+        // damage's kg is its voucher's: the chests' kg and the shortage charged with them.
+        const Money kg = kind == kDamaged ? gross + shortKg : gross - shortKg;
+        const QString number = name(row, "V_Vch");
         QString particulars;
         Money in, out, amount;
-        if (kind == 0) {
-            particulars = QStringLiteral("Received");
-            in = Money::fromInt(n);
-        } else {
-            const QString ref = serialNumber(name(row, "Ref_No"));
-            if (kind == 2)
-                particulars = "Damage " + ref;
-            else
-                particulars = (n < 0 ? "Sales Return " : "Sale Bill ") + ref;
-            out = Money::fromInt(n);
-            amount = Money::fromVariant(row.value("Amount"));
+        switch (kind) {
+            case kReceived: {
+                const QString from = name(row, "Other");
+                particulars = from.isEmpty() ? QStringLiteral("Received") : "Brought from " + from;
+                in = Money::fromInt(n);
+                break;
+            }
+            case kCarried:
+                particulars = "Carried to " + name(row, "Other");
+                out = Money::fromInt(n);
+                break;
+            default:
+                particulars = (kind == kDamaged    ? "Damage "
+                               : kind == kReturned ? "Sales Return "
+                                                   : "Sale Bill ") +
+                              number;
+                out = Money::fromInt(kind == kReturned ? -n : n);
+                amount = Money::fromVariant(row.value("Amount"));
+                if (kind == kReturned) amount = -amount;
+                break;
         }
-        set.add({Value::count(data::toInt(row.value("Vch_No"))),
-                 Value::text(consignmentHeading(row)), Value::date(data::toDate(row.value("Date"))),
-                 Value::text(particulars), Value::text(name(row, "It_Code")), Value::money(in),
-                 Value::money(out), Value::money(kg), Value::money(shortKg), Value::money(amount)});
+        const Money signedKg = kind == kReturned ? -kg : kg;
+        const Money signedShort = kind == kReturned ? -shortKg : shortKg;
+        set.add(
+            {Value::count(data::toInt(row.value("Vch_No"))), Value::text(consignmentHeading(row)),
+             Value::date(data::toDate(row.value("V_Date"))), Value::text(particulars),
+             Value::text(name(row, "It_Code")), Value::money(in), Value::money(out),
+             Value::money(signedKg), Value::money(signedShort), Value::money(amount)},
+            movementLink(row));
     }
     return set;
 }
@@ -123,10 +193,10 @@ Layout consignmentLedgerLayout() {
     l.code = QStringLiteral("CONSIGN");
     Column date{QStringLiteral("Date"), QStringLiteral("Date"), 10, Align::Left};
     l.columns = {date,
-                 textColumn("Particulars", "Particulars", 18),
+                 textColumn("Particulars", "Particulars", 21),
                  textColumn("Lot", "Lot", 10),
                  blankZero(amountColumn("Chests_In", "Received", 8, 0)),
-                 blankZero(amountColumn("Chests_Out", "Sold/Dmg.", 9, 0)),
+                 blankZero(amountColumn("Chests_Out", "Out", 9, 0)),
                  amountColumn("Kg", "Net Kg", 9, 1),
                  blankZero(amountColumn("Short", "Short", 7, 1)),
                  blankZero(amountColumn("Amount", "Amount", kAmountWidth, 2))};
@@ -202,31 +272,20 @@ RowSet consignmentToSaleRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
     set.fields = {"Vch_No",    "Consignment", "Lot",   "Garden", "Grade", "Bill_No",
                   "Bill_Date", "Chests",      "Short", "Net_Kg", "Rate",  "Amount"};
-    const auto rows = db.rows(
-        "SELECT h.Vch_No, h.Vch, h.Arrival_Date, a.Ac_Name, s.Ref_No, s.Ref_Date, s.Chest_Qty, "
-        "s.Short_Qty, s.Rate, s.Amount, i.It_Code, i.Per_Chest, g.Gard_Name, d.Grad_Name "
-        "FROM Consignment h JOIN Cstatus s ON s.Co_Code = h.Co_Code AND s.Co_Year = h.Co_Year "
-        "AND s.Vch_No = h.Vch_No AND s.type = 0 "
-        "JOIN Item_Mast i ON i.Co_Code = s.Co_Code AND i.Code_It = s.Code_It "
-        "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
-        "WHERE h.Co_Code = ? AND h.Co_Year = ? AND h.Vch >= ? AND h.Vch <= ? "
-        "ORDER BY h.Vch_No, s.Ref_Date, s.Ref_No, i.It_Code",
-        rangeParams(r));
-    for (const QSqlRecord& row : rows) {
-        const qint64 n = data::toInt(row.value("Chest_Qty"));
-        const Money shortKg = Money::fromVariant(row.value("Short_Qty"));
-        // Net kg signed as the chests: a return's short comes back negative too.
+    for (const QSqlRecord& row : consignmentMovements(db, r, QStringLiteral("1, 2"))) {
+        // A return counts as a sale of negative chests, short, kg and amount.
+        const qint64 sign = data::toInt(row.value("Kind")) == kReturned ? -1 : 1;
+        const qint64 n = sign * data::toInt(row.value("Chests"));
+        const Money shortKg = Money::fromVariant(row.value("Short")) * sign;
         const Money net = Money::fromVariant(row.value("Per_Chest")) * n - shortKg;
         set.add({Value::count(data::toInt(row.value("Vch_No"))),
                  Value::text(consignmentHeading(row)), Value::text(name(row, "It_Code")),
                  Value::text(name(row, "Gard_Name")), Value::text(name(row, "Grad_Name")),
-                 Value::text(serialNumber(name(row, "Ref_No"))),
-                 Value::date(data::toDate(row.value("Ref_Date"))), Value::money(Money::fromInt(n)),
-                 Value::money(shortKg), Value::money(net),
+                 Value::text(name(row, "V_Vch")), Value::date(data::toDate(row.value("V_Date"))),
+                 Value::money(Money::fromInt(n)), Value::money(shortKg), Value::money(net),
                  Value::money(Money::fromVariant(row.value("Rate"))),
-                 Value::money(Money::fromVariant(row.value("Amount")))});
+                 Value::money(Money::fromVariant(row.value("Amount")) * sign)},
+                movementLink(row));
     }
     return set;
 }

@@ -10,11 +10,14 @@ namespace quill::reports {
 
 // The consignment reports read the consignments of the company and year whose number lies in
 // the voucher range (codeFrom..codeTo). A sale belongs to the consignment whose lot it sold
-// (Cstatus); a sales return counts as a sale of negative chests.
+// (the lot's PCo_Year and PVch_No); a sales return counts as a sale of negative chests. Every
+// line names its voucher by the number the user gave it (Vch) and links to it.
 
-// CONSIGN, the consignment ledger: per consignment the lots received on its arrival, then its
-// sales, returns and damage by date. Fields: Vch_No, Consignment, Date, Particulars, Lot,
-// Chests_In, Chests_Out, Kg, Short, Amount.
+// CONSIGN, the consignment ledger: per consignment the lots received on its arrival ("Brought
+// from" the consignment a Part A/c. carried them out of), then its sales, returns, damage and
+// the chests a Part A/c. carried into a new consignment ("Carried to"), by date: received =
+// sold + damaged + carried + in hand. A damage's kg is its voucher's (chests' kg + short). Fields:
+// Vch_No, Consignment, Date, Particulars, Lot, Chests_In, Chests_Out, Kg, Short, Amount.
 RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r);
 Layout consignmentLedgerLayout();
 

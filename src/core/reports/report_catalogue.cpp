@@ -60,6 +60,8 @@ constexpr std::array kVariants = {
     ReportVariant{"STKS", "Range", V::ItemRange, true},
     ReportVariant{"GARDWISESUM", "Purchase", V::None, true},
     ReportVariant{"GARDWISESUM", "Consignment", V::None, true},
+    ReportVariant{"STKAGE", "Lots", V::None, true},
+    ReportVariant{"STKAGE", "Open Consignments", V::None, true},
     // The registers' Detail and Summary: what they ask for follows cmbType (trade_registers.h).
     ReportVariant{"SALE", "Detail ", V::None, true},
     ReportVariant{"SALE", "Summary", V::None, true},
@@ -103,6 +105,8 @@ constexpr std::array kCatalogue = {
     available(rep("GARDWISESUM", "Gardenwise Summary", F::StockAndTrade, D::Range)),
     available(rep("PGWISESUM", "Party-Gardenwise Summary", F::StockAndTrade, D::Range)),
     available(rep("STDEMAGE", "Stock Damage Report", F::StockAndTrade, D::None)),
+    available(rep("LOTTRACE", "Lot Trace Report", F::StockAndTrade, D::None)),
+    available(rep("STKAGE", "Stock Ageing Report", F::StockAndTrade, D::AsOn)),
     // Sp. Report
     available(noFile(rep("INVOICE", "Invoice", F::Documents, D::None))),
     available(rep("STKS", "Stock Statement Report", F::StockAndTrade, D::Range)),

@@ -145,6 +145,7 @@ void ReportDocument::openGroup(int level, const ReportRow& row, int parent) {
         const Value v =
             size_t(headingField) < row.values.size() ? row.values[size_t(headingField)] : Value();
         heading.text = cellText(Column{}, v);
+        heading.cells = {v};  // the value itself, for the files that write values (CSV)
         heading.link = row.groupLink;
         heading.group = id;
         heading.inBalance = m_layout.balance && (m_layout.balance->resetLevel < 0 ||

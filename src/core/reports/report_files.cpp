@@ -79,7 +79,10 @@ QByteArray renderCsv(const ReportDocument& d) {
     const RowSet& rows = d.rows();
     for (const DocLine& line : d.lines()) {
         if (line.kind == LineKind::GroupHeading) {
-            headings[size_t(line.level)] = line.text;
+            // A heading's value is written as every value is (a date as yyyy-MM-dd), so no
+            // report's headings can differ from its columns.
+            headings[size_t(line.level)] =
+                line.cells.empty() ? line.text : csvValue(Column{}, line.cells.front());
             continue;
         }
         if (line.kind != LineKind::Detail) continue;

@@ -17,7 +17,8 @@ ReportFrames reportFrames(const QString& code) {
             "STDEMAGE", "CONSIGN", "CONSIGNPEN", "ARRIVAL", "CTOS", "PTOS"});
     f.bookAccount = in({"BNBK", "CSBK", "BPMT", "CPMT"});
     f.bankBook = in({"BNBK", "BPMT"});
-    f.itemRange = in({"ITEM", "FFORM", "IDAILY", "IMONTHLY", "IYEARLY", "STKL", "STKS"});
+    f.itemRange =
+        in({"ITEM", "FFORM", "IDAILY", "IMONTHLY", "IYEARLY", "STKL", "STKS", "LOTTRACE"});
     // The outstanding, credit-limit and interest codes have a panel of their own
     // (outstanding_panel.h); these frames serve the other codes.
     f.partyOrGarden = in({"GARDWISESUM", "PGWISESUM"});

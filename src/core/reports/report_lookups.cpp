@@ -178,7 +178,8 @@ RangeLookup codeBoxLookup(const QString& code) {
 RangeLookup itemBoxLookup(const QString& code) {
     // The item-wise shortage registers keep to the lots of the year.
     if (oneOf(code, {"IDAILY", "IMONTHLY", "IYEARLY"})) return RangeLookup::YearLots;
-    if (oneOf(code, {"ITEM", "STKL", "STKS", "SALE", "SALERTN", "PURCHASE", "PURCHASERTN"}))
+    if (oneOf(code,
+              {"ITEM", "STKL", "STKS", "SALE", "SALERTN", "PURCHASE", "PURCHASERTN", "LOTTRACE"}))
         return RangeLookup::Lots;
     return RangeLookup::None;  // FFORM: form numbers are typed
 }

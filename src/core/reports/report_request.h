@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "data/refusal.h"
 #include "reports/final_options.h"
@@ -64,6 +65,10 @@ struct ReportRequest {
     QString rateFlag;                             // stock statement: "Effective", "Master" or empty
     QString stockSource = QStringLiteral("All");  // stock statement: "Purc", "Consig", "All"
     QString stockKind = QStringLiteral("All");    // stock statement with "Purc": "RD", "OGS", "All"
+    // Stock ageing (STKAGE): the upper limits in days of its first four slots, and the days
+    // after which an open consignment is listed.
+    std::array<int, 4> ageDays{30, 60, 90, 180};
+    int openDays = 90;
     // cmbType of the trade registers' Detail and Summary ("Party Wise", ...; trade_registers.h);
     // empty: the first choice.
     QString registerChoice;

@@ -68,6 +68,10 @@ struct RowLink {
     bool operator==(const RowLink& other) const = default;
 };
 
+// The kind a link to a stock-damage voucher carries: the damage writes no ledger rows of its
+// own, so it has no Ledr_Data.Type; the number follows the ledger's kinds.
+inline constexpr int kStockDamageLink = 9;
+
 // One row of a record source: one value per field of its set, and its link.
 struct ReportRow {
     std::vector<Value> values;

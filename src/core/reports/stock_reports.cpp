@@ -4,6 +4,7 @@
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
+#include "reports/lot_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
 #include "vouchers/stock_valuation.h"
@@ -57,7 +58,7 @@ QString movementName(const QString& type) {
     static const std::map<QString, QString> names = {
         {"OP", "Opening Stock"}, {"PU", "Purchase"}, {"CN", "Consignment"},
         {"SR", "Sales Return"},  {"SL", "Sales"},    {"PR", "Purchase Return"},
-        {"SD", "Stock Damage"}};
+        {"SD", "Stock Damage"},  {"PA", "Part A/c."}};
     const auto it = names.find(type.trimmed());
     return it == names.end() ? type : it->second;
 }
@@ -162,13 +163,35 @@ RowSet stockLedgerRows(data::Database& db, const ReportRequest& r) {
     const QString where = lotConditions(r, false, params);
     const auto rows = db.rows(
         "SELECT m.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, m.Sign, m.Chest_Qty, "
-        "m.Vch_Date, m.Vch, m.Vch_Type FROM Stok_Move m "
+        "m.Vch_Date, m.Vch, m.Vch_Type, m.Co_Year, m.Vch_No FROM Stok_Move m "
         "JOIN Item_Mast i ON i.Co_Code = m.Co_Code AND i.Code_It = m.Code_It "
         "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
         "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
         "WHERE m.Co_Code = ? AND (m.Vch_Date IS NULL OR m.Vch_Date <= ?)" +
             where + " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No",
         params);
+    // A Part A/c. carries a lot's chests on into a lot of a new consignment: the old lot's
+    // line names the consignment they went into, the new lot's the one they came from.
+    std::map<qint64, QString> carriedTo, broughtFrom;
+    for (const QSqlRecord& p :
+         db.rows("SELECT p.Code_It, p.New_Code_It, p.Vch, n.Vch AS New_Vch FROM Cons_Detl_Part p "
+                 "LEFT JOIN Item_Mast m ON m.Co_Code = p.Co_Code AND m.Code_It = p.New_Code_It "
+                 "LEFT JOIN Consignment n ON n.Co_Code = m.Co_Code AND n.Co_Year = m.PCo_Year AND "
+                 "n.Vch_No = m.PVch_No WHERE p.Co_Code = ? AND p.New_Code_It IS NOT NULL",
+                 {r.Co_Code})) {
+        carriedTo[data::toInt(p.value("Code_It"))] = data::text(p.value("New_Vch")).trimmed();
+        broughtFrom[data::toInt(p.value("New_Code_It"))] = data::text(p.value("Vch")).trimmed();
+    }
+    auto particulars = [&](qint64 lot, const QString& type) {
+        if (type == QLatin1String("PA")) {
+            const auto to = carriedTo.find(lot);
+            if (to != carriedTo.end() && !to->second.isEmpty()) return "Carried to " + to->second;
+        } else if (type == QLatin1String("CN")) {
+            const auto from = broughtFrom.find(lot);
+            if (from != broughtFrom.end()) return "Brought from " + from->second;
+        }
+        return movementName(type);
+    };
     size_t i = 0;
     while (i < rows.size()) {
         const qint64 code = data::toInt(rows[i].value("Code_It"));
@@ -196,11 +219,15 @@ RowSet stockLedgerRows(data::Database& db, const ReportRequest& r) {
         for (const QSqlRecord* m : moves) {
             const qint64 n = data::toInt(m->value("Chest_Qty"));
             const bool in = data::toInt(m->value("Sign")) > 0;
+            const QString type = data::text(m->value("Vch_Type")).trimmed();
             set.add({Value::count(code), Value::text(lot),
                      Value::date(data::toDate(m->value("Vch_Date"))),
-                     Value::text(movementName(data::text(m->value("Vch_Type")))),
+                     Value::text(particulars(code, type)),
                      Value::text(data::text(m->value("Vch")).trimmed()),
-                     Value::money(chests(in ? n : 0)), Value::money(chests(in ? 0 : n))});
+                     Value::money(chests(in ? n : 0)), Value::money(chests(in ? 0 : n))},
+                    stockMoveLink(type, data::text(m->value("Co_Year")),
+                                  data::toInt(m->value("Vch_No")),
+                                  data::text(m->value("Vch")).trimmed()));
         }
         i = j;
     }
@@ -217,7 +244,7 @@ Layout stockLedgerLayout() {
     Column balance{kBalanceField, QStringLiteral("Balance"), 9, Align::Right};
     balance.decimals = 0;
     l.columns = {Column{"Date", "Date", 10, Align::Left},
-                 textColumn("Particulars", "Particulars", 18),
+                 textColumn("Particulars", "Particulars", 21),
                  textColumn("Vch", "Vch. No.", 8),
                  in,
                  out,
@@ -510,7 +537,8 @@ RowSet stockDamageRows(const ReportContext& c) {
     // Voucher numbers compared as texts, as bound values; lines joined to their lots by
     // company and lot number.
     const auto rows = c.db.rows(
-        "SELECT h.Vch_No, h.Vch, h.Vch_Date, h.Con_Vch, h.Ref_No, h.Ref_Date, i.It_Code, "
+        "SELECT h.Vch_No, h.Vch, h.Vch_Date, h.Category, h.Con_Vch, h.Ref_No, h.Ref_Date, "
+        "i.It_Code, "
         "g.Gard_Name, r.Grad_Name, i.Invoice, i.Per_Chest, d.Chest_Qty, d.Short_Qty, d.Rate, "
         "d.Amount FROM Stok_Aduj h JOIN Stok_Aduj_Detl d ON d.Co_Code = h.Co_Code AND "
         "d.Co_Year = h.Co_Year AND d.Vch_No = h.Vch_No JOIN Item_Mast i ON i.Co_Code = "
@@ -524,20 +552,26 @@ RowSet stockDamageRows(const ReportContext& c) {
         QString voucher = "Vch No. " + data::text(r.value("Vch")).trimmed() + "  Dt. " +
                           data::toDate(r.value("Vch_Date")).toString("dd-MM-yyyy");
         const QString con = data::text(r.value("Con_Vch")).trimmed();
-        if (!con.isEmpty()) voucher += "  Consignment " + con;
+        // The source: a consignment (category 0) or, for a bought lot, its purchase.
+        if (!con.isEmpty())
+            voucher +=
+                (data::toInt(r.value("Category")) == 0 ? "  Consignment " : "  Purchase ") + con;
         const QString ref = data::text(r.value("Ref_No")).trimmed();
         if (!ref.isEmpty())
             voucher += "  Ref. " + ref + " Dt. " +
                        data::toDate(r.value("Ref_Date")).toString("dd-MM-yyyy");
-        set.add({Value::count(data::toInt(r.value("Vch_No"))), Value::text(voucher),
-                 Value::text(data::text(r.value("It_Code")).trimmed()),
-                 Value::text(data::text(r.value("Gard_Name")).trimmed()),
-                 Value::text(data::text(r.value("Grad_Name")).trimmed()),
-                 Value::text(data::text(r.value("Invoice")).trimmed()), Value::money(chests(n)),
-                 Value::money(Money::fromVariant(r.value("Per_Chest")) * n),
-                 Value::money(Money::fromVariant(r.value("Short_Qty"))),
-                 Value::money(Money::fromVariant(r.value("Rate"))),
-                 Value::money(Money::fromVariant(r.value("Amount")))});
+        set.add(
+            {Value::count(data::toInt(r.value("Vch_No"))), Value::text(voucher),
+             Value::text(data::text(r.value("It_Code")).trimmed()),
+             Value::text(data::text(r.value("Gard_Name")).trimmed()),
+             Value::text(data::text(r.value("Grad_Name")).trimmed()),
+             Value::text(data::text(r.value("Invoice")).trimmed()), Value::money(chests(n)),
+             Value::money(Money::fromVariant(r.value("Per_Chest")) * n),
+             Value::money(Money::fromVariant(r.value("Short_Qty"))),
+             Value::money(Money::fromVariant(r.value("Rate"))),
+             Value::money(Money::fromVariant(r.value("Amount")))},
+            RowLink::voucher(kStockDamageLink, c.request.Co_Year, data::toInt(r.value("Vch_No")),
+                             data::text(r.value("Vch")).trimmed()));
     }
     return set;
 }
@@ -674,8 +708,8 @@ CodeRange codeRangeOf(const QString& code) {
         {"GARDEN", CodeRange::ListCodes},   {"GRADE", CodeRange::ListCodes},
         {"GROUP", CodeRange::ListCodes},    {"PARTY", CodeRange::Accounts},
         {"ITEM", CodeRange::Items},         {"FFORM", CodeRange::Items},
-        {"CRNT", CodeRange::Documents},     {"DBNT", CodeRange::Documents},
-        {"PGWISESUM", CodeRange::Accounts}};
+        {"LOTTRACE", CodeRange::Items},     {"CRNT", CodeRange::Documents},
+        {"DBNT", CodeRange::Documents},     {"PGWISESUM", CodeRange::Accounts}};
     const auto it = ranges.find(code);
     return it == ranges.end() ? CodeRange::None : it->second;
 }

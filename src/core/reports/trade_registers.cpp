@@ -321,6 +321,7 @@ RowSet registerDetailRows(data::Database& db, const ReportRequest& r) {
     for (const Line& l : selectLines(db, *k, f, r)) {
         QString key;
         QString name;
+        Value heading;
         if (f.grouping == QLatin1String("Party")) {
             key = QString::number(l.party);
             name = l.partyName;
@@ -331,11 +332,13 @@ RowSet registerDetailRows(data::Database& db, const ReportRequest& r) {
             key = QString::number(l.broker);
             name = l.broker == 0 ? QStringLiteral("No Broker") : l.brokerName;
         } else {
+            // A day's heading is a date, written as every date of its output is.
             key = l.date.toString(Qt::ISODate);
-            name = l.date.toString(QStringLiteral("dd-MM-yyyy"));
+            heading = Value::date(l.date);
         }
+        if (heading.isNone()) heading = Value::text(name);
         set.add(
-            {Value::text(key), Value::text(name), Value::date(l.date), Value::text(l.vch),
+            {Value::text(key), heading, Value::date(l.date), Value::text(l.vch),
              Value::text(l.partyName), Value::text(l.brokerName), Value::text(l.lotCode),
              Value::text(l.garden), Value::text(l.grade), Value::money(Money::fromInt(l.chests)),
              Value::money(l.kg), Value::money(l.rate), Value::money(l.amount)},

@@ -89,10 +89,42 @@ std::optional<NamedCode> gardenByCode(data::Database& db, const QString& gardCod
     return NamedCode{data::toInt(rows.front().value(0)), name(rows.front(), "Gard_Name")};
 }
 
+namespace {
+
+// What took chests out of a bought lot, as purchase-to-sale lists it.
+enum PtosKind { kPtosSale = 1, kPtosReturn = 2, kPtosDamage = 3, kPtosPurchaseReturn = 4 };
+QString ptosKindName(int kind) {
+    switch (kind) {
+        case kPtosReturn:
+            return QStringLiteral("Sales Return");
+        case kPtosDamage:
+            return QStringLiteral("Stock Damage");
+        case kPtosPurchaseReturn:
+            return QStringLiteral("Pur. Return");
+        default:
+            return QStringLiteral("Sale");
+    }
+}
+int ptosLinkKind(int kind) {
+    switch (kind) {
+        case kPtosReturn:
+            return ledger::kSalesReturn;
+        case kPtosDamage:
+            return kStockDamageLink;
+        case kPtosPurchaseReturn:
+            return ledger::kPurchaseReturn;
+        default:
+            return ledger::kSales;
+    }
+}
+
+}  // namespace
+
 RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
-    set.fields = {"Vch_No",    "Purchase", "Lot",    "Garden", "Grade", "Bought", "Bill_No",
-                  "Bill_Date", "Party",    "Chests", "Net_Kg", "Rate",  "Amount", "Pending"};
+    set.fields = {"Vch_No", "Purchase",    "Lot",     "Garden",    "Grade",
+                  "Bought", "Particulars", "Bill_No", "Bill_Date", "Party",
+                  "Chests", "Net_Kg",      "Rate",    "Amount",    "Pending"};
     // The purchases' lines, and which purchases they are.
     const QString lines =
         " FROM Purchase p JOIN Purchase_Detl d ON d.Co_Code = p.Co_Code AND d.Co_Year = "
@@ -118,16 +150,33 @@ RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
             "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad" +
             chosen + " ORDER BY p.Vch_No, d.sr_no",
         params);
-    // Every sale of those lots, of the same company in any year.
+    // Every sale, sales return, damage and purchase return of those lots, of the same company
+    // in any year: what took chests out of the lot (a return brings them back: negative).
     const auto sales = db.rows(
-        "SELECT d.Vch_No, d.sr_no, h.Co_Year, h.Bill_No, h.Vch AS Bill, h.Bill_Date, "
-        "a.Ac_Name, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, i.Per_Chest" +
+        "SELECT d.Vch_No, d.sr_no, x.Kind, x.Co_Year, x.Bill_No, x.Bill, x.Bill_Date, "
+        "a.Ac_Name, x.Chest_Qty, x.Short_Qty, x.Rate, x.Amount, i.Per_Chest" +
             lines +
-            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-            "JOIN Sales_Detl s ON s.Co_Code = d.Co_Code AND s.Code_It = d.Code_It "
-            "JOIN Sales h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND h.Bill_No = "
-            "s.Bill_No LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac" +
-            chosen + " ORDER BY d.Vch_No, d.sr_no, h.Bill_Date, h.Co_Year, h.Bill_No, s.sr_no",
+            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It JOIN ("
+            "SELECT 1 AS Kind, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch AS Bill, "
+            "h.Bill_Date, h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+            "Sales_Detl s JOIN Sales h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND "
+            "h.Bill_No = s.Bill_No "
+            "UNION ALL SELECT 2, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch, h.Bill_Date, "
+            "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+            "Sales_Return_Detl s JOIN Sales_Return h ON h.Co_Code = s.Co_Code AND h.Co_Year = "
+            "s.Co_Year AND h.Bill_No = s.Bill_No "
+            "UNION ALL SELECT 3, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
+            "NULL, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM Stok_Aduj_Detl s "
+            "JOIN Stok_Aduj h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND h.Vch_No = "
+            "s.Vch_No "
+            "UNION ALL SELECT 4, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
+            "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+            "Purchase_Return_Detl s JOIN Purchase_Return h ON h.Co_Code = s.Co_Code AND "
+            "h.Co_Year = s.Co_Year AND h.Vch_No = s.Vch_No"
+            ") x ON x.Co_Code = d.Co_Code AND x.Code_It = d.Code_It "
+            "LEFT JOIN Acct_Mast a ON a.Code_Ac = x.Code_Ac" +
+            chosen +
+            " ORDER BY d.Vch_No, d.sr_no, x.Bill_Date, x.Kind, x.Co_Year, x.Bill_No, x.sr_no",
         params);
     std::map<std::pair<qint64, qint64>, std::vector<const QSqlRecord*>> salesOf;
     for (const QSqlRecord& s : sales)
@@ -155,29 +204,38 @@ RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
         if (found == salesOf.end()) {
             // A lot not sold yet: its own line, all of it pending.
             first.insert(first.end(), {Value(), Value(), Value(), Value(), Value(), Value(),
-                                       Value(), Value::money(pending)});
+                                       Value(), Value(), Value::money(pending)});
             set.add(std::move(first), purchase);
             continue;
         }
         bool firstLine = true;
         for (const QSqlRecord* s : found->second) {
-            const qint64 n = data::toInt(s->value("Chest_Qty"));
+            const int kind = int(data::toInt(s->value("Kind")));
+            // A sales return brings chests, kg and amount back; damage and purchase returns
+            // take chests out without a sale amount.
+            const qint64 sign = kind == kPtosReturn ? -1 : 1;
+            const qint64 n = sign * data::toInt(s->value("Chest_Qty"));
             std::vector<Value> values = firstLine ? first : std::vector<Value>{Value::count(vchNo),
                                                                                Value::text(heading),
                                                                                Value(),
                                                                                Value(),
                                                                                Value(),
                                                                                Value()};
+            const Money shortKg = Money::fromVariant(s->value("Short_Qty")) * sign;
+            // A damage's kg is its voucher's: the chests' kg and the shortage charged with them.
+            const Money gross = Money::fromVariant(s->value("Per_Chest")) * n;
+            const Money net = kind == kPtosDamage ? gross + shortKg : gross - shortKg;
+            const bool sale = kind == kPtosSale || kind == kPtosReturn;
             values.insert(
                 values.end(),
-                {Value::text(name(*s, "Bill")), Value::date(data::toDate(s->value("Bill_Date"))),
-                 Value::text(name(*s, "Ac_Name")), Value::money(Money::fromInt(n)),
-                 Value::money(netKg(*s, n, "Short_Qty")),
+                {Value::text(ptosKindName(kind)), Value::text(name(*s, "Bill")),
+                 Value::date(data::toDate(s->value("Bill_Date"))), Value::text(name(*s, "Ac_Name")),
+                 Value::money(Money::fromInt(n)), Value::money(net),
                  Value::money(Money::fromVariant(s->value("Rate"))),
-                 Value::money(Money::fromVariant(s->value("Amount"))),
+                 sale ? Value::money(Money::fromVariant(s->value("Amount")) * sign) : Value(),
                  firstLine ? Value::money(pending) : Value()});
             set.add(std::move(values),
-                    RowLink::voucher(ledger::kSales, data::text(s->value("Co_Year")).trimmed(),
+                    RowLink::voucher(ptosLinkKind(kind), data::text(s->value("Co_Year")).trimmed(),
                                      data::toInt(s->value("Bill_No")), name(*s, "Bill")));
             firstLine = false;
         }
@@ -192,10 +250,11 @@ Layout purchaseToSaleLayout() {
                  textColumn("Garden", "Garden", 12),
                  textColumn("Grade", "Grade", 7),
                  amountColumn("Bought", "Bought", 6, 0),
-                 textColumn("Bill_No", "Bill", 6),
+                 textColumn("Particulars", "Particulars", 12),
+                 textColumn("Bill_No", "Vch. No.", 8),
                  Column{QStringLiteral("Bill_Date"), QStringLiteral("Bill Date"), 10, Align::Left},
                  textColumn("Party", "Party", 18),
-                 amountColumn("Chests", "Sold", 6, 0),
+                 amountColumn("Chests", "Out", 6, 0),
                  amountColumn("Net_Kg", "Nett Kg", 9, 1),
                  amountColumn("Rate", "Rate", 8, 2, false),
                  amountColumn("Amount", "Amount", kAmountWidth, 2),
@@ -235,6 +294,13 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
     QVariantList params = {r.Co_Code, data::dateValue(r.fromDate), data::dateValue(r.toDate)};
     sql += consignment ? " AND i.Category = ?" : " AND (i.Category IS NULL OR i.Category <> ?)";
     params << 0;
+    // The chests a Part A/c. carried into a new lot were received with the lot they came from:
+    // a carried lot counts only when that lot lies outside the dates.
+    sql +=
+        " AND NOT EXISTS (SELECT 1 FROM Cons_Detl_Part p JOIN Item_Mast o ON o.Co_Code = "
+        "p.Co_Code AND o.Code_It = p.Code_It WHERE p.Co_Code = i.Co_Code AND p.New_Code_It = "
+        "i.Code_It AND o.PVch_Date >= ? AND o.PVch_Date <= ?)";
+    params << data::dateValue(r.fromDate) << data::dateValue(r.toDate);
     if (const qint64 garden = chosenGarden(db, r); garden != 0) {
         sql += " AND i.Code_Gard = ?";
         params << garden;

@@ -14,10 +14,13 @@ namespace quill::reports {
 
 // PTOS, purchase to sale: the purchases of the company and year dated within the dates whose
 // number (Vch, texts as typed) lies in codeFrom..codeTo; under each purchase its lots, and for
-// each lot every sale of it with the chests still in stock (the lot's stock balance, returns
-// and damage counted). Fields: Vch_No, Purchase, Lot, Garden, Grade, Bought, Bill_No,
-// Bill_Date, Party, Chests, Net_Kg, Rate, Amount, Pending. The lot's own fields stand on its
-// first line only.
+// each lot everything that took chests out of it or brought them back, by date: each sale,
+// sales return (negative chests and amount), stock damage and purchase return, each under its
+// own number and linked to its voucher, with the chests still in stock (the lot's stock
+// balance), so that bought - out = pending. Fields: Vch_No, Purchase, Lot, Garden, Grade,
+// Bought, Particulars, Bill_No, Bill_Date, Party, Chests, Net_Kg, Rate, Amount, Pending. The
+// lot's own fields stand on its first line only. (Bought lots are never carried on by a Part
+// A/c.; a consigned lot's carry shows in CONSIGN, STKL and LOTTRACE.)
 RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r);
 Layout purchaseToSaleLayout();
 

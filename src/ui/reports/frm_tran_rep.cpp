@@ -44,6 +44,7 @@
 #include "ui/reports/register_panel.h"
 #include "ui/reports/report_links.h"
 #include "ui/reports/report_lookups_ui.h"
+#include "ui/reports/stock_ageing_panel.h"
 #include "ui/reports/stock_options_panel.h"
 
 namespace quill::ui {
@@ -171,6 +172,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
                 [this] { m_screen->setFocus(Qt::OtherFocusReason); });
     }
     if (StockOptionsPanel::handles(m_code)) panel->addWidget(new StockOptionsPanel(this));
+    if (StockAgeingPanel::handles(m_code)) panel->addWidget(new StockAgeingPanel(this));
     panel->addWidget(m_optionFrame);
     panel->addWidget(m_partyFrame);
     if (m_outstanding) panel->addWidget(m_outstanding);
@@ -219,6 +221,7 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(m_cancel, m_property);
     if (auto* stock = findChild<StockOptionsPanel*>())
         stock->placeInTabOrder(m_items->to(), m_screen);
+    if (auto* ageing = findChild<StockAgeingPanel*>()) ageing->placeInTabOrder(m_from, m_screen);
     if (m_final) {
         // The final statements' inputs follow the as-on date.
         QWidget* previous = m_to;
@@ -540,6 +543,7 @@ reports::ReportRequest FrmTranRep::request() const {
     if (m_outstanding) m_outstanding->fill(r);
     if (m_final) r.statements = m_final->options();
     if (auto* stock = findChild<StockOptionsPanel*>()) stock->fill(r);
+    if (auto* ageing = findChild<StockAgeingPanel*>()) ageing->fill(r);
     if (m_registers) m_registers->fill(r);
     fillInputs(r);
     return r;

@@ -28,6 +28,16 @@ FormRequest voucherWindow(const reports::RowLink& link) {
             return {QStringLiteral("FrmSales"), QString(), QString()};
         case ledger::kJournal:
             return {QStringLiteral("FrmJv"), QString(), QString()};
+        case ledger::kConsignment:
+            return {QStringLiteral("FrmConsignmaent"), QString(), QString()};
+        case ledger::kConsignmentSale:
+            return {QStringLiteral("FrmCon_Status"), QString(), QString()};
+        case ledger::kPurchaseReturn:
+            return {QStringLiteral("FrmPurchasereturn"), QString(), QString()};
+        case ledger::kSalesReturn:
+            return {QStringLiteral("FrmSalesreturn"), QString(), QString()};
+        case reports::kStockDamageLink:
+            return {QStringLiteral("FrmStok_Aduj"), QString(), QString()};
         case ledger::kCashBank:
             // The menu's mode: Vch_Sign + Vch_Book ("DB" a bank payment).
             return {link.Book == QLatin1String("C") ? QStringLiteral("FrmCash")
