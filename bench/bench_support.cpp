@@ -181,13 +181,17 @@ BareStatement::BareStatement(data::Database& db, const QString& sql)
     if (!m_query.prepare(sql)) throw std::runtime_error("cannot prepare " + sql.toStdString());
 }
 
-int BareStatement::run(const QVariantList& params) {
+int BareStatement::run(const QVariantList& params) { return run(params, nullptr); }
+
+int BareStatement::run(const QVariantList& params,
+                       const std::function<void(const QSqlQuery&)>& row) {
     for (int i = 0; i < params.size(); ++i) m_query.bindValue(i, params[i]);
     if (!m_query.exec()) throw std::runtime_error("cannot run " + m_sql.toStdString());
     int rows = 0;
     const int columns = m_query.record().count();
     while (m_query.next()) {
         for (int c = 0; c < columns; ++c) m_query.value(c);
+        if (row) row(m_query);
         ++rows;
     }
     m_query.finish();

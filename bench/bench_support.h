@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ class BareStatement {
     BareStatement(data::Database& db, const QString& sql);
     // Runs the statement; returns the number of rows read.
     int run(const QVariantList& params = {});
+    // The same, and `row` is given each row after its values were read (by position).
+    int run(const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
 
   private:
     QString m_sql;

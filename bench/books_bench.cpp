@@ -1,10 +1,11 @@
 // The account books on the generated books: one party's general ledger for the year and the
 // cash book for a month, each from the request to its first page laid out (what the preview
-// shows first), side by side with the bare SQL GROUP BY that sums the same rows.
+// shows first), side by side with the bare SQL that computes the same figures.
 
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "ledger/posting.h"
 #include "reports/report_document.h"
 #include "reports/report_run.h"
 
@@ -84,17 +85,48 @@ void BM_PartyLedgerYear(benchmark::State& state) {
 }
 BENCHMARK(BM_PartyLedgerYear)->Unit(benchmark::kMillisecond);
 
-void BM_PartyLedgerYear_BareGroupBy(benchmark::State& state) {
+// The same figures bare: the ledger's statement for each account of the party's main code,
+// every value of every row read, the opening summed from the rows before the year and the
+// year's debits and credits from the rest.
+void BM_PartyLedgerYear_Bare(benchmark::State& state) {
     Books& b = books();
+    data::Database& db = b.base.db();
+    std::vector<qint64> accounts;
+    const qint64 mcode =
+        data::toInt(db.scalar("SELECT Mcode FROM Acct_Mast WHERE Code_Ac = ?", {b.party}));
+    if (mcode > 0)
+        for (const QSqlRecord& r :
+             db.rows("SELECT Code_Ac FROM Acct_Mast WHERE Mcode = ? ORDER BY Code_Ac", {mcode}))
+            accounts.push_back(data::toInt(r.value(0)));
+    if (accounts.empty()) accounts.push_back(b.party);
     bench::BareStatement sql(
-        b.base.db(),
-        "SELECT Sign, SUM(Amt), COUNT(*) FROM Ledr_Data WHERE Co_Code = ? AND Code_Ac = ? "
-        "AND Vch_Date <= ? GROUP BY Sign");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            sql.run({b.login.Co_Code, b.party, data::dateValue(b.login.Cl_Date)}));
+        db,
+        "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
+        "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
+        "L.Bill_No, L.Bill_Date, L.Key "
+        "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
+        "LEFT JOIN Acct_Mast P ON P.Code_Ac = L.P_Code "
+        "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
+        "ORDER BY L.Vch_Date, L.Vch_No, L.Type, L.Sign, L.Vch, L.Amt");
+    int rows = 0;
+    for (auto _ : state) {
+        qint64 opening = 0, debit = 0, credit = 0;
+        rows = 0;
+        for (const qint64 account : accounts)
+            rows += sql.run({b.login.Co_Code, account, data::dateValue(b.login.Cl_Date)},
+                            [&](const QSqlQuery& q) {
+                                const qint64 amt = q.value(9).toLongLong();
+                                const bool dr = q.value(8).toInt() == ledger::kDebit;
+                                if (data::toDate(q.value(3)) < b.login.Op_Date)
+                                    opening += dr ? amt : -amt;
+                                else
+                                    (dr ? debit : credit) += amt;
+                            });
+        benchmark::DoNotOptimize(opening + debit + credit);
+    }
+    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_PartyLedgerYear_BareGroupBy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartyLedgerYear_Bare)->Unit(benchmark::kMillisecond);
 
 void BM_CashBookMonth(benchmark::State& state) {
     const Books& b = books();
@@ -102,19 +134,37 @@ void BM_CashBookMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_CashBookMonth)->Unit(benchmark::kMillisecond);
 
-void BM_CashBookMonth_BareGroupBy(benchmark::State& state) {
+// The same figures bare: the opening (every row before the month, and the opening entry)
+// and the month's rows with the other party's name, every value read, receipts and payments
+// summed.
+void BM_CashBookMonth_Bare(benchmark::State& state) {
     Books& b = books();
-    // The opening (every row before the month) and the month's receipts and payments.
-    bench::BareStatement sql(
+    bench::BareStatement opening(
         b.base.db(),
-        "SELECT Vch_Date >= ?, Sign1, SUM(Vch_Amt), COUNT(*) FROM TRAN WHERE Co_Code = ? "
-        "AND Cb_Code = ? AND Vch_Date <= ? AND (Type = 8 OR Co_Year = ?) "
-        "GROUP BY Vch_Date >= ?, Sign1");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            sql.run({data::dateValue(b.monthFrom), b.login.Co_Code, b.book,
-                     data::dateValue(b.monthTo), b.login.Co_Year, data::dateValue(b.monthFrom)}));
+        "SELECT SUM(Sign1 * Vch_Amt) FROM TRAN WHERE Co_Code = ? AND Cb_Code = ? "
+        "AND Vch_Date < ? AND (Type = 8 OR Co_Year = ?)");
+    bench::BareStatement entry(
+        b.base.db(), "SELECT Op_Bal, Op_Sign FROM Acct_Opbl WHERE Co_Code = ? AND Code_Ac = ?");
+    bench::BareStatement month(
+        b.base.db(),
+        "SELECT T.Src, T.Co_Year, T.Book, T.Sign, T.Vch_No, T.Vch, T.Vch_Date, T.Sign1, "
+        "T.Chq_No, T.Vch_Amt, T.Vch_Desc, T.Vch_Desc1, P.Ac_Name AS P_Name "
+        "FROM TRAN T LEFT JOIN Acct_Mast P ON P.Code_Ac = T.Code_Ac "
+        "WHERE T.Co_Code = ? AND T.Cb_Code = ? AND T.Vch_Date >= ? AND T.Vch_Date <= ? "
+        "AND (T.Type = 8 OR T.Co_Year = ?) "
+        "ORDER BY T.Vch_Date, T.Src, T.Vch, T.Vch_No, T.Sr_No");
+    for (auto _ : state) {
+        qint64 in = 0, out = 0;
+        opening.run({b.login.Co_Code, b.book, data::dateValue(b.monthFrom), b.login.Co_Year});
+        entry.run({b.login.Co_Code, b.book});
+        month.run({b.login.Co_Code, b.book, data::dateValue(b.monthFrom),
+                   data::dateValue(b.monthTo), b.login.Co_Year},
+                  [&](const QSqlQuery& q) {
+                      (q.value(7).toInt() > 0 ? in : out) += q.value(9).toLongLong();
+                  });
+        benchmark::DoNotOptimize(in - out);
+    }
 }
-BENCHMARK(BM_CashBookMonth_BareGroupBy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookMonth_Bare)->Unit(benchmark::kMillisecond);
 
 }  // namespace

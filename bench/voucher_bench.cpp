@@ -177,9 +177,13 @@ void BM_PendingLotsBareList(benchmark::State& state) {
     state.counters["lots"] = double(lots);
 }
 
+// The newest lot of company 2 that a Resale bill may still sell: a purchased lot (not a
+// consignment's, Category 0) with chests in stock. The very newest lot may be neither.
 QString lastLotCode(data::Database& db) {
     return data::text(
-        db.scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 2 ORDER BY Code_It DESC LIMIT 1"));
+        db.scalar("SELECT i.It_Code FROM Item_Mast i JOIN Stok_Bal p ON p.Co_Code = i.Co_Code AND "
+                  "p.Code_It = i.Code_It WHERE i.Co_Code = 2 AND i.Category <> 0 AND "
+                  "p.Chest_In > p.Chest_Out ORDER BY i.Code_It DESC LIMIT 1"));
 }
 
 void BM_FindPendingLot(benchmark::State& state) {

@@ -106,3 +106,11 @@ TEST_P(DatabaseStatements, ARefusedStatementLeavesNoWarning) {
 }  // namespace
 
 QUILL_ON_BOTH_ENGINES(DatabaseStatements);
+
+// A PostgreSQL connection reads without JIT compilation (costly for the reports' statements).
+TEST_P(DatabaseStatements, PostgresConnectionsRunWithoutJit) {
+    if (db().dialect() != data::Dialect::PostgreSQL) GTEST_SKIP() << "PostgreSQL only";
+    EXPECT_EQ(data::text(db().scalar("SELECT current_setting('jit')")), "off");
+    auto other = testDatabase().openAnother();
+    EXPECT_EQ(data::text(other->scalar("SELECT current_setting('jit')")), "off");
+}

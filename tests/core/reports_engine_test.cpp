@@ -9,6 +9,7 @@
 #include "reports/report_document.h"
 #include "reports/report_files.h"
 #include "reports/report_run.h"
+#include "reports/resolved_report.h"
 #include "reports/text_channel.h"
 #include "reports/text_renderer.h"
 #include "reports/text_writer.h"
@@ -338,6 +339,58 @@ TEST(ReportsCatalogue, LedgerVariants) {
             EXPECT_NE(reports::findVariant(d.code, d.variant), nullptr) << d.variant.toStdString();
         }
         EXPECT_TRUE(d.isText() || (d.layout && d.rows)) << d.code.toStdString();
+    }
+}
+
+// A request resolved once: the catalogue entry, the variant it runs (the first when none is
+// asked) and its definition; availability as the catalogue says it, for every code.
+TEST(ReportsCatalogue, ARequestIsResolvedOnce) {
+    struct Case {
+        const char* code;
+        const char* variant;
+        bool found;
+        const char* runs;  // the variant it runs
+        bool available;
+    };
+    const Case cases[] = {
+        {"LEDR", "", true, "All", true},
+        {"LEDR", "Main", true, "Main", true},
+        {"LEDR", "Monthly", true, "Monthly", false},
+        {"GARDEN", "", true, "", true},
+        {"NOSUCH", "", false, "", false},
+        {"trbl", "", false, "", false},
+    };
+    for (const Case& c : cases) {
+        reports::ReportRequest r;
+        r.code = QLatin1String(c.code);
+        r.variant = QLatin1String(c.variant);
+        const reports::ResolvedReport resolved = reports::resolveReport(r);
+        SCOPED_TRACE(std::string(c.code) + " " + c.variant);
+        EXPECT_EQ(resolved.info != nullptr, c.found);
+        EXPECT_EQ(resolved.variantName, QLatin1String(c.runs));
+        EXPECT_EQ(resolved.available(), c.available);
+        if (resolved.definition) {
+            EXPECT_EQ(resolved.definition->code, r.code);
+            EXPECT_EQ(resolved.definition->variant, resolved.variantName);
+        }
+    }
+    // The same answer as the catalogue's own checks, for every code and variant.
+    for (const reports::ReportInfo& info : reports::reportCatalogue()) {
+        QStringList names = {QString()};
+        for (const reports::ReportVariant* v : reports::reportVariants(info.code))
+            names << QLatin1String(v->name);
+        for (const QString& name : names) {
+            reports::ReportRequest r;
+            r.code = QLatin1String(info.code);
+            r.variant = name;
+            const reports::ResolvedReport resolved = reports::resolveReport(r);
+            EXPECT_EQ(resolved.info, &info);
+            EXPECT_EQ(resolved.variantName, reports::effectiveVariant(r));
+            EXPECT_EQ(resolved.available(),
+                      reports::isAvailable(r.code, resolved.variantName) &&
+                          reports::findDefinition(r.code, resolved.variantName) != nullptr)
+                << info.code << " " << name.toStdString();
+        }
     }
 }
 

@@ -133,6 +133,10 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
         scalar("SELECT count(*) FROM sqlite_master");
     } else {
         exec("SET client_min_messages TO WARNING");
+        // The reports' statements read many rows once: compiling them (JIT, from server 11
+        // on) costs more than it saves.
+        if (toInt(scalar("SELECT current_setting('server_version_num')::int")) >= 110000)
+            exec("SET jit = off");
     }
 }
 

@@ -25,22 +25,61 @@ std::vector<qint64> mainLedgerAccounts(data::Database& db, qint64 account) {
     return codes;
 }
 
+// One row of an account's ledger, read by position (ledgerRowsOf's statement).
+struct LedgerLine {
+    QString acName, city;
+    QDate date;
+    qint64 serial = 0;
+    QString vch;
+    int type = 0;
+    QString year;
+    int sign = 0;
+    data::Money amt;
+    QString otherName, description, description1, billNo;
+    QDate billDate;
+    QString key;
+};
+
+LedgerLine ledgerLine(const data::Row& r) {
+    LedgerLine l;
+    l.acName = r.text(1);
+    l.city = r.text(2);
+    l.date = data::toDate(r.value(3));
+    l.serial = r.integer(4);
+    l.vch = r.text(5);
+    l.type = int(r.integer(6));
+    l.year = r.text(7);
+    l.sign = int(r.integer(8));
+    l.amt = r.money(9);
+    l.otherName = r.text(10);
+    l.description = r.text(11);
+    l.description1 = r.text(12);
+    l.billNo = r.text(13);
+    l.billDate = data::toDate(r.value(14));
+    l.key = r.text(15);
+    return l;
+}
+
 QString accountHeading(const QSqlRecord& r) {
     const QString name = data::text(r.value("Ac_Name")).trimmed();
     const QString city = data::text(r.value("City")).trimmed();
     return city.isEmpty() ? name : name + ", " + city;
 }
 
+QString accountHeading(const LedgerLine& r) {
+    const QString name = r.acName.trimmed();
+    const QString city = r.city.trimmed();
+    return city.isEmpty() ? name : name + ", " + city;
+}
+
 // The narration under a ledger line: the consignment note or sale account of a consignment
 // row, the bill of a purchase or the delivery order of a sale, the typed narration of a
 // journal or cash and bank voucher (unless the particulars already show it).
-QString narration(const QSqlRecord& r, bool particularsAreDescription) {
-    const int type = int(data::toInt(r.value("Type")));
-    const QString billNo = data::text(r.value("Bill_No")).trimmed();
-    switch (type) {
+QString narration(const LedgerLine& r, bool particularsAreDescription) {
+    const QString billNo = r.billNo.trimmed();
+    switch (r.type) {
         case ledger::kConsignment:
-            return "C.N. No. " + billNo + " Dt. " +
-                   data::toDate(r.value("Bill_Date")).toString("dd-MM-yyyy");
+            return "C.N. No. " + billNo + " Dt. " + r.billDate.toString("dd-MM-yyyy");
         case ledger::kConsignmentSale:
             return "Sale Account No. " + billNo;
         case ledger::kPurchase:
@@ -51,27 +90,28 @@ QString narration(const QSqlRecord& r, bool particularsAreDescription) {
             return billNo.isEmpty() ? QString() : "D.O. No. " + billNo;
         case ledger::kJournal:
         case ledger::kCashBank:
-            return particularsAreDescription ? QString()
-                                             : data::text(r.value("Description")).trimmed();
+            return particularsAreDescription ? QString() : r.description.trimmed();
         default:
             return {};
     }
 }
 
+RowLink voucherLinkOf(int type, const QString& year, qint64 serial, const QString& shown, int sign,
+                      const QString& key) {
+    if (type == ledger::kCashBank) {
+        // The party's row: a credit comes from a receipt, a debit from a payment.
+        const QString side = sign == ledger::kCredit ? QStringLiteral("C") : QStringLiteral("D");
+        return RowLink::cashBank(key.trimmed(), side, year, serial, shown);
+    }
+    return RowLink::voucher(type, year, serial, shown);
+}
+
 }  // namespace
 
 RowLink ledgerVoucherLink(const QSqlRecord& r) {
-    const int type = int(data::toInt(r.value("Type")));
-    const QString year = data::text(r.value("Co_Year"));
-    const qint64 serial = data::toInt(r.value("Vch_No"));
-    const QString shown = data::text(r.value("Vch")).trimmed();
-    if (type == ledger::kCashBank) {
-        // The party's row: a credit comes from a receipt, a debit from a payment.
-        const QString side = data::toInt(r.value("Sign")) == ledger::kCredit ? QStringLiteral("C")
-                                                                             : QStringLiteral("D");
-        return RowLink::cashBank(data::text(r.value("Key")).trimmed(), side, year, serial, shown);
-    }
-    return RowLink::voucher(type, year, serial, shown);
+    return voucherLinkOf(int(data::toInt(r.value("Type"))), data::text(r.value("Co_Year")),
+                         data::toInt(r.value("Vch_No")), data::text(r.value("Vch")).trimmed(),
+                         int(data::toInt(r.value("Sign"))), data::text(r.value("Key")));
 }
 
 RowSet ledgerMainRows(data::Database& db, int coCode, qint64 account, const QDate& fromDate,
@@ -85,7 +125,8 @@ RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& a
     set.fields = {"Code_Ac", "Account", "Date",      "Particulars", "Vch",
                   "Debit",   "Credit",  "Narration", "Narration1"};
     for (const qint64 code : accounts) {
-        const auto rows = db.rows(
+        std::vector<LedgerLine> rows;
+        db.read(
             "SELECT L.Code_Ac, A.Ac_Name, A.City, L.Vch_Date, L.Vch_No, L.Vch, L.Type, "
             "L.Co_Year, L.Sign, L.Amt, P.Ac_Name AS P_Name, L.Description, L.Description1, "
             "L.Bill_No, L.Bill_Date, L.Key "
@@ -93,25 +134,28 @@ RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& a
             "LEFT JOIN Acct_Mast P ON P.Code_Ac = L.P_Code "
             "WHERE L.Co_Code = ? AND L.Code_Ac = ? AND L.Vch_Date <= ? "
             "ORDER BY L.Vch_Date, L.Vch_No, L.Type, L.Sign, L.Vch, L.Amt",
-            {coCode, code, data::dateValue(toDate)});
+            {coCode, code, data::dateValue(toDate)},
+            [&](const data::Row& r) { rows.push_back(ledgerLine(r)); });
         // Rows before the from-date only make the opening balance (a debit is positive), by
         // the rule of the year (ledger/year_balances.h): the profit and loss account may open
         // at the earlier years' result without a row of its own.
         data::Money opening = ledger::openingCorrection(db, coCode, code, fromDate);
         if (rows.empty() && opening.isZero()) continue;
-        const auto master = rows.empty() ? db.rows(
-                                               "SELECT Ac_Name, City FROM Acct_Mast WHERE "
-                                               "Code_Ac = ?",
-                                               {code})
-                                         : std::vector<QSqlRecord>{};
-        if (rows.empty() && master.empty()) continue;
-        const QString heading = accountHeading(rows.empty() ? master.front() : rows.front());
+        QString heading;
+        if (rows.empty()) {
+            const auto master =
+                db.rows("SELECT Ac_Name, City FROM Acct_Mast WHERE Code_Ac = ?", {code});
+            if (master.empty()) continue;
+            heading = accountHeading(master.front());
+        } else {
+            heading = accountHeading(rows.front());
+        }
         const RowLink accountLink = RowLink::account(code, fromDate, toDate);
 
         size_t first = 0;
-        while (first < rows.size() && data::toDate(rows[first].value("Vch_Date")) < fromDate) {
-            const data::Money amt = data::Money::fromVariant(rows[first].value("Amt"));
-            opening += data::toInt(rows[first].value("Sign")) == ledger::kDebit ? amt : -amt;
+        while (first < rows.size() && rows[first].date < fromDate) {
+            const data::Money amt = rows[first].amt;
+            opening += rows[first].sign == ledger::kDebit ? amt : -amt;
             ++first;
         }
         bool opened = false;
@@ -128,22 +172,21 @@ RowSet ledgerRowsOf(data::Database& db, int coCode, const std::vector<qint64>& a
                 RowLink::account(code, QDate(), fromDate.addDays(-1)));
         }
         for (size_t i = first; i < rows.size(); ++i) {
-            const QSqlRecord& r = rows[i];
-            const bool debit = data::toInt(r.value("Sign")) == ledger::kDebit;
-            const data::Money amt = data::Money::fromVariant(r.value("Amt"));
-            const QString other = data::text(r.value("P_Name")).trimmed();
-            const QString particulars = other.isEmpty()
-                                            ? data::text(r.value("Description")).trimmed()
-                                            : (debit ? "To " : "By ") + other;
-            const int type = int(data::toInt(r.value("Type")));
-            const QString desc1 = data::text(r.value("Description1")).trimmed();
-            const qint64 serial = data::toInt(r.value("Vch_No"));
-            const QDate date = data::toDate(r.value("Vch_Date"));
+            const LedgerLine& r = rows[i];
+            const bool debit = r.sign == ledger::kDebit;
+            const data::Money amt = r.amt;
+            const QString other = r.otherName.trimmed();
+            const QString particulars =
+                other.isEmpty() ? r.description.trimmed() : (debit ? "To " : "By ") + other;
+            const int type = r.type;
+            const QString desc1 = r.description1.trimmed();
+            const qint64 serial = r.serial;
+            const QDate date = r.date;
             const RowLink link =
-                serial != 0 ? ledgerVoucherLink(r)
+                serial != 0 ? voucherLinkOf(type, r.year, serial, r.vch.trimmed(), r.sign, r.key)
                             : RowLink::account(code, QDate(date.year(), date.month(), 1), date);
             add({Value::count(code), Value::text(heading), Value::date(date),
-                 Value::text(particulars), Value::text(data::text(r.value("Vch")).trimmed()),
+                 Value::text(particulars), Value::text(r.vch.trimmed()),
                  Value::money(debit ? amt : data::Money()),
                  Value::money(debit ? data::Money() : amt),
                  Value::text(narration(r, other.isEmpty())),

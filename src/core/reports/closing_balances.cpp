@@ -4,14 +4,14 @@ namespace quill::reports {
 
 namespace {
 
-ClosingBalance fromRecord(const QSqlRecord& r, bool withCompany) {
+ClosingBalance fromRow(const data::Row& r, bool withCompany) {
     ClosingBalance b;
     int i = 0;
-    if (withCompany) b.Co_Code = int(data::toInt(r.value(i++)));
-    b.code = data::toInt(r.value(i++));
-    b.Op_Bal = data::Money::fromVariant(r.value(i++));
-    b.Credit = data::Money::fromVariant(r.value(i++));
-    b.Debit = data::Money::fromVariant(r.value(i++));
+    if (withCompany) b.Co_Code = int(r.integer(i++));
+    b.code = r.integer(i++);
+    b.Op_Bal = r.money(i++);
+    b.Credit = r.money(i++);
+    b.Debit = r.money(i++);
     return b;
 }
 
@@ -38,23 +38,22 @@ std::vector<ClosingBalance> accountClosingBalances(data::Database& db, int coCod
     }
     sql += "GROUP BY L.Co_Code, L.Code_Ac ORDER BY L.Co_Code, L.Code_Ac";
     std::vector<ClosingBalance> out;
-    for (const QSqlRecord& r : db.rows(sql, params)) out.push_back(fromRecord(r, true));
+    db.read(sql, params, [&](const data::Row& r) { out.push_back(fromRow(r, true)); });
     return out;
 }
 
 std::vector<ClosingBalance> mainCodeClosingBalances(data::Database& db, const QDate& from) {
     const QVariant d = data::dateValue(from);
     std::vector<ClosingBalance> out;
-    for (const QSqlRecord& r : db.rows(
-             "SELECT A.Mcode, "
-             "COALESCE(SUM(CASE WHEN L.Vch_Date < ? "
-             "THEN CASE WHEN L.Sign = 1 THEN L.Amt ELSE -L.Amt END ELSE 0 END), 0), "
-             "COALESCE(SUM(CASE WHEN L.Vch_Date >= ? AND L.Sign = 1 THEN L.Amt ELSE 0 END), 0), "
-             "COALESCE(SUM(CASE WHEN L.Vch_Date >= ? AND L.Sign = -1 THEN L.Amt ELSE 0 END), 0) "
-             "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
-             "GROUP BY A.Mcode ORDER BY A.Mcode",
-             {d, d, d}))
-        out.push_back(fromRecord(r, false));
+    db.read(
+        "SELECT A.Mcode, "
+        "COALESCE(SUM(CASE WHEN L.Vch_Date < ? "
+        "THEN CASE WHEN L.Sign = 1 THEN L.Amt ELSE -L.Amt END ELSE 0 END), 0), "
+        "COALESCE(SUM(CASE WHEN L.Vch_Date >= ? AND L.Sign = 1 THEN L.Amt ELSE 0 END), 0), "
+        "COALESCE(SUM(CASE WHEN L.Vch_Date >= ? AND L.Sign = -1 THEN L.Amt ELSE 0 END), 0) "
+        "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
+        "GROUP BY A.Mcode ORDER BY A.Mcode",
+        {d, d, d}, [&](const data::Row& r) { out.push_back(fromRow(r, false)); });
     return out;
 }
 

@@ -250,30 +250,31 @@ std::vector<AccountFigures> accountFigures(data::Database& db, int coCode, const
     Money earlier;  // the result of the years before, carried by the profit and loss account
     // The year end's closing-stock voucher of this year is left out: the statements put the
     // closing stock in themselves (closingStockOf), so it counts once.
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code_Ac, "
-                 "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
-                 "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
-                 "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
-                 "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
-                 "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
-                 "GROUP BY Code_Ac ORDER BY Code_Ac",
-                 {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
-                  data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
-                  data::dateValue(opDate)})) {
-        const qint64 code = data::toInt(r.value(0));
-        const auto m = masters.find(code);
-        AccountFigures f;
-        if (m != masters.end()) f = m->second;
-        f.Code_Ac = code;
-        if (ledger::carriesBalance(f.Gr_Type))
-            f.opening = money2(r.value(1));
-        else
-            earlier += money2(r.value(1));
-        f.credit = money2(r.value(2));
-        f.debit = money2(r.value(3));
-        out.push_back(f);
-    }
+    db.read(
+        "SELECT Code_Ac, "
+        "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
+        "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
+        "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
+        "GROUP BY Code_Ac ORDER BY Code_Ac",
+        {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
+         data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
+         data::dateValue(opDate)},
+        [&](const data::Row& r) {
+            const qint64 code = r.integer(0);
+            const auto m = masters.find(code);
+            AccountFigures f;
+            if (m != masters.end()) f = m->second;
+            f.Code_Ac = code;
+            if (ledger::carriesBalance(f.Gr_Type))
+                f.opening = money2(r.value(1));
+            else
+                earlier += money2(r.value(1));
+            f.credit = money2(r.value(2));
+            f.debit = money2(r.value(3));
+            out.push_back(f);
+        });
     if (!earlier.isZero()) {
         const qint64 pl = data::reserved::kProfitTransferAccount;
         auto it = std::find_if(out.begin(), out.end(),

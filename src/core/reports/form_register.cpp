@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <map>
 
+#include "data/table_columns.h"
 #include "reports/amount_widths.h"
 #include "reports/report_definitions.h"
 
@@ -60,40 +61,38 @@ RowSet formRegisterRows(data::Database& db, const ReportRequest& r) {
             issued.emplace(number->number, f);
     }
 
-    // The work table holds this run's rows only, under its own run id.
+    // The work table holds this run's rows only, under its own run id, written in multi-row
+    // inserts and read back inside one transaction that is rolled back: they are never
+    // committed, so nothing is left to delete.
     const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        data::UnitOfWork work(db);
-        qint64 sr = 0;
-        for (qint64 n = from->number; n <= to->number; ++n) {
-            const auto [first, last] = issued.equal_range(n);
-            if (first == last) {
-                db.exec(
-                    "INSERT INTO Form_Rpt (Run_Id, Sr_No, Form_No, Issue_Date, Issue_To, "
-                    "Place, Amount) VALUES (?, ?, ?, NULL, '', '', 0)",
-                    {run, ++sr, from->series + " " + QString::number(n)});
-                continue;
-            }
-            for (auto it = first; it != last; ++it)
-                db.exec(
-                    "INSERT INTO Form_Rpt (Run_Id, Sr_No, Form_No, Issue_Date, Issue_To, "
-                    "Place, Amount) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {run, ++sr, data::text(it->second.value("Form_No")).trimmed(),
-                     it->second.value("Form_Date"),
-                     data::text(it->second.value("Ac_Name")).trimmed(),
-                     data::text(it->second.value("City")).trimmed(),
-                     Money::fromVariant(it->second.value("c_Amt")).toVariant()});
+    std::vector<QVariantList> lines;
+    qint64 sr = 0;
+    for (qint64 n = from->number; n <= to->number; ++n) {
+        const auto [first, last] = issued.equal_range(n);
+        if (first == last) {
+            lines.push_back({run, ++sr, from->series + " " + QString::number(n), QVariant(),
+                             QString(""), QString(""), Money().toVariant()});
+            continue;
         }
-        work.commit();
+        for (auto it = first; it != last; ++it)
+            lines.push_back({run, ++sr, data::text(it->second.value("Form_No")).trimmed(),
+                             it->second.value("Form_Date"),
+                             data::text(it->second.value("Ac_Name")).trimmed(),
+                             data::text(it->second.value("City")).trimmed(),
+                             Money::fromVariant(it->second.value("c_Amt")).toVariant()});
     }
-    for (const QSqlRecord& f : db.rows("SELECT Sr_No, Form_No, Issue_Date, Issue_To, Place, "
-                                       "Amount FROM Form_Rpt WHERE Run_Id = ? ORDER BY Sr_No",
-                                       {run}))
-        set.add({Value::count(data::toInt(f.value(0))), Value::text(data::text(f.value(1))),
-                 Value::date(data::toDate(f.value(2))), Value::text(data::text(f.value(3))),
-                 Value::text(data::text(f.value(4))),
-                 Value::money(Money::fromVariant(f.value(5)))});
-    db.exec("DELETE FROM Form_Rpt WHERE Run_Id = ?", {run});
+    data::UnitOfWork work(db);
+    data::insertRows(db, "Form_Rpt",
+                     {"Run_Id", "Sr_No", "Form_No", "Issue_Date", "Issue_To", "Place", "Amount"},
+                     lines);
+    db.read(
+        "SELECT Sr_No, Form_No, Issue_Date, Issue_To, Place, Amount FROM Form_Rpt "
+        "WHERE Run_Id = ? ORDER BY Sr_No",
+        {run}, [&](const data::Row& f) {
+            set.add({Value::count(f.integer(0)), Value::text(f.text(1)),
+                     Value::date(data::toDate(f.value(2))), Value::text(f.text(3)),
+                     Value::text(f.text(4)), Value::money(f.money(5))});
+        });
     return set;
 }
 

@@ -220,34 +220,33 @@ RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint
          Value::money(opening.isNegative() ? data::Money() : opening),
          Value::money(opening.isNegative() ? -opening : data::Money()), Value::text(QString())},
         RowLink::account(book, QDate(), fromDate.addDays(-1)));
-    const auto rows = db.rows(
+    // Read by position, in the order of the columns selected.
+    db.read(
         "SELECT T.Src, T.Co_Year, T.Book, T.Sign, T.Vch_No, T.Vch, T.Vch_Date, T.Sign1, "
         "T.Chq_No, T.Vch_Amt, T.Vch_Desc, T.Vch_Desc1, P.Ac_Name AS P_Name "
         "FROM TRAN T LEFT JOIN Acct_Mast P ON P.Code_Ac = T.Code_Ac "
         "WHERE T.Co_Code = ? AND T.Cb_Code = ? AND T.Vch_Date >= ? AND T.Vch_Date <= ? "
         "AND (T.Type = 8 OR T.Co_Year = ?) "
         "ORDER BY T.Vch_Date, T.Src, T.Vch, T.Vch_No, T.Sr_No",
-        {coCode, book, data::dateValue(fromDate), data::dateValue(toDate), coYear});
-    for (const QSqlRecord& r : rows) {
-        const int src = int(data::toInt(r.value("Src")));
-        const QString year = data::text(r.value("Co_Year"));
-        const qint64 serial = data::toInt(r.value("Vch_No"));
-        const QString vch = data::text(r.value("Vch")).trimmed();
-        const RowLink link =
-            src == 1 || src == 4
-                ? RowLink::cashBank(data::text(r.value("Book")).trimmed(),
-                                    data::text(r.value("Sign")).trimmed(), year, serial, vch)
-                : RowLink::voucher(7, year, serial, vch);
-        const data::Money amt = data::Money::fromVariant(r.value("Vch_Amt"));
-        const bool receipt = data::toInt(r.value("Sign1")) > 0;
-        add({Value::count(book), Value::text(bookName),
-             Value::date(data::toDate(r.value("Vch_Date"))), Value::text(vch),
-             Value::text(data::text(r.value("P_Name")).trimmed()),
-             Value::text(data::text(r.value("Chq_No")).trimmed()),
-             Value::money(receipt ? amt : data::Money()),
-             Value::money(receipt ? data::Money() : amt), Value::text(narration(r))},
-            link);
-    }
+        {coCode, book, data::dateValue(fromDate), data::dateValue(toDate), coYear},
+        [&](const data::Row& r) {
+            const int src = int(r.integer(0));
+            const QString year = r.text(1);
+            const qint64 serial = r.integer(4);
+            const QString vch = r.text(5).trimmed();
+            const RowLink link =
+                src == 1 || src == 4
+                    ? RowLink::cashBank(r.text(2).trimmed(), r.text(3).trimmed(), year, serial, vch)
+                    : RowLink::voucher(7, year, serial, vch);
+            const data::Money amt = r.money(9);
+            const bool receipt = r.integer(7) > 0;
+            add({Value::count(book), Value::text(bookName), Value::date(data::toDate(r.value(6))),
+                 Value::text(vch), Value::text(r.text(12).trimmed()),
+                 Value::text(r.text(8).trimmed()), Value::money(receipt ? amt : data::Money()),
+                 Value::money(receipt ? data::Money() : amt),
+                 Value::text((r.text(10).trimmed() + ' ' + r.text(11).trimmed()).trimmed())},
+                link);
+        });
     return set;
 }
 

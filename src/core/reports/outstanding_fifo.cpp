@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/money.h"
+#include "data/table_columns.h"
 
 namespace quill::reports {
 
@@ -23,10 +24,13 @@ struct Bill {
 
 }  // namespace
 
-OutstandingRun::OutstandingRun(data::Database& db)
-    : m_db(db), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+OutstandingRun::OutstandingRun(data::Database& db, Scope scope)
+    : m_db(db), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    if (scope == Scope::Transaction) m_work = std::make_unique<data::UnitOfWork>(db);
+}
 
 OutstandingRun::~OutstandingRun() {
+    if (m_work) return;  // the rollback takes the rows
     try {
         clear();
     } catch (...) {
@@ -55,28 +59,27 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
     const QVariant to = data::dateValue(upTo);
     // The sale parties that take part, with their payments.
     std::map<qint64, data::Money> payments;
-    for (const QSqlRecord& r :
-         m_db.rows("SELECT L.Code_Ac, SUM(CASE WHEN L.Sign = 1 THEN L.Amt "
-                   "WHEN L.Type NOT IN (0, 4) THEN -L.Amt ELSE 0 END) "
-                   "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
-                   "WHERE L.Co_Code = ? AND L.Vch_Date <= ? AND A.Ac_Type = 2 "
-                   "AND COALESCE(A.Show_Out, '') <> 'Y' GROUP BY L.Code_Ac",
-                   {Co_Code, to}))
-        payments[data::toInt(r.value(0))] = data::Money::fromVariant(r.value(1));
+    m_db.read(
+        "SELECT L.Code_Ac, SUM(CASE WHEN L.Sign = 1 THEN L.Amt "
+        "WHEN L.Type NOT IN (0, 4) THEN -L.Amt ELSE 0 END) "
+        "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
+        "WHERE L.Co_Code = ? AND L.Vch_Date <= ? AND A.Ac_Type = 2 "
+        "AND COALESCE(A.Show_Out, '') <> 'Y' GROUP BY L.Code_Ac",
+        {Co_Code, to}, [&](const data::Row& r) { payments[r.integer(0)] = r.money(1); });
 
     std::vector<Bill> bills;
     auto read = [&](const QString& sql) {
-        for (const QSqlRecord& r : m_db.rows(sql, {Co_Code, to})) {
+        m_db.read(sql, {Co_Code, to}, [&](const data::Row& r) {
             Bill b;
             b.date = data::toDate(r.value(0));
-            b.number = data::toInt(r.value(1));
-            b.no = data::text(r.value(2)).trimmed();
-            b.party = data::toInt(r.value(3));
-            b.amount = data::Money::fromVariant(r.value(4));
-            b.broker = data::toInt(r.value(5));  // no broker is 0
-            b.dueDays = int(data::toInt(r.value(6)));
+            b.number = r.integer(1);
+            b.no = r.text(2).trimmed();
+            b.party = r.integer(3);
+            b.amount = r.money(4);
+            b.broker = r.integer(5);  // no broker is 0
+            b.dueDays = int(r.integer(6));
             bills.push_back(std::move(b));
-        }
+        });
     };
     const QString parties =
         " JOIN Acct_Mast A ON A.Code_Ac = B.Code_Ac AND A.Ac_Type = 2 "
@@ -95,7 +98,8 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
         return a.number < b.number;
     });
 
-    int written = 0;
+    // The unpaid bills go in multi-row inserts, not one statement each.
+    std::vector<QVariantList> pendingRows;
     qint64 party = -1;
     data::Money paid;
     for (const Bill& b : bills) {
@@ -110,13 +114,14 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
         }
         const data::Money pending = b.amount - paid;
         paid = data::Money();
-        m_db.exec(
-            "INSERT INTO OutStd (Run_Id, Bill_Date, Bill_No, Code_Ac, Pend_Amt, Bill_Amt, "
-            "Due_Date, Bk_Code, Co_Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {m_id, data::dateValue(b.date), b.no, b.party, pending.toVariant(),
-             b.amount.toVariant(), data::dateValue(b.date.addDays(b.dueDays)), b.broker, Co_Code});
-        ++written;
+        pendingRows.push_back({m_id, data::dateValue(b.date), b.no, b.party, pending.toVariant(),
+                               b.amount.toVariant(), data::dateValue(b.date.addDays(b.dueDays)),
+                               b.broker, Co_Code});
     }
+    const int written = data::insertRows(m_db, "OutStd",
+                                         {"Run_Id", "Bill_Date", "Bill_No", "Code_Ac", "Pend_Amt",
+                                          "Bill_Amt", "Due_Date", "Bk_Code", "Co_Code"},
+                                         pendingRows);
     return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 #include "data/database.h"
 
@@ -10,9 +11,14 @@ namespace quill::reports {
 // The rows one run writes into the outstanding work table (OutStd). Every row carries the
 // run's own id, so workstations preparing outstanding at once on one server never read or
 // delete each other's rows. The rows are deleted when the run goes.
+//
+// A report's run is `Scope::Transaction`: its rows are written, read and dropped inside one
+// transaction of its own that is rolled back when the run goes, so they are never committed
+// and nothing is left to delete afterwards.
 class OutstandingRun {
   public:
-    explicit OutstandingRun(data::Database& db);
+    enum class Scope { Committed, Transaction };
+    explicit OutstandingRun(data::Database& db, Scope scope = Scope::Committed);
     ~OutstandingRun();
     OutstandingRun(const OutstandingRun&) = delete;
     OutstandingRun& operator=(const OutstandingRun&) = delete;
@@ -36,6 +42,7 @@ class OutstandingRun {
 
     data::Database& m_db;
     QString m_id;
+    std::unique_ptr<data::UnitOfWork> m_work;  // Scope::Transaction: rolled back at the end
 };
 
 }  // namespace quill::reports

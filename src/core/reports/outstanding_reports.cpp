@@ -138,37 +138,36 @@ std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
     sql += " ORDER BY B.Co_Code, B.Code_Ac";
 
     std::vector<BillLine> out;
-    for (const QSqlRecord& row : c.db.rows(sql, params)) {
+    c.db.read(sql, params, [&](const data::Row& row) {
         BillLine b;
-        b.Co_Code = int(data::toInt(row.value(0)));
-        b.company = data::text(row.value(1)).trimmed();
-        b.party = data::toInt(row.value(2));
-        b.partyName = partyHeading(data::text(row.value(3)), data::text(row.value(4)));
-        b.broker = data::toInt(row.value(5));  // no broker is 0
-        b.brokerName =
-            b.broker == 0 ? QStringLiteral("WITHOUT BROKER") : data::text(row.value(6)).trimmed();
-        b.billNo = data::text(row.value(7)).trimmed();
-        b.serial = data::toInt(row.value(8));
+        b.Co_Code = int(row.integer(0));
+        b.company = row.text(1).trimmed();
+        b.party = row.integer(2);
+        b.partyName = partyHeading(row.text(3), row.text(4));
+        b.broker = row.integer(5);  // no broker is 0
+        b.brokerName = b.broker == 0 ? QStringLiteral("WITHOUT BROKER") : row.text(6).trimmed();
+        b.billNo = row.text(7).trimmed();
+        b.serial = row.integer(8);
         b.billDate = data::toDate(row.value(9));
         if (s.source == Source::Fifo)
             b.dueDate = data::toDate(row.value(10));
         else
-            b.dueDate = b.billDate.addDays(data::toInt(row.value(10)));
-        b.billAmt = Money::fromVariant(row.value(11));
-        b.pendAmt = Money::fromVariant(row.value(12));
+            b.dueDate = b.billDate.addDays(row.integer(10));
+        b.billAmt = row.money(11);
+        b.pendAmt = row.money(12);
         if (s.source != Source::Fifo && s.payable) {
             b.billAmt = -b.billAmt;
             b.pendAmt = -b.pendAmt;
         }
-        if (s.source != Source::Fifo && b.pendAmt.isZero()) continue;
+        if (s.source != Source::Fifo && b.pendAmt.isZero()) return;
         if (s.brokerRange && codeRangeGiven(r) && (b.broker < codeFrom(r) || b.broker > codeTo(r)))
-            continue;
-        if (s.brokerZeroOnly && b.broker != 0) continue;
+            return;
+        if (s.brokerZeroOnly && b.broker != 0) return;
         const QDate d = s.dateField == DateField::Bill ? b.billDate : b.dueDate;
-        if (s.from.isValid() && d < s.from) continue;
-        if (s.to.isValid() && d > s.to) continue;
+        if (s.from.isValid() && d < s.from) return;
+        if (s.to.isValid() && d > s.to) return;
         out.push_back(std::move(b));
-    }
+    });
     return out;
 }
 
@@ -493,7 +492,7 @@ ReportDefinition outstandVariant(const QString& variant) {
         else
             order = {"Bill_Date"};
         if (!fifo) return billRows(c, s, QString(), order);
-        OutstandingRun run(c.db);
+        OutstandingRun run(c.db, OutstandingRun::Scope::Transaction);
         // Settled with the payments up to the report's own last date: the as-on date of an
         // as-on variant, the to-date of a range.
         run.settleReceivables(r.Co_Code, s.to);
@@ -541,7 +540,7 @@ ReportDefinition combined(const char* code, const char* title, bool dueDates, bo
                                       ? QStringList{"Bk_Code", dueDates ? "Due_Date" : "Bill_Date"}
                                       : QStringList{"Co_Code", dueDates ? "Due_Date" : "Bill_Date"};
         if (!fifo) return billRows(c, s, QString(), order);
-        OutstandingRun run(c.db);
+        OutstandingRun run(c.db, OutstandingRun::Scope::Transaction);
         run.settleReceivables(0, r.toDate);
         return billRows(c, s, run.id(), order);
     };

@@ -3,7 +3,9 @@
 #include "app/login_info.h"
 #include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_definitions.h"
 #include "reports/report_frames.h"
+#include "reports/resolved_report.h"
 
 namespace quill::reports {
 
@@ -35,16 +37,15 @@ data::Refusal checkDates(const ReportInfo& report, const ReportRequest& r, const
     return {};
 }
 
-data::Refusal checkVariant(const ReportInfo& report, const ReportRequest& r) {
+data::Refusal checkVariant(const ResolvedReport& report, const ReportRequest& r) {
     using data::Refusal;
     namespace t = report_texts;
-    const auto variants = reportVariants(QLatin1String(report.code));
-    if (variants.empty()) return {};
-    const ReportVariant* v = findVariant(QLatin1String(report.code), effectiveVariant(r));
+    if (!report.hasVariants) return {};
+    const ReportVariant* v = report.variant;
     if (!v)
         return Refusal::of(Refusal::Kind::NotFound,
                            QStringLiteral("There is no variant %1 of the report %2")
-                               .arg(r.variant, QLatin1String(report.code)),
+                               .arg(r.variant, QLatin1String(report.info->code)),
                            QStringLiteral("Cmb_Detail"));
     switch (v->inputs) {
         case VariantInputs::None:
@@ -166,15 +167,41 @@ bool yearIsProper(const QDate& opDate, const QDate& clDate) {
 }
 
 data::Refusal checkReportRequest(const ReportRequest& r, const QDate& opDate, const QDate& clDate) {
+    return checkReportRequest(resolveReport(r), r, opDate, clDate);
+}
+
+ResolvedReport resolveReport(const ReportRequest& r) {
+    ResolvedReport out;
+    out.info = findReport(r.code);
+    if (!out.info) return out;
+    const auto variants = reportVariants(r.code);
+    out.hasVariants = !variants.empty();
+    if (out.hasVariants) {
+        out.variantName =
+            r.variant.isEmpty() ? QString(QLatin1String(variants.front()->name)) : r.variant;
+        for (const ReportVariant* v : variants)
+            if (!out.variant && out.variantName == QLatin1String(v->name)) out.variant = v;
+    }
+    out.definition = findDefinition(r.code, out.variantName);
+    return out;
+}
+
+bool ResolvedReport::available() const {
+    if (!info || !info->available || !definition) return false;
+    return !hasVariants || (variant && variant->available);
+}
+
+data::Refusal checkReportRequest(const ResolvedReport& resolved, const ReportRequest& r,
+                                 const QDate& opDate, const QDate& clDate) {
     using data::Refusal;
     namespace t = report_texts;
-    const ReportInfo* report = findReport(r.code);
+    const ReportInfo* report = resolved.info;
     if (!report) return Refusal::of(Refusal::Kind::NotFound, "There is no report " + r.code);
     if (r.Co_Code <= 0 || r.Co_Year.trimmed().isEmpty()) return Refusal::invalid(t::kChooseCompany);
     if (!yearIsProper(opDate, clDate)) return Refusal::invalid(t::kYearNotProper);
 
     if (const Refusal dates = checkDates(*report, r, opDate, clDate); dates.refused()) return dates;
-    if (const Refusal inputs = checkVariant(*report, r); inputs.refused()) return inputs;
+    if (const Refusal inputs = checkVariant(resolved, r); inputs.refused()) return inputs;
     if (const Refusal inputs = checkOutstandingRequest(r); inputs.refused()) return inputs;
     if (const Refusal inputs = checkBookInputs(*report, r); inputs.refused()) return inputs;
     if (const Refusal inputs = checkOtherInputs(*report, r); inputs.refused()) return inputs;

@@ -6,13 +6,15 @@
 #include "app/companies.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_definitions.h"
+#include "reports/resolved_report.h"
 #include "reports/text_renderer.h"
 
 namespace quill::reports {
 
 ReportRun runReport(data::Database& db, const ReportRequest& request) {
     ReportRun run;
-    const ReportInfo* info = findReport(request.code);
+    const ResolvedReport report = resolveReport(request);
+    const ReportInfo* info = report.info;
     if (!info) {
         run.refusal = data::Refusal::of(data::Refusal::Kind::NotFound,
                                         QStringLiteral("There is no report ") + request.code);
@@ -26,16 +28,15 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
         run.refusal = data::Refusal::invalid(report_texts::kChooseCompany);
         return run;
     }
-    run.refusal = checkReportRequest(request, company->Op_Date, company->Cl_Date);
+    run.refusal = checkReportRequest(report, request, company->Op_Date, company->Cl_Date);
     if (run.refusal.refused()) return run;
 
-    const QString variant = effectiveVariant(request);
-    const ReportDefinition* def = findDefinition(request.code, variant);
-    if (!def || !isAvailable(request.code, variant)) {
+    if (!report.available()) {
         run.notAvailable = true;
-        run.refusal = data::Refusal::invalid(notAvailableText(*info, variant));
+        run.refusal = data::Refusal::invalid(notAvailableText(*info, report.variantName));
         return run;
     }
+    const ReportDefinition* def = report.definition;
 
     const ReportContext ctx{db, request, *company, &run.noticeTitle, &run.notice};
     if (def->check) {

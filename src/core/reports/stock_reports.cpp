@@ -81,7 +81,15 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
                         r.Co_Code};
     const QString where = lotConditions(r, true, params);
     // Stok_Bal holds each lot's chests now; the movements after the to-date are taken off.
-    const auto rows = db.rows(
+    // Kg, rate and value of the chests in hand come from the one stock valuation, as the year
+    // end and the final statements take them.
+    const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
+    std::map<qint64, vouchers::StockValuationLot> inHand;
+    for (const vouchers::StockValuationLot& lot :
+         vouchers::valueStock(db, r.Co_Code, r.toDate, rate).lots)
+        inHand.emplace(lot.Code_It, lot);
+    // Read by position as the statement walks, in the order of its columns.
+    db.read(
         "SELECT i.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, i.Rate, "
         "i.Eff_Srate, b.Chest_In - b.Chest_Out AS Now_Chests, COALESCE(m.After_Chests, 0) AS "
         "After_Chests, COALESCE(m.In_Chests, 0) AS In_Chests, COALESCE(m.Out_Chests, 0) AS "
@@ -98,40 +106,27 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
         "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
         "WHERE i.Co_Code = ?" +
             where + " ORDER BY i.It_Code, i.Code_It",
-        params);
-    // Kg, rate and value of the chests in hand come from the one stock valuation, as the year
-    // end and the final statements take them.
-    const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
-    std::map<qint64, vouchers::StockValuationLot> inHand;
-    for (const vouchers::StockValuationLot& lot :
-         vouchers::valueStock(db, r.Co_Code, r.toDate, rate).lots)
-        inHand.emplace(lot.Code_It, lot);
-    for (const QSqlRecord& row : rows) {
-        const qint64 closing =
-            data::toInt(row.value("Now_Chests")) - data::toInt(row.value("After_Chests"));
-        const qint64 in = data::toInt(row.value("In_Chests"));
-        const qint64 out = data::toInt(row.value("Out_Chests"));
-        const qint64 opening = closing - in + out;
-        if (opening == 0 && in == 0 && out == 0 && closing == 0) continue;
-        const Money perChest = Money::fromVariant(row.value("Per_Chest"));
-        const auto lot = inHand.find(data::toInt(row.value("Code_It")));
-        const Money kg = lot != inHand.end() ? lot->second.kg : perChest * closing;
-        const Money lotRate =
-            lot != inHand.end()
-                ? lot->second.rate
-                : vouchers::lotRate(Money::fromVariant(row.value("Rate")),
-                                    Money::fromVariant(row.value("Eff_Srate")), rate);
-        const Money value =
-            lot != inHand.end() ? lot->second.value : vouchers::lotValue(kg, lotRate);
-        set.add({Value::count(data::toInt(row.value("Code_It"))),
-                 Value::text(data::text(row.value("It_Code")).trimmed()),
-                 Value::text(data::text(row.value("Gard_Name")).trimmed()),
-                 Value::text(data::text(row.value("Grad_Name")).trimmed()),
-                 Value::text(data::text(row.value("Invoice")).trimmed()), Value::money(perChest),
-                 Value::money(chests(opening)), Value::money(chests(in)), Value::money(chests(out)),
-                 Value::money(chests(closing)), Value::money(kg), Value::money(lotRate),
-                 Value::money(value)});
-    }
+        params, [&](const data::Row& row) {
+            const qint64 closing = row.integer(8) - row.integer(9);
+            const qint64 in = row.integer(10);
+            const qint64 out = row.integer(11);
+            const qint64 opening = closing - in + out;
+            if (opening == 0 && in == 0 && out == 0 && closing == 0) return;
+            const Money perChest = row.money(5);
+            const auto lot = inHand.find(row.integer(0));
+            const Money kg = lot != inHand.end() ? lot->second.kg : perChest * closing;
+            const Money lotRate = lot != inHand.end()
+                                      ? lot->second.rate
+                                      : vouchers::lotRate(row.money(6), row.money(7), rate);
+            const Money value =
+                lot != inHand.end() ? lot->second.value : vouchers::lotValue(kg, lotRate);
+            set.add({Value::count(row.integer(0)), Value::text(row.text(1).trimmed()),
+                     Value::text(row.text(2).trimmed()), Value::text(row.text(3).trimmed()),
+                     Value::text(row.text(4).trimmed()), Value::money(perChest),
+                     Value::money(chests(opening)), Value::money(chests(in)),
+                     Value::money(chests(out)), Value::money(chests(closing)), Value::money(kg),
+                     Value::money(lotRate), Value::money(value)});
+        });
     return set;
 }
 

@@ -173,27 +173,27 @@ std::vector<Line> selectLines(data::Database& db, const RegisterKind& k,
         sql += " ORDER BY " + tail;
 
     std::vector<Line> lines;
-    for (const QSqlRecord& rec : db.rows(sql, params)) {
+    // Read by position, in the order of the columns selected above.
+    db.read(sql, params, [&](const data::Row& rec) {
         Line l;
-        l.serial = data::toInt(rec.value("Serial"));
-        l.vch = data::text(rec.value("Vch")).trimmed();
-        l.date = data::toDate(rec.value("Vch_Date"));
-        l.party = data::toInt(rec.value("Code_Ac"));
-        l.partyName = data::text(rec.value("Ac_Name")).trimmed();
-        l.broker = data::toInt(rec.value("BK_Code"));
-        l.brokerName = data::text(rec.value("Bk_Name")).trimmed();
-        l.lot = data::toInt(rec.value("Code_It"));
-        l.lotCode = data::text(rec.value("It_Code")).trimmed();
-        l.category = int(data::toInt(rec.value("Category")));
-        l.garden = data::text(rec.value("Gard_Name")).trimmed();
-        l.grade = data::text(rec.value("Grad_Name")).trimmed();
-        l.chests = data::toInt(rec.value("Chest_Qty"));
-        l.kg = Money::fromVariant(rec.value("Per_Chest")) * l.chests -
-               Money::fromVariant(rec.value("Short_Qty"));
-        l.rate = Money::fromVariant(rec.value("Rate"));
-        l.amount = Money::fromVariant(rec.value("Amount"));
-        lines.push_back(l);
-    }
+        l.serial = rec.integer(0);
+        l.vch = rec.text(1).trimmed();
+        l.date = data::toDate(rec.value(2));
+        l.party = rec.integer(3);
+        l.partyName = rec.text(4).trimmed();
+        l.broker = rec.integer(5);
+        l.brokerName = rec.text(6).trimmed();
+        l.lot = rec.integer(8);
+        l.lotCode = rec.text(9).trimmed();
+        l.category = int(rec.integer(10));
+        l.garden = rec.text(12).trimmed();
+        l.grade = rec.text(13).trimmed();
+        l.chests = rec.integer(14);
+        l.kg = rec.money(11) * l.chests - rec.money(15);
+        l.rate = rec.money(16);
+        l.amount = rec.money(17);
+        lines.push_back(std::move(l));
+    });
     return lines;
 }
 
