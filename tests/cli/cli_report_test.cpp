@@ -142,11 +142,12 @@ TEST_F(CliReportTest, MainLedgerAsPdfAndWorkbookHoldTheFigures) {
     const QString pages =
         QString::fromUtf8(tool("pdftotext", {"-layout", file("ledger.pdf"), "-"}));
     EXPECT_EQ(pages.count(QChar(0x0c)), 3);  // pdftotext ends each page with a form feed
+    // Amounts on the PDF's pages have their digits grouped the Indian way.
     for (const char* text :
          {"PLOVER TEA TRADERS", "LEDGER REPORT FROM 01/06/2003 TO 31/03/2004", "Date :15-04-2004",
           "Page 3", "SHREE TEA HOUSE, SILIGURI", "SHREE TEA HOUSE BRANCH, JALPAIGURI",
-          "16119.75 Dr", "19762.00 Dr", "Balance c/f", "Balance b/f", "C.N. No. 89 Dt. 14-06-2003",
-          "52854.50", "18477.50 Dr", "Grand Total"})
+          "16,119.75 Dr", "19,762.00 Dr", "Balance c/f", "Balance b/f",
+          "C.N. No. 89 Dt. 14-06-2003", "52,854.50", "18,477.50 Dr", "Grand Total"})
         EXPECT_TRUE(pages.contains(QLatin1String(text))) << text;
     EXPECT_FALSE(pages.contains("HILL VIEW"));
 

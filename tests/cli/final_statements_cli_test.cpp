@@ -119,7 +119,8 @@ TEST_F(FinalStatementsCli, TrialBalancePdfAndWorkbookReadBack) {
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(page.contains("TRIAL BALANCE AS ON 31/03/2004")) << page.toStdString();
     EXPECT_TRUE(page.contains("RAM PRASAD CAPITAL"));
-    EXPECT_TRUE(page.contains("168751.00"));  // both totals, the closing stock included
+    // Both totals, the closing stock included, grouped the Indian way on the page.
+    EXPECT_TRUE(page.contains("1,68,751.00"));
 
     const QString book = QDir(m_dir.path()).filePath("tb.xlsx");
     ASSERT_FALSE(produce(tb + QStringList{"--format", "xlsx"}, "tb.xlsx").isEmpty());

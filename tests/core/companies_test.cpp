@@ -163,7 +163,7 @@ TEST_P(CompaniesDb, ChecksComeInOrderWithTheirTexts) {
         {"A", d(2005, 4, 1), d(2004, 4, 1), "", CompanyMode::Add,
          "Closing Date Cannot Be Greater Then Opening Date"},
         {"A", d(2004, 4, 1), d(2005, 4, 2), "", CompanyMode::Add, "Enter a proper year"},
-        {"A", d(2004, 4, 1), d(2005, 3, 31), " ", CompanyMode::Add, "Enter a Proper Value"},
+        {"A", d(2004, 4, 1), d(2005, 3, 31), " ", CompanyMode::Add, "Enter Y Or N In The Fifo Box"},
     };
     for (const Case& c : cases) {
         Company co = newCompany(c.name, c.op, c.cl);

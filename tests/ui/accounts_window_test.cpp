@@ -565,3 +565,20 @@ TEST_F(AccountWindow, SaveRefusesBillsThatDoNotAddUp) {
                   db().scalar("SELECT Amount FROM Acct_Odetl WHERE Code_Ac = ?", {party})),
               money("1000"));
 }
+
+// The Type box: a name that one account type alone begins ("BRO") is taken at once, as the
+// master stores it, without the list.
+TEST_F(AccountWindow, TypeBoxTakesTheOneTypeTheTextBegins) {
+    ui::MessageRecorder messages;
+    const qint64 party = addAccount("ASSAM TEA HOUSE", 7, 2);
+    ui::FrmAcct w(session());
+    activate(w);
+    ASSERT_TRUE(w.showAccount(party));
+    w.changeRecord();
+    auto* type = child<QLineEdit>(w, "txt_Type");
+    type->setFocus();
+    type->selectAll();
+    typeHere("bro");
+    EXPECT_EQ(type->text(), "BROKER");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}

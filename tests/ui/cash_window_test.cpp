@@ -49,7 +49,11 @@ TEST_P(MoneyWindowEngines, CashPaymentByKeys) {
     picture("cash-payment.png");
     alt(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    // The cash book had nothing: the payment takes it below nothing, which is told (the
+    // voucher is saved all the same).
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The Voucher Is Saved, But The Cash Balance Of CASH Is Now Negative: "
+                          "1750.75 Cr.\nCheck The Amounts Or Enter The Missing Cash Receipt."});
 
     const auto stored =
         vouchers::loadCashBank(db(), 1, "04-05", vouchers::kCashBook, vouchers::kPayment, 1);

@@ -207,7 +207,7 @@ TEST_F(CompanyWindows, WizardFinishChecksInOrderThenSaves) {
         {QDate(2004, 4, 1), QDate(2004, 4, 1), "",
          "Closing Date Cannot Be Greater Then Opening Date", 0, "Op_Date"},
         {QDate(2004, 4, 1), QDate(2005, 4, 2), "", "Enter a proper year", 0, "Op_Date"},
-        {QDate(2004, 4, 1), QDate(2005, 3, 31), "", "Enter a Proper Value", 3, "Fifo"},
+        {QDate(2004, 4, 1), QDate(2005, 3, 31), "", "Enter Y Or N In The Fifo Box", 3, "Fifo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

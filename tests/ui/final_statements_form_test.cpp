@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "reports/final_statements.h"
 #include "support/final_books.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
@@ -117,15 +118,15 @@ TEST_F(FinalStatementsForm, ProfitSharesByKeysWriteTheTransfer) {
     enter();
     EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), "18000.00");
 
-    // OK before the shares total 100: no message, the focus to the closing stock.
+    // OK before the shares total 100: said, and the focus goes to the shares.
     get<QRadioButton>("OptTxt")->setChecked(true);
     get<QLineEdit>("Txt_File")->setText("sheet.txt");
     form->ok();
-    EXPECT_TRUE(focusReaches("TxtClos"));
-    EXPECT_TRUE(recorder.texts().isEmpty());
+    EXPECT_EQ(recorder.texts(), QStringList{reports::kSharesNot100});
+    EXPECT_TRUE(focusReaches("MSF1"));
+    recorder.clear();
 
     auto* grid = get<QTableWidget>("MSF1");
-    grid->setFocus();
     ASSERT_TRUE(focusReaches("MSF1"));
     enter();
     ASSERT_TRUE(focusReaches("Txt_Flex"));
@@ -154,6 +155,34 @@ TEST_F(FinalStatementsForm, ProfitSharesByKeysWriteTheTransfer) {
     QFile written(QDir(f.database.folder()).filePath("sheet.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("RAM PRASAD CAPITAL"));
+}
+
+// The stock is valued, and the year's result shown, as the form opens (with its own as-on
+// date) and again whenever the valuation is changed: no loss that is not there.
+TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
+    const auto figures =
+        reports::accountFigures(f.db(), books.Co_Code, books.Op_Date, books.Cl_Date);
+    for (const char* code : {"TRAD", "PANDL", "BLSHT"}) {
+        SCOPED_TRACE(code);
+        open(code);
+        auto* eff = get<QComboBox>("cmb_Eff");
+        ASSERT_EQ(eff->currentText(), "Effective");
+        const data::Money effective = reports::valueClosingStock(
+            f.db(), books.Co_Code, books.Cl_Date, reports::StockRateChoice::Effective);
+        EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), effective.toString(2));
+        const data::Money net = reports::finalTotals(figures, effective).net();
+        EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), net.abs().toString(2));
+        EXPECT_EQ(get<QLabel>("lbl_ProfitCaption")->text(),
+                  net.isNegative() ? "Loss Remain" : "Profit Remain :");
+        // A typed figure is replaced by the core's value when the choice changes.
+        get<QLineEdit>("TxtClos")->setText("483.75");
+        eff->setCurrentIndex(2);  // Master
+        EXPECT_EQ(get<QLineEdit>("TxtClos")->text(),
+                  reports::valueClosingStock(f.db(), books.Co_Code, books.Cl_Date,
+                                             reports::StockRateChoice::Master)
+                      .toString(2));
+        form.reset();
+    }
 }
 
 TEST_F(FinalStatementsForm, ALossReadsLossRemain) {

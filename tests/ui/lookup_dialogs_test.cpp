@@ -73,7 +73,7 @@ TEST_F(LookupDialogs, AccountListLayout) {
         EXPECT_FALSE(grid->isColumnHidden(i));
     }
     EXPECT_EQ(grid->columnWidth(0), 4100 / 15);
-    EXPECT_EQ(d.findChild<QLabel*>("Lbl_Hint")->text(), "Press F2 Key");
+    EXPECT_EQ(d.findChild<QLabel*>("Lbl_Hint")->text(), "Press F2 Key To Add A New Account");
     EXPECT_EQ(d.findChild<QLabel*>("Lbl_BalCaption")->text(), "Closing Balance");
 
     ui::FrmHelp groups(session(), "GROUP");

@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, BuildsTheMenuBarFromTheCatalogue) {
     QStringList masters;
     for (QAction* a : w->findChild<QMenu*>("M1")->actions()) masters << a->objectName();
     EXPECT_EQ(masters, QStringList({"M101", "M102", "M103", "M107", "M104", "M105", "M106"}));
-    EXPECT_EQ(w->findChild<QMenu*>("M313")->menuAction()->text(), "&Shortage");
+    EXPECT_EQ(w->findChild<QMenu*>("M313")->menuAction()->text(), "S&hortage");
     // The menu list is seeded on the first start.
     EXPECT_EQ(data::toInt(f.db().scalar("SELECT COUNT(*) FROM MenuMast")), 115);
     EXPECT_NE(w->findChild<QStatusBar*>("StatusBar1"), nullptr);
@@ -158,13 +158,21 @@ TEST_F(MainWindowTest, ClosingByTheFrameAsks) {
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST_F(MainWindowTest, ExitMenuEndsWithoutAsking) {
+TEST_F(MainWindowTest, ExitMenuAsksFirst) {
     signInAs(1, "ADMINISTRATOR");
     auto w = makeWindow();
     w->show();
     QSignalSpy ended(w.get(), &MDIMain::programEndRequested);
+    // No: the program goes on.
+    recorder.setAnswer(QMessageBox::No);
     w->findChild<QAction*>("M8")->trigger();
-    EXPECT_TRUE(recorder.messages().isEmpty());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.lastText(), "Do You really want to exit the Application?");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ended.count(), 0);
+    // Yes: it ends.
+    recorder.setAnswer(QMessageBox::Yes);
+    w->findChild<QAction*>("M8")->trigger();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(ended.count(), 1);
 }

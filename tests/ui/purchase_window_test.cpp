@@ -563,7 +563,9 @@ TEST_F(PurchaseWindow, UnknownGardenOffersTheListOnNo) {
         QTest::keyClick(list, Qt::Key_Return);
     });
     keys("qq\n");
-    EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Garden \"QQ\" Is Not In The Garden Master.\nNo: Choose From The "
+                          "List.\nYes: Add \"QQ\" As A New Garden."});
     EXPECT_EQ(w->grid()->cell(1, 3), "XYZ");
     EXPECT_EQ(w->grid()->cell(1, 1), "2");
     EXPECT_EQ(w->grid()->currentColumn(), 4);
@@ -673,7 +675,9 @@ TEST_F(PurchaseWindow, UnknownGardenAndGradeAreAddedOnYes) {
     });
     keys("nse\n");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Garden \"NSE\" Is Not In The Garden Master.\nNo: Choose From The "
+                          "List.\nYes: Add \"NSE\" As A New Garden."});
     const qint64 garden =
         data::toInt(db().scalar("SELECT Code_Gard FROM Gard_Mast WHERE Gard_Code = 'NSE'"));
     ASSERT_NE(garden, 0);
@@ -711,7 +715,9 @@ TEST_F(PurchaseWindow, QuickAddNeedsTheMasterMenuRight) {
     alt(Qt::Key_A);
     get<QTableWidget>("MSF1")->setFocus();
     keys("nse\n");
-    EXPECT_EQ(messages.texts(), QStringList{"Record Does Not Found,Do You Want To Add New Record"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Garden \"NSE\" Is Not In The Garden Master.\nNo: Choose From The "
+                          "List.\nYes: Add \"NSE\" As A New Garden."});
     EXPECT_EQ(count("Gard_Mast"), 2);
     EXPECT_TRUE(w->grid()->isEditing());
     EXPECT_EQ(focusName(), "Txt_Flex");

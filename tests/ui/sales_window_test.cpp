@@ -1123,3 +1123,16 @@ TEST_F(SalesWindow, ABillDateOutsideTheYearRefusedBySaveIsTypedAgain) {
               QDate(2004, 7, 15));
     EXPECT_EQ(messages.texts().size(), 1);
 }
+
+// The lot cell: what was typed opens the lookup at it, and a code that only one lot begins
+// with is taken at once (no list, so the next Enter cannot pick another lot).
+TEST_F(SalesWindow, ALotTypedInPartIsTakenWhenItIsTheOnlyOne) {
+    open();
+    keyHeader();
+    type("xy");
+    enter();
+    EXPECT_EQ(grid()->cell(1, FrmSales::ColItemCode), kLot2);
+    EXPECT_EQ(grid()->cell(1, FrmSales::ColKg), "25.0");
+    EXPECT_EQ(grid()->currentColumn(), int(FrmSales::ColPkg));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}

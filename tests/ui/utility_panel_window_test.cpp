@@ -143,7 +143,7 @@ TEST_F(UtilityPanelWindow, StartUpShowsTheListUntilTheMarkerSaysNot) {
         EXPECT_EQ(column(over, 1), QStringList({"SILIGURI", "SILIGURI"}));
         EXPECT_EQ(column(above, 0), QStringList({"AT LIMIT"}));
         EXPECT_EQ(column(above, 2), QStringList({"1000.00"}));
-        EXPECT_EQ(over->horizontalHeaderItem(0)->text(), "Paryt Name");
+        EXPECT_EQ(over->horizontalHeaderItem(0)->text(), "Party Name");
         EXPECT_EQ(over->horizontalHeaderItem(3)->text(), "Out.Balance");
         EXPECT_TRUE(form->overLimitPrintout().contains("Outstandig Over Limit"));
         keepPicture(form, "start-up-over-limit.png");

@@ -58,7 +58,7 @@ QString twoDigits(int year) {
 const QString kMsgEmptyName = QStringLiteral("Company Name Must Required");
 const QString kMsgDatesOrder = QStringLiteral("Closing Date Cannot Be Greater Then Opening Date");
 const QString kMsgNotAYear = QStringLiteral("Enter a proper year");
-const QString kMsgBlankFifo = QStringLiteral("Enter a Proper Value");
+const QString kMsgBlankFifo = QStringLiteral("Enter Y Or N In The Fifo Box");
 const QString kMsgDuplicateYear = QStringLiteral("Can not create duplicate year");
 const QString kMsgDuplicateCompany = QStringLiteral("Can not create duplicate company");
 const QString kMsgOverlap = QStringLiteral("The Dates Overlap The Year %1");

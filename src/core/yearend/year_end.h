@@ -20,7 +20,9 @@ inline const QString kSure = QStringLiteral("Are You Sure ?");
 inline const QString kRateQuestion = QStringLiteral(
     "Process With Effective Rate ?\n Select <<Yes>> for Effective Rate Select <<No>> For Master "
     "Rate and Select <<Cancel>> to Exit");
-inline const QString kNoNextYear = QStringLiteral("New Year Not Found For This Company");
+inline const QString kNoNextYear = QStringLiteral(
+    "New Year Not Found For This Company.\nCreate It With Security > Create Year, Then Run The "
+    "Year End Again To Carry The Balances Into It.");
 inline const QString kBothDone =
     QStringLiteral("Closing Stock and Opening Stock J.V. Created Sucessfully");
 inline const QString kClosingDone = QStringLiteral("Closing Stock J.V. Created Sucessfully");

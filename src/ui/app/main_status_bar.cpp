@@ -101,6 +101,20 @@ QLabel* MainStatusBar::addPanel(const QString& name, int minimumWidth, int stret
     return l;
 }
 
+void MainStatusBar::setCompany(const QString& name, const QString& year) {
+    if (!m_company) {
+        m_company = new QLabel(this);
+        m_company->setObjectName("Panel_Company");
+        m_company->setFrameShape(QFrame::StyledPanel);
+        m_company->setFrameShadow(QFrame::Sunken);
+        m_company->setContentsMargins(4, 0, 4, 0);
+        insertPermanentWidget(0, m_company, 1);
+    }
+    m_company->setText(name.trimmed().isEmpty()
+                           ? QString()
+                           : "Company : " + name.trimmed() + "   Year : " + year.trimmed());
+}
+
 QLabel* MainStatusBar::panel(int number) const {
     return number >= 1 && number <= m_panels.size() ? m_panels[number - 1] : nullptr;
 }

@@ -19,6 +19,9 @@ class MainStatusBar : public QStatusBar {
     QLabel* panel(int number) const;  // 1 to 7
     void setUser(const QString& fullName);
     void setLoginMoment(const QDateTime& when);
+    // The company and year the user works in, in a panel of their own before the user's
+    // (Panel_Company): "Company : PLOVER TEA TRADERS   Year : 03-04"; empty before a choice.
+    void setCompany(const QString& name, const QString& year);
     void refresh();
 
     // Lock states as last seen; Insert toggles with the Insert key.
@@ -38,6 +41,7 @@ class MainStatusBar : public QStatusBar {
     void readLockLeds();
 
     QList<QLabel*> m_panels;
+    QLabel* m_company = nullptr;
     QToolButton* m_calculator = nullptr;
     QToolButton* m_about = nullptr;
     QTimer* m_clock = nullptr;

@@ -145,6 +145,7 @@ void MDIMain::showSignedIn(const QDateTime& when) {
 void MDIMain::refreshCaption() {
     const app::LoginInfo& login = m_session.login();
     setWindowTitle(login.hasCompany() ? login.Co_Name + "(" + login.Co_Year + ")" : QString());
+    m_status->setCompany(login.hasCompany() ? login.Co_Name : QString(), login.Co_Year);
 }
 
 void MDIMain::dropMenuOpen(const QString& menuName) {
@@ -179,7 +180,8 @@ void MDIMain::runEntry(const QString& name) {
             deleteOutstandingMarker();
             return;
         case app::MenuAction::Exit:
-            exitProgram();
+            // Quitting asks first, as closing the window does.
+            close();
             return;
     }
 }

@@ -61,13 +61,15 @@ void FrmCodeHelp::choose(int row) {
     accept();
 }
 
-HelpResult showCodeHelp(QWidget* parent, app::Session& session, const QString& Help_Mode) {
+HelpResult showCodeHelp(QWidget* parent, app::Session& session, const QString& Help_Mode,
+                        const QString& typed) {
     if (!app::isCodeHelpMode(Help_Mode)) return {};
     FrmCodeHelp dialog(session, Help_Mode, parent);
     if (dialog.rowCount() == 0) {
         Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
         return {};
     }
+    dialog.startAt(typed, 1);  // a cell holds the short code
     dialog.exec();
     return dialog.result();
 }

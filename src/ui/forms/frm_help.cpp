@@ -83,7 +83,7 @@ FrmHelp::FrmHelp(app::Session& session, const QString& Help_Mode, int Help_Type,
     }
 
     if (m_mode == "ACCOUNT" || m_mode == "FIXACCT")
-        hintLabel()->setText("Press F2 Key");
+        hintLabel()->setText("Press F2 Key To Add A New Account");
     else if (m_mode == "COMPANY")
         hintLabel()->setText("Ctrl+Del To Delete Company");
 
@@ -119,7 +119,18 @@ FrmHelp::FrmHelp(app::Session& session, const QString& Help_Mode, int Help_Type,
     int widthTwips = place ? 6850 : 5600;
     if (type) widthTwips += 1500;
     if (m_mode == "COMPANY") widthTwips = 7245;
-    resize(lookupPixels(widthTwips), lookupPixels(5400));
+    int extra = 0;
+    if (place) {
+        // A place longer than the design's column is shown whole; the dialog widens with it.
+        const int design = grid()->columnWidth(1);
+        grid()->resizeColumnToContents(1);
+        const int wanted = grid()->columnWidth(1);
+        if (wanted <= design)
+            grid()->setColumnWidth(1, design);
+        else
+            extra = wanted - design;
+    }
+    resize(lookupPixels(widthTwips) + extra, lookupPixels(5400));
     grid()->setFocus();
 }
 
@@ -277,13 +288,14 @@ void FrmHelp::deleteCurrentCompany() {
 }
 
 HelpResult showHelp(QWidget* parent, app::Session& session, const QString& Help_Mode, int Help_Type,
-                    const QString& companyYear) {
+                    const QString& companyYear, const QString& typed) {
     if (!app::isHelpMode(Help_Mode)) return {};
     FrmHelp dialog(session, Help_Mode, Help_Type, companyYear, parent);
     if (dialog.rowCount() == 0) {
         Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
         return {};
     }
+    dialog.startAt(typed);
     dialog.exec();
     if (dialog.quickAddRequested()) {
         HelpResult result;

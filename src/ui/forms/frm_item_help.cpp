@@ -52,12 +52,13 @@ void FrmItemHelp::choose(int row) {
     accept();
 }
 
-ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows) {
+ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows, const QString& typed) {
     FrmItemHelp dialog(std::move(rows), parent);
     if (dialog.rowCount() == 0) {
         Messages::information(parent, dialog.windowTitle(), "No. Record Found In This List");
         return {};
     }
+    dialog.startAt(typed);
     dialog.exec();
     return dialog.result();
 }

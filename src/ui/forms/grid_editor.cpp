@@ -751,8 +751,8 @@ void GridEditor::deleteDetail() {
     if (rowCount() > 0) {
         int row = currentRow();
         if (row < 1) row = rowCount();
-        if (Messages::question(this, messageTitle(),
-                               QStringLiteral("Do You Want To Delete Record"))) {
+        if (Messages::question(this, messageTitle(), QStringLiteral("Do You Want To Delete Record"),
+                               QMessageBox::No)) {
             if (rowCount() > 1) {
                 m_table->removeRow(row - 1);
                 setCurrentCell(qMin(row, rowCount()), firstEditableColumn());

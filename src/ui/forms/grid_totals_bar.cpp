@@ -21,7 +21,8 @@ GridTotalsBar::GridTotalsBar(QTableWidget* table, QWidget* parent)
             [this] { relayout(); });
 }
 
-QLabel* GridTotalsBar::addTotal(int column, const QString& objectName, Look look) {
+QLabel* GridTotalsBar::addTotal(int column, const QString& objectName, Look look,
+                                const QString& widest) {
     auto* l = new QLabel(this);
     l->setObjectName(objectName);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -33,8 +34,17 @@ QLabel* GridTotalsBar::addTotal(int column, const QString& objectName, Look look
     f.setBold(true);
     l->setFont(f);
     m_labels.push_back({column, l, look});
+    if (!widest.isEmpty()) {
+        const int need = neededWidth(l, widest);
+        if (m_table->columnWidth(column) < need) m_table->setColumnWidth(column, need);
+    }
     relayout();
     return l;
+}
+
+int GridTotalsBar::neededWidth(const QLabel* label, const QString& text) const {
+    // The text, the frame and the inset the cells above keep.
+    return label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 8;
 }
 
 QLabel* GridTotalsBar::addLabel(int column, const QString& objectName, Qt::Alignment alignment) {
@@ -66,18 +76,29 @@ void GridTotalsBar::relayout() {
             !m_table->isColumnHidden(p.column) && m_table->columnViewportPosition(p.column) >= 0;
         p.label->setVisible(shown);
         if (!shown) continue;
-        const int x = columnX(p.column);
-        const int w = m_table->columnWidth(p.column);
+        const int right = columnX(p.column) + m_table->columnWidth(p.column);
+        const int inset = p.look == Look::Framed ? 0 : 3;
+        // Never fewer digits than the value has: a text wider than its column grows leftwards.
+        const int w =
+            qMax(m_table->columnWidth(p.column) - inset,
+                 p.label->alignment() & Qt::AlignRight ? neededWidth(p.label, p.label->text()) : 0);
         if (p.look == Look::Framed)
-            p.label->setGeometry(x, 1, w, h - 2);
+            p.label->setGeometry(right - w, 1, w, h - 2);
         else
-            p.label->setGeometry(x, 0, w - 3, h);
+            p.label->setGeometry(right - inset - w, 0, w, h);
+        p.label->raise();
     }
     for (const auto& [column, label] : m_captions) {
         const int right = columnX(column) - 6;
         const int width = label->sizeHint().width();
         label->setGeometry(qMax(0, right - width), 1, width, h - 2);
     }
+}
+
+bool GridTotalsBar::event(QEvent* event) {
+    // A label's text changed (its size hint with it): place it again.
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
 }
 
 bool GridTotalsBar::eventFilter(QObject* watched, QEvent* event) {

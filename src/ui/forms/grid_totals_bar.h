@@ -5,11 +5,12 @@
 //
 //   auto* totals = new GridTotalsBar(grid->table(), grid);
 //   totals->addCaption(ColPkg, "Total");                    // ends at the column's left edge
-//   totals->addTotal(ColPkg, "Lbl_Tot_Pkg");                 // bold, right-aligned, sunken
-//   totals->addTotal(ColAmount, "Lbl_Net_Amt", GridTotalsBar::Look::Plain);
+//   totals->addTotal(ColPkg, "Lbl_Tot_Pkg", Look::Framed, widest::kChests);  // bold, sunken
+//   totals->addTotal(ColAmount, "Lbl_Net_Amt", Look::Plain, widest::kAmount);
 //   totals->addLabel(ColInvoice, "Label_Total")->setText("Total :");
 //   qobject_cast<QVBoxLayout*>(grid->layout())->insertWidget(1, totals);
 
+#include <QString>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -18,6 +19,15 @@ class QLabel;
 class QTableWidget;
 
 namespace quill::ui {
+
+// The largest values a total under a grid shows whole: its column is widened to hold them.
+namespace widest {
+inline const QString kChests = QStringLiteral("99,999");
+inline const QString kChestsTenths = QStringLiteral("99,999.0");
+inline const QString kKg = QStringLiteral("9,99,99,999.9");
+inline const QString kSignedKg = QStringLiteral("-9,99,99,999.9");        // a sales line's shortage
+inline const QString kAmount = QStringLiteral("-99,99,99,99,99,999.99");  // the amount range
+}  // namespace widest
 
 class GridTotalsBar : public QWidget {
     Q_OBJECT
@@ -29,16 +39,22 @@ class GridTotalsBar : public QWidget {
 
     explicit GridTotalsBar(QTableWidget* table, QWidget* parent = nullptr);
 
-    // A bold, right-aligned total under `column`.
-    QLabel* addTotal(int column, const QString& objectName, Look look = Look::Framed);
+    // A bold, right-aligned total under `column`. `widest` is the longest text it can show:
+    // the column is widened at once to hold it whole. A text that is wider still grows the
+    // label leftwards over its neighbour rather than losing digits.
+    QLabel* addTotal(int column, const QString& objectName, Look look = Look::Framed,
+                     const QString& widest = QString());
     // A plain label under `column` (a caption standing in a column of its own).
     QLabel* addLabel(int column, const QString& objectName,
                      Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
     // A caption ending at the left edge of `column`.
     QLabel* addCaption(int column, const QString& text);
     void relayout();
+    // Width a label needs to show `text` whole.
+    int neededWidth(const QLabel* label, const QString& text) const;
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -35,12 +35,16 @@ struct HelpResult {
 // "GROUP", "ACCOUNT", "ACCOUNTCASH", "ACCOUNTBANK", "ACTYPE", "ITEM", "FIXACCT"
 // (helpType = the account type). In ACCOUNT and FIXACCT lists F2 runs the account
 // quick-add: when it creates an account the result carries it with Help_New set.
+// `typed`: what the caller's box held; the list opens at it, and a name it alone begins is
+// taken without showing the list (LookupDialog::startAt).
 HelpResult showHelp(QWidget* parent, app::Session& session, const QString& Help_Mode,
-                    int Help_Type = 0, const QString& companyYear = QString());
+                    int Help_Type = 0, const QString& companyYear = QString(),
+                    const QString& typed = QString());
 
 // FrmCodeHelp. Help_Mode "GARDEN" or "GRADE": Help_Text name, Help_Text2 short code,
 // Help_Code numeric code.
-HelpResult showCodeHelp(QWidget* parent, app::Session& session, const QString& Help_Mode);
+HelpResult showCodeHelp(QWidget* parent, app::Session& session, const QString& Help_Mode,
+                        const QString& typed = QString());
 
 // A row of a list the caller hands a lookup (from a core function's result):
 //   lookupRow({{"It_Code", lot.It_Code}, {"Pend_Qty", lot.Pend_Qty}})
@@ -53,7 +57,10 @@ struct ItemHelpResult {
     QSqlRecord row;
     bool chosen() const { return !Help_Text.isEmpty(); }
 };
-ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows);
+// `typed`: the lot code typed in the cell; the list opens at it, and a code it alone begins
+// is taken without showing the list.
+ItemHelpResult showItemHelp(QWidget* parent, std::vector<QSqlRecord> rows,
+                            const QString& typed = QString());
 
 // FrmFind over the caller's voucher list, in voucher-number order. Col_Fld1..Col_Fld6 name
 // the fields of the columns shown (Col_Fld6 is the sortable form of the date column Col_Fld4).

@@ -324,6 +324,34 @@ void LookupDialog::search(bool afterBackspace) {
     }
 }
 
+int LookupDialog::startAt(const QString& typed, int column) {
+    m_uniqueRow = -1;
+    const QString wanted = typed.trimmed();
+    if (wanted.isEmpty() || m_model->rowCount() == 0) return 0;
+    const SearchSpec spec = searchSpec(column);
+    if (spec.kind != SearchSpec::Kind::Prefix && spec.kind != SearchSpec::Kind::PrefixOrAfter)
+        return 0;
+    int matches = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->text(r, spec.field).startsWith(wanted, Qt::CaseInsensitive)) ++matches;
+    if (matches == 0) return 0;  // the list opens as usual, nothing typed
+    if (column != m_searchColumn) headingClicked(column);
+    m_typed.clear();
+    for (QChar c : wanted) typeCharacter(c);  // stands on the first row it begins
+    if (matches == 1) m_uniqueRow = currentRow();
+    return matches;
+}
+
+int LookupDialog::exec() {
+    if (m_uniqueRow >= 0) {
+        // What was typed names one row only: it is the choice.
+        setCurrentRow(m_uniqueRow);
+        choose(m_uniqueRow);
+        return result();
+    }
+    return QDialog::exec();
+}
+
 void LookupDialog::headingClicked(int column) {
     const QStringList order = headingSort(column);
     if (order.isEmpty() && searchSpec(column).kind == SearchSpec::Kind::None) return;

@@ -91,6 +91,14 @@ class LookupDialog : public QDialog {
     // Enter, double click or OK.
     void chooseCurrent();
 
+    // Opens at what the caller's box held: when rows begin with the text, it is typed into
+    // the search of `column` (sorting the list by it), so the list stands on the first of them
+    // and further typing goes on from it; when exactly one row does, exec() takes that row
+    // without showing the list. When none does, the list opens as usual. Returns the number
+    // of rows that begin with the text.
+    int startAt(const QString& typed, int column = 0);
+    int exec() override;
+
   protected:
     void setRows(std::vector<QSqlRecord> rows, QList<LookupColumn> columns);
     // Width of the dialog: the shown columns plus the frame.
@@ -137,6 +145,7 @@ class LookupDialog : public QDialog {
     QHBoxLayout* m_outer;
     QString m_typed;
     int m_searchColumn = 0;
+    int m_uniqueRow = -1;  // startAt() found one row only
 };
 
 // Sizes in twips become pixels at 15 twips per pixel.

@@ -1,7 +1,9 @@
 #include "ui/forms/record_form.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -9,12 +11,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/function_keys.h"
 #include "app/session.h"
@@ -215,6 +219,38 @@ void RecordForm::ViewMode() {
         if (navigationNames().contains(w->objectName())) w->setEnabled(true);
     for (QWidget* w : all)
         if (w->window() == window() && isDataGrid(w)) w->setEnabled(true);
+    settleFocus();
+}
+
+void RecordForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    QTimer::singleShot(0, this, [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f && isAncestorOf(f) && f->isEnabled()) return;
+        for (StandardButton b : {StandardButton::Add, StandardButton::Exit}) {
+            QPushButton* p = button(b);
+            if (p && p->isEnabled() && p->isVisible()) {
+                p->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
+}
+
+void RecordForm::settleFocus() {
+    if (!isVisible()) return;
+    QWidget* f = QApplication::focusWidget();
+    const bool lost = !f || (isAncestorOf(f) && (!f->isEnabled() || !f->isVisible()));
+    if (!lost) return;
+    for (StandardButton b : {StandardButton::Add, StandardButton::Exit}) {
+        QPushButton* p = button(b);
+        if (p && p->isEnabled() && p->isVisible()) {
+            p->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void RecordForm::ClearScreen() {
@@ -248,12 +284,56 @@ void RecordForm::clearFlexGrid(QTableWidget* grid) {
 // ---- keys ----
 
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || m_resending > 0) return false;
+    const bool overriding = event->type() == QEvent::ShortcutOverride;
+    if ((event->type() != QEvent::KeyPress && !overriding) || m_resending > 0) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     // Only keys that reach a control inside this window, at the control itself (not again
     // while a key the control ignored travels up to its containers).
     if (!w || !isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus) return false;
-    return handleKey(w, static_cast<QKeyEvent*>(event));
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (overriding) {
+        // A button's access key of this window wins over the same letter of the menu bar
+        // (Alt+S saves, Alt+I finds): the key comes to the window as a key press. Without a
+        // clash the button's own shortcut does it.
+        if (accessKeyButton(key) && menuBarHasKey(key)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (menuBarHasKey(key)) {
+        if (QAbstractButton* b = accessKeyButton(key)) {
+            // As the button's own access key does.
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->animateClick();
+            return true;
+        }
+    }
+    return handleKey(w, key);
+}
+
+bool RecordForm::menuBarHasKey(const QKeyEvent* e) const {
+    if (plainMods(e->modifiers()) != Qt::AltModifier) return false;
+    const QKeySequence wanted(Qt::ALT | Qt::Key(e->key()));
+    for (QWidget* top = window(); top;
+         top = top->parentWidget() ? top->parentWidget()->window() : nullptr) {
+        for (QMenuBar* bar : top->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && QKeySequence::mnemonic(a->text()) == wanted) return true;
+    }
+    return false;
+}
+
+QAbstractButton* RecordForm::accessKeyButton(const QKeyEvent* e) const {
+    if (plainMods(e->modifiers()) != Qt::AltModifier) return nullptr;
+    const int k = e->key();
+    if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) return nullptr;
+    const QKeySequence wanted(Qt::ALT | Qt::Key(k));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->window() != window() || !b->isVisible() || !b->isEnabled()) continue;
+        if (QKeySequence::mnemonic(b->text()) == wanted) return b;
+    }
+    return nullptr;
 }
 
 bool RecordForm::previewKey(QWidget*, QKeyEvent*) { return false; }
@@ -298,6 +378,16 @@ bool RecordForm::enterGoesToControl(QWidget* w) const {
     return qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
+bool RecordForm::inCellEditor(QWidget* w) const {
+    for (QWidget* p = w; p && p != this; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        if (name.compare(QLatin1String("Txt_Flex"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("Dtp_Flex"), Qt::CaseInsensitive) == 0)
+            return p->isVisible();
+    }
+    return false;
+}
+
 bool RecordForm::upperCaseApplies(QWidget* w) const {
     if (isExcluded(w, m_noUpperCase)) return false;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly() && !isPart(e);
@@ -317,6 +407,17 @@ bool RecordForm::handleKey(QWidget* receiver, QKeyEvent* e) {
     }
 
     if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        // Entering a record: Esc asks to drop it and goes back to viewing (an open cell
+        // editor drops its own edit first).
+        QPushButton* cancel = button(StandardButton::Cancel);
+        if (isEntryMode() && !inCellEditor(receiver) && cancel && cancel->isEnabled() &&
+            cancel->isVisible()) {
+            if (Messages::question(this, caption(), kDropEntryQuestion, QMessageBox::No)) {
+                cancel->click();
+                settleFocus();
+            }
+            return true;
+        }
         QPushButton* exit = button(StandardButton::Exit);
         if (exit && exit->isEnabled() && exit->isVisible()) {
             exit->click();

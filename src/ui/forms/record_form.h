@@ -27,10 +27,16 @@
 // - typed letters in text boxes and editable lists become upper case (setUpperCase(false)
 //   turns this off, excludeFromUpperCase() exempts single controls);
 // - text boxes whose objectName starts with "NUM_" (any case) take digits and Backspace only;
-// - Esc clicks Cmd_Exit when it is enabled;
+// - Esc: while a record is entered (Add, Change) it asks kDropEntryQuestion (No the default)
+//   and on Yes clicks Cmd_Cancel, back to viewing; an open cell editor takes its Esc first;
+//   in view mode it clicks Cmd_Exit when it is enabled, closing the window;
+// - after ViewMode() (Cancel, Save, Delete) a focus that was lost goes to Cmd_Add (or
+//   Cmd_Exit), never to nothing;
 // - with setNavigationKeys(true): PageUp, PageDown, Home and End run navigate() (by default
 //   a click on Cmd_Previous/Cmd_Next/Cmd_First/Cmd_Last when that button is enabled),
 //   unless the focus is on the scroll bar Hsc_Scan;
+// - a button's access key (Alt+letter) clicks it even where the menu bar has the same
+//   letter (Alt+S Save, Alt+I Find under the main window's "&Sp. Report", "Ut&ility");
 // - F3-F10, alone or with Shift or Alt, play the stored text of table Function into the
 //   focused control (Func_Key).
 // A window that wants a key first overrides previewKey().
@@ -46,6 +52,7 @@
 #include <QWidget>
 #include <optional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QPushButton;
 class QScrollBar;
@@ -84,6 +91,8 @@ class RecordForm : public QWidget {
     static inline const QString kView = QStringLiteral("VIEW");
     static inline const QString kAdd = QStringLiteral("ADD");
     static inline const QString kChange = QStringLiteral("CHANGE");
+    static inline const QString kDropEntryQuestion =
+        QStringLiteral("Do You Want To Drop This Entry And Go Back To Viewing?");
 
     enum class StandardButton {
         Add,
@@ -153,6 +162,9 @@ class RecordForm : public QWidget {
 
     // Moves the focus to the next control in tab order, as Enter does.
     void focusNextControl();
+    // When the focus is nowhere (or on a control of the window that is now disabled or
+    // hidden): puts it on Cmd_Add, or Cmd_Exit when Add is not usable.
+    void settleFocus();
 
   protected:
     // Runs for PageUp/PageDown/Home/End when navigation keys are on; true when handled.
@@ -166,10 +178,18 @@ class RecordForm : public QWidget {
     virtual void clearFlexGrid(QTableWidget* grid);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A window that opens (also beside another, as the account sale beside its consignment)
+    // starts with the focus in itself: on Cmd_Add, or Cmd_Exit, unless it placed it already.
+    void showEvent(QShowEvent* event) override;
 
   private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     bool enterGoesToControl(QWidget* w) const;
+    bool inCellEditor(QWidget* w) const;
+    // The visible, enabled button of this window whose access key the key is (Alt+letter).
+    QAbstractButton* accessKeyButton(const QKeyEvent* e) const;
+    // The key (Alt+letter) is also the access key of a menu of the menu bar above.
+    bool menuBarHasKey(const QKeyEvent* e) const;
     bool upperCaseApplies(QWidget* w) const;
     bool isExcluded(QWidget* w, const QList<QPointer<QWidget>>& set) const;
     QWidget* focusTarget() const;
@@ -183,6 +203,7 @@ class RecordForm : public QWidget {
     bool m_functionKeys = true;
     bool m_exitCloses = true;
     int m_resending = 0;
+    bool m_shownOnce = false;
     int m_playing = 0;
     QList<QPointer<QWidget>> m_noUpperCase;
     QList<QPointer<QWidget>> m_noEnterAsTab;

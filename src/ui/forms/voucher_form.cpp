@@ -264,7 +264,8 @@ void VoucherForm::deleteVoucher() {
         Messages::information(this, caption(), kNotOnRecord);
         return;
     }
-    if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record")))
+    if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record"),
+                            QMessageBox::No))
         return;
     Refusal refusal;
     {
@@ -377,7 +378,40 @@ bool VoucherForm::previewKey(QWidget* receiver, QKeyEvent* event) {
 
 void VoucherForm::closeEvent(QCloseEvent* event) {
     RecordForm::closeEvent(event);
-    if (event->isAccepted() && !m_returnMenu.isEmpty()) dropMainMenuOpen(m_returnMenu);
+    if (!event->isAccepted()) return;
+    if (QWidget* back = m_returnWindow.data()) {
+        // Back to the report line the voucher was opened from.
+        back->raise();
+        back->activateWindow();
+        back->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_returnMenu.isEmpty()) dropMainMenuOpen(m_returnMenu);
+}
+
+bool VoucherForm::showSerial(qint64 serial) {
+    for (size_t i = 0; i < m_list.size(); ++i)
+        if (m_list[i].serial == serial) {
+            showAt(int(i));
+            return true;
+        }
+    return false;
+}
+
+bool VoucherForm::showPartyRow(qint64 Code_Ac) {
+    if (!m_grid || Code_Ac == 0) return false;
+    // The account code column, shown or hidden.
+    int column = -1;
+    for (int c = 0; c < m_grid->columnCount() && column < 0; ++c)
+        if (m_grid->column(c).heading.trimmed() == QLatin1String("Code_Ac")) column = c;
+    if (column < 0) return false;
+    for (int r = 1; r <= m_grid->rowCount(); ++r) {
+        if (m_grid->cell(r, column).trimmed().toLongLong() != Code_Ac) continue;
+        openLinesForBrowsing();
+        m_grid->setCurrentCell(r, m_grid->firstEditableColumn());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace quill::ui

@@ -41,10 +41,10 @@
 // - F&ind lists the year's vouchers in FrmFind (rows from the list, no query of its own) and
 //   shows the one chosen; "No Record Found" when there is none;
 // - Add, Change (refused with "Not On Proper Record" without a voucher), Save, Cancel and
-//   Delete (asks "Do You Want To Delete This Record"), with their modes (AddMode/ViewMode);
-//   Save and Delete run under the wait cursor and call the window's one core save/delete;
-//   a refusal is told (tellRefusal) and its box or grid cell focused (focusRefusal); notices
-//   of a save ("Voucher No 5 is already Entered \r It's Replace By 6") are told after it;
+//   Delete (asks "Do You Want To Delete This Record", No the default), with their modes
+//   (AddMode/ViewMode); Save and Delete run under the wait cursor and call the window's one core
+//   save/delete; a refusal is told (tellRefusal) and its box or grid cell focused (focusRefusal);
+//   notices of a save ("Voucher No 5 is already Entered \r It's Replace By 6") are told after it;
 // - the header leave-checks through one FieldChecks (checks()): a check runs when its box is
 //   left with a changed value or on Enter, never while the window fills its boxes itself, and
 //   Save re-runs the checks still pending;
@@ -116,6 +116,14 @@ class VoucherForm : public RecordForm {
     qint64 currentSerial() const;
     // Shows the voucher at a position (0-based) of the list, as browsing does.
     void showAt(int index);
+    // Shows the stored voucher `serial` (false when the year's list has no such voucher).
+    bool showSerial(qint64 serial);
+    // Puts the lines' current row on the row of the account `Code_Ac` (bank, cash and journal
+    // vouchers, whose rows name accounts); false when no row does.
+    bool showPartyRow(qint64 Code_Ac);
+    // A voucher opened from a report line: closing the window goes back to that report
+    // (raised and active, its line still chosen) instead of dropping the menu open.
+    void setReturnWindow(QWidget* window) { m_returnWindow = window; }
 
     // The date Add starts from (today unless a test or a demo says otherwise).
     void setToday(const QDate& today) { m_today = today; }
@@ -205,6 +213,7 @@ class VoucherForm : public RecordForm {
     QPointer<QWidget> m_firstBox;
     QStringList m_findColumns;
     QString m_returnMenu;
+    QPointer<QWidget> m_returnWindow;
     QString m_noVoucherText;
     QString m_linesTitle;
 

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -54,6 +55,10 @@ QVBoxLayout* panelFrame(QWidget* w, QWidget* picture, QPushButton*& exit) {
         else
             w->close();
     });
+    // Esc closes the panel, as Exit does.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, exit, &QPushButton::click);
     auto* right = new QVBoxLayout;
     auto* layout = new QHBoxLayout(w);
     layout->addWidget(picture);

@@ -344,7 +344,7 @@ QGroupBox* AccountEditor::buildBalances() {
         g->addWidget(e, b.row, b.column + 1);
     }
     // TxtCl_Bal is bold red (the editor's style sheet).
-    auto* plus = new QLabel("+ve = Dedit", frame);
+    auto* plus = new QLabel("+ve = Debit", frame);
     plus->setObjectName("Label_Plus");
     auto* minus = new QLabel("-ve = Credit", frame);
     minus->setObjectName("Label_Minus");
@@ -685,7 +685,7 @@ bool AccountEditor::checkType() {
         b->setText(type->Tr_Name);
         return true;
     }
-    const HelpResult chosen = showHelp(m_form, m_session, "ACTYPE");
+    const HelpResult chosen = showHelp(m_form, m_session, "ACTYPE", 0, QString(), typed);
     if (chosen.Help_Code == 0) return false;
     m_typeCode = chosen.Help_Code;
     b->setText(chosen.Help_Text);

@@ -116,7 +116,7 @@ void AccountWindowFlow::remove(const QString& confirm) {
         Messages::information(&m_form, at::kProtectedTitle, allowed.message);
         return;
     }
-    if (!Messages::question(&m_form, m_form.caption(), confirm)) return;
+    if (!Messages::question(&m_form, m_form.caption(), confirm, QMessageBox::No)) return;
     masters::Outcome outcome;
     {
         BusyCursor busy;

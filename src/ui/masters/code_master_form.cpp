@@ -297,7 +297,7 @@ void CodeMasterForm::remove() {
         return;
     }
     if (!deleteAllowed(row->key)) return;
-    if (!Messages::question(this, caption(), deleteQuestion())) return;
+    if (!Messages::question(this, caption(), deleteQuestion(), QMessageBox::No)) return;
     const int position = m_list->currentRow();
     const masters::Outcome o = deleteRecord(row->key);
     if (!o.ok()) {

@@ -451,7 +451,7 @@ bool FrmItem::checkGarden() {
         Messages::warning(this, kInputErrorTitle, kNoMasterRows);
         return false;
     }
-    const HelpResult chosen = showCodeHelp(this, m_session, "GARDEN");
+    const HelpResult chosen = showCodeHelp(this, m_session, "GARDEN", typed);
     if (!chosen.chosen()) return false;
     b->setText(chosen.Help_Text2);
     m_gardenName->setText(chosen.Help_Text);
@@ -477,7 +477,7 @@ bool FrmItem::checkGrade() {
         Messages::warning(this, kInputErrorTitle, kNoMasterRows);
         return false;
     }
-    const HelpResult chosen = showCodeHelp(this, m_session, "GRADE");
+    const HelpResult chosen = showCodeHelp(this, m_session, "GRADE", typed);
     if (!chosen.chosen()) return false;
     b->setText(chosen.Help_Text2);
     m_gradeName->setText(chosen.Help_Text);
@@ -621,7 +621,7 @@ void FrmItem::deleteRecord() {
         Messages::information(this, caption(), masters::texts::kNotOnProperRecordDelete);
         return;
     }
-    if (!Messages::question(this, lt::kCaption, lt::kConfirmDelete)) return;
+    if (!Messages::question(this, lt::kCaption, lt::kConfirmDelete, QMessageBox::No)) return;
     masters::Outcome outcome;
     {
         BusyCursor busy;

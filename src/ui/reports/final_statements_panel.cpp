@@ -164,8 +164,19 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_blsht->setVisible(blsht);
     m_sched->setVisible(sched);
 
-    connect(m_eff, &QComboBox::activated, this, [this] { valueStock(); });
-    if (!sched) valueStock();
+    // The stock is valued when the form opens (showEvent) and whenever the choice changes.
+    connect(m_eff, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_valued) valueStock();
+    });
+}
+
+void FinalStatementsPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Valued once the form has its dates, not while it is still being built.
+    if (!m_valued && m_clos->isVisibleTo(this)) {
+        m_valued = true;
+        valueStock();
+    }
 }
 
 QList<QWidget*> FinalStatementsPanel::focusOrder() const {
@@ -355,11 +366,19 @@ bool FinalStatementsPanel::groupsPlaced() {
 bool FinalStatementsPanel::readyForOk() {
     if (!groupsPlaced()) return false;
     if (m_flex->isVisible()) commitCell(false);
-    if (m_blsht->isVisibleTo(this) && checkProfitShares(options().shares).refused()) {
-        m_flex->hide();
-        m_txtClos->setFocus(Qt::OtherFocusReason);
-        m_txtClos->selectAll();
-        return false;
+    if (m_blsht->isVisibleTo(this)) {
+        const data::Refusal refused = checkProfitShares(options().shares);
+        if (refused.refused()) {
+            // Said, and the shares are where the clerk puts it right.
+            m_flex->hide();
+            say(refused.message);
+            const int row = qMax(0, m_grid->currentRow());
+            const QTableWidgetItem* code = m_grid->item(row, kCode);
+            m_grid->setFocus(Qt::OtherFocusReason);
+            m_grid->setCurrentCell(row,
+                                   code && !code->text().trimmed().isEmpty() ? kPercent : kCode);
+            return false;
+        }
     }
     return true;
 }

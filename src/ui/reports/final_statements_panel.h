@@ -44,12 +44,13 @@ class FinalStatementsPanel : public QWidget {
     bool takeKey(QObject* watched, QKeyEvent* key);
     // OK: false (and the focus placed) when the panel's inputs cannot be run yet: accounts
     // still in the dummy group open the utility panel's list of them (trading, profit and
-    // loss, balance sheet); profit shares not totalling 100 leave the focus in TxtClos
-    // without a message.
+    // loss, balance sheet); profit shares not totalling 100 are told ("The profit shares must
+    // total 100 %.") and the focus goes to the shares grid.
     bool readyForOk();
     // False, after showing the utility panel's dummy-group list, while accounts are ungrouped.
     bool groupsPlaced();
-    // Values the closing stock by the chosen rate into TxtClos and shows the year's result.
+    // Values the closing stock by the chosen rate into TxtClos and shows the year's result;
+    // run when the panel is first shown and whenever the rate choice changes.
     void valueStock();
 
     // The result shown in lbl_Profit (positive for a profit).
@@ -58,6 +59,9 @@ class FinalStatementsPanel : public QWidget {
   signals:
     // The shares total 100 and Enter was pressed: the output choice is next.
     void sharesComplete();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void showProfit();
@@ -90,6 +94,7 @@ class FinalStatementsPanel : public QWidget {
     QLineEdit* m_toSched = nullptr;
     int m_row = 0;
     int m_column = 0;
+    bool m_valued = false;
 };
 
 }  // namespace quill::ui

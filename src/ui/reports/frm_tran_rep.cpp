@@ -34,6 +34,7 @@
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/forms/written_files.h"
 #include "ui/reports/code_range_panel.h"
 #include "ui/reports/final_statements_panel.h"
 #include "ui/reports/garden_choice.h"
@@ -418,13 +419,16 @@ void FrmTranRep::buildDateFrame() {
     grid->setColumnStretch(4, 1);
 }
 
+// The access keys of the form stay clear of one another and of the menu bar's (Masters,
+// Transaction, Reports, Sp. Report, Security, Utility, Help, Exit): Scree&n, &Printer,
+// Te&xt File, Exce&l File, Propert&y, &OK, &Cancel.
 void FrmTranRep::buildOutputFrame() {
     m_outputFrame = new QGroupBox(QStringLiteral("Output On"), this);
     m_outputFrame->setObjectName(QStringLiteral("Frm_OutPut"));
-    m_screen = option("OptScr", "&Screen", m_outputFrame);
+    m_screen = option("OptScr", "Scree&n", m_outputFrame);
     m_printer = option("OptPrn", "&Printer", m_outputFrame);
-    m_textFile = option("OptTxt", "&Text File", m_outputFrame);
-    m_excelFile = option("OptExecl", "&Excel File", m_outputFrame);
+    m_textFile = option("OptTxt", "Te&xt File", m_outputFrame);
+    m_excelFile = option("OptExecl", "Exce&l File", m_outputFrame);
     m_screen->setChecked(true);
 
     m_fileLabel = new QLabel(QStringLiteral("Target File"), m_outputFrame);
@@ -469,7 +473,7 @@ void FrmTranRep::buildPrinterFrame() {
     m_printerFrame->setObjectName(QStringLiteral("Frame1"));
     m_printerName = new QLabel(currentPrinterName(), m_printerFrame);
     m_printerName->setObjectName(QStringLiteral("lbl_printername"));
-    m_property = button("Cmd_Property", " P&roperty", m_printerFrame);
+    m_property = button("Cmd_Property", " Propert&y", m_printerFrame);
     auto* layout = new QHBoxLayout(m_printerFrame);
     layout->addWidget(m_printerName, 1);
     layout->addWidget(m_property);
@@ -608,6 +612,9 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                     Messages::information(preview, title, text);
                 });
                 connectReportLinks(m_session, preview);
+                connect(preview, &ReportPreview::fileWritten, this, &announceWrittenFile);
+                // Closing the preview comes back to the form, its OK button in focus.
+                connect(preview, &QObject::destroyed, this, [this] { comeBackToOk(); });
                 preview->showMaximized();
             } else {
                 const reports::FileResult written =
@@ -645,10 +652,18 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
             const QString path =
                 reports::targetFilePath(r.filePath, r.destination, m_session.folder().dir());
             const reports::FileResult written = reports::writeRunToFile(run, r.destination, path);
-            if (!written.ok) say(written.error);
+            if (!written.ok) return say(written.error);
+            announceWrittenFile(path);
             return;
         }
     }
+}
+
+void FrmTranRep::comeBackToOk() {
+    if (!isVisible()) return;
+    window()->raise();
+    window()->activateWindow();
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmTranRep::choosePrinter() {

@@ -90,6 +90,8 @@ class FrmTranRep : public QWidget {
     QString printerName() const;
     void say(const QString& text);
     void focusControl(const QString& objectName);
+    // After a preview closes: the form raised and active, the focus on OK.
+    void comeBackToOk();
     QWidget* firstControl() const;
 
     app::Session& m_session;

@@ -11,6 +11,7 @@
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/voucher_form.h"
+#include "ui/forms/written_files.h"
 #include "ui/reports/output/report_preview.h"
 
 namespace quill::ui {
@@ -43,9 +44,32 @@ FormRequest voucherWindow(const reports::RowLink& link) {
             return {link.Book == QLatin1String("C") ? QStringLiteral("FrmCash")
                                                     : QStringLiteral("FrmBank"),
                     link.Side + link.Book, QString()};
+        case ledger::kSalesReturn:
+            return {QStringLiteral("FrmSalesreturn"), QString(), QString()};
+        case ledger::kPurchaseReturn:
+            return {QStringLiteral("FrmPurchasereturn"), QString(), QString()};
+        // A consignment's postings (also those a stock damage changes) carry its number; so
+        // do those of its account sale and of the bills that sold its lots.
+        case ledger::kConsignment:
+            return {QStringLiteral("FrmConsignmaent"), QString(), QString()};
+        case ledger::kConsignmentSale:
+            return {QStringLiteral("FrmCon_Status"), QString(), QString()};
         default:
             return {};
     }
+}
+
+// The account the chosen line of the report is about (its Code_Ac), 0 when it names none.
+qint64 partyOfChosenLine(const ReportPreview* from) {
+    if (!from || from->selectedPage() < 0 || from->selectedLine() < 0) return 0;
+    const reports::ReportDocument& document = from->document();
+    const reports::Page page = document.page(from->selectedPage());
+    if (from->selectedLine() >= int(page.lines.size())) return 0;
+    const int row = page.lines[size_t(from->selectedLine())].row;
+    const int field = document.rows().index(QStringLiteral("Code_Ac"));
+    if (row < 0 || field < 0 || row >= int(document.rows().rows.size())) return 0;
+    const auto& values = document.rows().rows[size_t(row)].values;
+    return field < int(values.size()) ? values[size_t(field)].asCount() : 0;
 }
 
 void openVoucher(app::Session& session, ReportPreview* from, const reports::RowLink& link) {
@@ -66,12 +90,9 @@ void openVoucher(app::Session& session, ReportPreview* from, const reports::RowL
     }
     auto* voucher = qobject_cast<VoucherForm*>(main->openForm(request));
     if (!voucher) return;
-    const auto& list = voucher->voucherList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].serial == link.Vch_No) {
-            voucher->showAt(int(i));
-            break;
-        }
+    // Esc on the voucher comes back to this line of the report.
+    voucher->setReturnWindow(from);
+    if (voucher->showSerial(link.Vch_No)) voucher->showPartyRow(partyOfChosenLine(from));
     main->raise();
     main->activateWindow();
 }
@@ -100,6 +121,7 @@ void openLedger(app::Session& session, ReportPreview* from, const reports::RowLi
         Messages::information(preview, title, text);
     });
     connectReportLinks(session, preview);
+    QObject::connect(preview, &ReportPreview::fileWritten, preview, &announceWrittenFile);
     preview->showMaximized();
 }
 

@@ -188,7 +188,7 @@ void Frmshort::buildOutstand(QWidget* f) {
     const auto lists = app::creditLimitLists(m_session.db(), m_session.login().Co_Code);
     m_hasContent = lists.anyParty;
     auto* layout = new QVBoxLayout(f);
-    const QStringList headings = {"Paryt Name", "Place", "Limit", "Out.Balance"};
+    const QStringList headings = {"Party Name", "Place", "Limit", "Out.Balance"};
     const QList<int> widths = {3500, 1200, 1200, 1200};
     layout->addWidget(title("List Of Party (Over Limit)", f));
     m_over = makeGrid(f, "GrdOver", headings, widths);
@@ -219,7 +219,7 @@ QString Frmshort::overLimitPrintout() const {
     auto table = [](const QString& heading, const QTableWidget* grid) {
         QString html = "<h3>" + heading.toHtmlEscaped() +
                        "</h3><table width='100%' cellspacing='0' cellpadding='2' border='1'>"
-                       "<tr><th align='left'>Paryt Name</th><th align='left'>Place</th>"
+                       "<tr><th align='left'>Party Name</th><th align='left'>Place</th>"
                        "<th align='right'>Limit</th><th align='right'>Out.Balance</th></tr>";
         for (int r = 0; r < grid->rowCount(); ++r) {
             html += "<tr>";
@@ -271,7 +271,7 @@ void Frmshort::buildOutstanding(QWidget* f) {
     line->addWidget(exit);
     layout->addLayout(line);
     layout->addWidget(title("List Of Party ", f));
-    m_grid = makeGrid(f, "GrdShow", {"Paryt Name", "Code"}, {3500, 1200});
+    m_grid = makeGrid(f, "GrdShow", {"Party Name", "Code"}, {3500, 1200});
     layout->addWidget(m_grid);
     for (const auto& p : app::markedParties(m_session.db())) {
         const int r = m_grid->rowCount();

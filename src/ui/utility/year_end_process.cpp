@@ -1,5 +1,6 @@
 #include "ui/utility/year_end_process.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include "app/menu_catalogue.h"
@@ -17,6 +18,16 @@ namespace texts = yearend::texts;
 bool runYearEndProcess(app::Session& session, QWidget* parent) {
     const app::LoginInfo& login = session.login();
     if (!login.hasCompany()) return false;
+    // Before the year has closed, vouchers still to come would miss the next year's openings.
+    if (QDate::currentDate() < login.Cl_Date &&
+        !Messages::question(
+            parent, texts::kTitle,
+            QStringLiteral("The Year %1 Closes On %2 And Today Is Before That Date.\nVouchers "
+                           "Entered Later In The Year Will Not Be In The Next Year's Openings "
+                           "Until The Year End Is Run Again.\nRun The Year End Now?")
+                .arg(login.Co_Year.trimmed(), login.Cl_Date.toString("dd-MM-yyyy")),
+            QMessageBox::No, QMessageBox::Warning))
+        return false;
     if (!Messages::question(parent, texts::kTitle, texts::kSure)) return false;
     const auto answer = Messages::show(
         parent, {QMessageBox::Question, texts::kTitle, texts::kRateQuestion,

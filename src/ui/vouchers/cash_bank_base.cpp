@@ -160,7 +160,6 @@ void CashBankBase::build(const MoneyLayout& layout) {
     setLinesGrid(grid);
     if (!layout.linesTitle.isEmpty()) setLinesTitle(layout.linesTitle);
     QTableWidget* table = grid->table();
-    table->setFixedWidth(gridWidth(table));
     table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 6 +
                             table->horizontalHeader()->sizeHint().height() + 4);
     grid->rowCounterCaption()->setText(QStringLiteral("Sr. No :"));
@@ -168,7 +167,9 @@ void CashBankBase::build(const MoneyLayout& layout) {
 
     auto* totals = new GridTotalsBar(table, grid);
     totals->addCaption(m_roles.amount, QStringLiteral("Total"));
-    m_total = totals->addTotal(m_roles.amount, QStringLiteral("lbl_Tot"));
+    m_total = totals->addTotal(m_roles.amount, QStringLiteral("lbl_Tot"),
+                               GridTotalsBar::Look::Framed, widest::kAmount);
+    table->setFixedWidth(gridWidth(table));
     m_total->setText(QStringLiteral("0.00"));
 
     // The narrations of the current row, and the window's own boxes beside them.

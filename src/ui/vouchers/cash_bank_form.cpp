@@ -167,6 +167,23 @@ VoucherSaved CashBankForm::saveToCore(bool adding) {
     }
     saved.serial = result.saved.Vch_No;
     saved.notices = result.notices;
+    if (m_v.book == vouchers::kCashBook) {
+        // A cash book that goes below nothing is told; the voucher stays saved.
+        const app::LoginInfo& login = session().login();
+        const data::Money balance = masters::accountBalance(session().db(), login.Co_Code,
+                                                            login.Op_Date, result.saved.Cb_Code)
+                                        .Cl_Bal;
+        if (balance > data::Money()) {  // a credit balance: less than no cash
+            const auto account = masters::findAccount(session().db(), result.saved.Cb_Code);
+            saved.notices << QStringLiteral(
+                                 "The Voucher Is Saved, But The Cash Balance Of %1 "
+                                 "Is Now Negative: %2 Cr.\nCheck The Amounts Or "
+                                 "Enter The Missing Cash Receipt.")
+                                 .arg(account ? account->Ac_Name.trimmed()
+                                              : QString::number(result.saved.Cb_Code),
+                                      balance.toString(2));
+        }
+    }
     return saved;
 }
 

@@ -36,8 +36,14 @@ namespace cc = consignment_col;
 namespace {
 
 const QString kNotFound = QStringLiteral("### Not Found ###");
-const QString kNotFoundAddNew =
-    QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
+// A garden or grade code not in its master: the code named, the list offered first (No, the
+// default), adding it to the master on Yes.
+QString notFoundAddNew(const char* kind, const QString& code) {
+    return QStringLiteral(
+               "%1 \"%2\" Is Not In The %1 Master.\nNo: Choose From The List.\n"
+               "Yes: Add \"%2\" As A New %1.")
+        .arg(QLatin1String(kind), code);
+}
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 constexpr qint64 kFreightAccount = 3;
 constexpr qint64 kClaimAccount = 4;
@@ -302,13 +308,17 @@ void FrmConsignmaent::buildWindow() {
     auto* totals = new GridTotalsBar(table, grid);
     totals->addLabel(cc::Invoice, QStringLiteral("Label_Total"))
         ->setText(QStringLiteral("Total :"));
-    lbl_Pkg = totals->addTotal(cc::Pkg, QStringLiteral("lbl_Pkg"), Look::Plain);
-    lbl_TotKg = totals->addTotal(cc::TotalKg, QStringLiteral("lbl_TotKg"), Look::Plain);
-    lbl_Smpl = totals->addTotal(cc::Sample, QStringLiteral("lbl_Smpl"), Look::Plain);
-    lbl_AfterSmpl = totals->addTotal(cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), Look::Plain);
-    lbl_Tnsprt = totals->addTotal(cc::Transport, QStringLiteral("lbl_Tnsprt"), Look::Plain);
-    lbl_TotShort = totals->addTotal(cc::TotalShort, QStringLiteral("lbl_TotShort"), Look::Plain);
-    lbl_Net = totals->addTotal(cc::Net, QStringLiteral("lbl_Net"), Look::Plain);
+    lbl_Pkg = totals->addTotal(cc::Pkg, QStringLiteral("lbl_Pkg"), Look::Plain, widest::kChests);
+    lbl_TotKg =
+        totals->addTotal(cc::TotalKg, QStringLiteral("lbl_TotKg"), Look::Plain, widest::kKg);
+    lbl_Smpl = totals->addTotal(cc::Sample, QStringLiteral("lbl_Smpl"), Look::Plain, widest::kKg);
+    lbl_AfterSmpl = totals->addTotal(cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), Look::Plain,
+                                     widest::kKg);
+    lbl_Tnsprt =
+        totals->addTotal(cc::Transport, QStringLiteral("lbl_Tnsprt"), Look::Plain, widest::kKg);
+    lbl_TotShort =
+        totals->addTotal(cc::TotalShort, QStringLiteral("lbl_TotShort"), Look::Plain, widest::kKg);
+    lbl_Net = totals->addTotal(cc::Net, QStringLiteral("lbl_Net"), Look::Plain, widest::kKg);
     if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
         gridLayout->insertWidget(1, totals);
     rowsLayout->addWidget(grid);
@@ -699,13 +709,13 @@ bool FrmConsignmaent::checkGarden() {
         return false;
     }
     if (!garden) {
-        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+        if (Messages::question(this, caption(), notFoundAddNew("Garden", typed), QMessageBox::No)) {
             if (mayOpenMenuEntry(QStringLiteral("M104"))) {
                 garden = quickAddGarden(this, m_session, typed);
                 window()->activateWindow();
             }
         } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"));
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"), typed);
             if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
         }
         if (!garden) return false;
@@ -735,13 +745,13 @@ bool FrmConsignmaent::checkGrade(int row, QString& text) {
         return false;
     }
     if (!grade) {
-        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+        if (Messages::question(this, caption(), notFoundAddNew("Grade", typed), QMessageBox::No)) {
             if (mayOpenMenuEntry(QStringLiteral("M105"))) {
                 grade = quickAddGrade(this, m_session, typed);
                 window()->activateWindow();
             }
         } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"));
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"), typed);
             if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
         }
         if (!grade) return false;

@@ -86,19 +86,25 @@ void FrmPurchase::buildWindow() {
                             [this](int row, QString& text) { return checkGrade(row, text); }));
     grid->setTotals([this] { computeTotals(); });
     QTableWidget* table = grid->table();
-    table->setFixedWidth(purchaseGridWidth(table));
     table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 8 +
                             table->horizontalHeader()->sizeHint().height() + 4);
 
+    // The totals widen their columns to hold their largest values; the grid follows.
     using Look = GridTotalsBar::Look;
     m_totalsBar = new GridTotalsBar(table, grid);
     m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))
         ->setText(QStringLiteral("Total :"));
-    m_totPkg = m_totalsBar->addTotal(pc::Pkg, QStringLiteral("Lbl_TotPkg"), Look::Plain);
-    m_totKg = m_totalsBar->addTotal(pc::TotalKg, QStringLiteral("Lbl_TotKg"), Look::Plain);
-    m_totShort = m_totalsBar->addTotal(pc::Short, QStringLiteral("Lbl_TotShort"), Look::Plain);
-    m_totNet = m_totalsBar->addTotal(pc::Net, QStringLiteral("Lbl_TotNet"), Look::Plain);
-    m_netAmt = m_totalsBar->addTotal(pc::Amount, QStringLiteral("Lbl_NetAmt"), Look::Plain);
+    m_totPkg = m_totalsBar->addTotal(pc::Pkg, QStringLiteral("Lbl_TotPkg"), Look::Plain,
+                                     widest::kChestsTenths);
+    m_totKg =
+        m_totalsBar->addTotal(pc::TotalKg, QStringLiteral("Lbl_TotKg"), Look::Plain, widest::kKg);
+    m_totShort =
+        m_totalsBar->addTotal(pc::Short, QStringLiteral("Lbl_TotShort"), Look::Plain, widest::kKg);
+    m_totNet =
+        m_totalsBar->addTotal(pc::Net, QStringLiteral("Lbl_TotNet"), Look::Plain, widest::kKg);
+    m_netAmt = m_totalsBar->addTotal(pc::Amount, QStringLiteral("Lbl_NetAmt"), Look::Plain,
+                                     widest::kAmount);
+    table->setFixedWidth(purchaseGridWidth(table));
 
     auto* names = new QWidget(grid);
     auto* namesLayout = new QHBoxLayout(names);
@@ -225,6 +231,7 @@ bool FrmPurchase::showVoucher(qint64 serial) {
     m_h.dtp_Vch_Date->setDate(v.Vch_Date);
     m_h.TxtPbill_No->setText(v.Pbill_No);
     m_h.Num_Ac_Code->setText(v.Code_Ac ? QString::number(v.Code_Ac) : QString());
+    m_appliedParty = v.Code_Ac;
     m_h.Lbl_AcName->setText(accountName(v.Code_Ac));
     m_h.txt_Chl_No->setText(v.Chl_No);
     m_h.dtp_Chl_Date->setDate(v.Chl_Date.isValid() ? v.Chl_Date : v.Vch_Date);
@@ -289,6 +296,7 @@ QString FrmPurchase::accountName(qint64 code) const {
 }
 
 bool FrmPurchase::prepareAdd() {
+    m_appliedParty = 0;
     const app::LoginInfo& login = m_session.login();
     const QString prCode = m_h.Num_Pr_Code->text();
     qint64 serial = 0;

@@ -52,6 +52,8 @@ class FrmPurchase : public VoucherForm {
 
   private:
     void buildWindow();
+    // A party newly chosen brings its due days (a stored voucher keeps its own).
+    void takePartyDueDays(qint64 code);
     void buildChecks();
     void setTabOrderChain();
 
@@ -87,6 +89,7 @@ class FrmPurchase : public VoucherForm {
     QLabel* m_gradName = nullptr;
 
     QString m_proposedVch;           // the number Add offered
+    qint64 m_appliedParty = 0;       // the party whose due days the box took last
     int m_lastCategory = 0;          // the category chosen on the previous voucher
     data::Money m_shownNet;          // the net amount the charges were last computed on
     bool m_roundOffFollows = false;  // the round-off box was visited: it follows the net amount

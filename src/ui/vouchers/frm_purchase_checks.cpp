@@ -23,8 +23,14 @@ namespace pc = purchase_col;
 
 namespace {
 
-const QString kNotFoundAddNew =
-    QStringLiteral("Record Does Not Found,Do You Want To Add New Record");
+// A garden or grade code not in its master: the code named, the list offered first (No, the
+// default), adding it to the master on Yes.
+QString notFoundAddNew(const char* kind, const QString& code) {
+    return QStringLiteral(
+               "%1 \"%2\" Is Not In The %1 Master.\nNo: Choose From The List.\n"
+               "Yes: Add \"%2\" As A New %1.")
+        .arg(QLatin1String(kind), code);
+}
 
 }  // namespace
 
@@ -58,6 +64,7 @@ bool FrmPurchase::checkParty() {
     try {
         if (code != 0 && vouchers::isPurchaseParty(m_session.db(), code)) {
             m_h.Lbl_AcName->setText(accountName(code));
+            takePartyDueDays(code);
             return true;
         }
     } catch (const data::DbError& e) {
@@ -69,7 +76,15 @@ bool FrmPurchase::checkParty() {
     if (r.Help_Code == 0) return false;
     m_h.Num_Ac_Code->setText(QString::number(r.Help_Code));
     m_h.Lbl_AcName->setText(r.Help_Text);
+    takePartyDueDays(r.Help_Code);
     return true;
+}
+
+void FrmPurchase::takePartyDueDays(qint64 code) {
+    if (code == m_appliedParty) return;
+    m_appliedParty = code;
+    if (const auto account = masters::findAccount(m_session.db(), code))
+        m_h.Num_Duedays->setText(QString::number(account->Duedays));
 }
 
 bool FrmPurchase::checkPurchaseAccount() {
@@ -111,13 +126,13 @@ bool FrmPurchase::checkGarden(int row, QString& text) {
         return false;
     }
     if (!garden) {
-        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+        if (Messages::question(this, caption(), notFoundAddNew("Garden", typed), QMessageBox::No)) {
             if (mayOpenMenuEntry(QStringLiteral("M104"))) {
                 garden = quickAddGarden(this, m_session, typed);
                 window()->activateWindow();  // back from the master's window
             }
         } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"));
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"), typed);
             if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
         }
         if (!garden) return false;
@@ -143,13 +158,13 @@ bool FrmPurchase::checkGrade(int row, QString& text) {
         return false;
     }
     if (!grade) {
-        if (Messages::question(this, caption(), kNotFoundAddNew)) {
+        if (Messages::question(this, caption(), notFoundAddNew("Grade", typed), QMessageBox::No)) {
             if (mayOpenMenuEntry(QStringLiteral("M105"))) {
                 grade = quickAddGrade(this, m_session, typed);
                 window()->activateWindow();
             }
         } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"));
+            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"), typed);
             if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
         }
         if (!grade) return false;

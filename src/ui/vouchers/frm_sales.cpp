@@ -20,6 +20,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/document_printing.h"
+#include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
@@ -157,11 +158,16 @@ void FrmSales::buildGrid() {
     m_totalsBar = new GridTotalsBar(g->table(), g);
     m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
     m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
-    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"));
-    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"));
-    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"));
-    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"));
-    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"));
+    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"),
+                                     GridTotalsBar::Look::Framed, widest::kChests);
+    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"),
+                                    GridTotalsBar::Look::Framed, widest::kKg);
+    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"),
+                                       GridTotalsBar::Look::Framed, widest::kSignedKg);
+    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"),
+                                     GridTotalsBar::Look::Framed, widest::kKg);
+    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"),
+                                     GridTotalsBar::Look::Framed, widest::kAmount);
     if (auto* lay = qobject_cast<QVBoxLayout*>(g->layout())) lay->insertWidget(1, m_totalsBar);
 
     m_pending = new QLabel(g);
@@ -300,16 +306,23 @@ bool FrmSales::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 billNo = 0;
     QString vch;
+    // The sales account stays from the bill shown; the first bill takes the parameters'.
+    QString slCode = m_h.Num_Sl_Code->text();
+    QString slName = m_h.Lbl_Sl_Name->text();
     try {
         billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
         vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
+        if (slCode.trimmed().isEmpty()) {
+            const qint64 parameter = vouchers::purchaseLotAccounts(m_session.db()).Sl_Code;
+            if (const auto account = masters::findAccount(m_session.db(), parameter)) {
+                slCode = QString::number(parameter);
+                slName = account->Ac_Name;
+            }
+        }
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
         return false;
     }
-    // The sales account stays from the bill shown.
-    const QString slCode = m_h.Num_Sl_Code->text();
-    const QString slName = m_h.Lbl_Sl_Name->text();
     ClearScreen();
     showNoVoucher();
     m_h.Num_Sl_Code->setText(slCode);

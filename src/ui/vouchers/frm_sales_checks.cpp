@@ -382,7 +382,7 @@ bool FrmSales::checkItemCode(int row, QString& text) {
                                           {QStringLiteral("Pend_Qty"), p.Pend_Qty},
                                           {QStringLiteral("Code_It"), p.Code_It},
                                           {QStringLiteral("Invoice"), p.Invoice}}));
-            const ItemHelpResult help = showItemHelp(this, std::move(rows));
+            const ItemHelpResult help = showItemHelp(this, std::move(rows), typed);
             if (!help.chosen()) return false;
             lot = vouchers::findPendingLot(db, coCode, category, help.Help_Text, hand);
         }

@@ -66,11 +66,16 @@ void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
     m_totalsBar = new GridTotalsBar(g->table(), g);
     m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
     m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
-    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"));
-    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"));
-    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"));
-    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"));
-    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"));
+    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"),
+                                     GridTotalsBar::Look::Framed, widest::kChests);
+    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"),
+                                    GridTotalsBar::Look::Framed, widest::kKg);
+    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"),
+                                       GridTotalsBar::Look::Framed, widest::kSignedKg);
+    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"),
+                                     GridTotalsBar::Look::Framed, widest::kKg);
+    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"),
+                                     GridTotalsBar::Look::Framed, widest::kAmount);
     if (auto* l = qobject_cast<QVBoxLayout*>(g->layout())) l->insertWidget(1, m_totalsBar);
     if (bottom) lay->addWidget(bottom);
 
@@ -256,7 +261,7 @@ bool StockVoucherForm::checkItemCode(int row, QString& text) {
                                       {QStringLiteral("Pend_Qty"), p.Pend_Qty},
                                       {QStringLiteral("Code_It"), p.Code_It},
                                       {QStringLiteral("Invoice"), p.Invoice}}));
-        const ItemHelpResult help = showItemHelp(this, std::move(rows));
+        const ItemHelpResult help = showItemHelp(this, std::move(rows), typed);
         if (!help.chosen()) return false;
         for (const vouchers::StockLot& l : lots)
             if (l.It_Code == help.Help_Text) found = &l;

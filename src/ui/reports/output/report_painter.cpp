@@ -56,6 +56,24 @@ QFont styled(const QFont& base, bool bold, bool italic = false, double scale = 1
     return f;
 }
 
+// An amount as the Indian way groups its digits: the last three, then by twos
+// ("709871.25" is "7,09,871.25", "-12345678.00 Cr" is "-1,23,45,678.00 Cr").
+QString groupedIndian(const QString& text) {
+    int start = 0;
+    while (start < text.size() && !text[start].isDigit()) ++start;
+    int end = start;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    if (end - start <= 3) return text;
+    QString digits = text.mid(start, end - start);
+    QString out = digits.right(3);
+    digits.chop(3);
+    while (!digits.isEmpty()) {
+        out.prepend(digits.right(2) + ',');
+        digits.chop(2);
+    }
+    return text.left(start) + out + text.mid(end);
+}
+
 void drawText(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align,
               bool numeric) {
     const QFontMetricsF fm(p.font());
@@ -157,7 +175,11 @@ void paintLine(QPainter& p, const ReportDocument& d, const Grid& g, const DocLin
                                 : col.align == Align::Centre         ? Qt::AlignHCenter
                                                                      : Qt::AlignLeft;
         const QRectF box(g.x(l, int(c)), row.top(), g.w(col.width), g.line);
-        drawText(p, box, text, a, numeric);
+        // Amounts with their digits grouped, where the column has room for the commas.
+        const QString grouped =
+            line.cells[c].type() == ValueType::Money ? groupedIndian(text) : text;
+        const bool roomy = QFontMetricsF(p.font()).horizontalAdvance(grouped) <= box.width() + 0.5;
+        drawText(p, box, roomy ? grouped : text, a, numeric);
         if (int(c) > l.labelColumn && box.left() < labelEnd) labelEnd = box.left() - g.unit;
     }
     if (!line.text.isEmpty()) {

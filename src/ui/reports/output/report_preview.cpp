@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "reports/report_files.h"
 #include "reports/report_request.h"
 #include "ui/reports/output/report_painter.h"
 
@@ -137,9 +140,25 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, con
             setZoom(z);
     });
     m_tools->addSeparator();
-    action("actPrint", QStringLiteral("&Print"), [this] { printFromWindow(); });
-    action("actSavePdf", QStringLiteral("Save as P&DF"), [this] { askAndSavePdf(); });
-    action("actClose", QStringLiteral("&Close"), [this] { close(); });
+    // Each output has its access key (a tool button shows no underline of its own, so the
+    // keys are set on the actions): Alt+P print, Alt+D PDF, Alt+X Excel, Alt+V CSV, Alt+C
+    // close.
+    auto keyed = [](QAction* a, const QKeySequence& key, const QString& tip) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + ')');
+    };
+    keyed(action("actPrint", QStringLiteral("&Print"), [this] { printFromWindow(); }),
+          QKeySequence(Qt::ALT | Qt::Key_P), QStringLiteral("Print"));
+    keyed(action("actSavePdf", QStringLiteral("Save as P&DF"), [this] { askAndSave(Export::Pdf); }),
+          QKeySequence(Qt::ALT | Qt::Key_D), QStringLiteral("Save as PDF"));
+    keyed(action("actSaveXlsx", QStringLiteral("Save as E&xcel"),
+                 [this] { askAndSave(Export::Xlsx); }),
+          QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("Save as an Excel workbook"));
+    keyed(action("actSaveCsv", QStringLiteral("Save as CS&V"), [this] { askAndSave(Export::Csv); }),
+          QKeySequence(Qt::ALT | Qt::Key_V), QStringLiteral("Save as CSV"));
+    keyed(action("actClose", QStringLiteral("&Close"), [this] { close(); }),
+          QKeySequence(Qt::ALT | Qt::Key_C), QStringLiteral("Close"));
     for (QWidget* w : m_tools->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 
     m_scroll = new QScrollArea(this);
@@ -158,6 +177,12 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, con
     layout->setSpacing(0);
     layout->addWidget(m_tools);
     layout->addWidget(m_scroll, 1);
+    m_written = new QLabel(this);
+    m_written->setObjectName(QStringLiteral("lblWritten"));
+    m_written->setContentsMargins(6, 2, 6, 2);
+    m_written->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_written->hide();
+    layout->addWidget(m_written);
     m_view->relayout();
     m_zoomBox->setCurrentIndex(2);
     updatePageLabel();
@@ -265,11 +290,36 @@ void ReportPreview::printFromWindow() {
         message(outcome.error);
 }
 
-void ReportPreview::askAndSavePdf() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                      QString(), QStringLiteral("PDF (*.pdf)"));
+quill::reports::FileResult ReportPreview::saveAs(Export kind, const QString& path) {
+    quill::reports::FileResult r;
+    switch (kind) {
+        case Export::Pdf:
+            r = savePdf(path);
+            break;
+        case Export::Xlsx:
+            r = quill::reports::writeXlsx(path, *m_document);
+            break;
+        case Export::Csv:
+            r = quill::reports::writeReportFile(path, quill::reports::renderCsv(*m_document));
+            break;
+    }
+    if (r.ok) {
+        // The file is named with its path, here and in the main window's status bar.
+        const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        m_written->setText(QStringLiteral("File written: %1").arg(full));
+        m_written->show();
+        emit fileWritten(full);
+    }
+    return r;
+}
+
+void ReportPreview::askAndSave(Export kind) {
+    static const char* const titles[] = {"Save as PDF", "Save as Excel", "Save as CSV"};
+    static const char* const filters[] = {"PDF (*.pdf)", "Excel workbook (*.xlsx)", "CSV (*.csv)"};
+    const QString path = QFileDialog::getSaveFileName(this, QLatin1String(titles[int(kind)]),
+                                                      QString(), QLatin1String(filters[int(kind)]));
     if (path.isEmpty()) return;
-    const quill::reports::FileResult r = savePdf(path);
+    const quill::reports::FileResult r = saveAs(kind, path);
     if (!r.ok) message(r.error);
 }
 

@@ -22,7 +22,8 @@ class ReportPageView;
 // as PDF. Pages are painted only when they come into view, so a ledger of hundreds of pages
 // opens at once. A line that stands for an account or a voucher is chosen by a click (or
 // Up/Down) and opened by a double-click or Enter: linkActivated carries what it stands for.
-// Esc closes the window.
+// Esc closes the window. Alt+P prints, Alt+D saves a PDF, Alt+X an Excel workbook, Alt+V a
+// CSV file, Alt+C closes.
 class ReportPreview : public QWidget {
     Q_OBJECT
 
@@ -54,6 +55,10 @@ class ReportPreview : public QWidget {
     void setPrinter(const QString& printerName, int copies);
     PrintOutcome print();
     quill::reports::FileResult savePdf(const QString& path);
+    // Writes the report as a PDF, an Excel workbook or a CSV file; a written file is named with
+    // its path under the pages (lblWritten) and told by fileWritten.
+    enum class Export { Pdf, Xlsx, Csv };
+    quill::reports::FileResult saveAs(Export kind, const QString& path);
 
     // Where the window's messages go (a cancelled print, a file that cannot be written);
     // a plain message box by default.
@@ -62,6 +67,7 @@ class ReportPreview : public QWidget {
 
   signals:
     void linkActivated(const quill::reports::RowLink& link);
+    void fileWritten(const QString& path);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,7 +77,7 @@ class ReportPreview : public QWidget {
     friend class ReportPageView;
     void pagePainted(int page) { m_painted.insert(page); }
     void updatePageLabel();
-    void askAndSavePdf();
+    void askAndSave(Export kind);
     void printFromWindow();
     void message(const QString& text);
 
@@ -79,6 +85,7 @@ class ReportPreview : public QWidget {
     QString m_caption;
     QToolBar* m_tools = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_written = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QScrollArea* m_scroll = nullptr;
     ReportPageView* m_view = nullptr;
