@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ledger/posting.h"
+#include "reports/amount_widths.h"
 #include "reports/stock_reports.h"
 
 namespace quill::reports {
@@ -356,7 +357,7 @@ Layout stockAgeingLayout() {
     Layout l;
     l.code = QStringLiteral("STKAGE");
     l.variant = QStringLiteral("Lots");
-    Column days{QStringLiteral("Days"), QStringLiteral("Days"), 5, Align::Right};
+    const Column days = amountColumn("Days", "Days", 5, 0, false);
     l.columns = {textColumn("Lot", "Lot", 20),
                  textColumn("Garden", "Garden", 14),
                  textColumn("Grade", "Grade", 8),
@@ -365,7 +366,7 @@ Layout stockAgeingLayout() {
                  amountColumn("Chests", "Chests", 7, 0),
                  amountColumn("Kg", "Kg", 10, 1),
                  amountColumn("Rate", "Rate", 8, 2, false),
-                 amountColumn("Value", "Value", 13, 2)};
+                 amountColumn("Value", "Value", kAmountWidth, 2)};
     GroupLevel slot;
     slot.keyField = QStringLiteral("Slot");
     slot.headingField = QStringLiteral("Slot_Name");
@@ -447,11 +448,11 @@ Layout openConsignmentLayout() {
                  Column{QStringLiteral("Arrival"), QStringLiteral("Arrival"), 10, Align::Left},
                  Column{QStringLiteral("Since"), QStringLiteral("Since"), 10, Align::Left},
                  textColumn("Consignor", "Consignor", 24),
-                 Column{QStringLiteral("Days"), QStringLiteral("Days"), 5, Align::Right},
+                 amountColumn("Days", "Days", 5, 0, false),
                  amountColumn("Received", "Received", 8, 0),
                  amountColumn("Chests", "In Hand", 7, 0),
                  amountColumn("Kg", "Kg", 10, 1),
-                 amountColumn("Value", "Value", 13, 2)};
+                 amountColumn("Value", "Value", kAmountWidth, 2)};
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;

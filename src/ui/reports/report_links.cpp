@@ -29,6 +29,8 @@ FormRequest voucherWindow(const reports::RowLink& link) {
             return {QStringLiteral("FrmSales"), QString(), QString()};
         case ledger::kJournal:
             return {QStringLiteral("FrmJv"), QString(), QString()};
+        // A consignment's postings (also those a stock damage changes) carry its number; so
+        // do those of its account sale and of the bills that sold its lots.
         case ledger::kConsignment:
             return {QStringLiteral("FrmConsignmaent"), QString(), QString()};
         case ledger::kConsignmentSale:
@@ -44,16 +46,6 @@ FormRequest voucherWindow(const reports::RowLink& link) {
             return {link.Book == QLatin1String("C") ? QStringLiteral("FrmCash")
                                                     : QStringLiteral("FrmBank"),
                     link.Side + link.Book, QString()};
-        case ledger::kSalesReturn:
-            return {QStringLiteral("FrmSalesreturn"), QString(), QString()};
-        case ledger::kPurchaseReturn:
-            return {QStringLiteral("FrmPurchasereturn"), QString(), QString()};
-        // A consignment's postings (also those a stock damage changes) carry its number; so
-        // do those of its account sale and of the bills that sold its lots.
-        case ledger::kConsignment:
-            return {QStringLiteral("FrmConsignmaent"), QString(), QString()};
-        case ledger::kConsignmentSale:
-            return {QStringLiteral("FrmCon_Status"), QString(), QString()};
         default:
             return {};
     }
