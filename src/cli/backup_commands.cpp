@@ -108,13 +108,10 @@ int restore(CommandContext& ctx) {
 }  // namespace
 
 void registerBackupCommands() {
-    registerCommand(
-        "backup",
-        "backup FOLDER                 write FOLDER/Quill.ini, a backup of the books\n"
-        "  backup --keep-daily N --keep-monthly N FOLDER\n"
-        "                              the daily backup: FOLDER/yyyy-MM-dd, checked by\n"
-        "                              restoring it, the older ones beyond N removed",
-        backup);
+    registerCommand("backup",
+                    "backup [--keep-daily N --keep-monthly N] FOLDER  write FOLDER/Quill.ini; with "
+                    "--keep-*: the checked daily backup FOLDER/yyyy-MM-dd, older ones removed",
+                    backup);
     registerCommand("restore",
                     "restore FOLDER                replace the books by FOLDER/Quill.ini", restore);
 }
