@@ -9,7 +9,8 @@ class QToolButton;
 namespace quill::ui {
 
 // StatusBar1 of the main window, nine panels: 1 user, 2 login date, 3 login time, 4 Caps
-// Lock, 5 Insert, 6 Num Lock, 7 clock, 8 calculator, 9 about.
+// Lock, 5 Insert, 6 Num Lock, 7 clock, 8 calculator, 9 about; and after panel 3 the database the
+// program works on (PanelDatabase).
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ class MainStatusBar : public QStatusBar {
     QLabel* panel(int number) const;  // 1 to 7
     void setUser(const QString& fullName);
     void setLoginMoment(const QDateTime& when);
+    void setDatabase(const QString& shown);
+    QLabel* databasePanel() const { return m_database; }
     void refresh();
 
     // Lock states as last seen; Insert toggles with the Insert key.
@@ -38,6 +41,7 @@ class MainStatusBar : public QStatusBar {
     void readLockLeds();
 
     QList<QLabel*> m_panels;
+    QLabel* m_database = nullptr;
     QToolButton* m_calculator = nullptr;
     QToolButton* m_about = nullptr;
     QTimer* m_clock = nullptr;
