@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "app/startup_notices.h"
 #include "data/database.h"
+#include "data/schema.h"
 
 using namespace quill;
 
@@ -143,6 +145,31 @@ TEST(ClientPassword, TheStatusBarNamesServerAndDatabaseAndTheBuiltInPassword) {
               "quill on 192.168.1.10:5432");
     EXPECT_EQ(app::databaseShown(data::ConnectionSpec::parse("/srv/books/Quill.db")),
               "/srv/books/Quill.db");
+}
+
+// A server reached with the built-in password: the administrator is told at start-up, a clerk
+// is not (the status bar marks it for everyone).
+TEST(ClientPassword, TheAdministratorIsToldOfTheBuiltInPassword) {
+    const QString url = qEnvironmentVariable("QUILL_TEST_PG_URL");
+    if (url.isEmpty()) GTEST_SKIP() << "PostgreSQL not available: QUILL_TEST_PG_URL is not set";
+    ScopedEnv env("PGPASSWORD", QByteArray());
+    ScopedEnv passFile("PGPASSFILE", "/nonexistent/pgpass");
+    data::Database db(data::ConnectionSpec::parse(url, data::kBuiltInPassword));
+    ASSERT_TRUE(db.spec().usesBuiltInPassword());
+    const QString schema = "t_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    db.exec("CREATE SCHEMA " + schema);
+    db.exec("SET search_path TO " + schema);
+    data::ensureSchema(db);
+    app::LoginInfo admin, clerk;
+    admin.Uid = 1;
+    admin.Usr_Name = "ADMINISTRATOR";
+    clerk.Uid = 2;
+    clerk.Usr_Name = "CLERK";
+    EXPECT_EQ(app::startUpNotices(db, admin), QStringList{app::startup_texts::kBuiltInPassword});
+    EXPECT_TRUE(app::startUpNotices(db, clerk).isEmpty());
+    EXPECT_TRUE(app::databaseShown(db.spec()).endsWith(" (built-in password)"));
+    db.exec("SET search_path TO public");
+    db.exec("DROP SCHEMA " + schema + " CASCADE");
 }
 
 }  // namespace
