@@ -350,7 +350,7 @@ WantedBy=timers.target
         if systemctl is-enabled --quiet quillmere-backup.timer; then
             say "The timer quillmere-backup.timer is enabled"
         else
-            systemctl enable --now quillmere-backup.timer >/dev/null 2>&1
+            systemctl enable --now quillmere-backup.timer
             changed "Enabled the timer quillmere-backup.timer (every day at 01:30)"
         fi
     else
