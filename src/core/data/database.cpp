@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "data/client_password.h"
 #include "data/files.h"
 
 namespace quill::data {
@@ -52,11 +53,18 @@ ConnectionSpec ConnectionSpec::parse(const QString& url, const QString& defaultP
     spec.port = u.port(5432);
     spec.database = u.path().mid(1);
     spec.user = u.userName();
-    spec.password = u.password().isEmpty() ? defaultPassword : u.password();
     QUrlQuery q(u);
     if (q.hasQueryItem("host")) spec.host = q.queryItemValue("host");
     if (spec.host.isEmpty()) spec.host = "localhost";
+    if (!u.password().isEmpty())
+        spec.password = u.password();
+    else if (defaultPassword != QLatin1String(kBuiltInPassword) || !clientHasPassword(spec))
+        spec.password = defaultPassword;
     return spec;
+}
+
+bool ConnectionSpec::usesBuiltInPassword() const {
+    return dialect == Dialect::PostgreSQL && password == QLatin1String(kBuiltInPassword);
 }
 
 QString ConnectionSpec::display() const {

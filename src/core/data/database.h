@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/client_password.h"
 #include "data/row.h"
 
 namespace quill::data {
@@ -29,13 +30,17 @@ struct ConnectionSpec {
     int port = 5432;
     QString database;
     QString user;
-    QString password;
+    QString password;  // empty: none is sent, and the client library finds its own
 
     // Accepts a file path, "sqlite:PATH", or "postgresql://user[:password]@host[:port]/db"
     // (also "postgres://", and "?host=/socket/dir" for a local socket). A password missing
-    // from the URL is taken from defaultPassword.
+    // from the URL is taken from defaultPassword, unless that is the built-in password and the
+    // PostgreSQL client's own ways (PGPASSWORD, the password file) give one: then none is sent
+    // and the client library uses theirs.
     static ConnectionSpec parse(const QString& url, const QString& defaultPassword = QString());
     QString display() const;  // the target without any password
+    // True when the server is reached with the built-in password.
+    bool usesBuiltInPassword() const;
 };
 
 class DbError : public std::runtime_error {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/client_password.h"
+
 namespace quill::data {
 
 // The data folder: the database file, Setings/ (marker files), Reports/ (pictures,
@@ -34,7 +36,7 @@ class DataFolder {
 // Settings kept in the data folder's quillmere.ini.
 class Settings {
   public:
-    static constexpr const char* kDefaultDatabasePassword = "PLOVERS";
+    static constexpr const char* kDefaultDatabasePassword = kBuiltInPassword;
 
     explicit Settings(const DataFolder& folder);
     // The database to open: the setting "database/url", or the folder's Quill.db.

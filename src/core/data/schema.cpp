@@ -214,6 +214,16 @@ void upgradeTo8(Database& db) {
     db.exec("CREATE INDEX IF NOT EXISTS Trnj_Data_Row ON Trnj_Data (Co_Code, Code_Ac, Vch_Date)");
 }
 
+// Version 9: the runs of the daily backup (Backup_Log), so that every workstation can tell how
+// old the last checked backup is. The log is about the server, not the books: backups leave it
+// out and restores leave it alone.
+void upgradeTo9(Database& db) {
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Backup_Log (
+            Run_At VARCHAR(20) NOT NULL, Good INTEGER NOT NULL, Folder VARCHAR(255),
+            Message VARCHAR(255)))");
+    db.exec("CREATE INDEX IF NOT EXISTS Backup_Log_Run ON Backup_Log (Good, Run_At)");
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -237,6 +247,7 @@ int ensureSchema(Database& db) {
     if (found < 6) upgradeTo6(db);
     if (found < 7) upgradeTo7(db);
     if (found < 8) upgradeTo8(db);
+    if (found < 9) upgradeTo9(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

@@ -455,6 +455,7 @@ QStringList backupTables(data::Database& db) {
     for (const QString& t : present) existing.insert(t.toLower());
     auto skip = [&](const QString& t) {
         return t.compare(kSchemaTable, Qt::CaseInsensitive) == 0 ||
+               t.compare("Backup_Log", Qt::CaseInsensitive) == 0 ||  // the server's, not books'
                kDerived.contains(t, Qt::CaseInsensitive) || taken.contains(t.toLower());
     };
     if (existing.contains("tablesequence")) {

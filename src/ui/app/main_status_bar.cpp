@@ -59,6 +59,13 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     addPanel("Panel1", 200, 1);
     addPanel("Panel2", 150);
     addPanel("Panel3", 140);
+    m_database = new QLabel(this);
+    m_database->setObjectName("PanelDatabase");
+    m_database->setFrameShape(QFrame::StyledPanel);
+    m_database->setFrameShadow(QFrame::Sunken);
+    m_database->setContentsMargins(4, 0, 4, 0);
+    m_database->hide();
+    addPermanentWidget(m_database);
     addPanel("Panel4", 44)->setText("CAPS");
     addPanel("Panel5", 36)->setText("INS");
     addPanel("Panel6", 40)->setText("NUM");
@@ -124,6 +131,12 @@ void MainStatusBar::setUser(const QString& fullName) { panel(1)->setText("User :
 void MainStatusBar::setLoginMoment(const QDateTime& when) {
     panel(2)->setText("Login Date : " + when.date().toString("dd-MM-yyyy"));
     panel(3)->setText("Login Time : " + QLocale::system().toString(when.time(), "hh:mm AP"));
+}
+
+void MainStatusBar::setDatabase(const QString& shown) {
+    m_database->setText("Database : " + shown);
+    m_database->setToolTip(shown);
+    m_database->setVisible(!shown.isEmpty());
 }
 
 void MainStatusBar::readLockLeds() {

@@ -9,7 +9,8 @@ class QToolButton;
 namespace quill::ui {
 
 // StatusBar1 of the main window, nine panels: 1 user, 2 login date, 3 login time, 4 Caps
-// Lock, 5 Insert, 6 Num Lock, 7 clock, 8 calculator, 9 about.
+// Lock, 5 Insert, 6 Num Lock, 7 clock, 8 calculator, 9 about; and after panel 3 the database the
+// program works on (PanelDatabase).
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ class MainStatusBar : public QStatusBar {
     // The company and year the user works in, in a panel of their own before the user's
     // (Panel_Company): "Company : PLOVER TEA TRADERS   Year : 03-04"; empty before a choice.
     void setCompany(const QString& name, const QString& year);
+    void setDatabase(const QString& shown);
+    QLabel* databasePanel() const { return m_database; }
     void refresh();
 
     // Lock states as last seen; Insert toggles with the Insert key.
@@ -42,6 +45,7 @@ class MainStatusBar : public QStatusBar {
 
     QList<QLabel*> m_panels;
     QLabel* m_company = nullptr;
+    QLabel* m_database = nullptr;
     QToolButton* m_calculator = nullptr;
     QToolButton* m_about = nullptr;
     QTimer* m_clock = nullptr;

@@ -20,6 +20,7 @@
 #include "app/menu_catalogue.h"
 #include "app/menu_rights.h"
 #include "app/session.h"
+#include "app/startup_notices.h"
 #include "ui/app/about_us.h"
 #include "ui/app/main_status_bar.h"
 #include "ui/app/window_runner.h"
@@ -140,6 +141,7 @@ void MDIMain::applyMenuRights(const QSet<QString>& enabledEntries) {
 void MDIMain::showSignedIn(const QDateTime& when) {
     m_status->setUser(m_session.login().Usr_Name);
     m_status->setLoginMoment(when);
+    m_status->setDatabase(app::databaseShown(m_session.db().spec()));
 }
 
 void MDIMain::refreshCaption() {

@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 
 #include "app/session.h"
+#include "app/startup_notices.h"
 #include "app/users.h"
 #include "app/utility_panel.h"
 #include "data/database.h"
@@ -125,6 +126,17 @@ void StartUp::showMainWindow() {
     m_main->showMaximized();
 }
 
+void StartUp::showNotices(const QDateTime& now) {
+    QStringList notices;
+    try {
+        notices = app::startUpNotices(*m_db, m_session->login(), now);
+    } catch (const data::DbError& e) {
+        notices << "The state of the daily backup could not be read: " + e.message();
+    }
+    for (const QString& notice : notices)
+        Messages::warning(m_main.get(), app::startup_texts::kTitle, notice);
+}
+
 bool StartUp::ensureCompany() {
     try {
         if (app::hasCompanies(*m_db)) return true;
@@ -185,6 +197,7 @@ int StartUp::run(QApplication& app) {
     createAdministrator();
     if (!signIn()) return m_exitCode;
     showMainWindow();
+    showNotices(QDateTime::currentDateTimeUtc());
     if (!ensureCompany()) return m_exitCode;
     if (!chooseYear()) return m_exitCode;
     finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <memory>
 
@@ -41,6 +42,9 @@ class StartUp {
     bool signIn();
     // The main window after a sign-in: menu rights, user panels, maximised.
     void showMainWindow();
+    // What the signed-in user should know before work starts, one box each: a daily backup
+    // more than two days old, and (to the administrator) the built-in database password.
+    void showNotices(const QDateTime& now);
     // With no company: the company form in ADD mode; still none: "No Company Found" and
     // false. When one was created, the signed-in user gets the right to it.
     bool ensureCompany();
