@@ -4,6 +4,7 @@
 
 #include "app/menu_catalogue.h"
 #include "app/menu_rights.h"
+#include "data/schema.h"
 #include "support/test_database.h"
 
 using namespace quill;
@@ -142,6 +143,19 @@ TEST_P(AppMenuMast, LeavesAFilledListAlone) {
     db().exec("INSERT INTO MenuMast (Menuid, Menu_Name) VALUES ('M1', 'Masters')");
     EXPECT_EQ(app::seedMenuMast(db()), 0);
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 1);
+}
+
+// Books whose list was filled by an earlier program gain the entries added since, on upgrade.
+TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
+    app::seedMenuMast(db());
+    db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323')");
+    db().exec("UPDATE Schema_Info SET Version = 9");
+    EXPECT_EQ(data::ensureSchema(db()), 9);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 115);
+    EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M323'")),
+              app::findMenuEntry("M323")->menuListName());
+    EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M322'")),
+              app::findMenuEntry("M322")->menuListName());
 }
 
 QUILL_ON_BOTH_ENGINES(AppMenuMast);

@@ -224,6 +224,19 @@ void upgradeTo9(Database& db) {
     db.exec("CREATE INDEX IF NOT EXISTS Backup_Log_Run ON Backup_Log (Good, Run_At)");
 }
 
+// Version 10: the lot trace and stock ageing reports join the menu list of books whose list was
+// filled by an earlier program, so that their rights can be granted.
+void upgradeTo10(Database& db) {
+    if (!db.exists("SELECT Menuid FROM MenuMast")) return;
+    for (const auto& [id, name] : {std::pair{"M322", "Lot Trace"}, {"M323", "Stock Ageing"}}) {
+        if (db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = ?", {id})) continue;
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {id, name, "bv", "wer", 1, "we", 1});
+    }
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -248,6 +261,7 @@ int ensureSchema(Database& db) {
     if (found < 7) upgradeTo7(db);
     if (found < 8) upgradeTo8(db);
     if (found < 9) upgradeTo9(db);
+    if (found < 10) upgradeTo10(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
