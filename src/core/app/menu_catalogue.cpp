@@ -131,7 +131,7 @@ std::vector<MenuEntry> buildCatalogue() {
         report("M318", "&Gardenwise Summary", "M3", "GARDWISESUM"),
         report("M319", "Part&y-Gardenwise Summary", "M3", "PGWISESUM"),
         report("M320", "Stock &Damage", "M3", "STDEMAGE"),
-        report("M322", "Lot T&race", "M3", "LOTTRACE"),
+        report("M322", "Lot Trace", "M3", "LOTTRACE"),
         report("M323", "Stock &Ageing", "M3", "STKAGE"),
 
         reportMenu(menu("m4", "&Sp. Report")),
