@@ -441,7 +441,7 @@ bool FrmCon_Status::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     try {
         txt_acno->setText(
-            vouchers::nextAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year).Ac_No);
+            vouchers::proposedAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year));
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
         return false;
