@@ -105,6 +105,22 @@ TEST_F(CliStockReportTest, InvoiceWithEveryChargeAndABroker) {
     EXPECT_EQ(bytes.count('\x0c'), 1);
 }
 
+// A long garden or grade name is cut short of the next column, never run into it.
+TEST_F(CliStockReportTest, InvoiceKeepsASpaceAfterLongGardenAndGradeNames) {
+    {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        db.exec("UPDATE Grad_Mast SET Grad_Name = 'PEKOE DUST' WHERE Code_Grad = 1");
+        db.exec("UPDATE Gard_Mast SET Gard_Name = 'ARYATEAESTATELIMITED' WHERE Gard_Name = 'ARYA'");
+    }
+    const QByteArray bytes =
+        report("INVOICE", {"--code-from", "1", "--code-to", "1"}, "text", "invoice.txt");
+    const QByteArray expected =
+        "    ARYATEAESTATE PEKOE  101         8   30.0   240.0    0.5   "
+        "239.5 120.00    28740.00";
+    EXPECT_TRUE(bytes.contains(expected + "\r\n") || bytes.contains(expected + "\n"))
+        << bytes.toStdString();
+}
+
 TEST_F(CliStockReportTest, ResaleInvoiceAndARangeOfTwo) {
     const QByteArray bytes =
         report("INVOICE", {"--code-from", "1", "--code-to", "2"}, "text", "invoices.txt");
