@@ -175,6 +175,27 @@ TEST_F(CliReportTest, MainLedgerAsPdfAndWorkbookHoldTheFigures) {
         QString::fromUtf8(tool("unzip", {"-p", file("ledger.xlsx"), "xl/styles.xml"}));
     EXPECT_TRUE(styles.contains("formatCode=\"0.00&quot; Dr&quot;;0.00&quot; Cr&quot;;0.00\""))
         << styles.toStdString();
+    // A debit amount stays a number and shows its digits grouped the Indian way.
+    const QRegularExpressionMatch indian =
+        QRegularExpression(
+            QStringLiteral("<numFmt numFmtId=\"([0-9]+)\" formatCode=\"%1\"")
+                .arg(QRegularExpression::escape(
+                    "[&gt;=10000000]##\\,##\\,##\\,##0.00;[&gt;=100000]##\\,##\\,##0.00;"
+                    "##,##0.00")))
+            .match(styles);
+    ASSERT_TRUE(indian.hasMatch()) << styles.toStdString();
+    const QRegularExpressionMatch cell =
+        QRegularExpression(
+            QStringLiteral("<c r=\"[A-Z]+[0-9]+\" s=\"([0-9]+)\"><v>52854.5</v></c>"))
+            .match(sheet);
+    ASSERT_TRUE(cell.hasMatch());
+    const QString xfs =
+        styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    const QStringList xf = xfs.split(QStringLiteral("<xf "));
+    const int index = cell.captured(1).toInt() + 1;  // split leaves the list's opening first
+    ASSERT_LT(index, xf.size());
+    EXPECT_TRUE(xf[index].startsWith(QStringLiteral("numFmtId=\"%1\"").arg(indian.captured(1))))
+        << xf[index].toStdString();
 }
 
 TEST_F(CliReportTest, Refusals) {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -105,6 +107,22 @@ TEST_F(CliStockReportTest, InvoiceWithEveryChargeAndABroker) {
     EXPECT_EQ(bytes.count('\x0c'), 1);
 }
 
+// A long garden or grade name is cut short of the next column, never run into it.
+TEST_F(CliStockReportTest, InvoiceKeepsASpaceAfterLongGardenAndGradeNames) {
+    {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        db.exec("UPDATE Grad_Mast SET Grad_Name = 'PEKOE DUST' WHERE Code_Grad = 1");
+        db.exec("UPDATE Gard_Mast SET Gard_Name = 'ARYATEAESTATELIMITED' WHERE Gard_Name = 'ARYA'");
+    }
+    const QByteArray bytes =
+        report("INVOICE", {"--code-from", "1", "--code-to", "1"}, "text", "invoice.txt");
+    const QByteArray expected =
+        "    ARYATEAESTATE PEKOE  101         8   30.0   240.0    0.5   "
+        "239.5 120.00    28740.00";
+    EXPECT_TRUE(bytes.contains(expected + "\r\n") || bytes.contains(expected + "\n"))
+        << bytes.toStdString();
+}
+
 TEST_F(CliStockReportTest, ResaleInvoiceAndARangeOfTwo) {
     const QByteArray bytes =
         report("INVOICE", {"--code-from", "1", "--code-to", "2"}, "text", "invoices.txt");
@@ -197,6 +215,30 @@ TEST_F(CliStockReportTest, AnInvoiceOfTwentyLinesContinuesAfterItsNineteenth) {
     EXPECT_EQ(bytes.mid(at).count("    ARYA          CTC    7"), 1);
     EXPECT_EQ(bytes.count('\x0c'), 2);
     EXPECT_TRUE(bytes.contains("Rupees : Zero Only"));
+}
+
+// The PDF's stock statement shows a long lot code and grade name whole; the text cuts them
+// at its fixed columns.
+TEST_F(CliStockReportTest, StockStatementPdfShowsLongLotCodesAndGradesWhole) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is needed (scripts/setup.sh installs it)";
+    {
+        data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+        db.exec("UPDATE Item_Mast SET It_Code = 'VAL-CTC-V-1107-32.5' WHERE It_Code = 'AR/101'");
+        db.exec("UPDATE Grad_Mast SET Grad_Name = 'BROKEN ORANGE PEKOE' WHERE Code_Grad = 1");
+    }
+    const QStringList year = {"--from", "01-04-2003", "--to", "31-03-2004"};
+    ASSERT_TRUE(report("STKS", year, "pdf", "stks.pdf").startsWith("%PDF-"));
+    const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QFile::copy(file("stks.pdf"), QDir(dir).filePath("stks.pdf"));
+    QProcess p;
+    p.start("pdftotext", {"-layout", file("stks.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains("VAL-CTC-V-1107-32.5")) << pages.toStdString();
+    EXPECT_TRUE(pages.contains("BROKEN ORANGE PEKOE")) << pages.toStdString();
+    const QByteArray text = report("STKS", year, "text", "stks.txt");
+    EXPECT_TRUE(text.contains("VAL-CTC-V- ARYA         BROKEN  101"));
 }
 
 TEST_F(CliStockReportTest, StockStatementAndLedger) {

@@ -149,3 +149,19 @@ TEST_P(StockReportsTest, MasterListsStartWithTheirWholeRange) {
 }
 
 QUILL_ON_BOTH_ENGINES(StockReportsTest);
+
+// The painted stock statement has room for a whole lot code and grade name; the text keeps
+// its columns, so its line stays as wide as before.
+TEST(StockStatementLayout, LotAndGradeShowWholeOnThePaintedPages) {
+    const reports::Layout l = reports::stockStatementLayout();
+    EXPECT_EQ(l.width(), 107);
+    const int lot = l.columnIndex("It_Code");
+    const int grade = l.columnIndex("Grade");
+    EXPECT_EQ(l.columns[size_t(lot)].width, 10);
+    EXPECT_EQ(l.columns[size_t(grade)].width, 7);
+    EXPECT_GE(l.columns[size_t(lot)].paintedWidth(), QString("VAL-CTC-V-1107-32.5").size());
+    EXPECT_GE(l.columns[size_t(grade)].paintedWidth(), QString("BROKEN ORANGE PEKOE").size());
+    EXPECT_EQ(l.paintedWidth(), l.width() + 10 + 15 + 1 + 1);
+    EXPECT_EQ(l.paintedStart(grade), 20 + 1 + 12 + 1);
+    EXPECT_EQ(l.paintedStart(grade + 1) - l.paintedStart(grade), 22 + 1);
+}

@@ -273,6 +273,58 @@ TEST_F(ConsignmentWindows, AnAccountSaleMadeByKeysAndDeleted) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Key LIKE 'CON_SAL%'"), 2);
 }
 
+// The year's first account sale proposes number 1 in the company's latest earlier series
+// ("0001" when there is none); Enter keeps it and Save starts the year's series from it.
+TEST_F(ConsignmentWindows, TheFirstAccountSaleOfAYearProposesItsNumberAndBrokerage) {
+    storeSoldConsignment();
+    EXPECT_EQ(vouchers::proposedAccountSaleNumber(db(), 1, "04-05"), "0001");
+    db().exec(
+        "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, "
+        "'03-04', 'TEST TRADERS', ?, ?)",
+        {data::dateValue(QDate(2003, 4, 1)), data::dateValue(QDate(2004, 3, 31))});
+    db().exec(
+        "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No, Ac1, Ac2, No) VALUES (1, "
+        "'03-04', 7, '0007', 'CA057', 'CA', 3, 57)");
+
+    auto w = std::make_unique<ui::FrmCon_Status>(session());
+    w->setToday(QDate(2004, 5, 20));
+    ASSERT_TRUE(test::showWindow(w.get()));
+    test::pressAccessKey(w.get(), Qt::Key_A);
+    ASSERT_EQ(w->mode(), "ADD") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(test::focusName(), "txt_acno");
+    EXPECT_EQ(text(w.get(), "txt_acno"), "CA001");
+    test::typeKeys("\n\n");
+    ASSERT_EQ(test::focusName(), "MSF1");
+    // The first own deduction proposes the brokerage account of the sales parameters.
+    const qint64 brokerage = value("SELECT Code_Ac FROM Parm_Parm WHERE Code = 8");
+    ASSERT_NE(brokerage, 0);
+    get<QPushButton>(w.get(), "Cmd_Less")->setFocus();
+    test::typeKeys("\n");
+    ASSERT_TRUE(test::waitForFocus("MSF1"));
+    auto* less = get<QTableWidget>(w.get(), "MSF1");
+    const int last = less->rowCount() - 1;
+    EXPECT_EQ(less->item(last, 0)->text(), QString::number(brokerage));
+    EXPECT_EQ(
+        less->item(last, 1)->text(),
+        data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {brokerage})));
+    test::typeKeys("\n\n1850\n");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "135725.00");
+    test::pressAccessKey(w.get(), Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    const QString where = " FROM Con_Status WHERE Co_Year = '04-05' AND Vch_No = 1";
+    EXPECT_EQ(data::text(db().scalar("SELECT Ac_No" + where)), "CA001");
+    EXPECT_EQ(data::text(db().scalar("SELECT Ac1" + where)), "CA");
+    EXPECT_EQ(value("SELECT Ac2" + where), 3);
+    EXPECT_EQ(value("SELECT No" + where), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM Con_Status_Detl WHERE Co_Year = "
+                                             "'04-05' AND Code_Ac = ?",
+                                             {brokerage}))
+                  .toString(2),
+              "1850.00");
+    // The year's next account sale continues its own series.
+    EXPECT_EQ(vouchers::proposedAccountSaleNumber(db(), 1, "04-05"), "CA002");
+}
+
 TEST_F(ConsignmentWindows, PartAccountOfASoldOutConsignmentIsRefused) {
     storeSoldConsignment();
     auto w = std::make_unique<ui::FrmCon_Status>(session());

@@ -325,8 +325,9 @@ void writeInvoice(TextWriter& w, const ReportContext& c, const QSqlRecord& bill)
         nettKg += nett;
         amount += value;
         Line()
-            .t(in + text::cell(l.garden, 14, Align::Left) + text::cell(l.grade, 7, Align::Left) +
-               text::cell(l.invoice, 8, Align::Left) +
+            // Garden and grade keep a space after them, however long their names.
+            .t(in + text::cell(l.garden, 13, Align::Left) + " " +
+               text::cell(l.grade, 6, Align::Left) + " " + text::cell(l.invoice, 8, Align::Left) +
                text::number(Money::fromInt(l.chests), 0, 5) + " " + text::number(l.perChest, 1, 6) +
                text::number(total, 1, 8) + "  " + text::number(l.shortKg, 1, 5) +
                text::number(nett, 1, 8) + text::number(l.rate, 2, 7) + text::number(value, 2, 12))

@@ -21,6 +21,20 @@ int Layout::columnStart(int column) const {
     return x;
 }
 
+int Layout::paintedWidth() const {
+    int w = 0;
+    for (const Column& c : columns) w += c.paintedWidth();
+    if (!columns.empty()) w += gap * int(columns.size() - 1);
+    return w;
+}
+
+int Layout::paintedStart(int column) const {
+    int x = 0;
+    for (int i = 0; i < column && i < int(columns.size()); ++i)
+        x += columns[size_t(i)].paintedWidth() + gap;
+    return x;
+}
+
 QString Formulas::value(const QString& name) const {
     for (const auto& [n, v] : values)
         if (n == name) return v;

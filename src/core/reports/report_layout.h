@@ -26,6 +26,11 @@ struct Column {
     bool blankZero = false;  // an amount of 0 is left blank
     bool drCr = false;       // an amount shown without its sign, followed by " Dr" or " Cr"
     QString dateFormat = QStringLiteral("dd-MM-yyyy");
+    // Characters on the painted pages (screen, preview, PDF) when more than the text's width,
+    // for long lot codes and names; 0: the text's width.
+    int paintWidth = 0;
+
+    int paintedWidth() const { return paintWidth > width ? paintWidth : width; }
 };
 
 // A line under a detail line holding one text field, written only when the field is not
@@ -78,6 +83,9 @@ struct Layout {
     int width() const;  // characters of a full line
     int columnIndex(const QString& field) const;
     int columnStart(int column) const;  // characters before the column
+    // The same on the painted pages, where columns may be wider (Column::paintWidth).
+    int paintedWidth() const;
+    int paintedStart(int column) const;
 };
 
 // The formula values a layout is given: the company heading, the title, values of its own

@@ -145,6 +145,12 @@ Layout stockStatementLayout() {
                  amountColumn("Closing_Kg", "Kg", 9, 1),
                  amountColumn("Rate", "Rate", 7, 2, false),
                  amountColumn("Value", "Value", kAmountWidth, 2)};
+    // A lot code such as "VAL-CTC-V-1107-32.5" and a grade name such as "BROKEN ORANGE PEKOE"
+    // show whole on the painted pages; the text keeps its columns.
+    l.columns[0].paintWidth = 20;
+    l.columns[2].paintWidth = 22;  // capitals are wider than the digits a character is
+    l.columns[4].paintWidth = 6;   // room for the bold captions "Kg/Ch" and "Opening"
+    l.columns[5].paintWidth = 8;
     l.labelColumn = 0;
     l.reportTotalLabel = QStringLiteral("Total");
     l.linesPerPage = 60;

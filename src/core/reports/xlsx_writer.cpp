@@ -14,6 +14,9 @@ namespace quill::reports {
 
 namespace {
 
+const QString kIndianAmount =
+    QStringLiteral("[>=10000000]##\\,##\\,##\\,##0.00;[>=100000]##\\,##\\,##0.00;##,##0.00");
+
 // Number formats of the sheet, one per kind of cell and weight.
 class Formats {
   public:
@@ -24,6 +27,10 @@ class Formats {
         const QString zeros = c.decimals > 0 ? "." + QString(c.decimals, '0') : QString();
         QString f = "0" + zeros;
         if (c.drCr) f = QStringLiteral("0%1\" Dr\";0%1\" Cr\";0%1").arg(zeros);
+        // Amounts in rupees show their digits grouped the Indian way (7,09,871.25); the cell
+        // stays a number.
+        else if (c.decimals == 2)
+            f = kIndianAmount;
         return get(f, bold, border, false);
     }
     lxw_format* date(const Column& c) {

@@ -512,6 +512,24 @@ AccountSaleNumber nextAccountSaleNumber(Database& db, int Co_Code, const QString
     return n;
 }
 
+QString proposedAccountSaleNumber(Database& db, int Co_Code, const QString& Co_Year) {
+    const AccountSaleNumber next = nextAccountSaleNumber(db, Co_Code, Co_Year);
+    if (!next.Ac_No.isEmpty()) return next.Ac_No;
+    QString prefix;
+    int digits = 4;
+    const auto rows = db.rows(
+        "SELECT s.Ac1, s.Ac2 FROM Con_Status s JOIN Comp_Mast c ON c.Co_Code = s.Co_Code AND "
+        "c.Co_Year = s.Co_Year WHERE s.Co_Code = ? AND s.Co_Year <> ? AND "
+        "COALESCE(s.Ac_No, '') <> '' AND COALESCE(s.No, 0) <> 0 ORDER BY c.Op_Date DESC, "
+        "s.No DESC LIMIT 1",
+        {Co_Code, Co_Year});
+    if (!rows.empty()) {
+        prefix = data::text(rows.front().value(0));
+        digits = std::clamp(int(data::toInt(rows.front().value(1))), 1, 7);
+    }
+    return prefix + QString("%1").arg(1, digits, 10, QChar('0'));
+}
+
 AccountSaleSaveResult saveAccountSale(Database& db, const app::LoginInfo& login,
                                       const AccountSale& a, AccountSaleMode mode) {
     QString step = "Checking the account sale";

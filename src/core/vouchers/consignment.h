@@ -196,6 +196,10 @@ struct AccountSaleNumber {
     int No = 0;
 };
 AccountSaleNumber nextAccountSaleNumber(data::Database& db, int Co_Code, const QString& Co_Year);
+// The number the account-sale window proposes: the next of the year's series; for the year's
+// first account sale number 1 in the prefix and width of the company's latest series of an
+// earlier year, or "0001" when there is none (Save takes the series from the number kept).
+QString proposedAccountSaleNumber(data::Database& db, int Co_Code, const QString& Co_Year);
 // The series of a typed number: prefix before the first digit, digits, their value.
 AccountSaleNumber accountSaleSeries(const QString& Ac_No);
 

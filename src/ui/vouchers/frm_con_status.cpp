@@ -22,6 +22,7 @@
 #include "ui/forms/messages.h"
 #include "ui/reports/window_printing.h"
 #include "ui/vouchers/frm_consignment.h"
+#include "vouchers/sales_postings.h"
 
 namespace quill::ui {
 
@@ -252,6 +253,13 @@ void FrmCon_Status::buildWindow() {
     auto* lg = new QHBoxLayout(lines);
     m_less = lineGrid(QStringLiteral("MSF1"), QStringLiteral("Cmd_Less"), QStringLiteral("&Less"),
                       QStringLiteral("cmd_Ldelete"));
+    // A new account sale's first own deduction proposes the brokerage account of the sales
+    // parameters; typing a code replaces it.
+    disconnect(m_less->addButton(), &QPushButton::clicked, m_less, nullptr);
+    connect(m_less->addButton(), &QPushButton::clicked, this, [this] {
+        m_less->addDetail();
+        proposeDeductionAccount();
+    });
     m_add = lineGrid(QStringLiteral("MSF2"), QStringLiteral("cmd_Ad1"), QStringLiteral("&Add"),
                      QStringLiteral("cmd_Adelete"));
     m_add->editor()->setObjectName(QStringLiteral("Txt_Flex2"));
@@ -417,6 +425,26 @@ void FrmCon_Status::partAccount() {
     if (!isEntryMode()) m_part = false;
 }
 
+void FrmCon_Status::proposeDeductionAccount() {
+    if (mode() != kAdd) return;
+    const int row = m_less->rowCount();
+    for (int r = 1; r <= m_less->rowCount(); ++r)
+        if (r != row && m_less->cell(r, line_col::Flag) != QStringLiteral("Y") &&
+            m_less->integer(r, line_col::Code) != 0)
+            return;
+    if (row < 1 || !m_less->cell(row, line_col::Code).trimmed().isEmpty()) return;
+    try {
+        const qint64 brokerage = vouchers::readSalesParameters(m_session.db())[8];
+        if (brokerage == 0) return;
+        if (const auto account = masters::findAccount(m_session.db(), brokerage)) {
+            m_less->setCell(row, line_col::Code, QString::number(brokerage));
+            m_less->setCell(row, line_col::Name, account->Ac_Name);
+        }
+    } catch (const data::DbError& e) {
+        Messages::warning(this, caption(), e.message());
+    }
+}
+
 bool FrmCon_Status::prepareAdd() {
     const bool part = m_part;
     if (!m_shown) {
@@ -441,7 +469,7 @@ bool FrmCon_Status::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     try {
         txt_acno->setText(
-            vouchers::nextAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year).Ac_No);
+            vouchers::proposedAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year));
     } catch (const data::DbError& e) {
         Messages::warning(this, caption(), e.message());
         return false;

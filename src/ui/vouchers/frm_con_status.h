@@ -57,6 +57,7 @@ class FrmCon_Status : public VoucherForm {
     GridEditor* lineGrid(const QString& table, const QString& add, const QString& addCaption,
                          const QString& remove);
     void removeLine(GridEditor* grid);
+    void proposeDeductionAccount();
     bool checkLineAccount(GridEditor* grid, int row, QString& text);
     void computeTotals();
     void tick();

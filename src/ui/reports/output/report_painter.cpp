@@ -23,7 +23,7 @@ struct Grid {
 
     double y(int slot) const { return area.top() + slot * line; }
     double x(const Layout& l, int column) const {
-        return area.left() + l.columnStart(column) * unit;
+        return area.left() + l.paintedStart(column) * unit;
     }
     double w(int chars) const { return chars * unit; }
 };
@@ -34,7 +34,7 @@ Grid gridFor(const ReportDocument& d, const QRectF& paper) {
     Grid g;
     g.area = paper.adjusted(margin, margin, -margin, -margin);
     g.line = g.area.height() / qMax(1, d.layout().linesPerPage);
-    g.unit = g.area.width() / qMax(1, d.layout().width());
+    g.unit = g.area.width() / qMax(1, d.layout().paintedWidth());
     g.font = QFont(QStringLiteral("DejaVu Sans"));
     g.font.setStyleHint(QFont::SansSerif);
     // As large as a line allows, as long as a digit keeps within one character's width.
@@ -121,7 +121,7 @@ void paintHeading(QPainter& p, const ReportDocument& d, const Grid& g, int pageN
                 p.setFont(styled(g.font, true));
                 for (size_t c = 0; c < l.columns.size(); ++c) {
                     const Column& col = l.columns[c];
-                    const QRectF box(g.x(l, int(c)), row.top(), g.w(col.width), g.line);
+                    const QRectF box(g.x(l, int(c)), row.top(), g.w(col.paintedWidth()), g.line);
                     const Qt::Alignment a = col.align == Align::Right    ? Qt::AlignRight
                                             : col.align == Align::Centre ? Qt::AlignHCenter
                                                                          : Qt::AlignLeft;
@@ -153,7 +153,7 @@ void paintLine(QPainter& p, const ReportDocument& d, const Grid& g, const DocLin
         case LineKind::TotalRule:
             for (size_t c = 0; c < l.columns.size(); ++c)
                 if (l.columns[c].total)
-                    drawRule(p, g.x(l, int(c)), g.x(l, int(c)) + g.w(l.columns[c].width),
+                    drawRule(p, g.x(l, int(c)), g.x(l, int(c)) + g.w(l.columns[c].paintedWidth()),
                              row.center().y());
             return;
         default:
@@ -174,7 +174,7 @@ void paintLine(QPainter& p, const ReportDocument& d, const Grid& g, const DocLin
         const Qt::Alignment a = numeric || col.align == Align::Right ? Qt::AlignRight
                                 : col.align == Align::Centre         ? Qt::AlignHCenter
                                                                      : Qt::AlignLeft;
-        const QRectF box(g.x(l, int(c)), row.top(), g.w(col.width), g.line);
+        const QRectF box(g.x(l, int(c)), row.top(), g.w(col.paintedWidth()), g.line);
         // Amounts with their digits grouped, where the column has room for the commas.
         const QString grouped =
             line.cells[c].type() == ValueType::Money ? groupedIndian(text) : text;
