@@ -1,13 +1,15 @@
 // The trial balance and the balance sheet of company 1 of the benchmark books, from the request
 // to the first page laid out (what the preview needs to open), beside the bare GROUP BY that
 // sums the same figures per account. The closing stock is typed, as the form's TxtClos holds
-// it; valuing the stock is measured on its own.
+// it; valuing the stock is measured on its own, and with the statements that value it
+// themselves (no typed stock: one valuation per run, counted).
 
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 #include "reports/final_statements.h"
 #include "reports/report_run.h"
+#include "vouchers/stock_valuation.h"
 
 namespace {
 
@@ -71,5 +73,32 @@ void BM_ClosingStockValuation(benchmark::State& state) {
                                                             reports::StockRateChoice::Effective));
 }
 BENCHMARK(BM_ClosingStockValuation)->Unit(benchmark::kMillisecond);
+
+// TRBL and BLSHT (the latter as the form and the command line run it, with the profit
+// transfer) valuing the closing stock themselves; "valuations" counts those of one run.
+void valuedFirstPage(benchmark::State& state, const QString& code) {
+    bench::BenchDatabase b;
+    const app::LoginInfo login = b.login(1);
+    reports::ReportRequest r = request(login, code);
+    r.statements.closingStock.reset();
+    r.statements.stockRate = reports::StockRateChoice::Effective;
+    quint64 valuations = 0;
+    for (auto _ : state) {
+        const quint64 before = vouchers::stockValuationCount();
+        const reports::ReportRun run = code == QLatin1String("BLSHT")
+                                           ? reports::runBalanceSheet(b.db(), r)
+                                           : reports::runReport(b.db(), r);
+        if (!run.ok()) state.SkipWithError(run.refusal.message.toStdString().c_str());
+        benchmark::DoNotOptimize(run.document->page(0));
+        valuations = vouchers::stockValuationCount() - before;
+    }
+    state.counters["valuations"] = double(valuations);
+}
+
+void BM_TrialBalanceValuedFirstPage(benchmark::State& state) { valuedFirstPage(state, "TRBL"); }
+BENCHMARK(BM_TrialBalanceValuedFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_BalanceSheetValuedFirstPage(benchmark::State& state) { valuedFirstPage(state, "BLSHT"); }
+BENCHMARK(BM_BalanceSheetValuedFirstPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -433,6 +433,65 @@ TEST_P(FinalStatementsGenerated, BooksAgree) {
     EXPECT_LE((transferred - net).abs(), m("0.01")) << net.toString(2).toStdString();
 }
 
+// One run of a final statement values the closing stock once: its rows, its formulas and the
+// balance sheet's profit transfer share the valuation. Each run values it afresh, and a typed
+// closing stock needs none.
+TEST_P(FinalStatementsGenerated, OneRunValuesTheStockOnce) {
+    vouchers::GeneratorOptions options;
+    options.vouchersPerCompany = 60;
+    options.seed = 7;
+    const auto summary = vouchers::generateTradingHouse(db(), options);
+    const vouchers::GeneratedCompany& c = summary.companies.front();
+    test::FinalBooks partners;
+    partners.Co_Code = c.Co_Code;
+    partners.Co_Year = c.Co_Year;
+    partners.Op_Date = c.Op_Date;
+    partners.Cl_Date = c.Cl_Date;
+    test::addFinalAccount(db(), partners, 9001, "PARTNER ONE CAPITAL", 3);
+    test::addFinalAccount(db(), partners, 9002, "PARTNER TWO CAPITAL", 3);
+    const Money valued = reports::valueClosingStock(db(), c.Co_Code, c.Cl_Date,
+                                                    reports::StockRateChoice::MasterElseEffective);
+    ASSERT_GT(valued, Money());
+
+    struct Case {
+        const char* code;
+        bool doubleSide;
+        bool groupWise;
+        bool typed;
+        quint64 valuations;
+    };
+    const Case cases[] = {
+        {"TRBL", false, false, false, 1},  {"TRBL", true, false, false, 1},
+        {"TRBL", false, true, false, 1},   {"TRAD", false, false, false, 1},
+        {"PANDL", false, false, false, 1}, {"BLSHT", false, false, false, 1},
+        {"BLSHT", true, false, false, 1},  {"TRBL", false, false, true, 0},
+        {"BLSHT", false, false, true, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.code) + (k.doubleSide ? " double" : "") +
+                     (k.groupWise ? " groups" : "") + (k.typed ? " typed" : ""));
+        reports::ReportRequest req;
+        req.code = k.code;
+        req.Co_Code = c.Co_Code;
+        req.Co_Year = c.Co_Year;
+        req.fromDate = req.toDate = c.Cl_Date;
+        req.reportDate = QDate(2004, 4, 15);
+        req.statements.doubleSide = k.doubleSide;
+        req.statements.closingOnly = k.doubleSide;
+        req.statements.groupWise = k.groupWise;
+        if (k.typed) req.statements.closingStock = m("12345.67");
+        req.statements.shares = {{9001, m("60")}, {9002, m("40")}};
+        const quint64 before = vouchers::stockValuationCount();
+        const reports::ReportRun run = req.code == "BLSHT" ? reports::runBalanceSheet(db(), req)
+                                                           : reports::runReport(db(), req);
+        ASSERT_TRUE(run.ok()) << run.refusal.message.toStdString();
+        EXPECT_EQ(vouchers::stockValuationCount() - before, k.valuations);
+        if (req.code == "TRBL")
+            EXPECT_EQ(run.document->formulas().value("Cl_Value"),
+                      (k.typed ? m("12345.67") : valued).toString(2));
+    }
+}
+
 QUILL_ON_BOTH_ENGINES(FinalStatementsTest);
 QUILL_ON_BOTH_ENGINES(FinalStatementsGenerated);
 QUILL_ON_BOTH_ENGINES(TShapeTest);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
 #include "ui/utility/frm_short.h"
+#include "vouchers/stock_valuation.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -181,6 +183,45 @@ TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
                   reports::valueClosingStock(f.db(), books.Co_Code, books.Cl_Date,
                                              reports::StockRateChoice::Master)
                       .toString(2));
+        form.reset();
+    }
+}
+
+// Opening the form values the stock once; Enter on the rate choice shows the kept value
+// without valuing again; a new rate choice or as-on date values it once more.
+TEST_F(FinalStatementsForm, StockIsValuedOncePerDateAndChoice) {
+    for (const char* code : {"TRBL", "TRAD", "PANDL", "BLSHT"}) {
+        SCOPED_TRACE(code);
+        const quint64 before = vouchers::stockValuationCount();
+        open(code);
+        auto* clos = get<QLineEdit>("TxtClos");
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 1u);
+        const QString effective = clos->text();
+
+        auto* eff = get<QComboBox>("cmb_Eff");
+        clos->setText("483.75");
+        QTest::keyClick(eff, Qt::Key_Return);
+        EXPECT_EQ(clos->text(), effective);
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 1u);
+
+        eff->setCurrentIndex(2);  // Master
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 2u);
+        EXPECT_EQ(clos->text(), reports::valueClosingStock(f.db(), books.Co_Code, books.Cl_Date,
+                                                           reports::StockRateChoice::Master)
+                                    .toString(2));
+
+        const quint64 beforeDate = vouchers::stockValuationCount();
+        auto* asOn = get<QDateEdit>("DTP_Fdate");
+        asOn->setDate(books.Cl_Date.addDays(-1));
+        EXPECT_EQ(vouchers::stockValuationCount() - beforeDate, 1u);
+        EXPECT_EQ(clos->text(),
+                  reports::valueClosingStock(f.db(), books.Co_Code, books.Cl_Date.addDays(-1),
+                                             reports::StockRateChoice::Master)
+                      .toString(2));
+        // The form as valued, when QUILL_SCREENSHOT_DIR names a folder.
+        if (const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR"); !dir.isEmpty())
+            form->grab().save(QDir(dir).filePath(QStringLiteral("final_statements_%1.png")
+                                                     .arg(QString::fromLatin1(code).toLower())));
         form.reset();
     }
 }

@@ -363,20 +363,26 @@ data::Money valueClosingStock(data::Database& db, int coCode, const QDate& asOn,
 }
 
 data::Money statementClosingStock(data::Database& db, int coCode, const QDate& opDate,
-                                  const QDate& asOn, StockRateChoice rate) {
+                                  const QDate& asOn, StockRateChoice rate, ReportRunMemo* memo) {
     if (opDate.isValid() && closingStockPosted(db, coCode, opDate, asOn))
         return postedClosingStock(db, coCode, opDate, asOn);
-    return valueClosingStock(db, coCode, asOn, rate);
+    if (!memo) return valueClosingStock(db, coCode, asOn, rate);
+    const auto key = std::make_tuple(coCode, asOn.toJulianDay(), static_cast<int>(rate));
+    const auto kept = memo->closingStock.find(key);
+    if (kept != memo->closingStock.end()) return kept->second;
+    const Money stock = valueClosingStock(db, coCode, asOn, rate);
+    memo->closingStock.emplace(key, stock);
+    return stock;
 }
 
-data::Money closingStockOf(data::Database& db, const ReportRequest& request) {
+data::Money closingStockOf(data::Database& db, const ReportRequest& request, ReportRunMemo* memo) {
     if (request.statements.closingStock) return request.statements.closingStock->roundHalfEven(2);
     const QVariant opened =
         db.scalar("SELECT Op_Date FROM Comp_Mast WHERE Co_Code = ? AND Co_Year = ?",
                   {request.Co_Code, request.Co_Year.trimmed()});
     return statementClosingStock(db, request.Co_Code,
                                  opened.isNull() ? QDate() : data::toDate(opened), request.fromDate,
-                                 request.statements.stockRate);
+                                 request.statements.stockRate, memo);
 }
 
 // ---- Trial balance ----
@@ -777,6 +783,7 @@ void writeProfitTransfer(data::Database& db, int coCode, const QString& coYear, 
 
 ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
     data::UnitOfWork work(db);
+    ReportRunMemo memo;  // the profit transfer and the statement share one valuation
     const auto sharesKnown = [&] {
         for (const ProfitShare& share : request.statements.shares)
             if (share.Code_Ac != 0 && !accountByCode(db, share.Code_Ac)) return false;
@@ -788,11 +795,11 @@ ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
         !checkReportRequest(request, company->Op_Date, company->Cl_Date).refused()) {
         const auto figures =
             accountFigures(db, request.Co_Code, company->Op_Date, request.fromDate);
-        const FinalTotals totals = finalTotals(figures, closingStockOf(db, request));
+        const FinalTotals totals = finalTotals(figures, closingStockOf(db, request, &memo));
         writeProfitTransfer(db, request.Co_Code, company->Co_Year, request.fromDate,
                             request.statements.shares, totals.net());
     }
-    ReportRun run = runReport(db, request);
+    ReportRun run = runReport(db, request, &memo);
     if (run.ok()) work.commit();
     return run;
 }
@@ -802,7 +809,7 @@ ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
 std::vector<ReportDefinition> finalStatementReports() {
     auto asOn = [](const ReportContext& c) { return c.request.fromDate; };
     auto dmy = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-    auto stock = [](const ReportContext& c) { return closingStockOf(c.db, c.request); };
+    auto stock = [](const ReportContext& c) { return closingStockOf(c.db, c.request, c.memo); };
     auto grouped = [](const ReportContext& c) { return ungroupedRefusal(ungroupedAccounts(c.db)); };
     std::vector<ReportDefinition> out;
 

@@ -18,6 +18,7 @@ namespace quill::reports {
 
 struct ReportContext;
 struct ReportRun;
+struct ReportRunMemo;
 
 // Group types of Bsgr_Mast.Gr_Type.
 enum GroupType : int {
@@ -77,12 +78,15 @@ data::Refusal ungroupedRefusal(const std::vector<NamedCode>& accounts);
 
 // The closing stock of a request: the typed value (TxtClos); else, once the year end has
 // posted the year's closing-stock voucher (on or before the as-on date), the value it posted;
-// else the stock valued at the as-on date by the chosen rate.
-data::Money closingStockOf(data::Database& db, const ReportRequest& request);
+// else the stock valued at the as-on date by the chosen rate (kept in `memo` when given, so
+// one run values it once).
+data::Money closingStockOf(data::Database& db, const ReportRequest& request,
+                           ReportRunMemo* memo = nullptr);
 // The closing stock of the year opening on `opDate` as on `asOn` without a typed value: the
-// posted year end's value, else the valuation at the rate.
+// posted year end's value, else the valuation at the rate (taken from `memo` when it holds it).
 data::Money statementClosingStock(data::Database& db, int coCode, const QDate& opDate,
-                                  const QDate& asOn, StockRateChoice rate);
+                                  const QDate& asOn, StockRateChoice rate,
+                                  ReportRunMemo* memo = nullptr);
 // Whether the year's closing-stock voucher (STCL) is posted between the dates, and its value.
 bool closingStockPosted(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn);
 data::Money postedClosingStock(data::Database& db, int coCode, const QDate& opDate,

@@ -3,15 +3,24 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "app/companies.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "reports/report_layout.h"
 #include "reports/report_request.h"
 #include "reports/report_rows.h"
 
 namespace quill::reports {
+
+// What one run works out once and its parts share: the closing stock valued per (company,
+// as-on date, rate choice). It lives for the run only, so no save can leave it stale.
+struct ReportRunMemo {
+    std::map<std::tuple<int, qint64, int>, data::Money> closingStock;
+};
 
 // What a report's functions are given: the books, the checked request and the company-year
 // row the request names.
@@ -23,6 +32,7 @@ struct ReportContext {
     // text.
     QString* noticeTitle = nullptr;
     QString* notice = nullptr;
+    ReportRunMemo* memo = nullptr;  // the run's shared results; none: nothing is kept
 };
 
 // How one report code (and variant) is produced. A layout report declares its layout, the

@@ -11,7 +11,7 @@
 
 namespace quill::reports {
 
-ReportRun runReport(data::Database& db, const ReportRequest& request) {
+ReportRun runReport(data::Database& db, const ReportRequest& request, ReportRunMemo* memo) {
     ReportRun run;
     const ResolvedReport report = resolveReport(request);
     const ReportInfo* info = report.info;
@@ -38,7 +38,9 @@ ReportRun runReport(data::Database& db, const ReportRequest& request) {
     }
     const ReportDefinition* def = report.definition;
 
-    const ReportContext ctx{db, request, *company, &run.noticeTitle, &run.notice};
+    ReportRunMemo ownMemo;
+    const ReportContext ctx{
+        db, request, *company, &run.noticeTitle, &run.notice, memo ? memo : &ownMemo};
     if (def->check) {
         run.refusal = def->check(ctx);
         if (run.refusal.refused()) return run;

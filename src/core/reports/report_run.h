@@ -28,9 +28,14 @@ struct ReportRun {
     bool ok() const { return !refusal.refused(); }
 };
 
+struct ReportRunMemo;
+
 // Checks the request against its company-year (checkReportRequest) and produces the report:
 // reads its rows and lays them out, or writes its text. Nothing is written to the books.
-ReportRun runReport(data::Database& db, const ReportRequest& request);
+// `memo` shares what the caller already worked out for the same run; none: the run keeps its
+// own.
+ReportRun runReport(data::Database& db, const ReportRequest& request,
+                    ReportRunMemo* memo = nullptr);
 
 // The text a run gives: a text report's own bytes, or the text rendering of its layout.
 QByteArray textOf(const ReportRun& run);

@@ -1,6 +1,7 @@
 #include "vouchers/stock_valuation.h"
 
 #include <QStringList>
+#include <atomic>
 
 #include "data/stock_tables.h"
 
@@ -9,6 +10,8 @@ namespace quill::vouchers {
 using data::Money;
 
 namespace {
+
+std::atomic<quint64> g_valuations{0};
 
 // Signed chests and shortage kg of every lot of one company up to a date, from the opening lots
 // of the item master and every stock table; the parameters to bind go to `params`. A table
@@ -71,7 +74,10 @@ StockRate stockRateOf(const QString& choice) {
     return StockRate::MasterElseEffective;
 }
 
+quint64 stockValuationCount() { return g_valuations.load(); }
+
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate) {
+    ++g_valuations;
     QVariantList params;
     const QString sql = movementsSql(company, data::dateValue(asOf), params);
 

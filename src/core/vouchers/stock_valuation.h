@@ -51,4 +51,7 @@ struct StockValuation {
 // before `asOf`; a movement without a date counts. The lots of every year of the company count.
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate);
 
+// How many valuations (valueStock) this process has run: tests and benchmarks count them.
+quint64 stockValuationCount();
+
 }  // namespace quill::vouchers

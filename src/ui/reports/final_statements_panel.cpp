@@ -164,10 +164,8 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_blsht->setVisible(blsht);
     m_sched->setVisible(sched);
 
-    // The stock is valued when the form opens (showEvent) and whenever the choice changes.
-    connect(m_eff, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_valued) valueStock();
-    });
+    // The stock is valued when the form is first shown (showEvent) and when the choice changes.
+    connect(m_eff, &QComboBox::currentIndexChanged, this, [this] { valueStock(); });
 }
 
 void FinalStatementsPanel::showEvent(QShowEvent* event) {
@@ -224,10 +222,17 @@ reports::FinalStatementOptions FinalStatementsPanel::options() const {
 }
 
 void FinalStatementsPanel::valueStock() {
-    const app::LoginInfo& login = m_session.login();
-    const Money stock = reports::statementClosingStock(m_session.db(), login.Co_Code, login.Op_Date,
-                                                       m_asOn(), options().stockRate);
-    m_txtClos->setText(stock.toString(2));
+    if (!m_valued) return;  // the first showing values it, with the form's dates in place
+    const QDate asOn = m_asOn();
+    const reports::StockRateChoice rate = options().stockRate;
+    if (!m_stock || asOn != m_stockDate || rate != m_stockRate) {
+        const app::LoginInfo& login = m_session.login();
+        m_stock = reports::statementClosingStock(m_session.db(), login.Co_Code, login.Op_Date, asOn,
+                                                 rate);
+        m_stockDate = asOn;
+        m_stockRate = rate;
+    }
+    m_txtClos->setText(m_stock->toString(2));
     showProfit();
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "data/money.h"
 #include "reports/final_options.h"
@@ -49,8 +50,9 @@ class FinalStatementsPanel : public QWidget {
     bool readyForOk();
     // False, after showing the utility panel's dummy-group list, while accounts are ungrouped.
     bool groupsPlaced();
-    // Values the closing stock by the chosen rate into TxtClos and shows the year's result;
-    // run when the panel is first shown and whenever the rate choice changes.
+    // Shows the closing stock by the chosen rate as on the form's date in TxtClos, and the
+    // year's result. The stock is valued once the panel is first shown, then only when the
+    // date or the rate choice differs from the last valuation; else the kept value is shown.
     void valueStock();
 
     // The result shown in lbl_Profit (positive for a profit).
@@ -94,7 +96,11 @@ class FinalStatementsPanel : public QWidget {
     QLineEdit* m_toSched = nullptr;
     int m_row = 0;
     int m_column = 0;
-    bool m_valued = false;
+    bool m_valued = false;  // shown once: the stock may be valued
+    // The last valuation and what it was made for.
+    std::optional<data::Money> m_stock;
+    QDate m_stockDate;
+    reports::StockRateChoice m_stockRate = reports::StockRateChoice::MasterElseEffective;
 };
 
 }  // namespace quill::ui

@@ -235,8 +235,8 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
 
     setDates();
     if (m_final && m_code != QLatin1String("SCHED")) {
-        // The closing stock is valued as on the date the box holds, and again when it changes.
-        m_final->valueStock();
+        // The closing stock is valued when the panel is first shown, as on the date the box
+        // holds, and again when the date changes.
         connect(m_from, &QDateEdit::dateChanged, m_final, [this] { m_final->valueStock(); });
     }
     showVariantInputs();
