@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include "cli/commands.h"
+#include "cli/golden_files.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/schema.h"
@@ -18,6 +19,9 @@
 #include "support/stock_books.h"
 
 using namespace quill;
+
+using quill::test::expectGolden;
+using quill::test::goldenPath;
 
 namespace {
 
@@ -28,35 +32,6 @@ struct CliRun {
     QString out;
     QString err;
 };
-
-// Compares bytes with the golden file; QUILL_UPDATE_GOLDEN=1 writes it instead.
-void expectGolden(const QByteArray& actual, const QString& name) {
-    const QString path = QStringLiteral(QUILL_SOURCE_DIR "/tests/golden/reports/") + name;
-    if (qEnvironmentVariableIsSet("QUILL_UPDATE_GOLDEN")) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
-        << path.toStdString() << " is missing; run with QUILL_UPDATE_GOLDEN=1 to write it";
-    const QByteArray expected = f.readAll();
-    if (expected == actual) return;
-    const QList<QByteArray> want = expected.split('\n');
-    const QList<QByteArray> got = actual.split('\n');
-    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
-        const QByteArray w = i < want.size() ? want[i] : QByteArray("<end of file>");
-        const QByteArray g = i < got.size() ? got[i] : QByteArray("<end of file>");
-        if (w != g) {
-            ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1
-                          << "\n  golden: " << w.toPercentEncoding(" -.,:/()").toStdString()
-                          << "\n  actual: " << g.toPercentEncoding(" -.,:/()").toStdString();
-            return;
-        }
-    }
-    ADD_FAILURE() << name.toStdString() << " differs";
-}
 
 class CliNotesTest : public ::testing::Test {
   protected:

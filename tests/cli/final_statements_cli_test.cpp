@@ -7,35 +7,17 @@
 #include <QTextStream>
 
 #include "cli/commands.h"
+#include "cli/golden_files.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "support/final_books.h"
 
 using namespace quill;
 
-namespace {
+using quill::test::expectGolden;
+using quill::test::goldenPath;
 
-// Compares bytes with the golden file in tests/golden/reports; QUILL_UPDATE_GOLDEN=1 writes it.
-void expectGolden(const QByteArray& actual, const QString& name) {
-    const QString path = QStringLiteral(QUILL_SOURCE_DIR "/tests/golden/reports/") + name;
-    QFile f(path);
-    if (qEnvironmentVariableIsSet("QUILL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
-        << path.toStdString() << " is missing; run with QUILL_UPDATE_GOLDEN=1 to write it";
-    const QList<QByteArray> want = f.readAll().split('\n');
-    const QList<QByteArray> got = actual.split('\n');
-    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
-        const QByteArray w = i < want.size() ? want[i] : QByteArray("<end of file>");
-        const QByteArray g = i < got.size() ? got[i] : QByteArray("<end of file>");
-        ASSERT_EQ(w.toPercentEncoding(" -.,:/()&=").toStdString(),
-                  g.toPercentEncoding(" -.,:/()&=").toStdString())
-            << name.toStdString() << " differs at line " << i + 1;
-    }
-}
+namespace {
 
 class FinalStatementsCli : public ::testing::Test {
   protected:
