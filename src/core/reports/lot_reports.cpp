@@ -5,6 +5,7 @@
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
+#include "reports/layout_columns.h"
 #include "reports/stock_reports.h"
 
 namespace quill::reports {
@@ -18,21 +19,6 @@ QString name(const QSqlRecord& row, const char* field) {
     return data::text(row.value(field)).trimmed();
 }
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-Column textColumn(const char* field, const char* caption, int width) {
-    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
-}
-Column amountColumn(const char* field, const char* caption, int width, int decimals,
-                    bool total = true) {
-    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
-    c.decimals = decimals;
-    c.total = total;
-    return c;
-}
-Column blankZero(Column c) {
-    c.blankZero = true;
-    return c;
-}
 
 Refusal checkItemRange(const ReportContext& c) {
     const QString from = c.request.itemFrom.trimmed(), to = c.request.itemTo.trimmed();

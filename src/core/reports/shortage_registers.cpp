@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "reports/layout_columns.h"
+
 namespace quill::reports {
 
 namespace {
@@ -11,20 +13,6 @@ namespace {
 using data::Money;
 
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-Column textColumn(const char* field, const char* caption, int width) {
-    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
-}
-Column amountColumn(const char* field, const char* caption, int width, int decimals) {
-    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
-    c.decimals = decimals;
-    c.total = true;
-    return c;
-}
-Column blankZero(Column c) {
-    c.blankZero = true;
-    return c;
-}
 
 // The movements of the selected lots. Stok_Data joins each movement to its lot by company
 // and lot number; the names come from the masters.

@@ -4,6 +4,7 @@
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
+#include "reports/layout_columns.h"
 #include "reports/lot_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
@@ -19,17 +20,6 @@ using data::Refusal;
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 Money chests(qint64 n) { return Money::fromInt(n); }
-
-Column textColumn(const char* field, const char* caption, int width) {
-    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
-}
-Column amountColumn(const char* field, const char* caption, int width, int decimals,
-                    bool total = true) {
-    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
-    c.decimals = decimals;
-    c.total = total;
-    return c;
-}
 
 // The lot-range and category conditions of the stock reports on Item_Mast i.
 QString lotConditions(const ReportRequest& r, bool categories, QVariantList& params) {

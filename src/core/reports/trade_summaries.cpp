@@ -5,6 +5,7 @@
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
+#include "reports/layout_columns.h"
 #include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
@@ -13,17 +14,6 @@ namespace {
 
 using data::Money;
 using data::Refusal;
-
-Column textColumn(const char* field, const char* caption, int width) {
-    return Column{QLatin1String(field), QLatin1String(caption), width, Align::Left};
-}
-Column amountColumn(const char* field, const char* caption, int width, int decimals,
-                    bool total = true) {
-    Column c{QLatin1String(field), QLatin1String(caption), width, Align::Right};
-    c.decimals = decimals;
-    c.total = total;
-    return c;
-}
 
 QString name(const QSqlRecord& row, const char* field) {
     return data::text(row.value(field)).trimmed();
