@@ -128,6 +128,7 @@ const VoucherKind<JournalVoucher>& journalKind() {
         VoucherKind<J> k;
         k.table = "Trnj_Data";
         k.serial = &J::Vch_No;
+        k.load = &loadJournal;
         k.vch = &J::Vch;
         k.vchField = field::Vch;
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
@@ -137,15 +138,8 @@ const VoucherKind<JournalVoucher>& journalKind() {
         k.nextSerial = [](const Step& s) {
             return nextJournalSerial(s.db, s.login.Co_Code, s.login.Co_Year);
         };
-        k.vchTaken = [](const Step& s, const QString& vch, qint64 except) {
-            return journalNumberTaken(s.db, s.login.Co_Code, s.login.Co_Year, vch,
-                                      except == 0 ? -1 : except);
-        };
-        k.load = [](const Step& s, qint64 serial) {
-            return loadJournal(s.db, s.login.Co_Code, s.login.Co_Year, serial);
-        };
-        k.prepare = [](const app::LoginInfo& login, J& v) {
-            checkVoucher(login, v);
+        k.prepare = [](Step& s, J& v) {
+            checkVoucher(s.login, v);
             std::vector<JournalRow> kept;
             for (JournalRow r : v.rows)
                 if (r.hasAccount()) {
@@ -179,6 +173,11 @@ const VoucherKind<JournalVoucher>& journalKind() {
                 {stored.Co_Code, stored.Co_Year, stored.Vch_No, int(ledger::kJournal)});
         };
         k.post = [](Step&, const J& v, ledger::VoucherPosting& p) { addPostings(v, p); };
+        k.failure = [](const Step& s, const DbError& e) {
+            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
+                return Refusal::of(Refusal::Kind::Referenced, "You Can`t Delete This Record");
+            return failedStep(s.deleting() ? "Deleting the voucher" : "Saving the voucher", e);
+        };
         return k;
     }();
     return kind;
@@ -213,30 +212,16 @@ void postJournal(Database& db, const JournalVoucher& v) {
 
 JournalSaveResult saveJournal(Database& db, const app::LoginInfo& login, const JournalVoucher& v,
                               JournalMode mode, const QString& proposedVch) {
-    JournalSaveResult result;
-    try {
-        auto out = runVoucher(db, login, journalKind(),
-                              mode == JournalMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
-                              proposedVch);
-        result.error = out.error;
-        result.saved = out.saved;
-        result.notices = out.notices;
-    } catch (const DbError& e) {
-        result.error = failedStep("Saving the voucher", e);
-    }
-    return result;
+    const auto out =
+        runVoucher(db, login, journalKind(),
+                   mode == JournalMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    return {out.error, out.saved, out.notices};
 }
 
 std::optional<Refusal> deleteJournal(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
     JournalVoucher v;
     v.Vch_No = Vch_No;
-    try {
-        return runVoucher(db, login, journalKind(), VoucherOp::Delete, v).error;
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ForeignKey)
-            return Refusal::of(Refusal::Kind::Referenced, "You Can`t Delete This Record");
-        return failedStep("Deleting the voucher", e);
-    }
+    return runVoucher(db, login, journalKind(), VoucherOp::Delete, v).error;
 }
 
 std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QString& Co_Year,
@@ -289,9 +274,7 @@ std::vector<JournalFindRow> journalFindRows(Database& db, int Co_Code, const QSt
 
 bool journalNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                         qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Trnj_Data", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 }  // namespace quill::vouchers

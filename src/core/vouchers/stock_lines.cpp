@@ -266,5 +266,38 @@ std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n) {
     return std::nullopt;
 }
 
+void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
+                  const std::map<qint64, Lot>& lots, std::map<qint64, qint64> left,
+                  const LotRule& rule) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SalesLine& l = lines[i];
+        const auto lot = lots.find(l.Code_It);
+        if (lot == lots.end() || !rule.fits(lot->second))
+            data::refuse(rule.notFound, "Item Code", at[i]);
+        fillFromLot(l, lot->second);
+        if (rule.checkLine) rule.checkLine(l, at[i]);
+        qint64& chests = left[l.Code_It];
+        l.Pending = int(chests);
+        if (l.Pkg > chests)
+            data::refuse(rule.tooMany(l.It_Code, std::max<qint64>(chests, 0)), "Pkg", at[i]);
+        chests -= l.Pkg;
+    }
+}
+
+std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
+                                        const std::vector<SalesLine>* stored) {
+    std::map<qint64, qint64> left;
+    for (const auto& [code, lot] : lots) left[code] = lot.pending;
+    if (stored)
+        for (const auto& [code, chests] : chestsByLot(*stored)) left[code] += chests;
+    return left;
+}
+
+void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines) {
+    refuseBelowZero(db, Co_Code, lotCodes(lines), [](const QString& itCode, qint64, qint64) {
+        return data::Refusal::invalid(morethanPendingMessage(itCode, 0), "Pkg");
+    });
+}
+
 }  // namespace stock
 }  // namespace quill::vouchers

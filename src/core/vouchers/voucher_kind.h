@@ -16,9 +16,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "app/login_info.h"
 #include "data/database.h"
+#include "data/dialect.h"
 #include "data/numbering.h"
 #include "data/refusal.h"
 #include "data/table_columns.h"
@@ -29,20 +32,24 @@ namespace quill::vouchers {
 
 enum class VoucherOp { Add, Change, Delete };
 
-// What every step of a kind is handed.
-template <class V>
+// What every step of a kind is handed. `Figures` are what the kind's checks work out and its
+// later steps use (a bill's totals).
+template <class V, class Figures = std::monostate>
 struct VoucherStep {
     data::Database& db;
     const app::LoginInfo& login;
     VoucherOp op;
     std::optional<V> stored;  // the voucher as it was (Change, Delete)
+    std::vector<int> lineAt;  // each kept line's place on the form, for refusals (see prepare)
+    QString what;             // the step under way, for "<step> failed: ..." (a kind may refine)
+    Figures figures{};
     bool adding() const { return op == VoucherOp::Add; }
     bool deleting() const { return op == VoucherOp::Delete; }
 };
 
-template <class V>
+template <class V, class Figures = std::monostate>
 struct VoucherKind {
-    using Step = VoucherStep<V>;
+    using Step = VoucherStep<V, Figures>;
 
     // ---- tables and numbers
     // The header table, keyed by Co_Code, Co_Year and the serial. A kind without one (the
@@ -53,16 +60,26 @@ struct VoucherKind {
     qint64 V::*serial = nullptr;      // where the voucher holds its serial
     QString V::*vch = nullptr;        // and its shown number
     QString vchField = "txt_Vch";     // the box of the shown number
+    // On Add the header's unique index on the shown number refuses a taken one, so the number
+    // is claimed only when the insert meets it (one look-up less).
+    bool claimOnInsert = false;
+    QString noun = "voucher";  // in the names of the steps ("Saving the voucher header")
+    // The stored voucher of a serial, as the store reads it.
+    std::optional<V> (*load)(data::Database&, int Co_Code, const QString& Co_Year,
+                             qint64 serial) = nullptr;
+    // The number series, the next serial and whether another voucher has a shown number: by
+    // default the series named as the table, the serials and numbers of the table in the year
+    // (nextSerialIn, vchTakenIn).
     std::function<data::VoucherSeries(const Step&, const V&)> series;
-    std::function<qint64(const Step&)> nextSerial;  // on Add without one
+    std::function<qint64(const Step&)> nextSerial;
     std::function<bool(const Step&, const QString& vch, qint64 except)> vchTaken;
-    std::function<std::optional<V>(const Step&, qint64 serial)> load;
     data::Refusal notFound =
         data::Refusal::of(data::Refusal::Kind::NotFound, "Not On Proper Record", "txt_Vch");
 
     // ---- checks (each refuses with data::refuse, naming the control)
-    // Before the transaction, touching nothing: normalise the voucher and check its fields.
-    std::function<void(const app::LoginInfo&, V&)> prepare;
+    // Before the transaction, touching nothing: normalise the voucher, check its fields, keep
+    // the lines that count (and note their places in Step::lineAt).
+    std::function<void(Step&, V&)> prepare;
     // In the books, after the stored voucher is loaded: accounts, lots, totals.
     std::function<void(Step&, V&)> check;
     std::function<void(Step&, const V& stored)> checkDelete;
@@ -70,7 +87,8 @@ struct VoucherKind {
     // ---- header and lines
     // Writes the header under the serial the voucher holds; false when the serial is taken.
     std::function<bool(Step&, const V&)> insertHeader;
-    std::function<void(Step&, const V&)> writeLines;  // replaces the stored lines
+    std::function<void(Step&, const V&)> updateHeader;  // on Change (default: header->update)
+    std::function<void(Step&, V&)> writeLines;  // replaces the stored lines (may number lots)
     std::function<void(Step&, const V& stored)> deleteLines;
     // After the lines are written (on Delete: removed): the lots they move stay at zero or above.
     std::function<void(Step&, const V&)> checkStock;
@@ -83,22 +101,26 @@ struct VoucherKind {
 
     // ---- what is the kind's own (claims, completions), last before the series
     std::function<void(Step&, const V&)> own;
+
+    // A database failure: the refusal to hand back (Step::what names the step), or none to let
+    // it go to the caller.
+    std::function<std::optional<data::Refusal>(const Step&, const data::DbError&)> failure;
 };
 
 // What runVoucher hands back: the voucher as saved, the notices of numbers that moved on, or
 // the refusal.
-template <class V>
+template <class V, class Figures = std::monostate>
 struct VoucherOutcome {
     std::optional<data::Refusal> error;
     V saved{};
+    Figures figures{};
+    qint64 proposedSerial = 0;  // the serial first tried on Add
     QStringList notices;
     bool ok() const { return !error.has_value(); }
 };
 
 namespace detail {
-template <class V>
-QVariantList keyOf(const VoucherKind<V>& k, const app::LoginInfo& login, qint64 serial) {
-    (void)k;
+inline QVariantList keyOf(const app::LoginInfo& login, qint64 serial) {
     return {login.Co_Code, login.Co_Year, serial};
 }
 }  // namespace detail
@@ -106,42 +128,49 @@ QVariantList keyOf(const VoucherKind<V>& k, const app::LoginInfo& login, qint64 
 // Adds or changes `v` (its serial and shown number in the members the kind names), or deletes
 // the voucher of serial v.*serial. `proposedVch` is the number the program proposed on Add
 // (one taken meanwhile moves on; a typed one taken is refused).
-template <class V>
-VoucherOutcome<V> runVoucher(data::Database& db, const app::LoginInfo& login,
-                             const VoucherKind<V>& k, VoucherOp op, V v,
-                             const QString& proposedVch = QString()) {
-    VoucherOutcome<V> out;
-    VoucherStep<V> step{db, login, op, std::nullopt};
+template <class V, class F>
+VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
+                                const VoucherKind<V, F>& k, VoucherOp op, V v,
+                                const QString& proposedVch = QString()) {
+    VoucherOutcome<V, F> out;
+    VoucherStep<V, F> step{db, login, op, std::nullopt, {}, {}, {}};
+    const bool deleting = op == VoucherOp::Delete;
     try {
-        if (op != VoucherOp::Delete) {
+        if (!deleting) {
             v.Co_Code = login.Co_Code;
             v.Co_Year = login.Co_Year;
             v.*k.vch = (v.*k.vch).trimmed();
-            if (k.prepare) k.prepare(login, v);
+            if (k.prepare) k.prepare(step, v);
         }
         data::UnitOfWork work(db);
         // lock
-        const data::VoucherSeries series = k.series(step, v);
+        step.what = (deleting ? "Reading the " : "Checking the ") + k.noun;
+        const data::VoucherSeries series =
+            k.series ? k.series(step, v)
+                     : data::VoucherSeries(k.table, k.table, login.Co_Code, login.Co_Year);
         const QString kept = data::lockSeries(db, series);
         const qint64 serial = v.*k.serial;
+        const QVariantList key = detail::keyOf(login, serial);
         if (op != VoucherOp::Add) {
             data::lockRows(db, k.table,
-                           "Co_Code = ? AND Co_Year = ? AND " + k.serialColumn + " = ?",
-                           detail::keyOf(k, login, serial));
+                           "Co_Code = ? AND Co_Year = ? AND " + k.serialColumn + " = ?", key);
             // load
-            step.stored = k.load(step, serial);
+            step.stored = k.load(db, login.Co_Code, login.Co_Year, serial);
             if (!step.stored) data::refuse(k.notFound);
         }
-        const QVariantList key = detail::keyOf(k, login, serial);
-        if (op == VoucherOp::Delete) {
+        if (deleting) {
             const V& stored = *step.stored;
             if (k.checkDelete) k.checkDelete(step, stored);
+            step.what = "Taking the " + k.noun + " out of the ledger";
             if (k.unpost) k.unpost(step, stored);
+            step.what = "Deleting the " + k.noun + " lines";
             if (k.deleteLines) k.deleteLines(step, stored);
+            step.what = "Deleting the " + k.noun;
             if (k.header) db.exec(k.header->deleteSql(), key);
             if (k.checkStock) k.checkStock(step, stored);
             if (k.own) k.own(step, stored);
             data::keepSeriesHighest(db, series, kept, stored.*k.vch, QString());
+            step.what = "Committing the " + k.noun;
             work.commit();
             out.saved = stored;
             return out;
@@ -151,37 +180,56 @@ VoucherOutcome<V> runVoucher(data::Database& db, const app::LoginInfo& login,
         // number
         ShownNumber number(
             v.*k.vch, proposedVch, op == VoucherOp::Add,
-            [&](const QString& vch) { return k.vchTaken(step, vch, step.adding() ? 0 : serial); },
+            [&](const QString& vch) {
+                const qint64 except = step.adding() ? 0 : serial;
+                return k.vchTaken ? k.vchTaken(step, vch, except)
+                                  : vchTakenIn(db, k.table, k.serialColumn, login.Co_Code,
+                                               login.Co_Year, vch, except);
+            },
             [&] { return data::Max_Vch(db, series); });
-        number.claim(k.vchField);
-        v.*k.vch = number.value();
+        if (!step.adding() || !k.claimOnInsert) {
+            number.claim(k.vchField);
+            v.*k.vch = number.value();
+        }
         // header
-        qint64 proposed = serial;
-        if (op == VoucherOp::Add) {
-            if (v.*k.serial <= 0) v.*k.serial = k.nextSerial(step);
-            proposed = v.*k.serial;
+        step.what = "Saving the " + k.noun + " header";
+        out.proposedSerial = serial;
+        if (step.adding()) {
+            if (v.*k.serial <= 0)
+                v.*k.serial = k.nextSerial ? k.nextSerial(step)
+                                           : nextSerialIn(db, k.table, k.serialColumn,
+                                                          login.Co_Code, login.Co_Year);
+            out.proposedSerial = v.*k.serial;
             const QString taken = "SELECT 1 FROM " + k.table +
                                   " WHERE Co_Code = ? AND Co_Year = ? AND " + k.serialColumn +
                                   " = ?";
             v.*k.serial = data::claimFreeNumber(
-                proposed, [&](qint64 s) { return db.exists(taken, detail::keyOf(k, login, s)); },
+                out.proposedSerial,
+                [&](qint64 s) { return db.exists(taken, detail::keyOf(login, s)); },
                 [&](qint64 s) {
                     v.*k.serial = s;
                     if (k.insertHeader) return k.insertHeader(step, v);
-                    return k.header->insertUnlessClash(db, v, detail::keyOf(k, login, s));
+                    return k.header->insertUnlessClash(db, v, detail::keyOf(login, s));
                 },
                 [&] {
                     number.claim(k.vchField);
                     v.*k.vch = number.value();
                 });
         } else {
+            step.what = "Taking the stored " + k.noun + " out of the ledger";
             if (k.unpost) k.unpost(step, *step.stored);
-            if (k.header) k.header->update(db, v, key);
+            step.what = "Saving the " + k.noun + " header";
+            if (k.updateHeader)
+                k.updateHeader(step, v);
+            else if (k.header)
+                k.header->update(db, v, key);
         }
         // lines
+        step.what = "Writing the " + k.noun + " lines";
         if (k.writeLines) k.writeLines(step, v);
         if (k.checkStock) k.checkStock(step, v);
         // postings and monthly rows
+        step.what = "Posting the " + k.noun;
         if (k.post) {
             ledger::VoucherPosting posting;
             k.post(step, v, posting);
@@ -191,13 +239,20 @@ VoucherOutcome<V> runVoucher(data::Database& db, const app::LoginInfo& login,
         // series
         data::keepSeriesHighest(db, series, kept, step.stored ? (*step.stored).*k.vch : QString(),
                                 v.*k.vch);
+        step.what = "Committing the " + k.noun;
         work.commit();
-        if (v.*k.serial != proposed)
-            out.notices << movedNotice(QString::number(proposed), QString::number(v.*k.serial));
+        if (v.*k.serial != out.proposedSerial)
+            out.notices << movedNotice(QString::number(out.proposedSerial),
+                                       QString::number(v.*k.serial));
         if (number.moved()) out.notices << number.notice();
         out.saved = v;
+        out.figures = step.figures;
     } catch (const data::Refused& r) {
         out.error = r.refusal;
+    } catch (const data::DbError& e) {
+        if (!k.failure) throw;
+        out.error = k.failure(step, e);
+        if (!out.error) throw;
     }
     return out;
 }
