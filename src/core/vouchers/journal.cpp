@@ -135,7 +135,7 @@ const VoucherKind<JournalVoucher>& journalKind() {
         k.series = [](const Step& s, const J&) {
             return journalSeries(s.login.Co_Code, s.login.Co_Year);
         };
-        k.nextSerial = [](const Step& s) {
+        k.nextSerial = [](const Step& s, const J&) {
             return nextJournalSerial(s.db, s.login.Co_Code, s.login.Co_Year);
         };
         k.prepare = [](Step& s, J& v) {

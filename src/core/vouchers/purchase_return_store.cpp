@@ -185,32 +185,15 @@ std::vector<StockLot> purchaseReturnLots(data::Database& db, int Co_Code, const 
     if (exceptVch_No > 0)
         own = stock::chestsByLot(stock::loadLines(db, "Purchase_Return_Detl", "Vch_No",
                                                   {Co_Code, Co_Year, exceptVch_No}));
-    std::vector<StockLot> out;
-    db.each(
+    return stock::lotsWithPending(
+        db,
         "SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, r.Grad_Name, "
         "i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, b.Short_In - b.Short_Out "
         "FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND i.Code_It = b.Code_It "
         "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
         "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
         "WHERE b.Co_Code = ? AND i.Category <> 0 ORDER BY i.It_Code",
-        {Co_Code}, [&](const QSqlQuery& q) {
-            StockLot l;
-            l.Code_It = data::toInt(q.value(0));
-            l.It_Code = data::text(q.value(1));
-            l.Code_Gard = data::toInt(q.value(2));
-            l.Gard_Name = data::text(q.value(3));
-            l.Code_Grad = data::toInt(q.value(4));
-            l.Grad_Name = data::text(q.value(5));
-            l.Invoice = data::text(q.value(6));
-            l.Per_Chest = Money::fromVariant(q.value(7));
-            l.Tot_Qty = int(data::toInt(q.value(8)));
-            const auto it = own.find(l.Code_It);
-            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - (it == own.end() ? 0 : it->second);
-            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
-            l.ShortQty = Money::fromVariant(q.value(10));
-            if (l.Pend_Qty > 0) out.push_back(l);
-        });
-    return out;
+        {Co_Code}, own);
 }
 
 qint64 nextPurchaseReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -228,23 +211,7 @@ bool purchaseReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Y
 
 std::vector<StockListEntry> listPurchaseReturns(data::Database& db, int Co_Code,
                                                 const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-        "FROM Purchase_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Vch_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.Code_Ac = data::toInt(q.value(3));
-            e.Ac_Name = data::text(q.value(4));
-            e.City = data::text(q.value(5));
-            e.amount = Money::fromVariant(q.value(6));
-            out.push_back(e);
-        });
-    return out;
+    return stock::listWithParty(db, "Purchase_Return", "Vch_No", "Vch_Date", Co_Code, Co_Year);
 }
 
 std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,

@@ -22,38 +22,8 @@ namespace range = data::range;
 namespace {
 
 const data::Table<SalesReturn>& headerTable() {
-    using B = SalesReturn;
-    static const data::Table<B> table("Sales_Return", {"Co_Code", "Co_Year", "Bill_No"},
-                                      {data::column("Vch", &B::Vch),
-                                       data::column("Bill_Date", &B::Bill_Date),
-                                       data::column("Code_Ac", &B::Code_Ac),
-                                       data::column("Sl_Code", &B::Sl_Code),
-                                       data::column("Chl_No", &B::Chl_No),
-                                       data::column("Chl_Date", &B::Chl_Date),
-                                       data::column("Transport", &B::Transport),
-                                       data::column("Category", &B::Category),
-                                       data::column("Lr_No", &B::Lr_No),
-                                       data::column("Lr_Date", &B::Lr_Date),
-                                       data::column("Duedays", &B::Duedays),
-                                       data::column("Net_Amt", &B::Net_Amt),
-                                       data::column("Disc_Prc", &B::Disc_Prc),
-                                       data::column("Disc_Amt", &B::Disc_Amt),
-                                       data::column("Del_Per", &B::Del_Per),
-                                       data::column("Del_Amt", &B::Del_Amt),
-                                       data::column("Oth_Chg1", &B::Oth_Chg1),
-                                       data::column("ST_Prc", &B::ST_Prc),
-                                       data::column("ST_Amt", &B::ST_Amt),
-                                       data::column("CST_Prc", &B::CST_Prc),
-                                       data::column("CST_Amt", &B::CST_Amt),
-                                       data::column("Sur_Prc", &B::Sur_Prc),
-                                       data::column("Sur_Amt", &B::Sur_Amt),
-                                       data::column("Oth_Chg2", &B::Oth_Chg2),
-                                       data::column("Round_Off", &B::Round_Off),
-                                       data::column("BK_Code", &B::BK_Code),
-                                       data::column("Bk_Prc", &B::Bk_Prc),
-                                       data::column("Bk_Amt", &B::Bk_Amt),
-                                       data::column("Bk_Date", &B::Bk_Date),
-                                       data::column("Tot_Amt", &B::Tot_Amt)});
+    static const data::Table<SalesReturn> table("Sales_Return", {"Co_Code", "Co_Year", "Bill_No"},
+                                                salesHeaderColumns());
     return table;
 }
 
@@ -324,17 +294,7 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
                     "WHERE i.Co_Code = ? AND i.Category %1 ORDER BY i.It_Code")
                 .arg(category == SalesCategory::Consignment ? "= 0" : "<> 0"),
             {Co_Code}, [&](const QSqlQuery& q) {
-                StockLot l;
-                l.Code_It = data::toInt(q.value(0));
-                l.It_Code = data::text(q.value(1));
-                l.Code_Gard = data::toInt(q.value(2));
-                l.Gard_Name = data::text(q.value(3));
-                l.Code_Grad = data::toInt(q.value(4));
-                l.Grad_Name = data::text(q.value(5));
-                l.Invoice = data::text(q.value(6));
-                l.Per_Chest = Money::fromVariant(q.value(7));
-                l.Tot_Qty = int(data::toInt(q.value(8)));
-                l.Tot_Sal_Qty = int(data::toInt(q.value(9)));
+                const StockLot l = stock::stockLotFrom(q);
                 out.push_back(l);
                 codes.insert(l.Code_It);
             });
@@ -358,23 +318,7 @@ bool salesReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year
 
 std::vector<StockListEntry> listSalesReturns(data::Database& db, int Co_Code,
                                              const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-        "FROM Sales_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.Code_Ac = data::toInt(q.value(3));
-            e.Ac_Name = data::text(q.value(4));
-            e.City = data::text(q.value(5));
-            e.amount = Money::fromVariant(q.value(6));
-            out.push_back(e);
-        });
-    return out;
+    return stock::listWithParty(db, "Sales_Return", "Bill_No", "Bill_Date", Co_Code, Co_Year);
 }
 
 std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,

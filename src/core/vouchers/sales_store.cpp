@@ -50,40 +50,49 @@ void normalizeInputs(SalesBill& bill) {
     }
 }
 
+}  // namespace
+
+std::vector<data::Column<SalesBill>> salesHeaderColumns() {
+    using B = SalesBill;
+    return {data::column("Vch", &B::Vch),
+            data::column("Bill_Date", &B::Bill_Date),
+            data::column("Code_Ac", &B::Code_Ac),
+            data::column("Sl_Code", &B::Sl_Code),
+            data::column("Chl_No", &B::Chl_No),
+            data::column("Chl_Date", &B::Chl_Date),
+            data::column("Transport", &B::Transport),
+            data::column("Category", &B::Category),
+            data::column("Lr_No", &B::Lr_No),
+            data::column("Lr_Date", &B::Lr_Date),
+            data::column("Duedays", &B::Duedays),
+            data::column("Net_Amt", &B::Net_Amt),
+            data::column("Disc_Prc", &B::Disc_Prc),
+            data::column("Disc_Amt", &B::Disc_Amt),
+            data::column("Del_Per", &B::Del_Per),
+            data::column("Del_Amt", &B::Del_Amt),
+            data::column("Oth_Chg1", &B::Oth_Chg1),
+            data::column("ST_Prc", &B::ST_Prc),
+            data::column("ST_Amt", &B::ST_Amt),
+            data::column("CST_Prc", &B::CST_Prc),
+            data::column("CST_Amt", &B::CST_Amt),
+            data::column("Sur_Prc", &B::Sur_Prc),
+            data::column("Sur_Amt", &B::Sur_Amt),
+            data::column("Oth_Chg2", &B::Oth_Chg2),
+            data::column("Round_Off", &B::Round_Off),
+            data::column("BK_Code", &B::BK_Code),
+            data::column("Bk_Prc", &B::Bk_Prc),
+            data::column("Bk_Amt", &B::Bk_Amt),
+            data::column("Bk_Date", &B::Bk_Date),
+            data::column("Tot_Amt", &B::Tot_Amt)};
+}
+
+namespace {
+
 const data::Table<SalesBill>& headerTable() {
     using B = SalesBill;
     static const data::Table<B> table = [] {
-        std::vector<data::Column<B>> c = {data::column("Vch", &B::Vch),
-                                          data::column("Bill_Date", &B::Bill_Date),
-                                          data::column("Code_Ac", &B::Code_Ac),
-                                          data::column("Sl_Code", &B::Sl_Code),
-                                          data::column("Chl_No", &B::Chl_No),
-                                          data::column("Chl_Date", &B::Chl_Date),
-                                          data::column("Transport", &B::Transport),
-                                          data::column("Category", &B::Category),
-                                          data::column("Lr_No", &B::Lr_No),
-                                          data::column("Lr_Date", &B::Lr_Date),
-                                          data::column("Duedays", &B::Duedays),
-                                          data::column("Net_Amt", &B::Net_Amt),
-                                          data::column("Disc_Prc", &B::Disc_Prc),
-                                          data::column("Disc_Amt", &B::Disc_Amt),
-                                          data::column("Del_Per", &B::Del_Per),
-                                          data::column("Del_Amt", &B::Del_Amt),
-                                          data::column("Oth_Chg1", &B::Oth_Chg1),
-                                          data::column("ST_Prc", &B::ST_Prc),
-                                          data::column("ST_Amt", &B::ST_Amt),
-                                          data::column("CST_Prc", &B::CST_Prc),
-                                          data::column("CST_Amt", &B::CST_Amt),
-                                          data::column("Sur_Prc", &B::Sur_Prc),
-                                          data::column("Sur_Amt", &B::Sur_Amt),
-                                          data::column("Oth_Chg2", &B::Oth_Chg2),
-                                          data::column("Round_Off", &B::Round_Off),
-                                          data::column("BK_Code", &B::BK_Code),
-                                          data::column("Bk_Prc", &B::Bk_Prc),
-                                          data::column("Bk_Amt", &B::Bk_Amt),
-                                          data::column("Bk_Date", &B::Bk_Date),
-                                          data::column("Brkg_Amt", &B::Brkg_Amt),
-                                          data::column("Tot_Amt", &B::Tot_Amt)};
+        std::vector<data::Column<B>> c = salesHeaderColumns();
+        c.push_back(data::column("Brkg_Amt", &B::Brkg_Amt));
         for (int code = 2; code <= 8; ++code)
             c.push_back(
                 {QString("Ac_Parm%1").arg(code),

@@ -270,8 +270,8 @@ std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString&
     if (exceptVch_No > 0)
         own = stock::chestsByLot(
             stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", {Co_Code, Co_Year, exceptVch_No}));
-    std::vector<StockLot> out;
-    db.each(
+    return stock::lotsWithPending(
+        db,
         QString("SELECT DISTINCT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, "
                 "i.Code_Grad, r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, "
                 "b.Short_In - b.Short_Out FROM %1 c "
@@ -282,23 +282,7 @@ std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString&
                 "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND i.Category %2 "
                 "ORDER BY i.It_Code")
             .arg(consignment ? "Consignment_Detl" : "Purchase_Detl", consignment ? "= 0" : "<> 0"),
-        {Co_Code, Co_Year, sourceVch_No}, [&](const QSqlQuery& q) {
-            StockLot l;
-            l.Code_It = data::toInt(q.value(0));
-            l.It_Code = data::text(q.value(1));
-            l.Code_Gard = data::toInt(q.value(2));
-            l.Gard_Name = data::text(q.value(3));
-            l.Code_Grad = data::toInt(q.value(4));
-            l.Grad_Name = data::text(q.value(5));
-            l.Invoice = data::text(q.value(6));
-            l.Per_Chest = Money::fromVariant(q.value(7));
-            l.Tot_Qty = int(data::toInt(q.value(8)));
-            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - own[l.Code_It];
-            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
-            l.ShortQty = Money::fromVariant(q.value(10));
-            if (l.Pend_Qty > 0) out.push_back(l);
-        });
-    return out;
+        {Co_Code, Co_Year, sourceVch_No}, own);
 }
 
 qint64 nextDamageVchNo(data::Database& db, int Co_Code, const QString& Co_Year) {

@@ -77,6 +77,20 @@ void refuseBelowZero(
 // The line's checks common to the three vouchers: garden, grade, invoice, Pkg, Kg.
 std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n);
 
+// A lot as the item lookups list it, from a row whose columns are Code_It, It_Code, Code_Gard,
+// Gard_Name, Code_Grad, Grad_Name, Invoice, Per_Chest, chests in and chests out.
+StockLot stockLotFrom(const QSqlQuery& q);
+// The lots of `sql` (those columns and the shortage left) with chests pending, the chests of
+// the voucher being changed (`own`) given back.
+std::vector<StockLot> lotsWithPending(data::Database& db, const QString& sql,
+                                      const QVariantList& params, const std::map<qint64, int>& own);
+
+// The vouchers of a year of a table with a party (serial, Vch, date, Code_Ac, Tot_Amt),
+// ordered by number, as the windows browse them.
+std::vector<StockListEntry> listWithParty(data::Database& db, const QString& table,
+                                          const QString& serialColumn, const QString& dateColumn,
+                                          int Co_Code, const QString& Co_Year);
+
 // How a stock voucher's lines take their lots: which lots a line may take, the refusal of one
 // it may not, the line's own checks once its lot's fields are in, and the refusal of more
 // chests than are left.

@@ -55,11 +55,15 @@ struct VoucherKind {
     // The header table, keyed by Co_Code, Co_Year and the serial. A kind without one (the
     // journal: its rows are the voucher) declares insertHeader and deleteLines instead.
     const data::Table<V>* header = nullptr;
-    QString table;                    // the table whose rows a change or delete locks
-    QString serialColumn = "Vch_No";  // the serial within company and year
-    qint64 V::*serial = nullptr;      // where the voucher holds its serial
-    QString V::*vch = nullptr;        // and its shown number
-    QString vchField = "txt_Vch";     // the box of the shown number
+    QString table;  // the table whose rows a change or delete locks
+    QString serialColumn = "Vch_No";
+    // A table that holds several books (bank and cash, receipts and payments): the columns
+    // between Co_Year and the serial in its key, and the voucher's values of them.
+    QStringList bookColumns;
+    std::function<QVariantList(const V&)> book;  // the serial within company and year
+    qint64 V::*serial = nullptr;                 // where the voucher holds its serial
+    QString V::*vch = nullptr;                   // and its shown number
+    QString vchField = "txt_Vch";                // the box of the shown number
     // On Add the header's unique index on the shown number refuses a taken one, so the number
     // is claimed only when the insert meets it (one look-up less).
     bool claimOnInsert = false;
@@ -67,12 +71,13 @@ struct VoucherKind {
     // The stored voucher of a serial, as the store reads it.
     std::optional<V> (*load)(data::Database&, int Co_Code, const QString& Co_Year,
                              qint64 serial) = nullptr;
+    std::function<std::optional<V>(const Step&, const V& key)> loadBook;  // in a book
     // The number series, the next serial and whether another voucher has a shown number: by
     // default the series named as the table, the serials and numbers of the table in the year
     // (nextSerialIn, vchTakenIn).
     std::function<data::VoucherSeries(const Step&, const V&)> series;
-    std::function<qint64(const Step&)> nextSerial;
-    std::function<bool(const Step&, const QString& vch, qint64 except)> vchTaken;
+    std::function<qint64(const Step&, const V&)> nextSerial;
+    std::function<bool(const Step&, const V&, const QString& vch, qint64 except)> vchTaken;
     data::Refusal notFound =
         data::Refusal::of(data::Refusal::Kind::NotFound, "Not On Proper Record", "txt_Vch");
 
@@ -120,8 +125,19 @@ struct VoucherOutcome {
 };
 
 namespace detail {
-inline QVariantList keyOf(const app::LoginInfo& login, qint64 serial) {
-    return {login.Co_Code, login.Co_Year, serial};
+// The key of the voucher's rows, and its condition.
+template <class V, class F>
+QVariantList keyOf(const VoucherKind<V, F>& k, const app::LoginInfo& login, const V& v,
+                   qint64 serial) {
+    QVariantList key{login.Co_Code, login.Co_Year};
+    if (k.book) key << k.book(v);
+    return key << serial;
+}
+template <class V, class F>
+QString keyWhere(const VoucherKind<V, F>& k) {
+    QString where = "Co_Code = ? AND Co_Year = ? AND ";
+    for (const QString& c : k.bookColumns) where += c + " = ? AND ";
+    return where + k.serialColumn + " = ?";
 }
 }  // namespace detail
 
@@ -150,12 +166,12 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
                      : data::VoucherSeries(k.table, k.table, login.Co_Code, login.Co_Year);
         const QString kept = data::lockSeries(db, series);
         const qint64 serial = v.*k.serial;
-        const QVariantList key = detail::keyOf(login, serial);
+        const QVariantList key = detail::keyOf(k, login, v, serial);
         if (op != VoucherOp::Add) {
-            data::lockRows(db, k.table,
-                           "Co_Code = ? AND Co_Year = ? AND " + k.serialColumn + " = ?", key);
+            data::lockRows(db, k.table, detail::keyWhere(k), key);
             // load
-            step.stored = k.load(db, login.Co_Code, login.Co_Year, serial);
+            step.stored =
+                k.loadBook ? k.loadBook(step, v) : k.load(db, login.Co_Code, login.Co_Year, serial);
             if (!step.stored) data::refuse(k.notFound);
         }
         if (deleting) {
@@ -182,7 +198,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
             v.*k.vch, proposedVch, op == VoucherOp::Add,
             [&](const QString& vch) {
                 const qint64 except = step.adding() ? 0 : serial;
-                return k.vchTaken ? k.vchTaken(step, vch, except)
+                return k.vchTaken ? k.vchTaken(step, v, vch, except)
                                   : vchTakenIn(db, k.table, k.serialColumn, login.Co_Code,
                                                login.Co_Year, vch, except);
             },
@@ -196,20 +212,18 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         out.proposedSerial = serial;
         if (step.adding()) {
             if (v.*k.serial <= 0)
-                v.*k.serial = k.nextSerial ? k.nextSerial(step)
+                v.*k.serial = k.nextSerial ? k.nextSerial(step, v)
                                            : nextSerialIn(db, k.table, k.serialColumn,
                                                           login.Co_Code, login.Co_Year);
             out.proposedSerial = v.*k.serial;
-            const QString taken = "SELECT 1 FROM " + k.table +
-                                  " WHERE Co_Code = ? AND Co_Year = ? AND " + k.serialColumn +
-                                  " = ?";
+            const QString taken = "SELECT 1 FROM " + k.table + " WHERE " + detail::keyWhere(k);
             v.*k.serial = data::claimFreeNumber(
                 out.proposedSerial,
-                [&](qint64 s) { return db.exists(taken, detail::keyOf(login, s)); },
+                [&](qint64 s) { return db.exists(taken, detail::keyOf(k, login, v, s)); },
                 [&](qint64 s) {
                     v.*k.serial = s;
                     if (k.insertHeader) return k.insertHeader(step, v);
-                    return k.header->insertUnlessClash(db, v, detail::keyOf(login, s));
+                    return k.header->insertUnlessClash(db, v, detail::keyOf(k, login, v, s));
                 },
                 [&] {
                     number.claim(k.vchField);
