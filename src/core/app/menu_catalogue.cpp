@@ -98,6 +98,8 @@ std::vector<MenuEntry> buildCatalogue() {
         separator("M215", "M2"),
         form("M216", "Purc&hase Return", "M2", "FrmPurchasereturn"),
         form("M217", "Sales R&eturn", "M2", "FrmSalesreturn"),
+        separator("M218", "M2"),
+        form("M219", "Bank Reconci&liation", "M2", "FrmBankReco"),
 
         reportMenu(menu("M3", "&Reports")),
         menu("M301", "&Masters", "M3"),
