@@ -301,13 +301,17 @@ void upgradeTo13(Database& db) {
                 db.exec("INSERT INTO TableSequence (Table_Name, sr_no) VALUES (?, ?)",
                         {QString(t), ++order});
     }
-    // The bank reconciliation window joins the Transaction menu of a list filled earlier.
-    if (db.exists("SELECT Menuid FROM MenuMast") &&
-        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = ?", {QString("M219")}))
-        db.exec(
-            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {QString("M219"), QString("Bank Reconciliation"), "bv", "wer", 1, "we", 1});
+    // The reconciliation window and its statement join a menu list filled earlier.
+    if (db.exists("SELECT Menuid FROM MenuMast")) {
+        for (const auto& [id, name] : {std::pair{"M219", "Bank Reconciliation"},
+                                       {"M324", "Bank Reconciliation Statement"}}) {
+            if (db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = ?", {QString(id)})) continue;
+            db.exec(
+                "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {QString(id), QString(name), "bv", "wer", 1, "we", 1});
+        }
+    }
 }
 
 }  // namespace

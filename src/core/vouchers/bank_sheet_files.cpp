@@ -1,10 +1,11 @@
-// The first sheet of a bank's spreadsheet as texts: .xlsx through QuaZip and Qt's XML stream
-// reader, .xls (the older binary workbook) through libfreexl.
+// The first sheet of a bank's spreadsheet as texts: .xlsx through minizip (the zip library
+// libxlsxwriter already brings; see docs/bank-reconciliation.md on why not QuaZip) and Qt's XML
+// stream reader, .xls (the older binary workbook) through libfreexl.
 
 #include <freexl.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <unzip.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -27,13 +28,32 @@ QString numberText(double d) {
     return s;
 }
 
-bool readEntry(QuaZip& zip, const QString& name, QByteArray& out) {
-    if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) return false;
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    out = file.readAll();
-    file.close();
-    return true;
+// An open zip file, closed on leaving.
+class ZipFile {
+  public:
+    explicit ZipFile(const QString& path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) {}
+    ~ZipFile() {
+        if (m_zip) unzClose(m_zip);
+    }
+    ZipFile(const ZipFile&) = delete;
+    ZipFile& operator=(const ZipFile&) = delete;
+    bool isOpen() const { return m_zip != nullptr; }
+    unzFile handle() const { return m_zip; }
+
+  private:
+    unzFile m_zip;
+};
+
+// One member of the zip, found without regard to case (2: case-insensitive).
+bool readEntry(ZipFile& zip, const QString& name, QByteArray& out) {
+    if (unzLocateFile(zip.handle(), name.toUtf8().constData(), 2) != UNZ_OK) return false;
+    if (unzOpenCurrentFile(zip.handle()) != UNZ_OK) return false;
+    out.clear();
+    char buffer[16384];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip.handle(), buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    const bool whole = unzCloseCurrentFile(zip.handle()) == UNZ_OK && n == 0;
+    return whole;
 }
 
 // "BC12" -> column 54 (0-based).
@@ -49,8 +69,8 @@ int columnOf(const QString& ref) {
 }  // namespace
 
 bool readXlsxSheet(const QString& path, std::vector<QStringList>& rows, QString& error) {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    ZipFile zip(path);
+    if (!zip.isOpen()) {
         error = "is not an .xlsx workbook (it cannot be opened as one)";
         return false;
     }

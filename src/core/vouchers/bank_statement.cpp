@@ -373,6 +373,18 @@ std::vector<QStringList> readCsvSheet(const QByteArray& bytes) {
     return rows;
 }
 
+std::optional<BankProfile> profileForFile(data::Database& db, const QString& path) {
+    StatementFault fault;
+    const std::vector<QStringList> rows = readSheet(path, fault);
+    if (!fault.message.isEmpty()) return std::nullopt;
+    for (const BankProfile& p : bankProfiles(db)) {
+        fault = {};
+        parseStatement(rows, p, path, fault);
+        if (!fault.message.contains("header row")) return p;
+    }
+    return std::nullopt;
+}
+
 StatementImport importStatement(data::Database& db, int Co_Code, qint64 Code_Ac,
                                 const QString& path, const BankProfile& profile) {
     StatementImport out;

@@ -93,6 +93,9 @@ std::optional<std::vector<StatementLine>> parseStatement(const std::vector<QStri
 std::optional<data::Money> parseBankAmount(QString text, bool* empty = nullptr);
 QDate parseBankDate(const QString& text, const QString& format);
 
+// The first profile whose columns the file's header holds, or none.
+std::optional<BankProfile> profileForFile(data::Database& db, const QString& path);
+
 struct StatementImport {
     bool ok = false;
     StatementFault fault;
