@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QTemporaryDir>
 
+#include "ledger/backup.h"
 #include "support/bank_books.h"
+#include "support/books_dump.h"
 #include "support/report_books.h"
 #include "support/test_database.h"
 
@@ -200,6 +203,31 @@ TEST_P(BankReco, AChargeBecomesABankPaymentMatchedToItsLine) {
                   "SELECT Clr_Date FROM Tran_Data WHERE Sign = 'D' AND Vch_No = ? AND Cb_Code = ?",
                   {saved.saved.Vch_No, kBank})),
               QDate(2003, 4, 30));
+}
+
+// Backup and restore carry the statement, the profiles, the rules, the matches and the
+// clearing dates.
+TEST_P(BankReco, BackupAndRestoreKeepTheReconciliation) {
+    test::importBankStatement(db(), "sbi_drcr.xls");
+    vouchers::BankRule rule{0, 0, "CHG:", test::MoneyBooks::kCharges, {}};
+    ASSERT_EQ(vouchers::addBankRule(db(), 1, rule), "");
+    acceptAll(view());
+    // The report books' own rows are postings without their other side, which a backup
+    // refuses; the vouchers saved through their windows' saves stay.
+    db().exec("DELETE FROM Ledr_Data WHERE Vch_No >= 100");
+    const auto before = test::dumpBooks(db());
+    for (const char* t : {"bank_stmt", "bank_match", "bank_rule", "bank_profile"})
+        EXPECT_FALSE(before.value(t).isEmpty()) << t;
+    QTemporaryDir folder;
+    ledger::writeBackup(db(), folder.path());
+    for (const char* t : {"Bank_Match", "Bank_Stmt", "Bank_Rule"})
+        db().exec(QString("DELETE FROM ") + t);
+    db().exec("UPDATE Tran_Data SET Clr_Date = NULL");
+    db().exec("UPDATE Trnj_Data SET Clr_Date = NULL");
+    ledger::restoreBackup(db(), folder.path());
+    EXPECT_EQ(test::dumpBooks(db()), before);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Tran_Data WHERE Clr_Date IS NOT NULL")),
+              10);
 }
 
 QUILL_ON_BOTH_ENGINES(BankReco);
