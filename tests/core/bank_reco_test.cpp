@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ledger/backup.h"
+#include "reports/bank_reco_report.h"
 #include "support/bank_books.h"
 #include "support/books_dump.h"
 #include "support/report_books.h"
@@ -203,6 +204,34 @@ TEST_P(BankReco, AChargeBecomesABankPaymentMatchedToItsLine) {
                   "SELECT Clr_Date FROM Tran_Data WHERE Sign = 'D' AND Vch_No = ? AND Cb_Code = ?",
                   {saved.saved.Vch_No, kBank})),
               QDate(2003, 4, 30));
+}
+
+// A matched voucher changed in its window loses its clearing date: the match no longer holds,
+// for the statement as for the window.
+TEST_P(BankReco, AChangedVoucherIsNoLongerMatched) {
+    test::importBankStatement(db(), "sbi_debit_credit.csv");
+    acceptAll(view());
+    const QDate asOn(2003, 5, 31);
+    EXPECT_EQ(reports::bankRecoStatement(db(), 1, kBank, asOn).bank, Money::val("46090.00"));
+    // The payment of 20-05-2003 (cheque 400108) is changed: its amount stays, its row is new.
+    const qint64 serial = data::toInt(db().scalar(
+        "SELECT Vch_No FROM Tran_Data WHERE Chq_No = '400108' AND Cb_Code = ?", {kBank}));
+    auto v = vouchers::loadCashBank(db(), 1, "03-04", "B", "D", serial);
+    ASSERT_TRUE(v);
+    v->rows[0].Vch_Desc = "Advance for June";
+    ASSERT_TRUE(
+        vouchers::saveCashBank(db(), test::bankLogin(books), *v, vouchers::CashBankMode::Change)
+            .ok());
+    const auto s = reports::bankRecoStatement(db(), 1, kBank, asOn);
+    EXPECT_EQ(s.notPresented.size(), 3u);
+    EXPECT_EQ(s.bankDebits.size(), 3u);
+    EXPECT_EQ(s.bank, Money::val("46090.00"));
+    const auto after = view();
+    int open = 0;
+    for (const auto& l : after.lines) open += l.Match_No == 0;
+    EXPECT_EQ(open, 3);
+    ASSERT_EQ(after.proposals.size(), 1u);
+    EXPECT_EQ(after.proposals[0].reason, "cheque 400108 and amount");
 }
 
 // Backup and restore carry the statement, the profiles, the rules, the matches and the

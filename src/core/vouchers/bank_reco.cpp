@@ -1,6 +1,7 @@
 #include "vouchers/bank_reco.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QSqlRecord>
 #include <algorithm>
@@ -73,6 +74,21 @@ bool findSum(const std::vector<qint64>& amounts, qint64 target, int maxParts,
     return go(0, target, maxParts);
 }
 
+// Matches one of whose book rows is gone or was written again (a voucher changed in its window
+// loses its clearing date): they no longer hold and count as unmatched.
+QSet<qint64> brokenMatches(data::Database& db, int Co_Code, qint64 bank) {
+    QSet<qint64> out;
+    db.each(
+        "SELECT DISTINCT m.Match_No FROM Bank_Match m WHERE m.Co_Code = ? AND m.Cb_Code = ? AND "
+        "((m.Tbl = 'T' AND NOT EXISTS (SELECT 1 FROM Tran_Data t WHERE t.Co_Code = m.Co_Code AND "
+        "t.Co_Year = m.Co_Year AND t.Type = m.Type AND t.Sign = m.Sign AND t.Vch_No = m.Vch_No "
+        "AND t.Sr_No = m.Sr_No AND t.Clr_Date IS NOT NULL)) OR (m.Tbl = 'J' AND NOT EXISTS "
+        "(SELECT 1 FROM Trnj_Data j WHERE j.Co_Code = m.Co_Code AND j.Co_Year = m.Co_Year AND "
+        "j.Vch_No = m.Vch_No AND j.Sr_No = m.Sr_No AND j.Clr_Date IS NOT NULL)))",
+        {Co_Code, bank}, [&](const QSqlQuery& q) { out.insert(data::toInt(q.value(0))); });
+    return out;
+}
+
 }  // namespace
 
 QString BookRow::key() const {
@@ -110,6 +126,7 @@ std::vector<BookRow> bankBookRows(data::Database& db, int Co_Code, qint64 bank, 
     for (const QSqlRecord& n : db.rows("SELECT Code_Ac, Ac_Name FROM Acct_Mast"))
         names.insert(data::toInt(n.value(0)), data::text(n.value(1)).trimmed());
     QHash<QString, qint64> matched;
+    const QSet<qint64> broken = brokenMatches(db, Co_Code, bank);
     db.each(
         "SELECT Tbl, Co_Year, Type, Sign, Vch_No, Sr_No, Match_No FROM Bank_Match WHERE Co_Code "
         "= ? AND Cb_Code = ? AND Tbl IS NOT NULL",
@@ -121,7 +138,8 @@ std::vector<BookRow> bankBookRows(data::Database& db, int Co_Code, qint64 bank, 
                                             QString::number(data::toInt(q.value(4))),
                                             QString::number(data::toInt(q.value(5)))}
                                     .join('|');
-            matched.insert(key, data::toInt(q.value(6)));
+            if (!broken.contains(data::toInt(q.value(6))))
+                matched.insert(key, data::toInt(q.value(6)));
         });
     for (BookRow& r : out) {
         const QString name = names.value(r.Other);
@@ -141,12 +159,14 @@ std::vector<RecoLine> recoLines(data::Database& db, int Co_Code, qint64 bank, co
     std::vector<RecoLine> out;
     for (const StatementLine& l : statementLines(db, Co_Code, bank, from, to)) out.push_back({l});
     QHash<qint64, std::pair<qint64, QString>> matched;
+    const QSet<qint64> broken = brokenMatches(db, Co_Code, bank);
     db.each(
         "SELECT Line_Id, Match_No, Reason FROM Bank_Match WHERE Co_Code = ? AND Cb_Code = ? AND "
         "Line_Id IS NOT NULL",
         {Co_Code, bank}, [&](const QSqlQuery& q) {
-            matched.insert(data::toInt(q.value(0)),
-                           {data::toInt(q.value(1)), data::text(q.value(2))});
+            if (!broken.contains(data::toInt(q.value(1))))
+                matched.insert(data::toInt(q.value(0)),
+                               {data::toInt(q.value(1)), data::text(q.value(2))});
         });
     for (RecoLine& r : out) {
         const auto m = matched.value(r.line.Line_Id);
@@ -369,6 +389,8 @@ std::vector<Proposal> proposeMatches(const std::vector<StatementLine>& lines,
 RecoView loadReco(data::Database& db, int Co_Code, qint64 bank, const QDate& from, const QDate& to,
                   const MatchOptions& options) {
     RecoView v;
+    // What a changed voucher broke is undone, so that its rows can be matched again.
+    for (qint64 m : brokenMatches(db, Co_Code, bank)) unmatch(db, Co_Code, bank, m);
     v.lines = recoLines(db, Co_Code, bank, from, to);
     for (BookRow& r : bankBookRows(db, Co_Code, bank, QDate(), to))
         if (r.Match_No == 0) v.rows.push_back(std::move(r));
