@@ -213,6 +213,39 @@ TEST_P(BankStatementImport, AProfileIsAddedAndChecked) {
     EXPECT_EQ(vouchers::saveBankProfile(db(), twin), "Duplicate Entry");
 }
 
+// A new profile from a bank's sample file: its header found and its columns guessed.
+TEST_P(BankStatementImport, ANewProfileIsGuessedFromASampleFile) {
+    const QString path =
+        csv("hdfc.csv", "01/04/03,NEFT CR,UTR123,01/04/03,,\"1,000.00\",\"51,000.00\"\n",
+            "Date,Narration,Chq./Ref.No.,Value Dt,Withdrawal Amt.,Deposit "
+            "Amt.,Closing Balance");
+    int row = -1;
+    vouchers::StatementFault fault;
+    const QStringList header = vouchers::sampleHeader(path, row, fault);
+    EXPECT_EQ(row, 0);
+    BankProfile p = vouchers::guessProfile(header);
+    EXPECT_EQ(p.Date_Col, "Date");
+    EXPECT_EQ(p.Narr_Col, "Narration");
+    EXPECT_EQ(p.Ref_Col, "Chq./Ref.No.");
+    EXPECT_EQ(p.Value_Col, "Value Dt");
+    EXPECT_EQ(p.Amount_Kind, vouchers::AmountKind::DebitCredit);
+    EXPECT_EQ(p.Debit_Col, "Withdrawal Amt.");
+    EXPECT_EQ(p.Credit_Col, "Deposit Amt.");
+    EXPECT_EQ(p.Balance_Col, "Closing Balance");
+    p.Prof_Name = "HDFC BANK";
+    p.Date_Format = "dd/MM/yy";
+    ASSERT_EQ(vouchers::saveBankProfile(db(), p), "");
+    const StatementImport r = import(path, p.Prof_Code);
+    ASSERT_TRUE(r.ok) << r.fault.text().toStdString();
+    EXPECT_EQ(r.added, 1);
+    // The shipped statements' headers are found below the bank's particulars.
+    vouchers::sampleHeader(fixture("sbi_drcr.xls"), row, fault);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(vouchers::guessProfile(vouchers::sampleHeader(fixture("sbi_drcr.xls"), row, fault))
+                  .Amount_Kind,
+              vouchers::AmountKind::DrCr);
+}
+
 QUILL_ON_BOTH_ENGINES(BankStatementImport);
 
 }  // namespace

@@ -373,6 +373,64 @@ std::vector<QStringList> readCsvSheet(const QByteArray& bytes) {
     return rows;
 }
 
+QStringList sampleHeader(const QString& path, int& row, StatementFault& fault) {
+    const std::vector<QStringList> rows = readSheet(path, fault);
+    if (!fault.message.isEmpty()) return {};
+    for (int r = 0; r < int(rows.size()) && r < 30; ++r) {
+        int captions = 0;
+        bool values = false;
+        for (const QString& c : rows[size_t(r)]) {
+            if (c.trimmed().isEmpty()) continue;
+            ++captions;
+            values = values || parseBankAmount(c) || parseBankDate(c, "dd-MM-yyyy").isValid();
+        }
+        if (captions >= 3 && !values) {
+            row = r;
+            QStringList header;
+            for (const QString& c : rows[size_t(r)]) header << c.simplified();
+            return header;
+        }
+    }
+    fault = {path, 0, QString(), "no row of the file looks like a header row"};
+    return {};
+}
+
+BankProfile guessProfile(const QStringList& header) {
+    BankProfile p;
+    auto has = [](const QString& caption, std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (caption.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    for (const QString& c : header) {
+        if (c.isEmpty()) continue;
+        if (has(c, {"value"})) {
+            if (p.Value_Col.isEmpty()) p.Value_Col = c;
+        } else if (has(c, {"date", "dt"})) {
+            if (p.Date_Col.isEmpty()) p.Date_Col = c;
+        } else if (has(c, {"balance"})) {
+            p.Balance_Col = c;
+        } else if (has(c, {"dr/cr", "cr/dr", "type"})) {
+            p.DrCr_Col = c;
+        } else if (has(c, {"debit", "withdrawal"})) {
+            p.Debit_Col = c;
+        } else if (has(c, {"credit", "deposit"})) {
+            p.Credit_Col = c;
+        } else if (has(c, {"amount"})) {
+            p.Amount_Col = c;
+        } else if (has(c, {"chq", "cheque", "ref", "utr"})) {
+            if (p.Ref_Col.isEmpty()) p.Ref_Col = c;
+        } else if (has(c, {"narration", "description", "particulars", "remarks", "details"})) {
+            if (p.Narr_Col.isEmpty()) p.Narr_Col = c;
+        }
+    }
+    p.Amount_Kind = !p.Debit_Col.isEmpty() && !p.Credit_Col.isEmpty() ? AmountKind::DebitCredit
+                    : !p.DrCr_Col.isEmpty()                           ? AmountKind::DrCr
+                                                                      : AmountKind::Signed;
+    p.Date_Format = QStringLiteral("dd/MM/yyyy");
+    return p;
+}
+
 std::optional<BankProfile> profileForFile(data::Database& db, const QString& path) {
     StatementFault fault;
     const std::vector<QStringList> rows = readSheet(path, fault);

@@ -93,6 +93,14 @@ std::optional<std::vector<StatementLine>> parseStatement(const std::vector<QStri
 std::optional<data::Money> parseBankAmount(QString text, bool* empty = nullptr);
 QDate parseBankDate(const QString& text, const QString& format);
 
+// The header row of a sample file for a new profile: the first of its first 30 rows with at
+// least three captions and no amount or date among them; its 0-based index in `row`. Empty
+// (and the fault set) when the file cannot be read or holds no such row.
+QStringList sampleHeader(const QString& path, int& row, StatementFault& fault);
+// A profile for a header, each column guessed from its caption ("Date", "Narration",
+// "Withdrawal Amt.", "Dr/Cr", ...); the date format is left to the user.
+BankProfile guessProfile(const QStringList& header);
+
 // The first profile whose columns the file's header holds, or none.
 std::optional<BankProfile> profileForFile(data::Database& db, const QString& path);
 
