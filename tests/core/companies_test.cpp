@@ -381,6 +381,14 @@ void fillCompanyRows(data::Database& db, int co) {
         {co, y});
     ins("INSERT INTO Temp_Sal (Session_Id, Co_Code, Code_It) VALUES ('S', ?, 1)", {co});
     ins("INSERT INTO OutStd (Code_Ac, Co_Code) VALUES (1, ?)", {co});
+    ins("INSERT INTO Bank_Stmt (Line_Id, Co_Code, Code_Ac, Tr_Date, Amt, Line_Key) "
+        "VALUES (?, ?, 1, '2004-04-01', 10000, 'K')",
+        {co, co});
+    ins("INSERT INTO Bank_Rule (Rule_No, Co_Code, Cb_Code, Narr_Text, Code_Ac) "
+        "VALUES (?, ?, 0, 'CHG', 1)",
+        {co, co});
+    ins("INSERT INTO Bank_Match (Match_No, Co_Code, Cb_Code, Line_Id) VALUES (1, ?, 1, ?)",
+        {co, co});
 }
 
 // Every table that has a Co_Code column.
