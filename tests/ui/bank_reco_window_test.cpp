@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -151,6 +153,35 @@ TEST_F(BankRecoWindow, AcceptMatchByHandMakeAChargeVoucherAndUnmatch) {
     EXPECT_FALSE(
         f.db().exists("SELECT 1 FROM Tran_Data WHERE Chq_No = '123456' AND Clr_Date IS "
                       "NOT NULL"));
+}
+
+// A new profile from a sample file: the guessed columns kept, a name typed, saved by keys.
+TEST_F(BankRecoWindow, ANewProfileFromASampleFile) {
+    ui::MessageRecorder messages;
+    const QString path = f.database.folder() + "/hdfc.csv";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "HDFC BANK LTD\n\nDate,Narration,Chq./Ref.No.,Value Dt,Withdrawal Amt.,Deposit "
+        "Amt.,Closing Balance\n01/06/03,NEFT CR,UTR123,01/06/03,,\"1,000.00\",\"47,090.00\"\n");
+    file.close();
+    ui::FrmBankProfile dialog(f.session, w.get());
+    ASSERT_TRUE(dialog.loadSample(path));
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QComboBox*>("Cmb_Debit")->currentText(), "Withdrawal Amt.");
+    EXPECT_EQ(dialog.findChild<QComboBox*>("Cmb_Ref")->currentText(), "Chq./Ref.No.");
+    auto* format = dialog.findChild<QComboBox*>("Cmb_Format");
+    format->setCurrentIndex(format->findText("dd/MM/yy"));
+    auto* name = dialog.findChild<QLineEdit*>("Txt_Name");
+    QTest::keyClicks(name, "hdfc bank");
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(dialog.findChild<QPushButton*>("Cmd_Save"), Qt::Key_Space);
+    ASSERT_NE(dialog.savedCode(), 0) << messages.lastText().toStdString();
+    const auto p = vouchers::bankProfileNamed(f.db(), "HDFC BANK");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Skip_Rows, 2);
+    w->importFile(path);
+    EXPECT_EQ(messages.lastText(), "1 lines added, 0 imported before (profile HDFC BANK)");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/vouchers/frm_bank_reco.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -95,6 +96,8 @@ FrmBankReco::FrmBankReco(app::Session& session, QWidget* parent)
         if (!path.isEmpty()) importFile(path);
     });
 
+    QPushButton* profile = button("Cmd_Profile", "Pro&file", &FrmBankReco::newProfile);
+
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Bank Code", this));
     top->addWidget(m_bank);
@@ -105,6 +108,7 @@ FrmBankReco::FrmBankReco(app::Session& session, QWidget* parent)
     top->addWidget(m_to);
     top->addWidget(show);
     top->addWidget(import);
+    top->addWidget(profile);
     top->addStretch();
 
     m_lines = grid("Grd_Stmt", {"Date", "Narration", "Chq./Ref.", "Withdrawal", "Deposit", "Match"},
@@ -349,6 +353,14 @@ void FrmBankReco::importFile(const QString& path) {
     show_();
 }
 
+void FrmBankReco::newProfile() {
+    const QString path = QFileDialog::getOpenFileName(this, "Sample Statement", QString(),
+                                                      "Bank statements (*.csv *.xlsx *.xls)");
+    if (path.isEmpty()) return;
+    FrmBankProfile dialog(m_session, this);
+    if (dialog.loadSample(path)) dialog.exec();
+}
+
 bool FrmBankReco::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || (watched != m_lines && watched != m_rows))
         return QWidget::eventFilter(watched, event);
@@ -436,6 +448,98 @@ void FrmBankRecoVoucher::save() {
         return;
     }
     for (const QString& notice : saved.notices) Messages::information(this, windowTitle(), notice);
+    accept();
+}
+
+FrmBankProfile::FrmBankProfile(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("FrmBankProfile"));
+    setWindowTitle(QStringLiteral("Bank Column Profile"));
+    auto* grid = new QGridLayout(this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Txt_Name"));
+    m_name->setMaxLength(40);
+    m_format = new QComboBox(this);
+    m_format->setObjectName(QStringLiteral("Cmb_Format"));
+    m_format->setEditable(true);
+    m_format->addItems(
+        {"dd/MM/yyyy", "dd/MM/yy", "dd-MM-yyyy", "dd MMM yyyy", "dd-MMM-yyyy", "yyyy-MM-dd"});
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("Cmb_Kind"));
+    m_kind->addItems({"Debit And Credit Columns", "Signed Amount", "Amount With Dr/Cr"});
+    grid->addWidget(new QLabel("Profile Name", this), 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(new QLabel("Date Format", this), 1, 0);
+    grid->addWidget(m_format, 1, 1);
+    grid->addWidget(new QLabel("Amounts", this), 2, 0);
+    grid->addWidget(m_kind, 2, 1);
+    const std::pair<const char*, const char*> columns[] = {
+        {"Cmb_Date", "Date"},        {"Cmb_Narr", "Narration"}, {"Cmb_Ref", "Chq./Ref."},
+        {"Cmb_Value", "Value Date"}, {"Cmb_Debit", "Debit"},    {"Cmb_Credit", "Credit"},
+        {"Cmb_Amount", "Amount"},    {"Cmb_DrCr", "Dr/Cr"},     {"Cmb_Balance", "Balance"}};
+    int row = 3;
+    for (const auto& [name, caption] : columns) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(name);
+        box->setMinimumWidth(220);
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(box, row++, 1);
+        m_columns.push_back({QString(name), box});
+    }
+    auto* save = new QPushButton("&Save", this);
+    save->setObjectName(QStringLiteral("Cmd_Save"));
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    connect(save, &QPushButton::clicked, this, &FrmBankProfile::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_name, &QLineEdit::returnPressed, save, [save] { save->setFocus(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, row, 0, 1, 2);
+    m_name->setFocus();
+}
+
+bool FrmBankProfile::loadSample(const QString& path) {
+    vouchers::StatementFault fault;
+    const QStringList header = vouchers::sampleHeader(path, m_skip, fault);
+    if (header.isEmpty()) {
+        Messages::warning(this, windowTitle(), fault.text());
+        return false;
+    }
+    const vouchers::BankProfile guess = vouchers::guessProfile(header);
+    const QString guessed[] = {guess.Date_Col,   guess.Narr_Col,  guess.Ref_Col,
+                               guess.Value_Col,  guess.Debit_Col, guess.Credit_Col,
+                               guess.Amount_Col, guess.DrCr_Col,  guess.Balance_Col};
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        QComboBox* box = m_columns[i].second;
+        box->clear();
+        box->addItem(QString());
+        for (const QString& c : header)
+            if (!c.isEmpty()) box->addItem(c);
+        box->setCurrentIndex(std::max(0, box->findText(guessed[i])));
+    }
+    m_kind->setCurrentIndex(int(guess.Amount_Kind));
+    return true;
+}
+
+void FrmBankProfile::save() {
+    vouchers::BankProfile p;
+    p.Prof_Name = m_name->text();
+    p.Skip_Rows = m_skip;
+    p.Date_Format = m_format->currentText().trimmed();
+    p.Amount_Kind = vouchers::AmountKind(m_kind->currentIndex());
+    QString* fields[] = {&p.Date_Col,   &p.Narr_Col,   &p.Ref_Col,  &p.Value_Col,  &p.Debit_Col,
+                         &p.Credit_Col, &p.Amount_Col, &p.DrCr_Col, &p.Balance_Col};
+    for (size_t i = 0; i < m_columns.size(); ++i) *fields[i] = m_columns[i].second->currentText();
+    const QString refused = vouchers::saveBankProfile(m_session.db(), p);
+    if (!refused.isEmpty()) {
+        Messages::information(this, windowTitle(), refused);
+        m_name->setFocus();
+        return;
+    }
+    m_saved = p.Prof_Code;
     accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "vouchers/bank_reco.h"
 
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,7 @@ class FrmBankReco : public QWidget {
     void unmatchCurrent();
     void newVoucher();
     void importFile(const QString& path);
+    void newProfile();
     const vouchers::RecoView& view() const { return m_view; }
 
   protected:
@@ -79,6 +81,29 @@ class FrmBankRecoVoucher : public QDialog {
     QLineEdit* m_account = nullptr;
     QLabel* m_accountName = nullptr;
     QLineEdit* m_narration = nullptr;
+};
+
+// "Bank Column Profile": a new profile from a bank's sample file. The file's header row fills
+// the column choices (Cmb_Date, Cmb_Narr, Cmb_Ref, Cmb_Value, Cmb_Debit, Cmb_Credit,
+// Cmb_Amount, Cmb_DrCr, Cmb_Balance), each guessed from its caption; the user names the profile
+// (Txt_Name), chooses the date format (Cmb_Format) and the amount kind (Cmb_Kind), and saves.
+class FrmBankProfile : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit FrmBankProfile(app::Session& session, QWidget* parent = nullptr);
+    bool loadSample(const QString& path);
+    void save();
+    int savedCode() const { return m_saved; }
+
+  private:
+    app::Session& m_session;
+    QLineEdit* m_name = nullptr;
+    QComboBox* m_format = nullptr;
+    QComboBox* m_kind = nullptr;
+    std::vector<std::pair<QString, QComboBox*>> m_columns;
+    int m_skip = 0;
+    int m_saved = 0;
 };
 
 }  // namespace quill::ui
