@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
@@ -534,17 +535,17 @@ void FrmSales::computeTotals() {
     m_totKg->setText(t.totalKg.toString(1));
     m_totShort->setText(t.shortKg.toString(1));
     m_totNet->setText(t.netKg.toString(1));
-    m_netAmt->setText(t.netAmount.toString(2));
-    m_t.Lbl_Goods->setText(t.netAmount.toString(2));
-    m_c.Lbl_Disc_Amt->setText(t.discount.toString(2));
-    m_c.Lbl_Del_Amt->setText(t.delivery.toString(2));
-    m_c.Lbl_ST_Amt->setText(t.salesTax.toString(2));
-    m_c.Lbl_CST_Amt->setText(t.cst.toString(2));
-    m_c.Lbl_Sur_Amt->setText(t.surcharge.toString(2));
-    m_t.Lbl_Round_Off->setText(t.roundOff.toString(2));
-    m_t.Lbl_Tot_Amt->setText(t.total.toString(2));
+    m_netAmt->setText(amountText(t.netAmount));
+    m_t.Lbl_Goods->setText(amountText(t.netAmount));
+    m_c.Lbl_Disc_Amt->setText(amountText(t.discount));
+    m_c.Lbl_Del_Amt->setText(amountText(t.delivery));
+    m_c.Lbl_ST_Amt->setText(amountText(t.salesTax));
+    m_c.Lbl_CST_Amt->setText(amountText(t.cst));
+    m_c.Lbl_Sur_Amt->setText(amountText(t.surcharge));
+    m_t.Lbl_Round_Off->setText(amountText(t.roundOff));
+    m_t.Lbl_Tot_Amt->setText(amountText(t.total));
     m_k.Lbl_Bk_Amt->setText(bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None
-                                ? t.brokerage.toString(2)
+                                ? amountText(t.brokerage)
                                 : QString());
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/session.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
@@ -237,7 +238,7 @@ std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
 }
 
 void FrmStok_Aduj::totalsChanged(Money netAmount) {
-    Lbl_Amount->setText(vouchers::wholeAmountHalfUp(netAmount).toString(2));
+    Lbl_Amount->setText(amountText(vouchers::wholeAmountHalfUp(netAmount)));
 }
 
 vouchers::StockDamage FrmStok_Aduj::gather() const {

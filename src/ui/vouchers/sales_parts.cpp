@@ -304,7 +304,8 @@ std::vector<GridColumn> salesGridColumns(GridColumn::Check itemCode, GridColumn:
                      .maxLength = 12,
                      .decimals = 2,
                      .required = true};
-    c[S::ColAmount] = {.heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2};
+    c[S::ColAmount] = {
+        .heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2, .amount = true};
     c[S::ColPending] = {.heading = "Pending", .width = 0, .hidden = true, .kind = K::Integer};
     return c;
 }

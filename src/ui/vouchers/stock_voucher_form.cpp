@@ -13,6 +13,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
@@ -208,7 +209,7 @@ void StockVoucherForm::computeTotals() {
     m_totKg->setText(totalKg.toString(1));
     m_totShort->setText(shortKg.toString(1));
     m_totNet->setText(netKg.toString(1));
-    m_netAmt->setText(net.toString(2));
+    m_netAmt->setText(amountText(net));
     m_net = net;
     totalsChanged(net);
 }
