@@ -174,11 +174,6 @@ bool FrmPurchasereturn::showVoucher(qint64 serial) {
     return true;
 }
 
-void FrmPurchasereturn::showNoVoucher() {
-    grid()->reset();
-    computeTotals();
-}
-
 bool FrmPurchasereturn::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;

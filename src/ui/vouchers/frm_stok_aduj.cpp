@@ -145,11 +145,6 @@ void FrmStok_Aduj::modeSwitched() {
     if (m_print) m_print->setEnabled(!isEntryMode());
 }
 
-void FrmStok_Aduj::showNoVoucher() {
-    grid()->reset();
-    computeTotals();
-}
-
 bool FrmStok_Aduj::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
