@@ -434,6 +434,15 @@ void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money to
     strip.amount->setText(amountText(amount));
 }
 
+bool ownLotTypedAgain(const GridEditor* g, int row, const QString& typed, QString& text) {
+    using S = SalesColumns;
+    if (g->integer(row, S::ColCodeIt) == 0 ||
+        typed.compare(g->cell(row, S::ColItemCode).trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    text = g->cell(row, S::ColItemCode);
+    return true;
+}
+
 void fillSalesGridLot(GridEditor* g, int row, const vouchers::SalesLine& lot) {
     using S = SalesColumns;
     g->setCellText(row, S::ColCodeIt, QString::number(lot.Code_It));

@@ -132,6 +132,9 @@ SalesGridStrip setUpSalesGrid(GridEditor* grid, GridColumn::Check itemCode, Grid
                               std::function<void()> totals, const QString& srCaption);
 void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money totalKg,
                          data::Money shortKg, data::Money netKg, data::Money amount);
+// Whether the lot typed into `row` is the line's own lot again (any case): then `text` becomes
+// the lot's code as the line holds it and the line stays as it is.
+bool ownLotTypedAgain(const GridEditor* grid, int row, const QString& typed, QString& text);
 // A looked-up lot written into `row`: its codes, names, invoice, kg a chest and pending chests.
 void fillSalesGridLot(GridEditor* grid, int row, const vouchers::SalesLine& lot);
 

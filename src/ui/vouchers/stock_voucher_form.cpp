@@ -176,12 +176,7 @@ bool StockVoucherForm::prepareChange() {
 bool StockVoucherForm::checkItemCode(int row, QString& text) {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) return false;
-    GridEditor* g = grid();
-    if (g->integer(row, ColCodeIt) != 0 &&
-        typed.compare(g->cell(row, ColItemCode).trimmed(), Qt::CaseInsensitive) == 0) {
-        text = g->cell(row, ColItemCode);
-        return true;
-    }
+    if (ownLotTypedAgain(grid(), row, typed, text)) return true;
     std::vector<vouchers::StockLot> lots;
     try {
         lots = offeredLots(row);
