@@ -313,6 +313,7 @@ const VoucherKind<Consignment>& consignmentKind() {
         k.vch = &C::Vch;
         k.vchField = field::Vch;
         k.noun = "consignment";
+        k.overflowField = field::Lines;
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, C& c) {
             if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
@@ -479,18 +480,10 @@ bool consignmentNumberTaken(Database& db, int Co_Code, const QString& Co_Year, c
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
                                       const QString& proposedVch) {
-    ConsignmentSaveResult result;
-    try {
-        auto out = runVoucher(db, login, consignmentKind(),
-                              mode == ConsignmentMode::Add ? VoucherOp::Add : VoucherOp::Change, c,
-                              proposedVch);
-        result.error = out.error;
-        result.saved = std::move(out.saved);
-        result.notices = out.notices;
-    } catch (const data::MoneyOverflow&) {
-        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
-    }
-    return result;
+    const auto out = runVoucher(db, login, consignmentKind(),
+                                mode == ConsignmentMode::Add ? VoucherOp::Add : VoucherOp::Change,
+                                c, proposedVch);
+    return {out.error, out.saved, out.notices};
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {

@@ -241,6 +241,7 @@ const VoucherKind<PurchaseReturn>& returnKind() {
         k.serial = &R::Vch_No;
         k.load = &loadPurchaseReturn;
         k.vch = &R::Vch;
+        k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
             for (SalesLine& l : r.lines) {

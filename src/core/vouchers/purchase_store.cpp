@@ -426,6 +426,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
         k.vch = &P::Vch;
         k.vchField = field::Vch;
         k.claimOnInsert = true;
+        k.overflowField = field::Lines;
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, P& v) {
             checkHeader(s.login, v);
@@ -500,19 +501,10 @@ QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
-    PurchaseSaveResult result;
-    try {
-        auto out = runVoucher(db, login, purchaseKind(),
-                              mode == PurchaseMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
-                              proposedVch);
-        result.error = out.error;
-        if (out.ok()) result.proposedVch_No = out.proposedSerial;
-        result.saved = std::move(out.saved);
-        result.notices = out.notices;
-    } catch (const data::MoneyOverflow&) {
-        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
-    }
-    return result;
+    const auto out =
+        runVoucher(db, login, purchaseKind(),
+                   mode == PurchaseMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    return {out.error, out.ok() ? out.proposedSerial : 0, out.saved, out.notices};
 }
 
 std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {

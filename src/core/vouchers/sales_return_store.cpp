@@ -440,6 +440,7 @@ const VoucherKind<SalesReturn>& returnKind() {
         k.serial = &R::Bill_No;
         k.load = &loadSalesReturn;
         k.vch = &R::Vch;
+        k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             r.Brkg_Amt = "PKG";
             applyCategoryRules(r);

@@ -448,6 +448,7 @@ const VoucherKind<SalesBill, SalesTotals>& billKind() {
         k.serial = &B::Bill_No;
         k.load = &loadSalesBill;
         k.vch = &B::Vch;
+        k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
             applyCategoryRules(bill);
             normalizeInputs(bill);
@@ -486,23 +487,11 @@ const VoucherKind<SalesBill, SalesTotals>& billKind() {
 
 SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
                               const SalesBill& input, SalesMode mode, const QString& proposedVch) {
-    SalesSaveResult result;
-    result.proposedVch = proposedVch.trimmed();
-    try {
-        auto out = runVoucher(db, login, billKind(),
-                              mode == SalesMode::Add ? VoucherOp::Add : VoucherOp::Change, input,
-                              result.proposedVch);
-        result.error = out.error;
-        result.proposedBill_No = out.proposedSerial;
-        if (out.ok()) {
-            result.saved = std::move(out.saved);
-            result.totals = out.figures;
-            result.notices = out.notices;
-        }
-    } catch (const data::MoneyOverflow&) {
-        result.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-    }
-    return result;
+    const auto out = runVoucher(db, login, billKind(),
+                                mode == SalesMode::Add ? VoucherOp::Add : VoucherOp::Change, input,
+                                proposedVch.trimmed());
+    return {out.error, out.proposedSerial, proposedVch.trimmed(),
+            out.saved, out.figures,        out.notices};
 }
 
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,

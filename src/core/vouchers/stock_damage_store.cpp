@@ -343,6 +343,7 @@ const VoucherKind<StockDamage>& damageKind() {
         k.serial = &D::Vch_No;
         k.load = &loadDamage;
         k.vch = &D::Vch;
+        k.overflowField = "Item Code";
         k.prepare = [](Step& s, D& d) {
             for (SalesLine& l : d.lines) {
                 l.Short = l.Short.roundHalfEven(1);

@@ -111,27 +111,16 @@ std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
 // Refuses a save whose lots went below zero: "Lot <code>: Pkg Cannot Be More Than Pending (0)".
 void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines);
 
-// A stock voucher's save through the kernel, as the windows are handed it ("Total Amount Is
-// Too Large" on an amount beyond the money range).
+// A stock voucher's save through the kernel, as the windows are handed it.
 template <class V>
 StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login,
                                  const VoucherKind<V>& kind, StockMode mode, const V& v,
                                  const QString& proposedVch) {
-    StockSaveResult result;
-    try {
-        const VoucherOutcome<V> out =
-            runVoucher(db, login, kind, mode == StockMode::Add ? VoucherOp::Add : VoucherOp::Change,
-                       v, proposedVch);
-        result.error = out.error;
-        result.notices = out.notices;
-        if (out.ok()) {
-            result.serial = out.saved.*kind.serial;
-            result.Vch = out.saved.*kind.vch;
-        }
-    } catch (const data::MoneyOverflow&) {
-        result.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-    }
-    return result;
+    const VoucherOutcome<V> out =
+        runVoucher(db, login, kind, mode == StockMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
+                   proposedVch);
+    if (!out.ok()) return {out.error, 0, QString(), {}};
+    return {std::nullopt, out.saved.*kind.serial, out.saved.*kind.vch, out.notices};
 }
 template <class V>
 std::optional<data::Refusal> deleteStockVoucher(data::Database& db, const app::LoginInfo& login,

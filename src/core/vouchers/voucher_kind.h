@@ -22,6 +22,7 @@
 #include "app/login_info.h"
 #include "data/database.h"
 #include "data/dialect.h"
+#include "data/money.h"
 #include "data/numbering.h"
 #include "data/refusal.h"
 #include "data/table_columns.h"
@@ -67,7 +68,10 @@ struct VoucherKind {
     // On Add the header's unique index on the shown number refuses a taken one, so the number
     // is claimed only when the insert meets it (one look-up less).
     bool claimOnInsert = false;
-    QString noun = "voucher";  // in the names of the steps ("Saving the voucher header")
+    QString noun = "voucher";
+    // A save whose amounts leave the money range is refused with "Total Amount Is Too Large"
+    // on this control (empty: the overflow goes to the caller).
+    QString overflowField;  // in the names of the steps ("Saving the voucher header")
     // The stored voucher of a serial, as the store reads it.
     std::optional<V> (*load)(data::Database&, int Co_Code, const QString& Co_Year,
                              qint64 serial) = nullptr;
@@ -263,6 +267,9 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         out.figures = step.figures;
     } catch (const data::Refused& r) {
         out.error = r.refusal;
+    } catch (const data::MoneyOverflow&) {
+        if (k.overflowField.isEmpty() || deleting) throw;
+        out.error = data::Refusal::invalid("Total Amount Is Too Large", k.overflowField);
     } catch (const data::DbError& e) {
         if (!k.failure) throw;
         out.error = k.failure(step, e);
