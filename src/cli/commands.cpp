@@ -28,6 +28,7 @@ std::map<QString, CommandInfo>& commands() {
         registerBackupCommands();
         registerOpeningsCommands();
         registerDeleteCommand();
+        registerAuditCommands();
         return true;
     }();
     (void)builtIn;

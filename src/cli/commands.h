@@ -47,6 +47,7 @@ void registerYearEndCommands();       // year-end, merge
 void registerBackupCommands();        // backup, restore
 void registerOpeningsCommands();      // import openings, year add
 void registerDeleteCommand();         // delete
+void registerAuditCommands();         // audit verify, lock
 
 // The application object of a run: a graphical one (without a screen) for a report to PDF.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);

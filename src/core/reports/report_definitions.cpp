@@ -1,6 +1,7 @@
 #include "reports/report_definitions.h"
 
 #include "reports/consignment_reports.h"
+#include "reports/edit_log_report.h"
 #include "reports/lot_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/shortage_registers.h"
@@ -24,6 +25,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : notesReports()) d.push_back(std::move(r));
         for (auto& r : tradeRegisterReports()) d.push_back(std::move(r));
         for (auto& r : lotReports()) d.push_back(std::move(r));
+        for (auto& r : editLogReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;
