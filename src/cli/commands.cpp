@@ -29,6 +29,7 @@ std::map<QString, CommandInfo>& commands() {
         registerOpeningsCommands();
         registerDeleteCommand();
         registerBankCommands();
+        registerAuditCommands();
         return true;
     }();
     (void)builtIn;

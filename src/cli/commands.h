@@ -48,6 +48,7 @@ void registerBackupCommands();        // backup, restore
 void registerOpeningsCommands();      // import openings, year add
 void registerDeleteCommand();         // delete
 void registerBankCommands();          // import statement, reconcile
+void registerAuditCommands();         // audit verify, lock
 
 // The application object of a run: a graphical one (without a screen) for a report to PDF.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);

@@ -34,6 +34,7 @@ const QString kOptions = QStringLiteral(
     "         --rate Effective|Master, --source Purc|Consig|All,\n"
     "         --kind RD|OGS|All (stock statement),\n"
     "         --age-days A,B,C,D --open-days N (stock ageing),\n"
+    "         --user NAME --table NAME (EDITLOG, the edit log),\n"
     "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
@@ -60,6 +61,7 @@ struct Options {
     QString copies;
     QString itemFrom, itemTo, rate, source, kind;
     QString ageDays, openDays;  // stock ageing
+    QString user, table;        // the edit log
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -95,7 +97,9 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--source", &Options::source},
                                                           {"--kind", &Options::kind},
                                                           {"--age-days", &Options::ageDays},
-                                                          {"--open-days", &Options::openDays}};
+                                                          {"--open-days", &Options::openDays},
+                                                          {"--user", &Options::user},
+                                                          {"--table", &Options::table}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -233,6 +237,8 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     if (QString e = number(o.type, "--type", r.accountType); !e.isEmpty()) return e;
     r.codeFrom = o.codeFrom;
     r.codeTo = o.codeTo;
+    r.logUser = o.user;
+    r.logTable = o.table;
     if (QString e = fillOutstanding(o, r); !e.isEmpty()) return e;
     // The registers' second choice ("party wise" is "Party Wise"); an unknown one is refused.
     r.registerChoice = o.choice;

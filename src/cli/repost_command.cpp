@@ -58,8 +58,9 @@ int repost(CommandContext& ctx) {
         ctx.err << ledger::reposting_texts::failure(outcome.error) << "\n";
         return 1;
     }
-    ctx.out << ledger::reposting_texts::kDone << "\n"
-            << "  company " << company << ": " << outcome.rows << " ledger rows ("
+    ctx.out << ledger::reposting_texts::kDone << "\n";
+    if (!ledger::lockNote(outcome).isEmpty()) ctx.out << ledger::lockNote(outcome) << "\n";
+    ctx.out << "  company " << company << ": " << outcome.rows << " ledger rows ("
             << clock.elapsed() / 1000.0 << " s)\n";
     return 0;
 }

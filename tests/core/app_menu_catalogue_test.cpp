@@ -107,11 +107,11 @@ class AppMenuMast : public test::EngineTest {};
 
 TEST_P(AppMenuMast, SeedsOneRowPerEntryOnce) {
     ASSERT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 0);
-    EXPECT_EQ(app::seedMenuMast(db()), 117);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 117);
+    EXPECT_EQ(app::seedMenuMast(db()), 118);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
     // A second start adds nothing.
     EXPECT_EQ(app::seedMenuMast(db()), 0);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 117);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
 
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menu_Name = '-'"));
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menuid LIKE 'M8%'"));
@@ -151,7 +151,7 @@ TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
     db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M219', 'M324')");
     db().exec("UPDATE Schema_Info SET Version = 9");
     EXPECT_EQ(data::ensureSchema(db()), 9);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 117);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M323'")),
               app::findMenuEntry("M323")->menuListName());
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M322'")),

@@ -44,6 +44,17 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+// A backup without its edit log block: a restore adds rows of its own to the log, so a backup
+// of restored books holds the same books but a longer log (docs/edit-log.md).
+QByteArray booksPart(const QByteArray& file) {
+    const QByteArray lower = file.toLower();
+    const qsizetype from = lower.indexOf("table_names=edit_logbof");
+    const QByteArray end = "table_names=edit_logeof";
+    const qsizetype to = lower.indexOf(end, from);
+    if (from < 0 || to < 0) return file;
+    return file.left(from) + file.mid(to + end.size());
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -84,8 +95,8 @@ TEST_P(BackupRestore, RoundTripGivesEveryRowBackExactly) {
     // A second backup of the restored books is the same file.
     QTemporaryDir again;
     ledger::writeBackup(db(), again.path());
-    EXPECT_EQ(readFile(QDir(again.path()).filePath("Quill.ini")).size(),
-              readFile(written.file).size());
+    EXPECT_EQ(booksPart(readFile(QDir(again.path()).filePath("Quill.ini"))).size(),
+              booksPart(readFile(written.file)).size());
 }
 
 TEST_P(BackupRestore, DamagedFilesAreRefusedAndTheBooksStayAsTheyWere) {
@@ -469,8 +480,8 @@ TEST(BackupMove, BooksMoveBetweenTheEnginesUnchanged) {
     expectSameBooks(books, test::dumpBooks(server.db()));
 
     ledger::writeBackup(server.db(), two.path());
-    EXPECT_EQ(readFile(QDir(two.path()).filePath("Quill.ini")).size(),
-              readFile(QDir(one.path()).filePath("Quill.ini")).size());
+    EXPECT_EQ(booksPart(readFile(QDir(two.path()).filePath("Quill.ini"))).size(),
+              booksPart(readFile(QDir(one.path()).filePath("Quill.ini"))).size());
     test::TestDatabase back(data::Dialect::SQLite);
     ledger::restoreBackup(back.db(), two.path());
     expectSameBooks(books, test::dumpBooks(back.db()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/edit_log.h"
 #include "data/schema.h"
 #include "data/schema_sql.h"
 #include "data/stock_tables.h"
@@ -668,6 +669,7 @@ TEST_P(ConsignmentFlow, TheUpgradeMakesTransportChestsWholeNumbers) {
     // the stock balance.
     for (const QString& view : data::sql::viewNames()) db().exec("DROP VIEW IF EXISTS " + view);
     data::dropStockTriggers(db());
+    data::dropLogTriggers(db());  // they came with a later version
     for (const char* table : {"Consignment_Detl", "Cons_Detl_Part"}) {
         const QString t = table;
         db().exec("ALTER TABLE " + t + " RENAME COLUMN TChest_Qty TO TChest_New");

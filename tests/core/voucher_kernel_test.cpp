@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/edit_log.h"
 #include "data/numbering.h"
 #include "data/refusal.h"
 #include "data/schema.h"
@@ -116,7 +117,8 @@ TEST_P(VoucherKernel, TheNextFreeNumberMovesOnOverTakenNumbersAndClashes) {
 }
 
 TEST_P(VoucherKernel, AnOlderDatabaseIsUpgradedAndItsBillsKeepTodaysParameterAccounts) {
-    // Back to the first version: no posted accounts on the bills, the company name key.
+    // Back to the first version: no posted accounts on the bills, the company name key, no log.
+    data::dropLogTriggers(db());
     for (int code = 2; code <= 8; ++code)
         db().exec(QString("ALTER TABLE Sales DROP COLUMN Ac_Parm%1").arg(code));
     db().exec("CREATE UNIQUE INDEX Comp_Mast_Name ON Comp_Mast (Co_Name, Co_Year)");

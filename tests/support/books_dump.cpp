@@ -9,6 +9,9 @@ QMap<QString, QStringList> dumpBooks(data::Database& db) {
     QMap<QString, QStringList> out;
     QStringList tables = ledger::backupTables(db);
     tables << "Stok_Bal";
+    // The edit log is not the books: a restore adds its own rows to it (docs/edit-log.md).
+    tables.removeIf(
+        [](const QString& t) { return t.compare("Edit_Log", Qt::CaseInsensitive) == 0; });
     for (const QString& t : tables) {
         const auto columns = data::tableColumns(db, t);
         QStringList rows;

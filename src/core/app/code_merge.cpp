@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/edit_log.h"
 #include "data/money.h"
 #include "ledger/reposting.h"
 
@@ -82,6 +83,7 @@ MergeOutcome mergeCodes(data::Database& db, qint64 existing, qint64 into) {
         data::UnitOfWork work(db);
         out.refusal = checkMerge(db, existing, into);
         if (out.refusal) return out;
+        data::logEvent(db, "Merge Codes", {{"From", existing}, {"Into", into}});
         // A mark for the outstanding reports goes with the account.
         db.exec(
             "UPDATE Acct_Mast SET Show_Out = ? WHERE Code_Ac = ? AND EXISTS (SELECT 1 FROM "

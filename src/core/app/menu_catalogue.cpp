@@ -203,6 +203,8 @@ std::vector<MenuEntry> buildCatalogue() {
         separator("M614", "M6"),
         command("M615", "Ledger Reposting", "M6", MenuAction::LedgerReposting,
                 kLedgerRepostingCommand),
+        // The edit log as a report; like every entry, granted to a user by the administrator.
+        report("M616", "Edit &Log", "M6", "EDITLOG"),
 
         menu("M7", "&Help"),
         form("M701", "&About Corvell", "M7", "AboutUS"),

@@ -1,20 +1,25 @@
 #include "data/database.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "data/client_password.h"
+#include "data/edit_log.h"
 #include "data/files.h"
 
 namespace quill::data {
 
 namespace {
 QAtomicInt g_connectionCounter;
+
+const QString kLockedText = QStringLiteral("Books Are Locked Up To");
 
 // Statements kept per connection before the cache is emptied (only between transactions).
 constexpr int kStatementLimit = 400;
@@ -139,7 +144,11 @@ Database::Database(const ConnectionSpec& spec) : m_spec(spec) {
         exec("PRAGMA cache_size = -65536");
         // The file may not be a database at all: reading the schema tells.
         scalar("SELECT count(*) FROM sqlite_master");
-    } else {
+    }
+    QString account = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (account.isEmpty()) account = QDir::home().dirName();
+    setEditor(account, QSysInfo::machineHostName());
+    if (!sqlite) {
         exec("SET client_min_messages TO WARNING");
         // The reports' statements read many rows once: compiling them (JIT, from server 11
         // on) costs more than it saves.
@@ -178,6 +187,8 @@ DbError Database::makeError(const QSqlError& err, const QString& sql) const {
             kind = DbError::Kind::NotNull;
         else if (code == "40P01" || code == "55P03" || code == "40001")
             kind = DbError::Kind::Busy;
+        else if (text.contains(kLockedText))
+            kind = DbError::Kind::Locked;
     } else {
         // SQLite extended result codes: 2067 unique, 1555 primary key, 787 foreign key,
         // 1299 not null, 5 busy, 6 locked; the plain text is checked as well.
@@ -189,6 +200,13 @@ DbError Database::makeError(const QSqlError& err, const QString& sql) const {
             kind = DbError::Kind::NotNull;
         else if (code == "5" || code == "6" || text.contains("database is locked"))
             kind = DbError::Kind::Busy;
+        else if (text.contains(kLockedText))
+            kind = DbError::Kind::Locked;
+    }
+    if (kind == DbError::Kind::Locked) {
+        // Only the refusal itself: "Books Are Locked Up To dd-mm-yyyy".
+        const QString from = text.mid(text.indexOf(kLockedText));
+        return DbError(kind, from.left(kLockedText.size() + 11).trimmed(), code, sql);
     }
     return DbError(kind, text, code, sql);
 }
@@ -308,6 +326,18 @@ void Database::each(const QString& sql, const QVariantList& params,
 void Database::begin() {
     if (m_depth == 0) {
         exec(m_spec.dialect == Dialect::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+        // SQLite has no session settings: the log triggers read the writer from Log_Who,
+        // which only the one writing transaction of the file may hold (cleared at commit).
+        if (m_spec.dialect == Dialect::SQLite && hasEditLog()) {
+            try {
+                exec("UPDATE Log_Who SET User_Name = ?, Workstation = ? WHERE Id = 1",
+                     {m_editorUser, m_editorStation});
+            } catch (...) {
+                QSqlQuery q(handle());
+                q.exec("ROLLBACK");
+                throw;
+            }
+        }
     } else {
         exec(QString("SAVEPOINT quill_sp%1").arg(m_depth));
     }
@@ -316,6 +346,17 @@ void Database::begin() {
 
 void Database::commit() {
     if (m_depth <= 0) return;
+    if (m_depth == 1 && hasEditLog()) {
+        // The rows the triggers wrote are sealed in the transaction that wrote them.
+        try {
+            sealEditLog(*this);
+            if (m_spec.dialect == Dialect::SQLite)
+                exec("UPDATE Log_Who SET User_Name = NULL, Workstation = NULL WHERE Id = 1");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     --m_depth;
     if (m_depth == 0) {
         try {
@@ -351,6 +392,19 @@ bool Database::tableExists(const QString& name) {
         "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND "
         "table_name = lower(?)",
         {name});
+}
+
+void Database::setEditor(const QString& user, const QString& workstation) {
+    m_editorUser = user.left(60);
+    m_editorStation = workstation.left(100);
+    if (m_spec.dialect == Dialect::PostgreSQL)
+        exec("SELECT set_config('quill.user', ?, false), set_config('quill.station', ?, false)",
+             {m_editorUser, m_editorStation});
+}
+
+bool Database::hasEditLog() {
+    if (!m_editLog) m_editLog = tableExists("Log_Seal");
+    return m_editLog;
 }
 
 UnitOfWork::UnitOfWork(Database& db) : m_db(db) { m_db.begin(); }

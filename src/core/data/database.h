@@ -45,7 +45,9 @@ struct ConnectionSpec {
 
 class DbError : public std::runtime_error {
   public:
-    enum class Kind { Other, Unique, ForeignKey, NotNull, Busy, Connection };
+    // Locked: a voucher dated on or before the company's lock date (the message is "Books Are
+    // Locked Up To dd-mm-yyyy").
+    enum class Kind { Other, Unique, ForeignKey, NotNull, Busy, Connection, Locked };
     DbError(Kind kind, const QString& message, const QString& nativeCode = QString(),
             const QString& sql = QString());
     Kind kind() const { return m_kind; }
@@ -109,6 +111,14 @@ class Database {
 
     bool tableExists(const QString& name);
 
+    // Who the edit log names for what this connection writes (the signed-in user and the
+    // workstation); by default the account and host the program runs under.
+    void setEditor(const QString& user, const QString& workstation);
+    QString editorUser() const { return m_editorUser; }
+    QString editorWorkstation() const { return m_editorStation; }
+    // The books carry the edit log (schema 11 on): commits seal it.
+    bool hasEditLog();
+
   private:
     struct Statement {
         QSqlQuery query;
@@ -128,6 +138,9 @@ class Database {
     int m_depth = 0;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_walks = 0;  // each() calls under way: the cache is not emptied meanwhile
+    QString m_editorUser;
+    QString m_editorStation;
+    bool m_editLog = false;  // found once; not looked for again
     qint64 m_statementsRun = 0;
     std::shared_ptr<EngineStatements> m_engine;  // statements read() keeps on SQLite
 };

@@ -2,6 +2,8 @@
 
 #include <QSqlRecord>
 
+#include "data/book_lock.h"
+#include "data/edit_log.h"
 #include "data/money.h"
 #include "data/numbering.h"
 #include "data/schema_sql.h"
@@ -20,7 +22,9 @@ const QStringList& tableOrder() {
         "Con_Status", "Con_Status_Detl", "Cons_Detl_Part", "Tran_Data", "Trnj_Data", "Ledr_Data",
         "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
         // Bank reconciliation (version 13)
-        "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match"};
+        "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match",
+        // After every voucher, so that a restore writes the lock dates last.
+        "Book_Lock", "Edit_Log"};
     return order;
 }
 
@@ -312,13 +316,53 @@ void upgradeTo13(Database& db) {
                 {QString(id), QString(name), "bv", "wer", 1, "we", 1});
         }
     }
+// Version 11: the edit log (Edit_Log, sealed by the program; Log_Seal, the chain's last row;
+// Log_Who, the writer of the SQLite transaction under way) and the companies' lock dates
+// (Book_Lock). The triggers that write the log and keep the lock dates are made at the end of
+// every upgrade from the tables there are then (createLogTriggers, createLockTriggers).
+void upgradeTo11(Database& db) {
+    createEditLogTables(db);
+    createBookLockTable(db);
+    // Backups list the new tables after all others.
+    if (db.exists("SELECT 1 FROM TableSequence")) {
+        for (const char* t : {"Book_Lock", "Edit_Log"}) {
+            if (db.exists("SELECT 1 FROM TableSequence WHERE Table_Name = ?", {t})) continue;
+            db.exec(
+                "INSERT INTO TableSequence (Table_Name, sr_no) SELECT ?, MAX(sr_no) + 1 FROM "
+                "TableSequence",
+                {t});
+        }
+    }
+    // The edit log's report joins a menu list filled by an earlier program (see version 10).
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M616'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {"M616", "Edit Log", "bv", "wer", 1, "we", 1});
+}
+
+// The log and lock triggers, made from the live catalogue after every upgrade step, so that a
+// table or column a later step adds is logged without a step of its own.
+void createBookTriggers(Database& db) {
+    createLogTriggers(db);
+    createLockTriggers(db);
 }
 
 }  // namespace
 
 int ensureSchema(Database& db) {
     const int found = schemaVersion(db);
-    if (found == kSchemaVersion) return found;
+    if (found == kSchemaVersion) {
+        // A log trigger dropped behind the program's back is made again, and says so.
+        if (!logTriggersComplete(db)) {
+            UnitOfWork work(db);
+            createBookTriggers(db);
+            logEvent(db, "Log Triggers Restored", {});
+            work.commit();
+        }
+        return found;
+    }
     if (found > kSchemaVersion)
         throw DbError(DbError::Kind::Other,
                       QString("The database was written by a newer version of the program "
@@ -326,6 +370,9 @@ int ensureSchema(Database& db) {
                           .arg(found)
                           .arg(kSchemaVersion));
     UnitOfWork work(db);
+    // Upgrade steps may change the tables the triggers name: they run without them and the
+    // triggers are made again at the end.
+    if (found > 0) dropLogTriggers(db);
     if (found == 0) {
         for (const QString& statement : sql::tableStatements()) db.exec(statement);
         seedDatabase(db);
@@ -339,8 +386,11 @@ int ensureSchema(Database& db) {
     if (found < 8) upgradeTo8(db);
     if (found < 9) upgradeTo9(db);
     if (found < 10) upgradeTo10(db);
+    if (found < 11) upgradeTo11(db);
     if (found < 13) upgradeTo13(db);
     createViews(db);
+    createBookTriggers(db);
+    if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
     return found;

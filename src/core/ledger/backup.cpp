@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <optional>
 
+#include "data/book_lock.h"
+#include "data/edit_log.h"
 #include "data/exclusive_use.h"
 #include "data/input_ranges.h"
 #include "data/schema.h"
@@ -456,6 +458,8 @@ QStringList backupTables(data::Database& db) {
     auto skip = [&](const QString& t) {
         return t.compare(kSchemaTable, Qt::CaseInsensitive) == 0 ||
                t.compare("Backup_Log", Qt::CaseInsensitive) == 0 ||  // the server's, not books'
+               t.compare("Log_Seal", Qt::CaseInsensitive) == 0 ||    // the log's last seal
+               t.compare("Log_Who", Qt::CaseInsensitive) == 0 ||     // a transaction's writer
                kDerived.contains(t, Qt::CaseInsensitive) || taken.contains(t.toLower());
     };
     if (existing.contains("tablesequence")) {
@@ -642,7 +646,7 @@ BackupSummary checkBackup(data::Database& db, const QString& folder) {
 
 BackupSummary restoreBackup(data::Database& db, const QString& folder,
                             const BackupProgress& progress) {
-    const BackupSummary checked = checkBackup(db, folder);
+    BackupSummary checked = checkBackup(db, folder);
     const QStringList tables = backupTables(db);
     qint64 line = 0;
     try {
@@ -652,6 +656,9 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
             if (data::databaseTables(db).contains(t, Qt::CaseInsensitive)) all << t;
         data::takeBooksAlone(db, all);
         data::dropStockTriggers(db);
+        all.removeIf(
+            [](const QString& t) { return t.compare("Edit_Log", Qt::CaseInsensitive) == 0; });
+        data::LogRestore log(db);  // the log stays; lock dates come back after the vouchers
         for (auto it = all.crbegin(); it != all.crend(); ++it) db.exec("DELETE FROM " + *it);
 
         QHash<QString, QString> inserts;  // table and field count -> statement
@@ -659,6 +666,7 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
         if (progress) progress(0, checked.rows);
         scanFile(db, folder, [&](const FileRow& r) {
             line = r.line;
+            if (log.holds(r.table->name, r.table->columns, r.values)) return;
             const QString key = r.table->name + '/' + QString::number(r.values.size());
             auto it = inserts.find(key);
             if (it == inserts.end()) {
@@ -679,6 +687,9 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
             "INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
             data::stockFromVouchersSql(false));
         data::createStockTriggers(db);
+        log.finish({{"File", QDir::toNativeSeparators(checked.file)}, {"Rows", checked.rows}});
+        checked.logRows = log.fileRows();
+        data::createLockTriggers(db);
         checkRestoredBooks(db);
         work.commit();
         if (progress) progress(checked.rows, checked.rows);

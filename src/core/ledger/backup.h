@@ -55,6 +55,7 @@ struct BackupSummary {
     // The file carried a SHA-256 digest of its content and the content matched it. A file of
     // the earlier format has none: it is read, but unverified.
     bool verified = false;
+    qint64 logRows = 0;  // rows of the edit log the file holds (restoreBackup)
 };
 
 // The tables a backup holds, in order: those of TableSequence, then any other table of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/edit_log.h"
 #include "data/exclusive_use.h"
 #include "ledger/posting.h"
 
@@ -157,6 +158,8 @@ RenumberOutcome renumberVouchers(data::Database& db, int coCode, const QString& 
                                  const RenumberProgress& progress) {
     RenumberOutcome outcome;
     data::UnitOfWork work(db);
+    data::logEvent(db, "Renumbering",
+                   {{"Co_Code", coCode}, {"Co_Year", coYear}, {"Kinds", int(kinds.size())}});
     QStringList tables;
     for (const Rule& rule : rules()) {
         if (std::find(kinds.begin(), kinds.end(), rule.kind) == kinds.end()) continue;

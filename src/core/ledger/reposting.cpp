@@ -1,5 +1,7 @@
 #include "ledger/reposting.h"
 
+#include "data/book_lock.h"
+#include "data/edit_log.h"
 #include "data/sql_expressions.h"
 #include "ledger/posting.h"
 #include "ledger/reposting_sql.h"
@@ -32,11 +34,31 @@ QVariantList company(int Co_Code, int times) {
     return params;
 }
 
-// Writes the rows of a row source as they are.
-void insertRows(Database& db, int Co_Code, const char* name) {
+// Rows of the ledger reposting rewrites: those after the lock date (a row without a date is
+// never locked) and the monthly total rows, which the database does not lock.
+const char* kOpenRows =
+    " AND (Vch_Date IS NULL OR Vch_Date > ? OR (Vch_No = 0 AND Type <> 0 AND "
+    "COALESCE(Key, '') <> ''))";
+
+QString openRows(const QDate& lock) { return lock.isValid() ? kOpenRows : QString(); }
+
+QVariantList withLock(QVariantList params, const QDate& lock) {
+    if (lock.isValid()) params << data::dateValue(lock);
+    return params;
+}
+
+// Writes the rows of a row source as they are; with a lock date only those after it.
+void insertRows(Database& db, int Co_Code, const char* name, const QDate& lock) {
     const SourceQuery q = sourceQuery(name, db.dialect());
-    db.exec(QString("INSERT INTO Ledr_Data (") + kColumns + ") " + q.sql,
-            company(Co_Code, q.companyParameters));
+    if (!lock.isValid()) {
+        db.exec(QString("INSERT INTO Ledr_Data (") + kColumns + ") " + q.sql,
+                company(Co_Code, q.companyParameters));
+        return;
+    }
+    db.exec(QString("WITH s (") + kColumns + ") AS (" + q.sql + ") INSERT INTO Ledr_Data (" +
+                kColumns + ") SELECT " + kColumns +
+                " FROM s WHERE s.Vch_Date IS NULL OR s.Vch_Date > ?",
+            withLock(company(Co_Code, q.companyParameters), lock));
 }
 
 // Writes the monthly total rows of line sources: one row per company, year, kind, side, account
@@ -75,54 +97,81 @@ QString bySide(const char* credit, const char* debit) {
 
 struct Step {
     QString what;
-    std::function<void(Database&, int)> run;
+    std::function<void(Database&, int, const QDate&)> run;
 };
 
 const std::vector<Step>& steps() {
     using namespace source;
     static const std::vector<Step> all = {
         {"Taking out the old postings",
-         [](Database& db, int co) {
+         [](Database& db, int co, const QDate& lock) {
              ex::lockTableAgainstWriters(db, "Ledr_Data");
              db.exec(
                  "UPDATE Ledr_Data SET Type = -1 - Type WHERE Co_Code = ? AND (Type = 0 OR "
-                 "(Type = 5 AND Sign = -1 AND Vch_No <> 0))",
-                 {co});
-             db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Type >= 0", {co});
+                 "(Type = 5 AND Sign = -1 AND Vch_No <> 0))" +
+                     openRows(lock),
+                 withLock({co}, lock));
+             db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Type >= 0" + openRows(lock),
+                     withLock({co}, lock));
          }},
-        {"Opening balances", [](Database& db, int co) { insertRows(db, co, L_Op_Bal); }},
-        {"Cash receipts", [](Database& db, int co) { insertRows(db, co, L_Csbk_1CC); }},
-        {"Bank receipts", [](Database& db, int co) { insertRows(db, co, L_Csbk_1CB); }},
-        {"Cash payments", [](Database& db, int co) { insertRows(db, co, L_Csbk_1DC); }},
-        {"Bank payments", [](Database& db, int co) { insertRows(db, co, L_Csbk_1DB); }},
+        {"Opening balances",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Op_Bal, lock); }},
+        {"Cash receipts",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Csbk_1CC, lock); }},
+        {"Bank receipts",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Csbk_1CB, lock); }},
+        {"Cash payments",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Csbk_1DC, lock); }},
+        {"Bank payments",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Csbk_1DB, lock); }},
         {"Monthly totals of payments",
-         [](Database& db, int co) { insertTotals(db, co, {L_Csbk_2C}, fixed("CP")); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {L_Csbk_2C}, fixed("CP"));
+         }},
         {"Monthly totals of receipts",
-         [](Database& db, int co) { insertTotals(db, co, {L_Csbk_2D}, fixed("CR")); }},
-        {"Journal vouchers", [](Database& db, int co) { insertRows(db, co, L_Jv_1); }},
-        {"Journal vouchers, other side", [](Database& db, int co) { insertRows(db, co, L_Jv_2); }},
-        {"Purchases", [](Database& db, int co) { insertRows(db, co, L_Pur_Cr); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {L_Csbk_2D}, fixed("CR"));
+         }},
+        {"Journal vouchers",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Jv_1, lock); }},
+        {"Journal vouchers, other side",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Jv_2, lock); }},
+        {"Purchases",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Pur_Cr, lock); }},
         {"Monthly totals of purchases",
-         [](Database& db, int co) { insertTotals(db, co, {L_Pur_Dr_Itm}, fixed("PU")); }},
-        {"Sales bills", [](Database& db, int co) { insertRows(db, co, L_Sal_Dr); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {L_Pur_Dr_Itm}, fixed("PU"));
+         }},
+        {"Sales bills",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Sal_Dr, lock); }},
         {"Monthly totals of sales",
-         [](Database& db, int co) {
+         [](Database& db, int co, const QDate&) {
              insertTotals(db, co, {Led_SlChg, L_Sal_Cr_Itm}, bySide("SL", "SD"));
          }},
-        {"Brokerage", [](Database& db, int co) { insertRows(db, co, L_Bkr_Cr); }},
-        {"Sales returns", [](Database& db, int co) { insertRows(db, co, L_Srt_Cr); }},
-        {"Brokerage of sales returns", [](Database& db, int co) { insertRows(db, co, L_Bkr_Dr); }},
+        {"Brokerage",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Bkr_Cr, lock); }},
+        {"Sales returns",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Srt_Cr, lock); }},
+        {"Brokerage of sales returns",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Bkr_Dr, lock); }},
         {"Monthly totals of sales returns",
-         [](Database& db, int co) { insertTotals(db, co, {Led_SrChg}, bySide("RC", "SR")); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {Led_SrChg}, bySide("RC", "SR"));
+         }},
         {"Consignments and account sales",
-         [](Database& db, int co) { insertRows(db, co, Led_Con); }},
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, Led_Con, lock); }},
         {"Monthly totals of consigned-lot sales",
-         [](Database& db, int co) { insertTotals(db, co, {L_Con_Dr_Itm}, fixed("CS")); }},
-        {"Purchase returns", [](Database& db, int co) { insertRows(db, co, L_Prt_Dr); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {L_Con_Dr_Itm}, fixed("CS"));
+         }},
+        {"Purchase returns",
+         [](Database& db, int co, const QDate& lock) { insertRows(db, co, L_Prt_Dr, lock); }},
         {"Monthly totals of purchase returns",
-         [](Database& db, int co) { insertTotals(db, co, {L_Prt_Cr_Itm}, fixed("PR")); }},
+         [](Database& db, int co, const QDate&) {
+             insertTotals(db, co, {L_Prt_Cr_Itm}, fixed("PR"));
+         }},
         {"Finishing",
-         [](Database& db, int co) {
+         [](Database& db, int co, const QDate&) {
              db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Type < 0", {co});
          }},
     };
@@ -130,6 +179,12 @@ const std::vector<Step>& steps() {
 }
 
 }  // namespace
+
+QString lockNote(const RepostingOutcome& outcome) {
+    if (!outcome.lockedUpTo.isValid()) return QString();
+    return "Ledger Rebuilt After The Lock Date " + outcome.lockedUpTo.toString("dd-MM-yyyy") +
+           "; Postings Up To It Were Kept";
+}
 
 QStringList repostingSteps() {
     QStringList out;
@@ -142,9 +197,13 @@ RepostingOutcome repostLedger(Database& db, int Co_Code, const RepostingProgress
     const int count = int(steps().size());
     try {
         data::UnitOfWork work(db);
+        outcome.lockedUpTo = data::lockDate(db, Co_Code);
+        data::logEvent(
+            db, "Reposting",
+            {{"Co_Code", Co_Code}, {"After", outcome.lockedUpTo.toString("dd-MM-yyyy")}});
         for (int i = 0; i < count; ++i) {
             if (progress) progress(i + 1, count, steps()[size_t(i)].what);
-            steps()[size_t(i)].run(db, Co_Code);
+            steps()[size_t(i)].run(db, Co_Code, outcome.lockedUpTo);
         }
         outcome.rows =
             data::toInt(db.scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Co_Code = ?", {Co_Code}));

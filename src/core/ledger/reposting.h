@@ -6,6 +6,7 @@
 // source, a SELECT over the voucher tables named as below, and written by one
 // INSERT ... SELECT; monthly total rows are grouped in the database.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -67,7 +68,12 @@ struct RepostingOutcome {
     bool ok = false;
     QString error;    // the database's description of the failure; nothing was changed then
     qint64 rows = 0;  // the company's ledger rows after the rebuild
+    // The company's lock date: only the ledger after it was rebuilt (null: the whole ledger).
+    QDate lockedUpTo;
 };
+
+// "Ledger Rebuilt After The Lock Date dd-mm-yyyy; Postings Up To It Were Kept", or empty.
+QString lockNote(const RepostingOutcome& outcome);
 
 // What the steps rebuild, in their order.
 QStringList repostingSteps();

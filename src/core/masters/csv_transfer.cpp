@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "data/edit_log.h"
 #include "data/input_ranges.h"
 #include "data/money.h"
 #include "data/text_rules.h"
@@ -456,6 +457,7 @@ CsvImport importCsv(data::Database& db, const QString& what, const QString& text
     int line = 0;
     try {
         data::UnitOfWork work(db);
+        data::logEvent(db, "Import Masters", {{"Table", t->table}, {"Rows", int(toInsert.size())}});
         for (const Pending& p : toInsert) {
             line = p.line;
             db.exec(sql, QVariantList(p.row.begin(), p.row.end()));

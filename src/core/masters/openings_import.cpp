@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/company_years.h"
+#include "data/edit_log.h"
 #include "data/input_ranges.h"
 #include "data/money.h"
 #include "masters/accounts.h"
@@ -310,6 +311,8 @@ OpeningsImport importOpenings(data::Database& db, int coCode, const QString& coY
     login.Op_Date = company->Op_Date;
     login.Cl_Date = company->Cl_Date;
     data::UnitOfWork work(db);
+    data::logEvent(db, "Import Openings",
+                   {{"Co_Code", coCode}, {"Accounts", int(balances.size())}});
     for (const auto& [code, b] : balances) {
         writeAccountOpening(db, login, code, b.amount, b.sign, b.bills);
         ++result.balances;

@@ -148,6 +148,8 @@ constexpr std::array kCatalogue = {
     available(rep("COBACLBAL", "Combine  Bank Report", F::OutstandingAndInterest, D::Range)),
     // Utility
     available(rep("DEPRICIATION", "Depriciation Report", F::Documents, D::None)),
+    // The dates of the edit log are those of the changes, not of the books' year.
+    available(uncheckedDates(freeFrom(rep("EDITLOG", "Edit Log Report", F::Masters, D::Range)))),
 };
 
 constexpr const char* kReportForm = "FrmTranRep";

@@ -2,6 +2,7 @@
 
 #include "reports/bank_reco_report.h"
 #include "reports/consignment_reports.h"
+#include "reports/edit_log_report.h"
 #include "reports/lot_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/shortage_registers.h"
@@ -26,6 +27,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : tradeRegisterReports()) d.push_back(std::move(r));
         for (auto& r : lotReports()) d.push_back(std::move(r));
         for (auto& r : bankRecoReports()) d.push_back(std::move(r));
+        for (auto& r : editLogReports()) d.push_back(std::move(r));
         return d;
     }();
     return all;

@@ -72,6 +72,9 @@ struct ReportRequest {
     // cmbType of the trade registers' Detail and Summary ("Party Wise", ...; trade_registers.h);
     // empty: the first choice.
     QString registerChoice;
+    // The edit log (EDITLOG): one user's or one table's changes; empty: all.
+    QString logUser;
+    QString logTable;
 };
 
 namespace report_texts {

@@ -8,6 +8,7 @@
 
 #include "app/companies.h"
 #include "app/login_info.h"
+#include "data/edit_log.h"
 #include "data/input_ranges.h"
 #include "data/text_rules.h"
 #include "vouchers/cash_bank.h"
@@ -439,6 +440,8 @@ ImportOutcome importVouchers(data::Database& db, const QByteArray& json) {
         const QJsonArray vouchers = top.array("vouchers", true);
 
         data::UnitOfWork work(db);
+        data::logEvent(db, "Import Vouchers",
+                       {{"Co_Code", company}, {"Co_Year", year}, {"Vouchers", vouchers.size()}});
         Importer importer(db, login, out);
         for (const QJsonValue& value : vouchers) {
             ++index;

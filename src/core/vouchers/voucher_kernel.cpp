@@ -82,6 +82,8 @@ bool vchTakenIn(data::Database& db, const QString& table, const QString& serialC
 }
 
 data::Refusal failedStep(const QString& step, const data::DbError& e) {
+    // The database refused a row of a locked period: its words are the whole refusal.
+    if (e.kind() == data::DbError::Kind::Locked) return data::Refusal::invalid(e.message());
     return data::Refusal::of(data::Refusal::Kind::Failed, step + " failed: " + e.message());
 }
 

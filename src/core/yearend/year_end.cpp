@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "data/dialect.h"
+#include "data/edit_log.h"
 #include "ledger/posting.h"
 #include "vouchers/journal.h"
 
@@ -76,6 +77,7 @@ YearEndOutcome runYearEnd(data::Database& db, int company, const QString& year,
     YearEndOutcome out;
     try {
         data::UnitOfWork work(db);
+        data::logEvent(db, "Year End", {{"Co_Code", company}, {"Co_Year", year}});
         // One run at a time per company year: the second waits here and then replaces.
         data::lockRows(db, "Comp_Mast", "Co_Code = ? AND Co_Year = ?", {company, year});
         const auto years = db.rows(

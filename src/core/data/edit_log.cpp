@@ -1,0 +1,622 @@
+#include "data/edit_log.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include "data/dialect.h"
+#include "data/money.h"
+#include "data/schema.h"
+#include "data/table_catalogue.h"
+
+namespace quill::data {
+
+namespace {
+
+const QString kGuardMessage = QStringLiteral("The edit log cannot be changed");
+
+// The log's own tables and the work, scratch and derived tables: never logged.
+const QStringList& unloggedTables() {
+    static const QStringList tables = {"Edit_Log", "Log_Seal",  "Log_Who",  "Schema_Info",
+                                       "OutStd",   "Form_Rpt",  "Temp_Sal", "Backup_Log",
+                                       "Stok_Bal", "Vch_Series"};
+    return tables;
+}
+
+// Rows that identify a row of a table without a primary key.
+const QHash<QString, QStringList>& keylessTables() {
+    static const QHash<QString, QStringList> keys = {
+        {"ledr_data", {"Type", "Co_Code", "Co_Year", "Vch_No", "Code_Ac"}},
+        {"aduj_data", {"Co_Code", "Co_Year", "Code_Ac", "Vch_No"}},
+        {"acct_odetl", {"Co_Code", "Co_Year", "Code_Ac", "Vch_No"}},
+        {"cons_detl_part", {"Co_Code", "Co_Year", "Vch_No", "Sr_No"}},
+    };
+    return keys;
+}
+
+// The name a table is shown by: the spelling of the schema's own list when it is there
+// (PostgreSQL folds names to lower case).
+QString shownTable(const QString& name) {
+    for (const QString& t : tableOrder())
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+    for (const char* t : {"Vch_Series", "Stok_Bal", "Book_Lock", "Backup_Log"})
+        if (name.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return QString(t);
+    return name;
+}
+
+QStringList primaryKey(Database& db, const QString& table) {
+    QStringList keys;
+    if (db.dialect() == Dialect::SQLite) {
+        for (const QSqlRecord& r :
+             db.rows("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", {table}))
+            keys << text(r.value(0));
+    } else {
+        for (const QSqlRecord& r : db.rows(
+                 "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
+                 "i.indrelid AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND i.indrelid = "
+                 "(SELECT c.oid FROM pg_class c WHERE c.relname = lower(?) AND c.relnamespace = "
+                 "current_schema()::regnamespace) ORDER BY array_position(i.indkey::int2[], "
+                 "a.attnum)",
+                 {table}))
+            keys << text(r.value(0));
+    }
+    if (!keys.isEmpty()) return keys;
+    const auto columns = tableColumns(db, table);
+    QSet<QString> present;
+    for (const auto& c : columns) present.insert(c.name.toLower());
+    for (const QString& k : keylessTables().value(table.toLower())) {
+        if (!present.contains(k.toLower())) continue;
+        for (const auto& c : columns)
+            if (c.name.compare(k, Qt::CaseInsensitive) == 0) keys << c.name;
+    }
+    if (keys.isEmpty())
+        for (size_t i = 0; i < columns.size() && i < 3; ++i) keys << columns[i].name;
+    return keys;
+}
+
+QString findColumn(const std::vector<ColumnInfo>& columns, const QStringList& names) {
+    for (const QString& n : names)
+        for (const auto& c : columns)
+            if (c.name.compare(n, Qt::CaseInsensitive) == 0) return c.name;
+    return QString();
+}
+
+QString sqlText(QString s) { return "'" + s.replace('\'', "''") + "'"; }
+
+// Monthly total rows of the ledger are derived from the vouchers and rewritten by every save:
+// they are left out of the log (see docs/edit-log.md).
+bool isLedger(const QString& table) { return table.compare("Ledr_Data", Qt::CaseInsensitive) == 0; }
+
+// --- SQLite: three triggers per table, the changed columns built as JSON text.
+
+QString sqliteTriggerName(const QString& table, const char* op) {
+    return "Log_" + table + "_" + op;
+}
+
+QStringList sqliteLogTriggers(Database& db, const QString& table) {
+    const auto columns = tableColumns(db, table);
+    const QStringList keys = primaryKey(db, table);
+    const QString name = shownTable(table);
+    const QString co = findColumn(columns, {"Co_Code"});
+    const QString year = findColumn(columns, {"Co_Year"});
+    const QString vch = findColumn(columns, {"Vch_No", "Bill_No"});
+    auto col = [](const QString& row, const QString& c) { return row + "." + quotedColumn(c); };
+    auto valuesOf = [&](const QString& row, const QString& op, const QString& changes) {
+        QStringList key;
+        for (const QString& k : keys)
+            key << sqlText(k + "=") + " || COALESCE(CAST(" + col(row, k) + " AS TEXT), '')";
+        return "INSERT INTO Edit_Log (Changed_At, User_Name, Workstation, Table_Name, Op, "
+               "Co_Code, Co_Year, Vch_No, Row_Key, Changes) VALUES (strftime('%Y-%m-%d "
+               "%H:%M:%f', 'now', 'localtime'), (SELECT User_Name FROM Log_Who WHERE Id = 1), "
+               "(SELECT Workstation FROM Log_Who WHERE Id = 1), " +
+               sqlText(name) + ", '" + op + "', " + (co.isEmpty() ? "NULL" : col(row, co)) + ", " +
+               (year.isEmpty() ? "NULL" : col(row, year)) + ", " +
+               (vch.isEmpty() ? "NULL" : col(row, vch)) + ", " + key.join(" || ', ' || ") +
+               ", '{' || substr(" + changes + ", 2) || '}');";
+    };
+    auto items = [&](bool before, bool after) {
+        QStringList parts;
+        for (const auto& c : columns) {
+            const QString label = sqlText(",\"" + c.name + "\":[");
+            const QString o = "json_quote(" + col("OLD", c.name) + ")";
+            const QString n = "json_quote(" + col("NEW", c.name) + ")";
+            if (before && after)
+                parts << "CASE WHEN " + col("OLD", c.name) + " IS " + col("NEW", c.name) +
+                             " THEN '' ELSE " + label + " || " + o + " || ',' || " + n +
+                             " || ']' END";
+            else if (after)
+                parts << "CASE WHEN " + col("NEW", c.name) + " IS NULL THEN '' ELSE " + label +
+                             " || 'null,' || " + n + " || ']' END";
+            else
+                parts << "CASE WHEN " + col("OLD", c.name) + " IS NULL THEN '' ELSE " + label +
+                             " || " + o + " || ',null]' END";
+        }
+        return "(" + parts.join(" || ") + ")";
+    };
+    auto notTotal = [&](const QString& row) {
+        if (!isLedger(table)) return QString();
+        return " WHEN NOT (COALESCE(" + row + ".Vch_No, -1) = 0 AND " + row + ".Type <> 0 AND " +
+               "COALESCE(" + row + ".Key, '') <> '')";
+    };
+    QStringList changed;
+    for (const auto& c : columns) changed << col("OLD", c.name) + " IS NOT " + col("NEW", c.name);
+    QString updateWhen = "(" + changed.join(" OR ") + ")";
+    if (isLedger(table)) updateWhen += notTotal("NEW").replace(" WHEN ", " AND ");
+    const QString t = quotedColumn(table);
+    return {
+        "CREATE TRIGGER " + sqliteTriggerName(table, "I") + " AFTER INSERT ON " + t +
+            notTotal("NEW") + " BEGIN " + valuesOf("NEW", "I", items(false, true)) + " END",
+        "CREATE TRIGGER " + sqliteTriggerName(table, "U") + " AFTER UPDATE ON " + t + " WHEN " +
+            updateWhen + " BEGIN " + valuesOf("NEW", "U", items(true, true)) + " END",
+        "CREATE TRIGGER " + sqliteTriggerName(table, "D") + " AFTER DELETE ON " + t +
+            notTotal("OLD") + " BEGIN " + valuesOf("OLD", "D", items(true, false)) + " END",
+    };
+}
+
+// --- PostgreSQL: one function for every table; the changed columns found with jsonb.
+
+const char* const kPgLogFunction = R"(CREATE OR REPLACE FUNCTION quill_log_row() RETURNS trigger
+LANGUAGE plpgsql AS $f$
+DECLARE o jsonb; n jsonb; src jsonb; ch jsonb; k text; keytext text := '';
+BEGIN
+  IF TG_OP <> 'INSERT' THEN o := to_jsonb(OLD); END IF;
+  IF TG_OP <> 'DELETE' THEN n := to_jsonb(NEW); END IF;
+  src := coalesce(n, o);
+  IF TG_ARGV[1] = '1' AND src->>'vch_no' = '0' AND src->>'type' <> '0'
+     AND coalesce(src->>'key', '') <> '' THEN RETURN NULL; END IF;
+  SELECT jsonb_object_agg(e.key, jsonb_build_array(coalesce(o->e.key, 'null'::jsonb),
+         coalesce(n->e.key, 'null'::jsonb))) INTO ch FROM jsonb_each(src) e
+   WHERE coalesce(o->e.key, 'null'::jsonb) IS DISTINCT FROM coalesce(n->e.key, 'null'::jsonb);
+  IF ch IS NULL AND TG_OP = 'UPDATE' THEN RETURN NULL; END IF;
+  FOREACH k IN ARRAY string_to_array(TG_ARGV[0], ',') LOOP
+    keytext := keytext || CASE WHEN keytext = '' THEN '' ELSE ', ' END || k || '=' ||
+               coalesce(src->>lower(k), '');
+  END LOOP;
+  INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
+                        vch_no, row_key, changes)
+  VALUES (to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'),
+          coalesce(nullif(current_setting('quill.user', true), ''), 'sql:' || session_user),
+          coalesce(nullif(current_setting('quill.station', true), ''),
+                   host(inet_client_addr())),
+          TG_ARGV[2], left(TG_OP, 1), (src->>'co_code')::int, src->>'co_year',
+          coalesce(src->>'vch_no', src->>'bill_no')::int, keytext,
+          coalesce(ch, '{}'::jsonb)::text);
+  RETURN NULL;
+END $f$)";
+
+const char* const kPgKeepFunction = R"(CREATE OR REPLACE FUNCTION quill_log_keep() RETURNS trigger
+LANGUAGE plpgsql AS $f$
+BEGIN
+  IF TG_OP = 'UPDATE' AND OLD.hash IS NULL THEN RETURN NEW; END IF;
+  RAISE EXCEPTION 'The edit log cannot be changed';
+END $f$)";
+
+QString pgTriggerName(const QString& table) { return "log_" + table.toLower(); }
+
+// Row count of the triggers this module makes, by the catalogue.
+qint64 presentTriggers(Database& db) {
+    if (db.dialect() == Dialect::SQLite)
+        return toInt(db.scalar(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'Log\\_%' "
+            "ESCAPE '\\')"));
+    return toInt(
+        db.scalar("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
+                  "c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal AND "
+                  "t.tgname LIKE 'log\\_%'"));
+}
+
+QString nullMark(const QVariant& v) { return v.isNull() ? QStringLiteral("\u2400") : v.toString(); }
+
+const char* const kContentColumns =
+    "Log_Id, Changed_At, User_Name, Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, "
+    "Row_Key, Changes";
+
+QString rowHash(const QString& previous, qint64 sealNo, const QSqlRecord& r) {
+    // Log_Id (column 0) is not sealed: a restore carries the chain into new row numbers.
+    QStringList fields{previous, QString::number(sealNo)};
+    for (int i = 1; i < 11; ++i) fields << nullMark(r.value(i));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(fields.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+// Writes seal numbers and hashes for rows in batches of one statement.
+void writeSeals(Database& db, const std::vector<std::tuple<qint64, qint64, QString>>& seals) {
+    size_t at = 0;
+    for (const int size : {64, 16, 4, 1}) {
+        while (seals.size() - at >= size_t(size)) {
+            QStringList parts;
+            QVariantList params;
+            for (int i = 0; i < size; ++i) {
+                const auto& [id, no, hash] = seals[at + size_t(i)];
+                parts << (i == 0 ? "SELECT CAST(? AS BIGINT) AS id, CAST(? AS BIGINT) AS no, "
+                                   "CAST(? AS VARCHAR(64)) AS h"
+                                 : "SELECT CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS "
+                                   "VARCHAR(64))");
+                params << id << no << hash;
+            }
+            db.exec("UPDATE Edit_Log SET Seal_No = v.no, Hash = v.h FROM (" +
+                        parts.join(" UNION ALL ") + ") AS v WHERE Edit_Log.Log_Id = v.id",
+                    params);
+            at += size_t(size);
+        }
+    }
+}
+
+}  // namespace
+
+void createEditLogTables(Database& db) {
+    const bool pg = db.dialect() == Dialect::PostgreSQL;
+    db.exec(QString("CREATE TABLE IF NOT EXISTS Edit_Log (Log_Id ") +
+            (pg ? "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"
+                : "INTEGER PRIMARY KEY AUTOINCREMENT") +
+            R"(, Changed_At VARCHAR(23) NOT NULL, User_Name VARCHAR(60), Workstation VARCHAR(100),
+            Table_Name VARCHAR(40) NOT NULL, Op VARCHAR(1) NOT NULL, Co_Code INTEGER,
+            Co_Year VARCHAR(5), Vch_No INTEGER, Row_Key VARCHAR(255), Changes TEXT,
+            Seal_No BIGINT, Hash VARCHAR(64)))");
+    db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Unsealed ON Edit_Log (Log_Id) WHERE Hash IS NULL");
+    db.exec("CREATE UNIQUE INDEX IF NOT EXISTS Edit_Log_Seal ON Edit_Log (Seal_No)");
+    db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_When ON Edit_Log (Changed_At)");
+    db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Voucher ON Edit_Log (Co_Code, Co_Year, Vch_No)");
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Log_Seal (Id INTEGER NOT NULL PRIMARY KEY,
+            Seal_No BIGINT NOT NULL, Hash VARCHAR(64), Triggers INTEGER NOT NULL DEFAULT 0))");
+    if (!db.exists("SELECT 1 FROM Log_Seal WHERE Id = 1"))
+        db.exec("INSERT INTO Log_Seal (Id, Seal_No, Hash, Triggers) VALUES (1, 0, '', 0)");
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Log_Who (Id INTEGER NOT NULL PRIMARY KEY,
+            User_Name VARCHAR(60), Workstation VARCHAR(100)))");
+    if (!db.exists("SELECT 1 FROM Log_Who WHERE Id = 1"))
+        db.exec("INSERT INTO Log_Who (Id) VALUES (1)");
+}
+
+QStringList loggedTables(Database& db) {
+    QStringList out;
+    for (const QString& t : databaseTables(db)) {
+        if (unloggedTables().contains(t, Qt::CaseInsensitive)) continue;
+        if (t.startsWith("sqlite_", Qt::CaseInsensitive)) continue;
+        if (!findColumn(tableColumns(db, t), {"Run_Id"}).isEmpty()) continue;  // a run's rows
+        out << t;
+    }
+    return out;
+}
+
+void dropLogTriggers(Database& db) {
+    if (db.dialect() == Dialect::SQLite) {
+        for (const QSqlRecord& r :
+             db.rows("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
+                     "'Log\\_%' ESCAPE '\\')"))
+            db.exec("DROP TRIGGER IF EXISTS " + quotedColumn(text(r.value(0))));
+        return;
+    }
+    for (const QSqlRecord& r :
+         db.rows("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = "
+                 "t.tgrelid WHERE c.relnamespace = current_schema()::regnamespace AND NOT "
+                 "t.tgisinternal AND t.tgname LIKE 'log\\_%'"))
+        db.exec("DROP TRIGGER IF EXISTS " + quotedColumn(text(r.value(0))) + " ON " +
+                quotedColumn(text(r.value(1))));
+}
+
+void createLogTriggers(Database& db) {
+    dropLogTriggers(db);
+    const bool pg = db.dialect() == Dialect::PostgreSQL;
+    if (pg) {
+        db.exec(kPgLogFunction);
+        db.exec(kPgKeepFunction);
+    }
+    for (const QString& table : loggedTables(db)) {
+        if (pg) {
+            db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER INSERT OR UPDATE OR " +
+                    "DELETE ON " + quotedColumn(table) +
+                    " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" +
+                    sqlText(primaryKey(db, table).join(',')) + ", '" +
+                    (isLedger(table) ? "1" : "0") + "', " + sqlText(shownTable(table)) + ")");
+        } else {
+            for (const QString& s : sqliteLogTriggers(db, table)) db.exec(s);
+        }
+    }
+    if (pg) {
+        db.exec(
+            "CREATE TRIGGER log_keep BEFORE UPDATE OR DELETE ON edit_log FOR EACH ROW EXECUTE "
+            "FUNCTION quill_log_keep()");
+    } else {
+        db.exec(
+            "CREATE TRIGGER Log_Keep_U BEFORE UPDATE ON Edit_Log WHEN OLD.Hash IS NOT NULL "
+            "BEGIN SELECT RAISE(ABORT, 'The edit log cannot be changed'); END");
+        db.exec(
+            "CREATE TRIGGER Log_Keep_D BEFORE DELETE ON Edit_Log BEGIN SELECT RAISE(ABORT, "
+            "'The edit log cannot be changed'); END");
+    }
+    db.exec("UPDATE Log_Seal SET Triggers = ? WHERE Id = 1", {presentTriggers(db)});
+}
+
+bool logTriggersComplete(Database& db) {
+    const qint64 made = toInt(db.scalar("SELECT Triggers FROM Log_Seal WHERE Id = 1"));
+    return made > 0 && presentTriggers(db) == made;
+}
+
+void sealEditLog(Database& db) {
+    if (!db.exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL")) return;
+    // One sealer at a time: the chain's last row is read and extended under this lock.
+    lockRows(db, "Log_Seal", "Id = 1", {});
+    const std::vector<QSqlRecord> last = db.rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
+    qint64 sealNo = last.empty() ? 0 : toInt(last.front().value(0));
+    QString previous = last.empty() ? QString() : text(last.front().value(1));
+    std::vector<std::tuple<qint64, qint64, QString>> seals;
+    for (const QSqlRecord& r : db.rows(QString("SELECT ") + kContentColumns +
+                                       " FROM Edit_Log WHERE Hash IS NULL ORDER BY Log_Id")) {
+        ++sealNo;
+        previous = rowHash(previous, sealNo, r);
+        seals.emplace_back(toInt(r.value(0)), sealNo, previous);
+    }
+    writeSeals(db, seals);
+    db.exec("UPDATE Log_Seal SET Seal_No = ?, Hash = ? WHERE Id = 1", {sealNo, previous});
+}
+
+void logEvent(Database& db, const QString& operation, const QVariantMap& parameters) {
+    const QJsonObject json = QJsonObject::fromVariantMap(parameters);
+    // Server time, as the triggers write it.
+    const QString now = db.dialect() == Dialect::SQLite
+                            ? "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')"
+                            : "to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')";
+    const QVariant company = parameters.contains("Co_Code")
+                                 ? QVariant(parameters.value("Co_Code").toInt())
+                                 : QVariant(QMetaType::fromType<int>());
+    db.exec(
+        "INSERT INTO Edit_Log (Changed_At, User_Name, Workstation, Table_Name, Op, Co_Code, "
+        "Row_Key, Changes) VALUES (" +
+            now + ", ?, ?, ?, 'E', ?, ?, ?)",
+        {db.editorUser(), db.editorWorkstation(), operation, company, operation,
+         QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))});
+}
+
+LogVerification verifyEditLog(Database& db) {
+    {
+        UnitOfWork work(db);  // seals what a tool left unsealed
+        sealEditLog(db);
+        work.commit();
+    }
+    LogVerification v;
+    QString previous;
+    qint64 expected = 0;
+    bool stop = false;
+    db.each(QString("SELECT ") + kContentColumns +
+                ", Seal_No, Hash FROM Edit_Log WHERE Seal_No IS NOT NULL ORDER BY Seal_No",
+            {}, [&](const QSqlQuery& q) {
+                if (stop) return;
+                const QSqlRecord r = q.record();
+                const qint64 seal = toInt(r.value(11));
+                ++expected;
+                if (seal != expected) {
+                    v.ok = false;
+                    v.badSeal = expected;
+                    v.message = QString(
+                                    "Edit log row %1 of the chain has been removed (the "
+                                    "chain goes on at row %2, Log_Id %3)")
+                                    .arg(expected)
+                                    .arg(seal)
+                                    .arg(toInt(r.value(0)));
+                    stop = true;
+                    return;
+                }
+                const QString hash = rowHash(previous, seal, r);
+                if (hash != text(r.value(12))) {
+                    v.ok = false;
+                    v.badSeal = seal;
+                    v.badLogId = toInt(r.value(0));
+                    v.message = QString("Edit log row %1 (Log_Id %2) has been altered")
+                                    .arg(seal)
+                                    .arg(v.badLogId);
+                    stop = true;
+                    return;
+                }
+                previous = hash;
+                ++v.rows;
+            });
+    if (!v.ok) return v;
+    const auto last = db.rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
+    const qint64 lastNo = last.empty() ? 0 : toInt(last.front().value(0));
+    if (lastNo != v.rows || (lastNo > 0 && text(last.front().value(1)) != previous)) {
+        v.ok = false;
+        v.badSeal = v.rows + 1;
+        v.message = lastNo > v.rows
+                        ? QString("Edit log rows %1 to %2 of the chain have been removed")
+                              .arg(v.rows + 1)
+                              .arg(lastNo)
+                        : QString("The seal of the edit log (row %1) has been altered").arg(lastNo);
+        return v;
+    }
+    if (!logTriggersComplete(db)) {
+        v.ok = false;
+        v.message = "The edit log triggers have been removed or changed";
+        return v;
+    }
+    v.lastHash = previous;
+    v.message = QString("Edit log verified: %1 rows, last hash %2").arg(v.rows).arg(previous);
+    return v;
+}
+
+LogRestore::LogRestore(Database& db) : m_db(db) {
+    m_takeLog = !db.exists("SELECT 1 FROM Edit_Log");
+    if (db.tableExists("Book_Lock")) db.exec("DELETE FROM Book_Lock");
+}
+
+bool LogRestore::holds(const QString& table, const std::vector<ColumnInfo>& columns,
+                       const QVariantList& values) {
+    if (table.compare("Edit_Log", Qt::CaseInsensitive) == 0) {
+        m_log.emplace_back(columns, values);
+        return true;
+    }
+    if (table.compare("Book_Lock", Qt::CaseInsensitive) == 0) {
+        m_locks.emplace_back(columns, values);
+        return true;
+    }
+    return false;
+}
+
+void LogRestore::finish(const QVariantMap& parameters) {
+    auto insert = [&](const QString& table, const auto& row, bool skipId) {
+        QStringList names, marks;
+        QVariantList values;
+        for (size_t i = 0; i < row.first.size() && i < size_t(row.second.size()); ++i) {
+            if (skipId && row.first[i].name.compare("Log_Id", Qt::CaseInsensitive) == 0) continue;
+            names << quotedColumn(row.first[i].name);
+            marks << "?";
+            values << row.second[qsizetype(i)];
+        }
+        m_db.exec("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" +
+                      marks.join(", ") + ")",
+                  values);
+    };
+    for (const auto& row : m_locks) insert("Book_Lock", row, false);
+    QVariantMap event = parameters;
+    if (m_takeLog && !m_log.empty()) {
+        // The file's chain goes on as it was: its rows keep their seals (the Log_Id is not
+        // sealed), and the rows of this restore are sealed after them.
+        qint64 last = 0;
+        QString hash;
+        for (const auto& row : m_log) {
+            insert("Edit_Log", row, true);
+            for (size_t i = 0; i < row.first.size(); ++i) {
+                if (row.first[i].name.compare("Seal_No", Qt::CaseInsensitive) == 0 &&
+                    toInt(row.second[qsizetype(i)]) > last) {
+                    last = toInt(row.second[qsizetype(i)]);
+                    for (size_t j = 0; j < row.first.size(); ++j)
+                        if (row.first[j].name.compare("Hash", Qt::CaseInsensitive) == 0)
+                            hash = text(row.second[qsizetype(j)]);
+                }
+            }
+        }
+        m_db.exec("UPDATE Log_Seal SET Seal_No = ?, Hash = ? WHERE Id = 1", {last, hash});
+        event.insert("Log_Rows_Taken", qint64(m_log.size()));
+    } else if (!m_log.empty()) {
+        event.insert("Log_Rows_Left_In_File", qint64(m_log.size()));
+    }
+    logEvent(m_db, "Restore", event);
+}
+
+QString operationName(const QString& op) {
+    if (op == "I") return "Insert";
+    if (op == "U") return "Change";
+    if (op == "D") return "Delete";
+    return "Event";
+}
+
+QString shownUser(const QString& user) {
+    return user.isEmpty() ? QStringLiteral("(outside the program)") : user;
+}
+
+namespace {
+
+// Columns of `table` held as amounts (BIGINT ten-thousandths), in lower case, and the order of
+// its columns.
+struct TableShape {
+    QSet<QString> amounts;
+    QStringList order;
+};
+
+TableShape shapeOf(Database& db, const QString& table) {
+    TableShape s;
+    const QString sql = db.dialect() == Dialect::SQLite
+                            ? "SELECT name, type FROM pragma_table_info(?) ORDER BY cid"
+                            : "SELECT column_name, data_type FROM information_schema.columns WHERE "
+                              "table_schema = current_schema() AND table_name = lower(?) ORDER BY "
+                              "ordinal_position";
+    for (const QSqlRecord& r : db.rows(sql, {table})) {
+        const QString name = text(r.value(0)).toLower();
+        s.order << name;
+        if (text(r.value(1)).compare("bigint", Qt::CaseInsensitive) == 0) s.amounts.insert(name);
+    }
+    return s;
+}
+
+QString shownValue(const QJsonValue& v, bool amount) {
+    if (v.isNull() || v.isUndefined()) return QString();
+    if (v.isDouble()) {
+        const qint64 n = v.toInteger();
+        if (!amount) return QString::number(n);
+        return Money::fromRaw(n).toString(n % 100 == 0 ? 2 : 4);
+    }
+    if (v.isString()) return v.toString();
+    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+}  // namespace
+
+std::vector<LogEntry> readEditLog(Database& db, const LogFilter& f) {
+    QString where = "1 = 1";
+    QVariantList params;
+    if (f.from.isValid()) {
+        where += " AND Changed_At >= ?";
+        params << f.from.toString(Qt::ISODate);
+    }
+    if (f.to.isValid()) {
+        where += " AND Changed_At < ?";
+        params << f.to.addDays(1).toString(Qt::ISODate);
+    }
+    if (!f.user.isEmpty()) {
+        where += " AND UPPER(User_Name) = UPPER(?)";
+        params << f.user;
+    }
+    if (!f.table.isEmpty()) {
+        where += " AND (UPPER(Table_Name) = UPPER(?) OR Op = 'E')";
+        params << f.table;
+    }
+    if (f.Co_Code != 0) {
+        where += " AND (Co_Code = ? OR Co_Code IS NULL)";
+        params << f.Co_Code;
+    }
+    if (!f.voucherTables.isEmpty()) {
+        QStringList marks;
+        for (const QString& t : f.voucherTables) {
+            marks << "UPPER(?)";
+            params << t;
+        }
+        where += " AND UPPER(Table_Name) IN (" + marks.join(", ") +
+                 ") AND Co_Code = ? AND Co_Year = ? AND Vch_No = ?";
+        params << f.Co_Code << f.Co_Year << f.Vch_No;
+    }
+    QHash<QString, TableShape> shapes;
+    std::vector<LogEntry> out;
+    for (const QSqlRecord& r :
+         db.rows(QString("SELECT ") + kContentColumns + " FROM Edit_Log WHERE " + where +
+                     " ORDER BY CASE WHEN Seal_No IS NULL THEN 1 ELSE 0 END, Seal_No, Log_Id",
+                 params)) {
+        LogEntry e;
+        e.Log_Id = toInt(r.value(0));
+        e.Changed_At = text(r.value(1));
+        e.User_Name = text(r.value(2));
+        e.Workstation = text(r.value(3));
+        e.Table_Name = text(r.value(4));
+        e.Op = text(r.value(5));
+        e.Co_Code = int(toInt(r.value(6)));
+        e.Co_Year = text(r.value(7));
+        e.Vch_No = toInt(r.value(8));
+        e.Row_Key = text(r.value(9));
+        const QJsonObject changes = QJsonDocument::fromJson(text(r.value(10)).toUtf8()).object();
+        if (e.Op == "E") {
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                e.changes.push_back({it.key(), QString(), shownValue(it.value(), false)});
+        } else {
+            auto shape = shapes.find(e.Table_Name);
+            if (shape == shapes.end())
+                shape = shapes.insert(e.Table_Name, shapeOf(db, e.Table_Name));
+            QStringList keys = changes.keys();
+            std::sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
+                return shape->order.indexOf(a.toLower()) < shape->order.indexOf(b.toLower());
+            });
+            for (const QString& k : keys) {
+                const QJsonArray pair = changes.value(k).toArray();
+                const bool amount = shape->amounts.contains(k.toLower());
+                e.changes.push_back(
+                    {k, shownValue(pair.at(0), amount), shownValue(pair.at(1), amount)});
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace quill::data

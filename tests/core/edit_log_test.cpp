@@ -1,0 +1,278 @@
+#include "data/edit_log.h"
+
+#include <gtest/gtest.h>
+
+#include "data/book_lock.h"
+#include "data/schema.h"
+#include "purchase_fixture.h"
+
+using namespace quill;
+using data::LogEntry;
+using vouchers::PurchaseMode;
+
+namespace {
+
+class EditLog : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        test::seedPurchaseMasters(db());
+        db().setEditor("ASHA", "DESK-1");
+    }
+
+    vouchers::PurchaseVoucher addPurchase(const QString& vch = "0001") {
+        auto r = vouchers::savePurchase(db(), login, test::samplePurchase(vch), PurchaseMode::Add);
+        EXPECT_TRUE(r.ok()) << (r.error ? r.error->message.toStdString() : "");
+        return r.saved;
+    }
+    std::vector<LogEntry> history(qint64 Vch_No) {
+        data::LogFilter f;
+        f.Co_Code = 1;
+        f.Co_Year = "04-05";
+        f.Vch_No = Vch_No;
+        f.voucherTables = {"Purchase", "Purchase_Detl"};
+        return data::readEditLog(db(), f);
+    }
+    static const LogEntry::Change* change(const LogEntry& e, const QString& column) {
+        for (const auto& c : e.changes)
+            if (c.column.compare(column, Qt::CaseInsensitive) == 0) return &c;
+        return nullptr;
+    }
+    // Tampering as a person with the file would: the guard triggers go first.
+    void dropGuards() {
+        if (db().dialect() == data::Dialect::SQLite) {
+            db().exec("DROP TRIGGER Log_Keep_U");
+            db().exec("DROP TRIGGER Log_Keep_D");
+        } else {
+            db().exec("DROP TRIGGER log_keep ON edit_log");
+        }
+    }
+
+    app::LoginInfo login = test::purchaseLogin();
+};
+
+TEST_P(EditLog, AChangedPurchaseShowsOldAndNewAmountsUserAndTime) {
+    auto v = addPurchase();
+    v.lines[0].Rate = data::Money::val("12.00");  // 2 x 20.0 less 1.5 kg at 12.00: 462.00
+    v.Oth_Amt = {data::Money::val("18.48"), data::Money::val("1.85"), {}, {}, {}};
+    v.Round_Off = data::Money::val("-0.33");
+    auto changed = vouchers::savePurchase(db(), login, v, PurchaseMode::Change);
+    ASSERT_TRUE(changed.ok()) << changed.error->message.toStdString();
+
+    const auto rows = history(v.Vch_No);
+    const LogEntry* header = nullptr;
+    for (const auto& e : rows)
+        if (e.Op == "U" && e.Table_Name == "Purchase") header = &e;
+    ASSERT_NE(header, nullptr);
+    const auto* total = change(*header, "Tot_Amt");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->before, "402.00");
+    EXPECT_EQ(total->after, "482.00");
+    EXPECT_EQ(change(*header, "Pbill_No"), nullptr);  // unchanged columns are not listed
+    EXPECT_EQ(header->User_Name, "ASHA");
+    EXPECT_EQ(header->Workstation, "DESK-1");
+    EXPECT_EQ(header->Changed_At.left(10), QDate::currentDate().toString(Qt::ISODate));
+    // The line's rate: old and new.
+    bool lineSeen = false;
+    for (const auto& e : rows) {
+        const auto* rate = change(e, "Rate");
+        if (e.Table_Name == "Purchase_Detl" && rate && rate->after == "12.00") {
+            lineSeen = true;
+            EXPECT_TRUE(e.Op == "U" || e.Op == "I");
+        }
+    }
+    EXPECT_TRUE(lineSeen);
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
+}
+
+TEST_P(EditLog, ADeleteKeepsTheWholeVoucherInTheLog) {
+    const auto v = addPurchase();
+    ASSERT_FALSE(vouchers::deletePurchase(db(), login, v.Vch_No).has_value());
+    const auto rows = history(v.Vch_No);
+    const LogEntry* header = nullptr;
+    const LogEntry* line = nullptr;
+    for (const auto& e : rows) {
+        if (e.Op != "D") continue;
+        if (e.Table_Name == "Purchase") header = &e;
+        if (e.Table_Name == "Purchase_Detl") line = &e;
+    }
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(change(*header, "Pbill_No")->before, "HB-77");
+    EXPECT_EQ(change(*header, "Tot_Amt")->before, "402.00");
+    EXPECT_EQ(change(*header, "Vch_Date")->before, "2004-05-10");
+    EXPECT_EQ(change(*line, "Chest_Qty")->before, "2");
+    EXPECT_EQ(change(*line, "Amount")->before, "385.00");
+    EXPECT_TRUE(change(*line, "Amount")->after.isEmpty());
+}
+
+TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
+    // Outside a transaction of the program: logged, not yet sealed.
+    const auto unsealed = db().rows(
+        "SELECT User_Name, Changes FROM Edit_Log WHERE Table_Name = 'Gard_Mast' AND Op = 'U' AND "
+        "Hash IS NULL");
+    ASSERT_EQ(unsealed.size(), 1u);
+    EXPECT_TRUE(data::text(unsealed[0].value(1)).contains("ABC TEA ESTATE"));
+    if (db().dialect() == data::Dialect::PostgreSQL)
+        EXPECT_EQ(data::text(unsealed[0].value(0)), "ASHA");  // the session's setting
+    const auto verified = data::verifyEditLog(db());
+    EXPECT_TRUE(verified.ok) << verified.message.toStdString();
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+}
+
+TEST_P(EditLog, TheLogItselfCannotBeChangedOrDeleted) {
+    addPurchase();
+    EXPECT_THROW(db().exec("UPDATE Edit_Log SET User_Name = 'X'"), data::DbError);
+    EXPECT_THROW(db().exec("DELETE FROM Edit_Log"), data::DbError);
+}
+
+// The tampering verify finds, each on fresh books: one row altered, one removed from the
+// middle, the last one removed.
+TEST_P(EditLog, VerifyPassesOnTheBooksAndNamesTheRowAlteredOrRemoved) {
+    addPurchase();
+    auto v = addPurchase("0002");  // a second purchase, then a change of it
+    v.Pbill_No = "HB-78";
+    ASSERT_TRUE(vouchers::savePurchase(db(), login, v, PurchaseMode::Change).ok());
+    const auto good = data::verifyEditLog(db());
+    ASSERT_TRUE(good.ok) << good.message.toStdString();
+    ASSERT_GT(good.rows, 10);
+    EXPECT_EQ(good.lastHash.size(), 64);
+    dropGuards();
+
+    const qint64 fifth = data::toInt(db().scalar("SELECT Log_Id FROM Edit_Log WHERE Seal_No = 5"));
+    db().exec(
+        "UPDATE Edit_Log SET Changes = REPLACE(Changes, '4020000', '4010000') WHERE "
+        "Seal_No = 5");
+    db().exec("UPDATE Edit_Log SET Row_Key = Row_Key || ' ' WHERE Seal_No = 5");
+    auto altered = data::verifyEditLog(db());
+    EXPECT_FALSE(altered.ok);
+    EXPECT_EQ(altered.badSeal, 5);
+    EXPECT_EQ(altered.badLogId, fifth);
+    EXPECT_TRUE(altered.message.contains("altered")) << altered.message.toStdString();
+    db().exec("UPDATE Edit_Log SET Row_Key = RTRIM(Row_Key) WHERE Seal_No = 5");
+    db().exec(
+        "UPDATE Edit_Log SET Changes = REPLACE(Changes, '4010000', '4020000') WHERE "
+        "Seal_No = 5");
+    // The chain holds again; only the missing guards are still told.
+    const auto undone = data::verifyEditLog(db());
+    ASSERT_EQ(undone.badSeal, 0);
+    EXPECT_EQ(undone.message, "The edit log triggers have been removed or changed");
+
+    db().exec("DELETE FROM Edit_Log WHERE Seal_No = 7");
+    auto removed = data::verifyEditLog(db());
+    EXPECT_FALSE(removed.ok);
+    EXPECT_EQ(removed.badSeal, 7);
+    EXPECT_TRUE(removed.message.contains("removed")) << removed.message.toStdString();
+}
+
+TEST_P(EditLog, RemovingTheLastRowsOrATriggerIsFound) {
+    addPurchase();
+    dropGuards();
+    const qint64 last = data::toInt(db().scalar("SELECT MAX(Seal_No) FROM Edit_Log"));
+    db().exec("DELETE FROM Edit_Log WHERE Seal_No = ?", {last});
+    auto tail = data::verifyEditLog(db());
+    EXPECT_FALSE(tail.ok);
+    EXPECT_EQ(tail.badSeal, last);
+}
+
+TEST_P(EditLog, ADroppedLogTriggerIsMadeAgainAtStartAndSaysSo) {
+    if (db().dialect() == data::Dialect::SQLite)
+        db().exec("DROP TRIGGER Log_Gard_Mast_U");
+    else
+        db().exec("DROP TRIGGER log_gard_mast ON gard_mast");
+    EXPECT_FALSE(data::verifyEditLog(db()).ok);
+    data::ensureSchema(db());
+    EXPECT_TRUE(db().exists("SELECT 1 FROM Edit_Log WHERE Op = 'E' AND Table_Name = ?",
+                            {"Log Triggers Restored"}));
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
+    EXPECT_TRUE(db().exists("SELECT 1 FROM Edit_Log WHERE Table_Name = 'Gard_Mast'"));
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
+}
+
+TEST_P(EditLog, WorkAndScratchTablesAreNotLogged) {
+    const QStringList logged = data::loggedTables(db());
+    for (const char* t : {"OutStd", "Form_Rpt", "Temp_Sal", "Backup_Log", "Edit_Log", "Stok_Bal",
+                          "Vch_Series", "Schema_Info", "Log_Seal", "Log_Who"})
+        EXPECT_FALSE(logged.contains(t, Qt::CaseInsensitive)) << t;
+    for (const char* t : {"Purchase", "Purchase_Detl", "Ledr_Data", "Acct_Mast", "Comp_Mast",
+                          "usermast", "Menu_Rights", "Item_Mast", "Book_Lock", "Parm_Parm"})
+        EXPECT_TRUE(logged.contains(t, Qt::CaseInsensitive)) << t;
+}
+
+// --- Lock dates
+
+class LockDates : public EditLog {};
+
+TEST_P(LockDates, AVoucherInALockedPeriodCannotBeAddedChangedOrDeleted) {
+    auto v = addPurchase();  // 10-05-2004
+    ASSERT_FALSE(data::setLockDate(db(), {1, QDate(2004, 5, 31), QString(), false}).has_value());
+    const QStringList before = test::voucherTablesSnapshot(db());
+    const QString message = "Books Are Locked Up To 31-05-2004";
+
+    auto fresh = test::samplePurchase("0002", QDate(2004, 5, 20));
+    auto added = vouchers::savePurchase(db(), login, fresh, PurchaseMode::Add);
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error->message, message);
+
+    v.Pbill_No = "HB-99";
+    auto changed = vouchers::savePurchase(db(), login, v, PurchaseMode::Change);
+    ASSERT_FALSE(changed.ok());
+    EXPECT_EQ(changed.error->message, message);
+
+    auto deleted = vouchers::deletePurchase(db(), login, v.Vch_No);
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_EQ(deleted->message, message);
+
+    // By SQL straight into the books, a header or one of its lines.
+    try {
+        db().exec("UPDATE Purchase_Detl SET Rate = 1 WHERE Vch_No = ?", {v.Vch_No});
+        ADD_FAILURE() << "the line was changed";
+    } catch (const data::DbError& e) {
+        EXPECT_EQ(e.kind(), data::DbError::Kind::Locked);
+        EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_THROW(db().exec("DELETE FROM Purchase"), data::DbError);
+    EXPECT_EQ(test::voucherTablesSnapshot(db()), before);
+
+    // After the lock date the books are open.
+    auto later = vouchers::savePurchase(
+        db(), login, test::samplePurchase("0002", QDate(2004, 6, 1)), PurchaseMode::Add);
+    EXPECT_TRUE(later.ok()) << later.error->message.toStdString();
+}
+
+TEST_P(LockDates, MovingTheLockBackNeedsTheAdministratorAndAReasonAndIsLogged) {
+    ASSERT_FALSE(data::setLockDate(db(), {1, QDate(2004, 6, 30), QString(), false}).has_value());
+    EXPECT_EQ(data::lockDate(db(), 1), QDate(2004, 6, 30));
+    auto clerk = data::setLockDate(db(), {1, QDate(2004, 4, 30), "wrong bill", false});
+    ASSERT_TRUE(clerk.has_value());
+    EXPECT_EQ(*clerk, "Only The Administrator Can Move The Lock Date Back");
+    auto noReason = data::setLockDate(db(), {1, QDate(2004, 4, 30), " ", true});
+    ASSERT_TRUE(noReason.has_value());
+    EXPECT_EQ(data::lockDate(db(), 1), QDate(2004, 6, 30));
+
+    ASSERT_FALSE(
+        data::setLockDate(db(), {1, QDate(2004, 4, 30), "HB-77 billed twice", true}).has_value());
+    EXPECT_EQ(data::lockDate(db(), 1), QDate(2004, 4, 30));
+    data::LogFilter f;
+    const auto rows = data::readEditLog(db(), f);
+    const LogEntry* event = nullptr;
+    for (const auto& e : rows)
+        if (e.Op == "E" && e.Table_Name == "Lock Date Moved Back") event = &e;
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->User_Name, "ASHA");
+    EXPECT_EQ(change(*event, "Reason")->after, "HB-77 billed twice");
+    EXPECT_EQ(change(*event, "From")->after, "30-06-2004");
+    EXPECT_EQ(change(*event, "To")->after, "30-04-2004");
+    // And the message of a refusal names the new date.
+    auto added = vouchers::savePurchase(
+        db(), login, test::samplePurchase("0002", QDate(2004, 4, 20)), PurchaseMode::Add);
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error->message, "Books Are Locked Up To 30-04-2004");
+}
+
+QUILL_ON_BOTH_ENGINES(EditLog);
+QUILL_ON_BOTH_ENGINES(LockDates);
+
+}  // namespace
