@@ -240,6 +240,10 @@ bool insertRow(Database& db, const CashBankVoucher& v, int index) {
     s.Vch_Date = v.Vch_Date;
     s.Sr_No = index + 1;
     s.row = v.rows[size_t(index)];
+    if (index > 0) {
+        rowTable().insert(db, s, voucherKey(v));
+        return true;
+    }
     return rowTable().insertUnlessClash(db, s, voucherKey(v));
 }
 

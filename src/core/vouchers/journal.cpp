@@ -117,6 +117,10 @@ void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
 // taken).
 bool insertRow(Database& db, const JournalVoucher& v, int index) {
     StoredRow s{v.Code, v.Sign, v.Vch, v.Vch_Date, index + 1, v.rows[size_t(index)]};
+    if (index > 0) {
+        rowTable().insert(db, s, voucherKey(v));
+        return true;
+    }
     return rowTable().insertUnlessClash(db, s, voucherKey(v));
 }
 
