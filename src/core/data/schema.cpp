@@ -243,6 +243,32 @@ void upgradeTo10(Database& db) {
     }
 }
 
+// Version 11: the edit log (Edit_Log, sealed by the program; Log_Seal, the chain's last row;
+// Log_Who, the writer of the SQLite transaction under way) and the companies' lock dates
+// (Book_Lock). The triggers that write the log and keep the lock dates are made at the end of
+// every upgrade from the tables there are then (createLogTriggers, createLockTriggers).
+void upgradeTo11(Database& db) {
+    createEditLogTables(db);
+    createBookLockTable(db);
+    // Backups list the new tables after all others.
+    if (db.exists("SELECT 1 FROM TableSequence")) {
+        for (const char* t : {"Book_Lock", "Edit_Log"}) {
+            if (db.exists("SELECT 1 FROM TableSequence WHERE Table_Name = ?", {t})) continue;
+            db.exec(
+                "INSERT INTO TableSequence (Table_Name, sr_no) SELECT ?, MAX(sr_no) + 1 FROM "
+                "TableSequence",
+                {t});
+        }
+    }
+    // The edit log's report joins a menu list filled by an earlier program (see version 10).
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M616'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {"M616", "Edit Log", "bv", "wer", 1, "we", 1});
+}
+
 // Version 13: bank reconciliation. The bank's statement lines (Bank_Stmt), the column profiles
 // that read a bank's files (Bank_Profile, three shipped), the narration rules that propose an
 // account (Bank_Rule), the matches of statement lines to book rows (Bank_Match), and the date
@@ -316,30 +342,6 @@ void upgradeTo13(Database& db) {
                 {QString(id), QString(name), "bv", "wer", 1, "we", 1});
         }
     }
-// Version 11: the edit log (Edit_Log, sealed by the program; Log_Seal, the chain's last row;
-// Log_Who, the writer of the SQLite transaction under way) and the companies' lock dates
-// (Book_Lock). The triggers that write the log and keep the lock dates are made at the end of
-// every upgrade from the tables there are then (createLogTriggers, createLockTriggers).
-void upgradeTo11(Database& db) {
-    createEditLogTables(db);
-    createBookLockTable(db);
-    // Backups list the new tables after all others.
-    if (db.exists("SELECT 1 FROM TableSequence")) {
-        for (const char* t : {"Book_Lock", "Edit_Log"}) {
-            if (db.exists("SELECT 1 FROM TableSequence WHERE Table_Name = ?", {t})) continue;
-            db.exec(
-                "INSERT INTO TableSequence (Table_Name, sr_no) SELECT ?, MAX(sr_no) + 1 FROM "
-                "TableSequence",
-                {t});
-        }
-    }
-    // The edit log's report joins a menu list filled by an earlier program (see version 10).
-    if (db.exists("SELECT Menuid FROM MenuMast") &&
-        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M616'"))
-        db.exec(
-            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {"M616", "Edit Log", "bv", "wer", 1, "we", 1});
 }
 
 // The log and lock triggers, made from the live catalogue after every upgrade step, so that a
