@@ -22,7 +22,7 @@ int count(MenuAction action) {
 
 TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     const auto& all = app::menuCatalogue();
-    EXPECT_EQ(all.size(), 128u);
+    EXPECT_EQ(all.size(), 129u);
     QSet<QString> seen;
     for (const auto& e : all) {
         EXPECT_FALSE(seen.contains(e.name)) << e.name.toStdString();

@@ -27,8 +27,10 @@ const QStringList& tableOrder() {
 }
 
 const QStringList& companyTables() {
-    // Lines before their headers and every row that refers to a lot before Item_Mast.
-    static const QStringList tables = {"Ledr_Data",
+    // The lock date first (the vouchers of a locked period are refused otherwise), lines
+    // before their headers and every row that refers to a lot before Item_Mast.
+    static const QStringList tables = {"Book_Lock",
+                                       "Ledr_Data",
                                        "Trnj_Data",
                                        "Tran_Data",
                                        "Stok_Aduj_Detl",
