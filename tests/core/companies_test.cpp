@@ -330,6 +330,8 @@ void fillCompanyRows(data::Database& db, int co) {
     app::Company c = newCompany(QString("COMPANY %1").arg(co), d(2004, 4, 1), d(2005, 3, 31));
     c.Co_Code = co;
     c.Co_Year = y;
+    // Locked up to a day before every row here: the company's delete takes the lock away too.
+    ins("INSERT INTO Book_Lock (Co_Code, Lock_Upto) VALUES (?, '1990-01-01')", {co});
     ins("INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (?, ?, ?, ?, "
         "?)",
         {co, y, c.Co_Name, data::dateValue(c.Op_Date), data::dateValue(c.Cl_Date)});
@@ -395,7 +397,8 @@ void fillCompanyRows(data::Database& db, int co) {
 QStringList tablesWithCompany(data::Database& db) {
     QStringList out;
     for (const QString& t : data::tableOrder())
-        if (db.handle()
+        if (t != "Edit_Log" &&  // the log keeps a deleted company's history
+            db.handle()
                 .record(db.dialect() == data::Dialect::PostgreSQL ? t.toLower() : t)
                 .contains("Co_Code"))
             out << t;

@@ -2,6 +2,7 @@
 
 #include "app/company_years.h"
 #include "app/lookup_lists.h"
+#include "data/edit_log.h"
 #include "data/numbering.h"
 #include "data/schema.h"
 
@@ -353,6 +354,7 @@ std::optional<CompanyError> deleteCompany(Database& db, const LoginInfo& who, in
         return data::Refusal::of(data::Refusal::Kind::Protected, kMsgNotAllowed, QString());
     try {
         data::UnitOfWork work(db);
+        data::logEvent(db, "Delete Company", {{"Co_Code", coCode}});
         for (const QString& table : data::companyTables())
             db.exec("DELETE FROM " + table + " WHERE Co_Code = ?", {coCode});
         work.commit();

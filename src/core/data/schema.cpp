@@ -29,8 +29,10 @@ const QStringList& tableOrder() {
 }
 
 const QStringList& companyTables() {
-    // Lines before their headers and every row that refers to a lot before Item_Mast.
-    static const QStringList tables = {"Bank_Match",
+    // The lock date first (the vouchers of a locked period are refused otherwise), lines
+    // before their headers and every row that refers to a lot before Item_Mast.
+    static const QStringList tables = {"Book_Lock",
+                                       "Bank_Match",
                                        "Bank_Stmt",
                                        "Bank_Rule",
                                        "Ledr_Data",
