@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "data/book_lock.h"
 #include "ledger/backup.h"
 #include "reports/bank_reco_report.h"
 #include "support/bank_books.h"
@@ -145,6 +146,24 @@ TEST_P(BankReco, EachStatementLeavesExactlyThePlantedDifferences) {
         EXPECT_EQ(
             data::toInt(db().scalar("SELECT COUNT(*) FROM Trnj_Data WHERE Clr_Date IS NOT NULL")),
             2);
+    }
+}
+
+// The bank's clearing date is no change of the voucher: a locked period is reconciled too,
+// while its amounts stay locked.
+TEST_P(BankReco, ALockedPeriodIsReconciledButStaysLocked) {
+    ASSERT_FALSE(data::setLockDate(db(), {1, QDate(2003, 5, 31), QString(), true}).has_value());
+    test::importBankStatement(db(), "sbi_debit_credit.csv");
+    acceptAll(view());
+    EXPECT_EQ(
+        data::toDate(db().scalar(
+            "SELECT Clr_Date FROM Tran_Data WHERE Cb_Code = ? AND Chq_No = '123457'", {kBank})),
+        QDate(2003, 4, 7));
+    try {
+        db().exec("UPDATE Tran_Data SET Amt = Amt + 1, Clr_Date = NULL WHERE Chq_No = '123457'");
+        ADD_FAILURE() << "a locked row was changed";
+    } catch (const data::DbError& e) {
+        EXPECT_EQ(e.kind(), data::DbError::Kind::Locked);
     }
 }
 

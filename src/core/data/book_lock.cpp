@@ -65,6 +65,24 @@ QString sqliteLocked(const DatedTable& t, const QString& row) {
            (isLedger(t.table) ? notTotal(row) : QString()) + ")";
 }
 
+// The bank's clearing date is the bank's fact, not the voucher's: reconciling a row of a locked
+// period is let through, so only the other columns' changes are checked.
+constexpr const char* kClearingDate = "Clr_Date";
+
+QString sqliteUpdateOf(Database& db, const QString& table) {
+    QStringList others;
+    bool clearing = false;
+    for (const QSqlRecord& r :
+         db.rows("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table})) {
+        const QString name = r.value(0).toString();
+        if (name.compare(kClearingDate, Qt::CaseInsensitive) == 0)
+            clearing = true;
+        else
+            others << name;
+    }
+    return clearing ? " OF " + others.join(", ") : QString();
+}
+
 QStringList sqliteTriggers(Database& db) {
     // The message names the company's date: one RAISE per locked company (made again whenever a
     // lock date changes), and the bare words for a date set behind the program's back.
@@ -82,9 +100,9 @@ QStringList sqliteTriggers(Database& db) {
         };
         out << "CREATE TRIGGER Lock_" + t.table + "_I BEFORE INSERT ON " + t.table + " WHEN " +
                    sqliteLocked(t, "NEW") + body("NEW.Co_Code");
-        out << "CREATE TRIGGER Lock_" + t.table + "_U BEFORE UPDATE ON " + t.table + " WHEN " +
-                   sqliteLocked(t, "NEW") + " OR " + sqliteLocked(t, "OLD") +
-                   body("NEW.Co_Code, OLD.Co_Code");
+        out << "CREATE TRIGGER Lock_" + t.table + "_U BEFORE UPDATE" + sqliteUpdateOf(db, t.table) +
+                   " ON " + t.table + " WHEN " + sqliteLocked(t, "NEW") + " OR " +
+                   sqliteLocked(t, "OLD") + body("NEW.Co_Code, OLD.Co_Code");
         out << "CREATE TRIGGER Lock_" + t.table + "_D BEFORE DELETE ON " + t.table + " WHEN " +
                    sqliteLocked(t, "OLD") + body("OLD.Co_Code");
     }
@@ -114,6 +132,9 @@ END $f$)";
 const char* const kPgRow = R"(CREATE OR REPLACE FUNCTION quill_lock_row() RETURNS trigger
 LANGUAGE plpgsql AS $f$
 BEGIN
+  IF TG_OP = 'UPDATE' AND to_jsonb(NEW) - 'clr_date' = to_jsonb(OLD) - 'clr_date' THEN
+    RETURN NEW;
+  END IF;
   IF TG_OP <> 'INSERT' THEN
     PERFORM quill_lock_check(to_jsonb(OLD), TG_ARGV[0], TG_ARGV[1], TG_ARGV[2], TG_ARGV[3]);
   END IF;
