@@ -4,6 +4,7 @@
 
 #include "data/money.h"
 #include "data/numbering.h"
+#include "data/schema_gst.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
 #include "data/stock_tables.h"
@@ -12,16 +13,15 @@ namespace quill::data {
 
 const QStringList& tableOrder() {
     static const QStringList order = {
-        "Comp_Mast",    "usermast",          "COMP_RIGHTS",     "MenuMast",
-        "Menu_Rights",  "Function",          "TableSequence",   "Acct_Type",
-        "Bsgr_Mast",    "Acct_Mast",         "Acct_Opbl",       "Acct_Odetl",
-        "Parm_Parm",    "Gard_Mast",         "Grad_Mast",       "Item_Mast",
-        "Purchase",     "Purchase_Detl",     "Sales",           "Sales_Detl",
-        "Sales_Return", "Sales_Return_Detl", "Purchase_Return", "Purchase_Return_Detl",
-        "Stok_Aduj",    "Stok_Aduj_Detl",    "Consignment",     "Consignment_Detl",
-        "Con_Status",   "Con_Status_Detl",   "Cons_Detl_Part",  "Tran_Data",
-        "Trnj_Data",    "Ledr_Data",         "Aduj_Data",       "Temp_Sal",
-        "OutStd",       "Form_Rpt"};
+        "Comp_Mast", "usermast", "COMP_RIGHTS", "MenuMast", "Menu_Rights", "Function",
+        "TableSequence", "Acct_Type", "Bsgr_Mast", "Acct_Mast", "Acct_Opbl", "Acct_Odetl",
+        "Parm_Parm", "Gard_Mast", "Grad_Mast", "Item_Mast", "Purchase", "Purchase_Detl", "Sales",
+        "Sales_Detl", "Sales_Return", "Sales_Return_Detl", "Purchase_Return",
+        "Purchase_Return_Detl", "Stok_Aduj", "Stok_Aduj_Detl", "Consignment", "Consignment_Detl",
+        "Con_Status", "Con_Status_Detl", "Cons_Detl_Part", "Tran_Data", "Trnj_Data", "Ledr_Data",
+        "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
+        // Goods and services tax (schema 12)
+        "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl"};
     return order;
 }
 
@@ -53,6 +53,9 @@ const QStringList& companyTables() {
                                        "COMP_RIGHTS",
                                        "Vch_Series",
                                        "Item_Mast",
+                                       "Gst_Detl",
+                                       "Gst_Bill",
+                                       "Gst_Year",
                                        "Comp_Mast"};
     return tables;
 }
@@ -262,6 +265,7 @@ int ensureSchema(Database& db) {
     if (found < 8) upgradeTo8(db);
     if (found < 9) upgradeTo9(db);
     if (found < 10) upgradeTo10(db);
+    if (found < 12) upgradeToGst(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();
