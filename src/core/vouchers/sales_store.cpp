@@ -9,6 +9,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_documents.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
 #include "vouchers/stock_vouchers.h"
@@ -325,7 +326,8 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
     return today;
 }
 
-std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login) {
+std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login,
+                                            bool gstYear) {
     if (bill.Vch.trimmed().isEmpty())
         return headerError(Kind::Invalid, "Bill No Cannot Be Empty", "txt_Vch");
     if (!bill.Bill_Date.isValid() || (login.Op_Date.isValid() && bill.Bill_Date < login.Op_Date) ||
@@ -368,7 +370,8 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         if (net <= Money())
             return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
-    if (bill.category() == SalesCategory::Consignment && bill.ST_Prc.roundHalfEven(2).isZero())
+    if (!gstYear && bill.category() == SalesCategory::Consignment &&
+        bill.ST_Prc.roundHalfEven(2).isZero())
         return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
     if (auto e = checkPercentages(bill)) return e;
     for (const auto& [value, r, caption, field] :
@@ -390,7 +393,8 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
     bill.Co_Year = login.Co_Year;
     applyCategoryRules(bill);
     normalizeInputs(bill);
-    if (auto e = checkSalesBill(bill, login)) {
+    const bool gstYear = gst::isGstYear(db, login.Co_Code, login.Co_Year);
+    if (auto e = checkSalesBill(bill, login, gstYear)) {
         result.error = e;
         return result;
     }
@@ -459,6 +463,7 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
             bill.Bk_Date = QDate();
         }
         bill.Brkg_Amt = brokerageBasisText(bill.basis());
+        const auto tax = gst::prepareSalesTax(db, login, bill, totals);
 
         const SalesParameterAccounts parameters = readSalesParameters(db);
         bill.Parm_Ac = parameters.account;
@@ -489,6 +494,7 @@ SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const 
         data::keepSeriesHighest(db, series, highest, stored ? stored->Vch : QString(), bill.Vch);
 
         writeLines(db, bill, totals);
+        if (tax) gst::writeDocumentTax(db, login, *tax, bill.Bill_No, bill.Vch);
         std::vector<Money> amounts;
         for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
         writeSalesPostings(db, login, bill, amounts);
@@ -541,6 +547,7 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
     if (auto e = checkReturnsKept(db, login, *stored, nullptr, {})) return e;
     try {
         removeSalesPostings(db, login, *stored);
+        gst::removeDocumentTax(db, login, gst::kSalesBill, Bill_No);
         db.exec(lineTable().deleteSql(), billKey(*stored));
         db.exec(headerTable().deleteSql(), billKey(*stored));
         data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
@@ -561,6 +568,7 @@ std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
     bill.Co_Year = Co_Year;
     bill.Bill_No = Bill_No;
     headerTable().read(header.front(), bill);
+    gst::readSalesTax(db, bill);
     return bill;
 }
 
