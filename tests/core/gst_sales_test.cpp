@@ -6,6 +6,7 @@
 #include "ledger/reposting.h"
 #include "sales_fixture.h"
 #include "vouchers/sales_store.h"
+#include "vouchers/stock_vouchers.h"
 
 using namespace quill;
 using namespace quill::test::sales;
@@ -64,11 +65,13 @@ class GstSales : public test::EngineTest {
     }
 
     // The sales rows of the ledger: account, key, side and amount.
-    QString salesRows() {
+    QString returnRows() { return salesRows(6); }
+    QString salesRows(int type = 4) {
         QStringList out;
         for (const QSqlRecord& r :
-             db().rows("SELECT Vch_No, Code_Ac, Key, Sign, Amt FROM Ledr_Data WHERE Type = 4 "
-                       "ORDER BY Vch_No, Code_Ac, Key, Sign"))
+             db().rows("SELECT Vch_No, Code_Ac, Key, Sign, Amt FROM Ledr_Data WHERE Type = ? "
+                       "ORDER BY Vch_No, Code_Ac, Key, Sign",
+                       {type}))
             out << QString("%1 %2 %3 %4 %5")
                        .arg(data::toInt(r.value(0)))
                        .arg(data::toInt(r.value(1)))
@@ -151,6 +154,58 @@ TEST_P(GstSales, IntraAndInterStateBillsPostTheirTaxByHead) {
     EXPECT_FALSE(vouchers::deleteSalesBill(db(), login(), 1));
     EXPECT_FALSE(gst::loadDocumentTax(db(), 1, "04-05", gst::kSalesBill, 1).has_value());
     EXPECT_EQ(monthly("SL", accounts[2]), money("5292.37"));
+    EXPECT_EQ(ledgerBalance(db()), Money());
+}
+
+// A return of 4 chests of the first lot (100.0 kg at 123.45 = 12,345.00), 1 % less 123.45:
+// taxable 12,221.55, CGST = SGST = 305.53875 -> 305.54; 12,832.63, round-off 0.37, 12,833.00.
+// It is the credit note of bill 0001: the bill's place of supply holds though the party has
+// moved to another state meanwhile.
+TEST_P(GstSales, AReturnReversesTheTaxOfTheBillItNames) {
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), sample(kParty), SalesMode::Add).ok());
+    ASSERT_FALSE(gst::saveParty(db(), {kParty, "", "33"}));
+    vouchers::SalesReturn r = bill("R001", QDate(2004, 5, 20), 2);
+    r.Chl_No = "0001";
+    r.lines = {lineFor(db(), 1, 4, "0", "123.45")};
+    r.Disc_Prc = money("1");
+    const auto saved = vouchers::saveSalesReturn(db(), login(), r, vouchers::StockMode::Add);
+    ASSERT_FALSE(saved.error.has_value()) << saved.error->message.toStdString();
+
+    const auto tax = gst::loadDocumentTax(db(), 1, "04-05", gst::kSalesReturn, saved.serial);
+    ASSERT_TRUE(tax.has_value());
+    EXPECT_EQ(tax->Ref_No, 1);
+    EXPECT_EQ(tax->Gstin, kIntraGstin);
+    EXPECT_EQ(tax->State, "19");
+    EXPECT_EQ(tax->tax.taxable, money("12221.55"));
+    EXPECT_EQ(tax->tax.cgst, money("305.54"));
+    EXPECT_EQ(tax->tax.sgst, money("305.54"));
+    EXPECT_EQ(tax->tax.igst, Money());
+    EXPECT_EQ(tax->total, money("12833"));
+
+    auto returnRow = [&](const char* letters, qint64 account) {
+        return totalRow(db(), ledger::monthlyKey(letters, account, QDate(2004, 5, 1)));
+    };
+    EXPECT_EQ(Money::fromVariant(db().scalar(
+                  "SELECT Amt FROM Ledr_Data WHERE Type = 6 AND Vch_No = ? AND Code_Ac = ? "
+                  "AND Sign = 1",
+                  {saved.serial, kParty})),
+              money("12833"));
+    EXPECT_EQ(returnRow("SR", kSalesAccount).Amt, money("12345"));
+    EXPECT_EQ(returnRow("RC", 12).Amt, money("123.45"));
+    EXPECT_EQ(returnRow("SR", 2).Amt, money("0.37"));
+    EXPECT_EQ(returnRow("SR", accounts[0]).Amt, money("305.54"));
+    EXPECT_EQ(returnRow("SR", accounts[0]).Sign, -1);
+    EXPECT_EQ(returnRow("SR", accounts[1]).Amt, money("305.54"));
+    EXPECT_FALSE(returnRow("SR", accounts[2]).found);
+    EXPECT_EQ(ledgerBalance(db()), Money());
+
+    const QString before = salesRows() + returnRows();
+    ledger::repostLedger(db(), 1);
+    EXPECT_EQ((salesRows() + returnRows()).toStdString(), before.toStdString());
+
+    EXPECT_FALSE(vouchers::deleteSalesReturn(db(), login(), saved.serial));
+    EXPECT_FALSE(gst::loadDocumentTax(db(), 1, "04-05", gst::kSalesReturn, saved.serial));
+    EXPECT_EQ(returnRow("SR", accounts[0]).Amt, Money());
     EXPECT_EQ(ledgerBalance(db()), Money());
 }
 

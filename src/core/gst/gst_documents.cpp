@@ -8,8 +8,10 @@ namespace quill::gst {
 
 using data::Money;
 
-std::vector<TaxLineInput> salesTaxLines(data::Database& db, const vouchers::SalesBill& bill,
-                                        const vouchers::SalesTotals& goods) {
+namespace {
+
+std::vector<TaxLineInput> taxLinesOn(data::Database& db, const vouchers::SalesBill& bill,
+                                     const vouchers::SalesTotals& goods, const QDate& rateDate) {
     const std::vector<GstRate> rates = loadRates(db);
     std::vector<TaxLineInput> lines;
     for (size_t i = 0; i < bill.lines.size(); ++i) {
@@ -17,13 +19,40 @@ std::vector<TaxLineInput> salesTaxLines(data::Database& db, const vouchers::Sale
         TaxLineInput in;
         in.value = i < goods.lines.size() ? goods.lines[i].amount : Money();
         in.hsn = gradeHsn(db, l.Code_Grad);
-        const auto rate = rateOn(rates, in.hsn, bill.Bill_Date);
+        const auto rate = rateOn(rates, in.hsn, rateDate);
         if (!rate)
             data::refuse(data::Refusal::invalid("No GST Rate For This HSN Code", "Grade", int(i)));
         in.rate = *rate;
         lines.push_back(in);
     }
     return lines;
+}
+
+// Works out and applies the tax of a bill or return whose party data and place are known.
+DocumentTax documentTax(data::Database& db, vouchers::SalesBill& bill,
+                        const vouchers::SalesTotals& goods, DocumentTax tax, const QString& house,
+                        const QDate& rateDate) {
+    tax.Vch_Date = bill.Bill_Date;
+    tax.Code_Ac = bill.Code_Ac;
+    tax.supply = supplyBetween(house, tax.State);
+    const GstSalesTotals totals =
+        computeGstSalesTotals(bill, goods, taxLinesOn(db, bill, goods, rateDate), tax.supply);
+    applyGstTotals(bill, totals);
+    tax.total = totals.total;
+    tax.tax = totals.tax;
+    for (const vouchers::SalesLineTotals& l : goods.lines) tax.quantities.push_back(l.net);
+    tax.accounts = outputAccounts(db);
+    bill.Gst_Ac = tax.accounts;
+    for (int i = 0; i < 3; ++i)
+        if (bill.Gst_Amt[size_t(i)].isZero()) bill.Gst_Ac[size_t(i)] = 0;
+    return tax;
+}
+
+}  // namespace
+
+std::vector<TaxLineInput> salesTaxLines(data::Database& db, const vouchers::SalesBill& bill,
+                                        const vouchers::SalesTotals& goods) {
+    return taxLinesOn(db, bill, goods, bill.Bill_Date);
 }
 
 std::optional<DocumentTax> prepareSalesTax(data::Database& db, const app::LoginInfo& login,
@@ -36,22 +65,36 @@ std::optional<DocumentTax> prepareSalesTax(data::Database& db, const app::LoginI
 
     DocumentTax tax;
     tax.Vch_Type = kSalesBill;
-    tax.Vch_Date = bill.Bill_Date;
-    tax.Code_Ac = bill.Code_Ac;
     tax.Gstin = party.Gstin;
     tax.State = party.State.isEmpty() ? year.State : party.State;
-    tax.supply = supplyBetween(year.State, tax.State);
-    const GstSalesTotals totals =
-        computeGstSalesTotals(bill, goods, salesTaxLines(db, bill, goods), tax.supply);
-    applyGstTotals(bill, totals);
-    tax.total = totals.total;
-    tax.tax = totals.tax;
-    for (const vouchers::SalesLineTotals& l : goods.lines) tax.quantities.push_back(l.net);
-    tax.accounts = outputAccounts(db);
-    bill.Gst_Ac = tax.accounts;
-    for (int i = 0; i < 3; ++i)
-        if (bill.Gst_Amt[size_t(i)].isZero()) bill.Gst_Ac[size_t(i)] = 0;
-    return tax;
+    return documentTax(db, bill, goods, tax, year.State, bill.Bill_Date);
+}
+
+std::optional<DocumentTax> prepareReturnTax(data::Database& db, const app::LoginInfo& login,
+                                            vouchers::SalesBill& r,
+                                            const vouchers::SalesTotals& goods) {
+    const GstYear year = yearTax(db, login.Co_Code, login.Co_Year);
+    if (!year.gst) return std::nullopt;
+    DocumentTax tax;
+    tax.Vch_Type = kSalesReturn;
+    QDate rateDate = r.Bill_Date;
+    const auto bill = db.rows(
+        "SELECT g.Co_Year, g.Vch_No, g.Vch_Date, g.Gstin, g.State FROM Gst_Bill g "
+        "WHERE g.Co_Code = ? AND g.Vch_Type = ? AND g.Vch = ? AND g.Vch_Date <= ? "
+        "ORDER BY g.Vch_Date DESC",
+        {login.Co_Code, kSalesBill, r.Chl_No.trimmed(), data::dateValue(r.Bill_Date)});
+    if (!r.Chl_No.trimmed().isEmpty() && !bill.empty()) {
+        tax.Ref_No = data::toInt(bill.front().value(1));
+        rateDate = data::toDate(bill.front().value(2));
+        tax.Gstin = data::text(bill.front().value(3));
+        tax.State = data::text(bill.front().value(4));
+    } else {
+        const GstParty party = loadParty(db, r.Code_Ac);
+        if (auto e = checkParty(party)) data::refuse(e->message, "Txt_Ac_Code");
+        tax.Gstin = party.Gstin;
+        tax.State = party.State.isEmpty() ? year.State : party.State;
+    }
+    return documentTax(db, r, goods, tax, year.State, rateDate);
 }
 
 void removeDocumentTax(data::Database& db, const app::LoginInfo& login, const QString& Vch_Type,
@@ -136,13 +179,13 @@ std::optional<DocumentTax> loadDocumentTax(data::Database& db, int Co_Code, cons
     return t;
 }
 
-void readSalesTax(data::Database& db, vouchers::SalesBill& bill) {
+void readSalesTax(data::Database& db, vouchers::SalesBill& bill, const QString& Vch_Type) {
     bill.Gst_Amt = {};
     bill.Gst_Ac = {};
     const auto rows = db.rows(
         "SELECT CGST, SGST, IGST, Ac_CGST, Ac_SGST, Ac_IGST FROM Gst_Bill WHERE Co_Code = ? AND "
         "Co_Year = ? AND Vch_Type = ? AND Vch_No = ?",
-        {bill.Co_Code, bill.Co_Year, kSalesBill, bill.Bill_No});
+        {bill.Co_Code, bill.Co_Year, Vch_Type, bill.Bill_No});
     if (rows.empty()) return;
     for (int i = 0; i < 3; ++i) {
         bill.Gst_Amt[size_t(i)] = Money::fromVariant(rows.front().value(i));

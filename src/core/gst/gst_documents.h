@@ -60,7 +60,17 @@ void removeDocumentTax(data::Database& db, const app::LoginInfo& login, const QS
 std::optional<DocumentTax> loadDocumentTax(data::Database& db, int Co_Code, const QString& Co_Year,
                                            const QString& Vch_Type, qint64 Vch_No);
 
-// Fills a loaded bill's Gst_Amt and Gst_Ac from its stored tax (0 when it has none).
-void readSalesTax(data::Database& db, vouchers::SalesBill& bill);
+// For the sales-return save, as prepareSalesTax: a return (the credit note of the bill it names
+// by its challan number, Chl_No = the bill's number) reverses that bill's tax on the goods it
+// takes back: the bill's party GSTIN and place of supply, the rates in force on the bill's
+// date; a return naming no bill of a GST year takes the party's and its own date's.
+std::optional<DocumentTax> prepareReturnTax(data::Database& db, const app::LoginInfo& login,
+                                            vouchers::SalesBill& r,
+                                            const vouchers::SalesTotals& goods);
+
+// Fills a loaded bill's (or return's) Gst_Amt and Gst_Ac from its stored tax of kind
+// `Vch_Type` (0 when it has none).
+void readSalesTax(data::Database& db, vouchers::SalesBill& bill,
+                  const QString& Vch_Type = kSalesBill);
 
 }  // namespace quill::gst

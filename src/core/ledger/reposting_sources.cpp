@@ -357,7 +357,7 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
         {L_Bkr_Dr, [] { return SourceQuery{returnParty(true)}; }},
         {Led_SrChg,
          [] {
-             return SourceQuery{returnParts(), 2};
+             return SourceQuery{returnParts() + gstParts("SR", 6, -1), 5};
          }},
         {Led_Con,
          [d] {

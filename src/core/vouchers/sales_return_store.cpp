@@ -4,6 +4,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_documents.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
@@ -73,6 +74,7 @@ std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QSt
     r.Bill_No = Bill_No;
     headerTable().read(header.front(), r);
     r.Brkg_Amt = "PKG";
+    gst::readSalesTax(db, r, gst::kSalesReturn);
     return r;
 }
 
@@ -230,7 +232,8 @@ void writePostings(data::Database& db, const app::LoginInfo& login, const SalesR
     posting.post(db);
 }
 
-std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login) {
+std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login,
+                                         bool gstYear) {
     if (r.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
     if (!r.Bill_Date.isValid() || r.Bill_Date < login.Op_Date || r.Bill_Date > login.Cl_Date)
@@ -264,7 +267,7 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
         if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
             return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
     }
-    if (r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
+    if (!gstYear && r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
         return data::Refusal::invalid("Enter Sales Tax Percentage", "Txt_ST_Prc");
     if (auto e = checkPercentages(r)) return e;
     for (const auto& [value, rr, caption, field] :
@@ -408,7 +411,8 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
         l.Rate = l.Rate.roundHalfEven(2);
         l.Per_Chest = l.Per_Chest.roundHalfEven(1);
     }
-    if (auto e = checkReturn(r, login)) {
+    const bool gstYear = gst::isGstYear(db, login.Co_Code, login.Co_Year);
+    if (auto e = checkReturn(r, login, gstYear)) {
         result.error = e;
         return result;
     }
@@ -483,6 +487,7 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
             r.Bk_Amt = Money();
             r.Bk_Date = QDate();
         }
+        const auto tax = gst::prepareReturnTax(db, login, r, totals);
         const SalesParameterAccounts parameters = readSalesParameters(db);
         for (const SalesBillPart& part : salesBillParts(r, parameters))
             if (!accountExists(db, part.Code_Ac))
@@ -520,6 +525,7 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const 
         std::vector<Money> amounts;
         for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
         stock::writeLines(db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
+        if (tax) gst::writeDocumentTax(db, login, *tax, r.Bill_No, r.Vch);
         std::set<qint64> touched = codes;
         if (stored)
             for (qint64 c : stock::lotCodes(stored->lines)) touched.insert(c);
@@ -574,6 +580,7 @@ std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::Lo
     if (auto e = closedLots(db, login, *stored)) return e;
     try {
         removePostings(db, login, *stored);
+        gst::removeDocumentTax(db, login, gst::kSalesReturn, Bill_No);
         stock::deleteLines(db, "Sales_Return_Detl", "Bill_No", key(*stored));
         db.exec(headerTable().deleteSql(), key(*stored));
         stock::refuseBelowZero(db, login.Co_Code, stock::lotCodes(stored->lines),
