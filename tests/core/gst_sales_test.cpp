@@ -119,7 +119,7 @@ TEST_P(GstSales, IntraAndInterStateBillsPostTheirTaxByHead) {
         EXPECT_EQ(tax->tax.lines[0].taxable, money("61200.26"));
         EXPECT_EQ(tax->tax.lines[1].taxable, money("44647.19"));
         EXPECT_EQ(tax->quantities[0], money("500"));
-        EXPECT_EQ(tax->tax.lines[0].hsn, "0902");
+        EXPECT_EQ(tax->tax.lines[0].hsn, "090240");
 
         // The party's debit is the whole invoice.
         EXPECT_EQ(Money::fromVariant(db().scalar(
@@ -262,7 +262,7 @@ TEST_P(GstSales, BadTaxDataIsRefusedNamingItsFieldAndNothingIsWritten) {
               "No GST Rate For This HSN Code");
     EXPECT_FALSE(gst::saveGradeHsn(db(), 3, "09023010", QDate(2004, 5, 1)));
     EXPECT_EQ(gst::gradeHsn(db(), 3), "09023010");
-    EXPECT_EQ(gst::gradeHsn(db(), 1), "0902");
+    EXPECT_EQ(gst::gradeHsn(db(), 1), "090240");
 }
 
 TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {

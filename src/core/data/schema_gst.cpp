@@ -68,6 +68,14 @@ void upgradeToGst(Database& db) {
                 "SELECT ?, COALESCE(MAX(sr_no), 0) + 1 FROM TableSequence",
                 {QString(table)});
 
+    // The summary return joins a menu list filled by an earlier program, so that its rights
+    // can be granted.
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M324'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES ('M324', 'GSTR-3B Summary', 'bv', 'wer', 1, 'we', 1)");
+
     for (const RateSeed& r : kRates)
         if (!db.exists("SELECT Hsn FROM Gst_Rate WHERE Hsn = ?", {QString(r.hsn)}))
             db.exec("INSERT INTO Gst_Rate (Hsn, From_Date, Rate, Description) VALUES (?, ?, ?, ?)",

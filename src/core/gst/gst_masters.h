@@ -12,8 +12,9 @@
 
 namespace quill::gst {
 
-// The HSN a grade takes when none is given: tea.
-inline const QString kTeaHsn = QStringLiteral("0902");
+// The HSN a grade takes when none is given: black tea in bulk (heading 0902, six digits as
+// the HSN summary of the return asks).
+inline const QString kTeaHsn = QStringLiteral("090240");
 
 // One row of the rate table: the rate in force for an HSN (or SAC) code from a date on.
 struct GstRate {
