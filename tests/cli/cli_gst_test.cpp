@@ -206,3 +206,19 @@ TEST_F(CliGstTest, Gstr3bOfAMonthAndBadInput) {
         run({"gst", "gstr1", "--company", "1", "--month", "05-2030", "--out", file("x.json")}).rc,
         1);
 }
+
+// The printed bill of a GST year is a tax invoice: the house's and the buyer's GSTIN, the place
+// of supply, HSN, taxable value and the tax by head, the total in figures and words.
+TEST_F(CliGstTest, TheInvoiceOfAGstYearIsATaxInvoice) {
+    const QString out = file("invoice.txt");
+    const CliRun r = run({"report", "INVOICE", "--company", "1", "--year", "24-25", "--code-from",
+                          "00007", "--code-to", "00007", "--format", "text", "--out", out});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const char* part : {"TAX INVOICE", "GSTIN : 19", "Place of Supply : WEST BENGAL (19)",
+                             "090240", "CGST", "SGST", "Invoice Total", "Rupees : "})
+        EXPECT_TRUE(bytes.contains(part)) << part;
+    test::expectGolden(bytes, "tax_invoice_generated_00007.txt");
+}

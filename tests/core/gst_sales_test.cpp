@@ -4,6 +4,7 @@
 #include "gst/gst_masters.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/reposting.h"
+#include "masters/parameters.h"
 #include "sales_fixture.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_vouchers.h"
@@ -263,6 +264,28 @@ TEST_P(GstSales, BadTaxDataIsRefusedNamingItsFieldAndNothingIsWritten) {
     EXPECT_FALSE(gst::saveGradeHsn(db(), 3, "09023010", QDate(2004, 5, 1)));
     EXPECT_EQ(gst::gradeHsn(db(), 3), "09023010");
     EXPECT_EQ(gst::gradeHsn(db(), 1), "090240");
+}
+
+// Putting a year under GST gives the tax parameters their accounts, once.
+TEST_P(GstSales, TheYearsChoiceGivesTheTaxAccounts) {
+    const auto rows = masters::loadParameters(db(), masters::parameterType("GST"));
+    ASSERT_EQ(rows.size(), 6u);
+    const char* names[] = {"OUTPUT CGST", "OUTPUT SGST", "OUTPUT IGST",
+                           "INPUT CGST",  "INPUT SGST",  "INPUT IGST"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Code, qint64(13 + i));
+        EXPECT_TRUE(rows[i].accountExists);
+        EXPECT_EQ(rows[i].Ac_Name.toStdString(), names[i]);
+    }
+    const qint64 accountsBefore = count(db(), "SELECT COUNT(*) FROM Acct_Mast");
+    data::UnitOfWork work(db());
+    ASSERT_FALSE(gst::setYearTax(db(), 1, "05-06", {true, "19"}));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Acct_Mast"), accountsBefore);
+    EXPECT_EQ(gst::setYearTax(db(), 1, "05-06", {true, "25"})->field, "cmb_State");
+    work.commit();
+    EXPECT_TRUE(gst::proposedYearTax(db(), 1, "05-06").gst);
+    EXPECT_EQ(gst::proposedYearTax(db(), 1, "05-06").State, "19");
+    EXPECT_FALSE(gst::proposedYearTax(db(), 1, "03-04").gst);
 }
 
 TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {
