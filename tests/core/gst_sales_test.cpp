@@ -286,6 +286,16 @@ TEST_P(GstSales, TheYearsChoiceGivesTheTaxAccounts) {
     EXPECT_TRUE(gst::proposedYearTax(db(), 1, "05-06").gst);
     EXPECT_EQ(gst::proposedYearTax(db(), 1, "05-06").State, "19");
     EXPECT_FALSE(gst::proposedYearTax(db(), 1, "03-04").gst);
+
+    // Books restored from a backup made before the GST tables lack their seed rows: choosing
+    // GST for a year puts them back.
+    db().exec("DELETE FROM Gst_Rate");
+    db().exec("DELETE FROM Parm_Parm WHERE Code >= 13");
+    data::UnitOfWork again(db());
+    ASSERT_FALSE(gst::setYearTax(db(), 1, "06-07", {true, "19"}));
+    again.commit();
+    EXPECT_EQ(gst::outputAccounts(db()), accounts);
+    EXPECT_EQ(gst::rateOn(gst::loadRates(db()), "090240", QDate(2020, 1, 1)), money("5"));
 }
 
 TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {

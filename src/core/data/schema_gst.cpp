@@ -76,6 +76,10 @@ void upgradeToGst(Database& db) {
             "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
             "VALUES ('M324', 'GSTR-3B Summary', 'bv', 'wer', 1, 'we', 1)");
 
+    seedGstRows(db);
+}
+
+void seedGstRows(Database& db) {
     for (const RateSeed& r : kRates)
         if (!db.exists("SELECT Hsn FROM Gst_Rate WHERE Hsn = ?", {QString(r.hsn)}))
             db.exec("INSERT INTO Gst_Rate (Hsn, From_Date, Rate, Description) VALUES (?, ?, ?, ?)",

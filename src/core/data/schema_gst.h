@@ -12,4 +12,8 @@ namespace quill::data {
 // no Gst_Year row: they stay under the old charges.
 void upgradeToGst(Database& db);
 
+// The seed rows of the GST tables that are missing (the first rates, the parameters 13-18),
+// as after a restore of books saved before version 12. Writes in the caller's transaction.
+void seedGstRows(Database& db);
+
 }  // namespace quill::data

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "data/numbering.h"
+#include "data/schema_gst.h"
 #include "gst/gstin.h"
 
 namespace quill::gst {
@@ -175,6 +176,7 @@ TaxAccounts outputAccounts(data::Database& db) { return accountsFrom(db, kOutput
 TaxAccounts inputAccounts(data::Database& db) { return accountsFrom(db, kInputCgst); }
 
 void ensureGstAccounts(data::Database& db) {
+    data::seedGstRows(db);
     for (const QSqlRecord& r : db.rows(
              "SELECT p.Code, p.Description FROM Parm_Parm p LEFT JOIN Acct_Mast a ON a.Code_Ac = "
              "p.Code_Ac WHERE p.Code >= 13 AND p.Code <= 18 AND a.Code_Ac IS NULL ORDER BY "
