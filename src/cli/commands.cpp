@@ -29,6 +29,7 @@ std::map<QString, CommandInfo>& commands() {
         registerOpeningsCommands();
         registerDeleteCommand();
         registerGstCommands();
+        registerBankCommands();
         return true;
     }();
     (void)builtIn;

@@ -48,6 +48,7 @@ void registerBackupCommands();        // backup, restore
 void registerOpeningsCommands();      // import openings, year add
 void registerDeleteCommand();         // delete
 void registerGstCommands();           // gst gstr1
+void registerBankCommands();          // import statement, reconcile
 
 // `--month MM-YYYY` (with --company N) becomes the year of the company holding the month, the
 // month's first and last day, and the text format unless another is given. An error text, or

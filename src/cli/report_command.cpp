@@ -338,12 +338,20 @@ int reportCommand(CommandContext& ctx) {
             ctx.err << run.heading << " has no CSV form\n";
             return 1;
         }
-        const QByteArray bytes = text ? reports::textOf(run) : reports::renderCsv(*run.document);
         if (o.out.isEmpty()) {
-            writeOut(ctx, bytes, text);
+            writeOut(ctx, text ? reports::textOf(run) : reports::renderCsv(*run.document), text);
             return 0;
         }
-        written = reports::writeReportFile(o.out, bytes);
+        if (text && !run.document) {
+            written = reports::writeReportFile(o.out, run.text);
+        } else {
+            // A long report goes to its file part by part as it is made.
+            const reports::ReportDocument& document = *run.document;
+            written = reports::writeReportFile(o.out, [&](const reports::ByteSink& sink) {
+                return text ? reports::renderText(document, sink)
+                            : reports::renderCsv(document, sink);
+            });
+        }
     } else if (!run.document) {
         ctx.err << run.heading << " is a text report; use --format text\n";
         return 1;

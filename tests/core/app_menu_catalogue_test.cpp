@@ -22,7 +22,7 @@ int count(MenuAction action) {
 
 TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     const auto& all = app::menuCatalogue();
-    EXPECT_EQ(all.size(), 129u);
+    EXPECT_EQ(all.size(), 132u);
     QSet<QString> seen;
     for (const auto& e : all) {
         EXPECT_FALSE(seen.contains(e.name)) << e.name.toStdString();
@@ -38,7 +38,7 @@ TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     QStringList masters;
     for (const auto* e : app::menuChildren("M1")) masters << e->name;
     EXPECT_EQ(masters, QStringList({"M101", "M102", "M103", "M107", "M104", "M105", "M106"}));
-    EXPECT_EQ(count(MenuAction::Separator), 12);
+    EXPECT_EQ(count(MenuAction::Separator), 13);
 }
 
 TEST(AppMenuCatalogue, KeepsCaptionsAndActions) {
@@ -107,11 +107,11 @@ class AppMenuMast : public test::EngineTest {};
 
 TEST_P(AppMenuMast, SeedsOneRowPerEntryOnce) {
     ASSERT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 0);
-    EXPECT_EQ(app::seedMenuMast(db()), 116);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 116);
+    EXPECT_EQ(app::seedMenuMast(db()), 118);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
     // A second start adds nothing.
     EXPECT_EQ(app::seedMenuMast(db()), 0);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 116);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
 
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menu_Name = '-'"));
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menuid LIKE 'M8%'"));
@@ -148,16 +148,18 @@ TEST_P(AppMenuMast, LeavesAFilledListAlone) {
 // Books whose list was filled by an earlier program gain the entries added since, on upgrade.
 TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
     app::seedMenuMast(db());
-    db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M324')");
+    db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M219', 'M324', 'M325')");
     db().exec("UPDATE Schema_Info SET Version = 9");
     EXPECT_EQ(data::ensureSchema(db()), 9);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 116);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M323'")),
               app::findMenuEntry("M323")->menuListName());
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M322'")),
               app::findMenuEntry("M322")->menuListName());
-    EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M324'")),
-              app::findMenuEntry("M324")->menuListName());
+    for (const char* id : {"M219", "M324", "M325"})
+        EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = ?",
+                                         {QString(id)})),
+                  app::findMenuEntry(id)->menuListName());
 }
 
 QUILL_ON_BOTH_ENGINES(AppMenuMast);

@@ -387,6 +387,14 @@ void fillCompanyRows(data::Database& db, int co) {
     ins("INSERT INTO Gst_Detl (Co_Code, Co_Year, Vch_Type, Vch_No, Sr_No) VALUES (?, ?, 'SL', 1, "
         "1)",
         {co, y});
+    ins("INSERT INTO Bank_Stmt (Line_Id, Co_Code, Code_Ac, Tr_Date, Amt, Line_Key) "
+        "VALUES (?, ?, 1, '2004-04-01', 10000, 'K')",
+        {co, co});
+    ins("INSERT INTO Bank_Rule (Rule_No, Co_Code, Cb_Code, Narr_Text, Code_Ac) "
+        "VALUES (?, ?, 0, 'CHG', 1)",
+        {co, co});
+    ins("INSERT INTO Bank_Match (Match_No, Co_Code, Cb_Code, Line_Id) VALUES (1, ?, 1, ?)",
+        {co, co});
 }
 
 // Every table that has a Co_Code column.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "reports/report_catalogue.h"
 #include "reports/report_definitions.h"
@@ -509,4 +510,69 @@ TEST(ReportsTextChannel, PrintsTheFileThroughTheQueue) {
               "The printer did not take the report: lp: The printer or class does "
               "not exist.");
     reports::setPrintPrograms({}, {});
+}
+
+// A source that passes its rows on as it reads them gives the document it would give when
+// returning them whole: the same lines, pages, rows, text and CSV; the set it returns holds
+// only its last row.
+TEST(ReportsDocument, StreamedRowsGiveTheSameDocument) {
+    for (const auto& [accounts, n] : {std::pair{1, 1}, std::pair{3, 23}, std::pair{40, 7}}) {
+        SCOPED_TRACE(QString("%1 accounts x %2 rows").arg(accounts).arg(n).toStdString());
+        const reports::RowSet whole = bookRows(accounts, n);
+        const ReportDocument kept(bookLayout(20), heading(), whole);
+
+        ReportDocument streamed(bookLayout(20), heading());
+        reports::RowSet set;
+        set.streamTo(&streamed);
+        set.fields = whole.fields;
+        for (const reports::ReportRow& row : whole.rows)
+            set.add(row.values, row.link).groupLink = row.groupLink;
+        ASSERT_EQ(set.rows.size(), 1u);
+        EXPECT_EQ(set.rows[0].values, whole.rows.back().values);
+        streamed.finish(std::move(set));
+
+        ASSERT_EQ(streamed.lineCount(), kept.lineCount());
+        for (int i = 0; i < kept.lineCount(); ++i) {
+            const DocLine a = kept.line(i), b = streamed.line(i);
+            EXPECT_EQ(a.kind, b.kind) << i;
+            EXPECT_EQ(a.level, b.level) << i;
+            EXPECT_EQ(a.text, b.text) << i;
+            EXPECT_EQ(a.cells, b.cells) << i;
+            EXPECT_EQ(a.link, b.link) << i;
+            EXPECT_EQ(a.row, b.row) << i;
+            EXPECT_EQ(a.balance, b.balance) << i;
+        }
+        ASSERT_EQ(streamed.rowCount(), int(whole.rows.size()));
+        for (int r = 0; r < streamed.rowCount(); ++r) {
+            EXPECT_EQ(streamed.rowValues(r), whole.rows[size_t(r)].values) << r;
+            EXPECT_EQ(streamed.rowLink(r), whole.rows[size_t(r)].link) << r;
+            EXPECT_EQ(streamed.rowGroupLink(r), whole.rows[size_t(r)].groupLink) << r;
+        }
+        EXPECT_EQ(streamed.pageCount(), kept.pageCount());
+        EXPECT_EQ(reports::renderText(streamed), reports::renderText(kept));
+        EXPECT_EQ(reports::renderCsv(streamed), reports::renderCsv(kept));
+    }
+}
+
+// Packed values come back as they went in: texts beyond Latin-1, empty texts, no value,
+// amounts at their limits, dates and counts.
+TEST(ReportsDocument, PackedValuesComeBackWhole) {
+    reports::RowSet set;
+    set.fields = {"A", "B", "C", "D", "E", "F", "G"};
+    set.add({Value::text(QString::fromUtf8("चाय ₹ 12")), Value::text(QString()), Value(),
+             Value::money(Money::fromRaw(std::numeric_limits<qint64>::max())),
+             Value::money(Money::fromRaw(std::numeric_limits<qint64>::min())),
+             Value::date(QDate(1899, 12, 31)), Value::count(-7)});
+    set.add({Value::text("plain"), Value::text(QString::fromLatin1("caf\xe9")),
+             Value::date(QDate()), Value::money(Money()), Value::count(0), Value(),
+             Value::text(QString(70000, QLatin1Char('x')))});
+    const reports::RowSet copy = set;
+    const ReportDocument d(reports::Layout{}, heading(), set);
+    ASSERT_EQ(d.rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(d.rowValues(r), copy.rows[size_t(r)].values) << r;
+        for (int f = 0; f < 7; ++f)
+            EXPECT_EQ(d.rowValue(r, f), copy.rows[size_t(r)].values[size_t(f)]) << r << f;
+    }
+    EXPECT_EQ(d.rows().rows.size(), 2u);
 }

@@ -156,7 +156,7 @@ TEST(ReportsRequest, DefaultDates) {
     for (const auto& info : reports::reportCatalogue()) {
         ReportRequest d = reports::defaultRequest(info, login, QDate(2003, 7, 1));
         const QString code = QLatin1String(info.code);
-        const bool book = QStringList{"BNBK", "CSBK", "BPMT", "CPMT"}.contains(code);
+        const bool book = QStringList{"BNBK", "CSBK", "BPMT", "CPMT", "BRS"}.contains(code);
         const bool vouchers = QStringList{"BPMT", "CPMT", "JVCH"}.contains(code);
         if (book) {
             EXPECT_EQ(reports::checkReportRequest(d, kOp, kCl).message,

@@ -78,10 +78,10 @@ TEST_F(AccountPictures, AccountMasterWithThePendingBillPanel) {
     w.resize(1000, 640);
     activate(w);
     ASSERT_TRUE(w.showAccount(party));
-    EXPECT_EQ(child<QLineEdit>(w, "TxtOp_Bal")->text(), "25750.50");
-    EXPECT_EQ(child<QLineEdit>(w, "TxtCredit")->text(), "30000.00");
-    EXPECT_EQ(child<QLineEdit>(w, "TxtDebit")->text(), "48200.00");
-    EXPECT_EQ(child<QLineEdit>(w, "TxtCl_Bal")->text(), "43950.50");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtOp_Bal")->text(), "25,750.50");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtCredit")->text(), "30,000.00");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtDebit")->text(), "48,200.00");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtCl_Bal")->text(), "43,950.50");
     test::MastersWindowTest::picture(w, "account-master-view.png");
 
     child<QPushButton>(w, "Cmd_Change")->click();
@@ -90,7 +90,7 @@ TEST_F(AccountPictures, AccountMasterWithThePendingBillPanel) {
     ui::PendingBillPanel* panel = w.editor()->panel();
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->grid()->rowCount(), 2);
-    EXPECT_EQ(child<QLabel>(w, "lblTAmount")->text(), "25750.50");
+    EXPECT_EQ(child<QLabel>(w, "lblTAmount")->text(), "25,750.50");
     EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "0.00");
     panel->grid()->table()->setCurrentCell(1, 2);
     test::MastersWindowTest::picture(w, "account-master.png");

@@ -125,8 +125,8 @@ TEST_F(AccountWindow, NewAccountFromTheKeyboard) {
     EXPECT_EQ(rows[0].value("Sign").toInt(), -1);
     EXPECT_EQ(data::toDate(rows[0].value("Vch_Date")), QDate(2004, 3, 31));
     // The balances panel reads the ledger.
-    EXPECT_EQ(child<QLineEdit>(w, "TxtOp_Bal")->text(), "1500.00");
-    EXPECT_EQ(child<QLineEdit>(w, "TxtCl_Bal")->text(), "1500.00");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtOp_Bal")->text(), "1,500.00");
+    EXPECT_EQ(child<QLineEdit>(w, "TxtCl_Bal")->text(), "1,500.00");
 }
 
 TEST_F(AccountWindow, SaveChecksComeInOrder) {
@@ -181,7 +181,7 @@ TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
     EXPECT_FALSE(child<QWidget>(w, "Fra_General")->isEnabled());
     ui::GridEditor* grid = panel->grid();
     ASSERT_EQ(focusName(), "MSF1");
-    EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "25750.50");
+    EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "25,750.50");
 
     // First bill: typing on the grid opens the cell's editor; Enter on the date cell opens
     // the date picker.
@@ -213,7 +213,7 @@ TEST_F(AccountWindow, SalesPartyWithItsPendingBills) {
     typeHere("10000");
     typeHere("45");
     typeHere("0");
-    EXPECT_EQ(child<QLabel>(w, "lblTAmount")->text(), "25000.00");
+    EXPECT_EQ(child<QLabel>(w, "lblTAmount")->text(), "25,000.00");
     EXPECT_EQ(child<QLabel>(w, "LblBlAmt")->text(), "750.50");
 
     // "&Ok" refuses the date, then the total, each time opening the faulty cell.

@@ -56,7 +56,7 @@ TEST_P(MoneyWindowEngines, BankReceiptOfTwoPartiesWithLetters) {
     EXPECT_EQ(grid()->currentColumn(), 2);
     keys("004512\n25000\n");
     ASSERT_EQ(focusName(), "cmd_adddtl");
-    EXPECT_EQ(text("lbl_Tot"), "25000.00");
+    EXPECT_EQ(text("lbl_Tot"), "25,000.00");
 
     // The second party: no narration, no cheque; its letter skips the one on the first row.
     keys("\n");
@@ -65,7 +65,7 @@ TEST_P(MoneyWindowEngines, BankReceiptOfTwoPartiesWithLetters) {
     keys("202\n\n\ny\n\n\n12500.5\n");
     ASSERT_EQ(focusName(), "cmd_adddtl");
     EXPECT_EQ(text("lbl_Refno1"), "3");
-    EXPECT_EQ(text("lbl_Tot"), "37500.50");
+    EXPECT_EQ(text("lbl_Tot"), "37,500.50");
     EXPECT_EQ(grid()->rows().value(1), (QStringList{"202", "HILL PACKERS", "", "12500.50", "0.00",
                                                     "2", "202", "Y", "3", "", "", "", "", ""}));
     grid()->setCurrentCell(1, 0);  // the first party's narrations and letter under the grid
@@ -115,7 +115,7 @@ TEST_P(MoneyWindowEngines, BankReceiptOfTwoPartiesWithLetters) {
 
     // The saved voucher is shown as stored, its first row's narrations under the grid.
     EXPECT_EQ(text("txt_Vch"), "0001");
-    EXPECT_EQ(text("lbl_Tot"), "37500.50");
+    EXPECT_EQ(text("lbl_Tot"), "37,500.50");
     EXPECT_EQ(text("Ac_desc"), "CHQ RECEIVED");
     EXPECT_EQ(text("ac_desc2"), "AGAINST BILL 17");
     EXPECT_EQ(text("cmb_Print"), "Yes");
@@ -231,7 +231,7 @@ TEST_F(BankWindow, CancelAfterChangeLeavesEveryRow) {
     const QStringList before = snapshot();
     open<ui::FrmBank>(vouchers::kReceipt);
     ASSERT_EQ(text("txt_Vch"), "0001");
-    EXPECT_EQ(text("lbl_Tot"), "1500.00");
+    EXPECT_EQ(text("lbl_Tot"), "1,500.00");
 
     alt(Qt::Key_G);
     ASSERT_EQ(w->mode(), "CHANGE");
@@ -239,7 +239,7 @@ TEST_F(BankWindow, CancelAfterChangeLeavesEveryRow) {
     EXPECT_EQ(text("lblAc_name"), "UNITED BANK");
     grid()->setCurrentCell(1, 3);
     keys("999\n");
-    EXPECT_EQ(text("lbl_Tot"), "1299.00");
+    EXPECT_EQ(text("lbl_Tot"), "1,299.00");
     grid()->setCurrentCell(2, 0);
     get<QLineEdit>("Ac_desc")->setFocus();
     keys("changed");
@@ -264,7 +264,7 @@ TEST_F(BankWindow, CancelAfterChangeLeavesEveryRow) {
     EXPECT_EQ(text("Ac_desc"), "FIRST");
     EXPECT_EQ(text("lbl_Refno1"), "4");
     EXPECT_EQ(cell(2, 11), "SECOND");
-    EXPECT_EQ(text("lbl_Tot"), "1500.00");
+    EXPECT_EQ(text("lbl_Tot"), "1,500.00");
 }
 
 // With the company's Fifo flag off only the last row's account may be changed.

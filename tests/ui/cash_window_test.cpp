@@ -43,7 +43,7 @@ TEST_P(MoneyWindowEngines, CashPaymentByKeys) {
     ASSERT_EQ(focusName(), "cmd_adddtl");
     keys("\n202\n\nvoucher 9\n250.75\n");
     ASSERT_EQ(focusName(), "cmd_adddtl");
-    EXPECT_EQ(text("lbl_Tot"), "1750.75");
+    EXPECT_EQ(text("lbl_Tot"), "1,750.75");
     grid()->setCurrentCell(1, 0);
     EXPECT_EQ(text("Ac_desc"), "WAGES FOR MAY");
     picture("cash-payment.png");
@@ -53,7 +53,7 @@ TEST_P(MoneyWindowEngines, CashPaymentByKeys) {
     // voucher is saved all the same).
     EXPECT_EQ(messages.texts(),
               QStringList{"The Voucher Is Saved, But The Cash Balance Of CASH Is Now Negative: "
-                          "1750.75 Cr.\nCheck The Amounts Or Enter The Missing Cash Receipt."});
+                          "1,750.75 Cr.\nCheck The Amounts Or Enter The Missing Cash Receipt."});
 
     const auto stored =
         vouchers::loadCashBank(db(), 1, "04-05", vouchers::kCashBook, vouchers::kPayment, 1);

@@ -229,10 +229,10 @@ TEST_F(ConsignmentWindows, AnAccountSaleMadeByKeysAndDeleted) {
     auto* sales = get<QTableWidget>(w.get(), "MsfD");
     ASSERT_EQ(sales->rowCount(), 2);
     EXPECT_EQ(sales->item(0, 0)->text(), "VAL-CTC-V-1107-32.5");
-    EXPECT_EQ(sales->item(0, 10)->text(), "92625.00");
+    EXPECT_EQ(sales->item(0, 10)->text(), "92,625.00");
     EXPECT_EQ(text(w.get(), "lbl_Pkg"), "32");
     // 1450 freight less, 320 claim added.
-    EXPECT_EQ(text(w.get(), "lbl_Total"), "137575.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,37,575.00");
     ASSERT_TRUE(test::waitFor([&] { return w->completeShown(); }));
 
     test::pressAccessKey(w.get(), Qt::Key_A);
@@ -246,7 +246,7 @@ TEST_F(ConsignmentWindows, AnAccountSaleMadeByKeysAndDeleted) {
     test::typeKeys("\n");
     ASSERT_TRUE(test::waitForFocus("MSF1"));
     test::typeKeys("14\n1850\n");
-    EXPECT_EQ(text(w.get(), "lbl_Total"), "135725.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,35,725.00");
     test::pressAccessKey(w.get(), Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
@@ -308,7 +308,7 @@ TEST_F(ConsignmentWindows, TheFirstAccountSaleOfAYearProposesItsNumberAndBrokera
         less->item(last, 1)->text(),
         data::text(db().scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {brokerage})));
     test::typeKeys("\n\n1850\n");
-    EXPECT_EQ(text(w.get(), "lbl_Total"), "135725.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,35,725.00");
     test::pressAccessKey(w.get(), Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
     const QString where = " FROM Con_Status WHERE Co_Year = '04-05' AND Vch_No = 1";

@@ -17,6 +17,7 @@
 #include "reports/final_statements.h"
 #include "support/final_books.h"
 #include "ui/app_test_support.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
@@ -118,7 +119,7 @@ TEST_F(FinalStatementsForm, ProfitSharesByKeysWriteTheTransfer) {
     clos->selectAll();
     type("483.75");
     enter();
-    EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), "18000.00");
+    EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), "18,000.00");
 
     // OK before the shares total 100: said, and the focus goes to the shares.
     get<QRadioButton>("OptTxt")->setChecked(true);
@@ -138,7 +139,7 @@ TEST_F(FinalStatementsForm, ProfitSharesByKeysWriteTheTransfer) {
     type("60");
     enter();
     EXPECT_EQ(grid->item(0, 2)->text(), "60.00");
-    EXPECT_EQ(grid->item(0, 3)->text(), "10800.00");
+    EXPECT_EQ(grid->item(0, 3)->text(), "10,800.00");
     ASSERT_EQ(grid->rowCount(), 2);
     type("31");
     enter();
@@ -173,7 +174,7 @@ TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
             f.db(), books.Co_Code, books.Cl_Date, reports::StockRateChoice::Effective);
         EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), effective.toString(2));
         const data::Money net = reports::finalTotals(figures, effective).net();
-        EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), net.abs().toString(2));
+        EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), ui::amountText(net.abs()));
         EXPECT_EQ(get<QLabel>("lbl_ProfitCaption")->text(),
                   net.isNegative() ? "Loss Remain" : "Profit Remain :");
         // A typed figure is replaced by the core's value when the choice changes.
@@ -240,7 +241,7 @@ TEST_F(FinalStatementsForm, ALossReadsLossRemain) {
     clos->selectAll();
     type("0");
     enter();
-    EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), "2483.75");
+    EXPECT_EQ(get<QLabel>("lbl_Profit")->text(), "2,483.75");
     EXPECT_EQ(get<QLabel>("lbl_ProfitCaption")->text(), "Loss Remain");
 }
 

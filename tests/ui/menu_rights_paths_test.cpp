@@ -51,6 +51,7 @@ std::vector<VoucherWindow> voucherWindows() {
         {"M214", {"FrmStok_Aduj", "", ""}, std::nullopt},
         {"M216", {"FrmPurchasereturn", "", ""}, std::nullopt},
         {"M217", {"FrmSalesreturn", "", ""}, std::nullopt},
+        {"M219", {"FrmBankReco", "", ""}, std::nullopt},
     };
 }
 

@@ -273,18 +273,18 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
     EXPECT_EQ(text("Lbl_TotKg"), "290.0");
     EXPECT_EQ(text("Lbl_TotShort"), "1.5");
     EXPECT_EQ(text("Lbl_TotNet"), "288.5");
-    EXPECT_EQ(text("Lbl_NetAmt"), "3477.50");
+    EXPECT_EQ(text("Lbl_NetAmt"), "3,477.50");
 
     // Charges: Tab from the detail button; 4% of the net amount.
     keys("\t");
     EXPECT_EQ(focusName(), "txt_Oth_Desc1");
     keys("4%\n");
     EXPECT_EQ(text("TxtOth_Amt1"), "139.10");
-    EXPECT_EQ(text("Lbl_TotAmt"), "3616.60");
+    EXPECT_EQ(text("Lbl_TotAmt"), "3,616.60");
     keys("\n\n\n\n\n\n\n\n\n");
     EXPECT_EQ(focusName(), "TxtRound");
     EXPECT_EQ(text("TxtRound"), "0.40");
-    EXPECT_EQ(text("Lbl_TotAmt"), "3617.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "3,617.00");
     keys("\n");
     EXPECT_EQ(focusName(), "Cmd_Save");
     keys("\n");
@@ -345,7 +345,7 @@ TEST_P(PurchaseWindowEngines, VoucherEnteredByKeysIsSaved) {
 
     // The saved voucher is shown as stored.
     EXPECT_EQ(text("Lbl_AcName"), "HILL ESTATES");
-    EXPECT_EQ(text("Lbl_TotAmt"), "3617.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "3,617.00");
     EXPECT_EQ(g->cell(1, 0), "1");
     EXPECT_EQ(g->cell(2, 0), "2");
 }
@@ -419,7 +419,7 @@ TEST_F(PurchaseWindow, ChangeThenCancelLeavesEveryRow) {
     open();
     EXPECT_EQ(text("Lbl_ScanCode"), "Record 2 of 2");
     EXPECT_EQ(text("txt_Vch"), "0002");
-    EXPECT_EQ(text("Lbl_TotAmt"), "15590.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "15,590.00");
 
     alt(Qt::Key_G);
     ASSERT_EQ(w->mode(), "CHANGE");
@@ -444,7 +444,7 @@ TEST_F(PurchaseWindow, ChangeThenCancelLeavesEveryRow) {
     EXPECT_EQ(text("Lbl_AcName"), "RIVER GARDENS");
     EXPECT_EQ(w->grid()->rowCount(), 2);
     EXPECT_EQ(w->grid()->cell(1, 6), "4");
-    EXPECT_EQ(text("Lbl_TotAmt"), "15590.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "15,590.00");
     EXPECT_EQ(text("Lbl_ScanCode"), "Record 2 of 2");
 }
 
@@ -633,11 +633,11 @@ TEST_F(PurchaseWindow, PictureOfAVoucherOfThreeLots) {
     keys("\t4%\n\n10%\n\nfreight\n850\n\n\n\n\n");
     ASSERT_EQ(focusName(), "TxtRound");
     EXPECT_EQ(text("Lbl_TotPkg"), "54.0");
-    EXPECT_EQ(text("Lbl_NetAmt"), "210039.86");
+    EXPECT_EQ(text("Lbl_NetAmt"), "2,10,039.86");
     EXPECT_EQ(text("TxtOth_Amt1"), "8401.59");
     EXPECT_EQ(text("TxtOth_Amt2"), "840.16");
     EXPECT_EQ(text("TxtRound"), "0.39");
-    EXPECT_EQ(text("Lbl_TotAmt"), "220132.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "2,20,132.00");
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(2, 4);
     ASSERT_TRUE(test::waitFor([&] { return text("Lbl_GradName") == "ORANGE FANNINGS"; }));
@@ -810,19 +810,19 @@ TEST_F(PurchaseWindow, ChargesFollowTheNetAmountInChange) {
     ASSERT_TRUE(
         vouchers::savePurchase(db(), session().login(), v, vouchers::PurchaseMode::Add).ok());
     open();
-    ASSERT_EQ(text("Lbl_TotAmt"), "21688.00");
+    ASSERT_EQ(text("Lbl_TotAmt"), "21,688.00");
 
     alt(Qt::Key_G);
     ASSERT_EQ(w->mode(), "CHANGE");
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(1, 6);
     keys("8\n");  // 8 x 25.0 - 0.5 = 199.5 kg at 80.00 = 15960.00
-    EXPECT_EQ(text("Lbl_NetAmt"), "15960.00");
+    EXPECT_EQ(text("Lbl_NetAmt"), "15,960.00");
     EXPECT_EQ(text("TxtOth_Amt1"), "638.40");
     EXPECT_EQ(text("TxtOth_Amt2"), "63.84");
     EXPECT_EQ(text("TxtOth_Amt3"), "850.00");
     EXPECT_EQ(text("TxtRound"), "-0.24");
-    EXPECT_EQ(text("Lbl_TotAmt"), "17512.00");
+    EXPECT_EQ(text("Lbl_TotAmt"), "17,512.00");
 
     alt(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();

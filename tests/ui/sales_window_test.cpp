@@ -348,7 +348,7 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     EXPECT_EQ(grid()->cell(1, FrmSales::ColGarden), "ABC ESTATE");
     EXPECT_EQ(grid()->cell(1, FrmSales::ColNet), "59.0");
     EXPECT_EQ(grid()->cell(1, FrmSales::ColAmount), "708.00");
-    EXPECT_EQ(text("Lbl_Net_Amt"), "1483.00");
+    EXPECT_EQ(text("Lbl_Net_Amt"), "1,483.00");
 
     press(Qt::Key_Tab);
     ASSERT_EQ(focusName(), "Txt_Prc_Less");
@@ -380,7 +380,7 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
     enter();
     EXPECT_EQ(text("Lbl_Bk_Amt"), "54.50");
     EXPECT_EQ(text("Lbl_Round_Off"), "-0.28");
-    EXPECT_EQ(text("Lbl_Tot_Amt"), "1517.00");
+    EXPECT_EQ(text("Lbl_Tot_Amt"), "1,517.00");
     ASSERT_EQ(focusName(), "Cmd_Save");
     enter();
 
@@ -453,7 +453,7 @@ TEST_F(SalesWindow, ABillEnteredByKeysIsWrittenWithItsPostings) {
         Money());
 
     // The saved bill is on screen as stored.
-    EXPECT_EQ(text("Lbl_Tot_Amt"), "1517.00");
+    EXPECT_EQ(text("Lbl_Tot_Amt"), "1,517.00");
     EXPECT_EQ(grid()->rowCount(), 2);
     EXPECT_EQ(grid()->cell(2, FrmSales::ColItemCode), kLot2);
 }
@@ -762,13 +762,13 @@ TEST_F(SalesWindow, PictureOfABillWithABrokerAndCharges) {
     enter();
     ASSERT_EQ(focusName(), "Cmd_Save");
     EXPECT_EQ(text("Lbl_Tot_Pkg"), "24");
-    EXPECT_EQ(text("Lbl_Net_Amt"), "105676.55");
-    EXPECT_EQ(text("Lbl_Disc_Amt"), "1585.15");
+    EXPECT_EQ(text("Lbl_Net_Amt"), "1,05,676.55");
+    EXPECT_EQ(text("Lbl_Disc_Amt"), "1,585.15");
     EXPECT_EQ(text("Lbl_Del_Amt"), "288.00");
-    EXPECT_EQ(text("Lbl_ST_Amt"), "4185.18");
+    EXPECT_EQ(text("Lbl_ST_Amt"), "4,185.18");
     EXPECT_EQ(text("Lbl_Sur_Amt"), "418.52");
     EXPECT_EQ(text("Lbl_Round_Off"), "-0.10");
-    EXPECT_EQ(text("Lbl_Tot_Amt"), "109233.00");
+    EXPECT_EQ(text("Lbl_Tot_Amt"), "1,09,233.00");
     EXPECT_EQ(text("Lbl_Bk_Amt"), "301.94");  // 862.7 kg at 0.35, half to even
     w->grid()->table()->setFocus();
     w->grid()->setCurrentCell(2, FrmSales::ColRate);

@@ -198,7 +198,7 @@ TEST_F(StockWindows, ADamageEnteredByKeysTakesTheChestsOut) {
     ASSERT_EQ(focusName(), "cmd_adddtl");
     EXPECT_EQ(w->grid()->cell(1, ui::SalesColumns::ColNet), "41.5");
     EXPECT_EQ(w->grid()->cell(1, ui::SalesColumns::ColAmount), "4150.00");
-    EXPECT_EQ(text("Lbl_Amount"), "4150.00");
+    EXPECT_EQ(text("Lbl_Amount"), "4,150.00");
     screenshot("stock-damage.png");
     altKey(Qt::Key_S);
     ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();

@@ -139,10 +139,10 @@ TEST_F(UtilityPanelWindow, StartUpShowsTheListUntilTheMarkerSaysNot) {
         auto* over = form->findChild<QTableWidget*>("GrdOver");
         auto* above = form->findChild<QTableWidget*>("GrdAbove");
         EXPECT_EQ(column(over, 0), QStringList({"NO LIMIT", "OVER LIMIT"}));
-        EXPECT_EQ(column(over, 3), QStringList({"10.00", "1200.50"}));
+        EXPECT_EQ(column(over, 3), QStringList({"10.00", "1,200.50"}));
         EXPECT_EQ(column(over, 1), QStringList({"SILIGURI", "SILIGURI"}));
         EXPECT_EQ(column(above, 0), QStringList({"AT LIMIT"}));
-        EXPECT_EQ(column(above, 2), QStringList({"1000.00"}));
+        EXPECT_EQ(column(above, 2), QStringList({"1,000.00"}));
         EXPECT_EQ(over->horizontalHeaderItem(0)->text(), "Party Name");
         EXPECT_EQ(over->horizontalHeaderItem(3)->text(), "Out.Balance");
         EXPECT_TRUE(form->overLimitPrintout().contains("Outstandig Over Limit"));

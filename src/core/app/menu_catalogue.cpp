@@ -98,6 +98,8 @@ std::vector<MenuEntry> buildCatalogue() {
         separator("M215", "M2"),
         form("M216", "Purc&hase Return", "M2", "FrmPurchasereturn"),
         form("M217", "Sales R&eturn", "M2", "FrmSalesreturn"),
+        separator("M218", "M2"),
+        form("M219", "Bank Reconci&liation", "M2", "FrmBankReco"),
 
         reportMenu(menu("M3", "&Reports")),
         menu("M301", "&Masters", "M3"),
@@ -133,7 +135,8 @@ std::vector<MenuEntry> buildCatalogue() {
         report("M320", "Stock &Damage", "M3", "STDEMAGE"),
         report("M322", "Lot Trace", "M3", "LOTTRACE"),
         report("M323", "Stock &Ageing", "M3", "STKAGE"),
-        report("M324", "GSTR-3B Summary", "M3", "GSTR3B"),
+        report("M324", "Bank Reconciliation Statement", "M3", "BRS"),
+        report("M325", "GSTR-3B Summary", "M3", "GSTR3B"),
 
         reportMenu(menu("m4", "&Sp. Report")),
         report("M401", "&Invoice", "m4", "INVOICE"),

@@ -21,13 +21,18 @@ const QStringList& tableOrder() {
         "Con_Status", "Con_Status_Detl", "Cons_Detl_Part", "Tran_Data", "Trnj_Data", "Ledr_Data",
         "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
         // Goods and services tax (schema 12)
-        "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl"};
+        "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl",
+        // Bank reconciliation (version 13)
+        "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match"};
     return order;
 }
 
 const QStringList& companyTables() {
     // Lines before their headers and every row that refers to a lot before Item_Mast.
-    static const QStringList tables = {"Ledr_Data",
+    static const QStringList tables = {"Bank_Match",
+                                       "Bank_Stmt",
+                                       "Bank_Rule",
+                                       "Ledr_Data",
                                        "Trnj_Data",
                                        "Tran_Data",
                                        "Stok_Aduj_Detl",
@@ -240,6 +245,81 @@ void upgradeTo10(Database& db) {
     }
 }
 
+// Version 13: bank reconciliation. The bank's statement lines (Bank_Stmt), the column profiles
+// that read a bank's files (Bank_Profile, three shipped), the narration rules that propose an
+// account (Bank_Rule), the matches of statement lines to book rows (Bank_Match), and the date
+// the bank cleared a bank or journal row (Clr_Date). See vouchers/bank_statement.h.
+void upgradeTo13(Database& db) {
+    addColumnIfMissing(db, "Tran_Data", "Clr_Date", "DATE");
+    addColumnIfMissing(db, "Trnj_Data", "Clr_Date", "DATE");
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Bank_Profile (
+            Prof_Code INTEGER NOT NULL PRIMARY KEY, Prof_Name VARCHAR(40) NOT NULL,
+            Skip_Rows INTEGER NOT NULL, Date_Col VARCHAR(40) NOT NULL,
+            Date_Format VARCHAR(20) NOT NULL, Narr_Col VARCHAR(40), Ref_Col VARCHAR(40),
+            Value_Col VARCHAR(40), Amount_Kind INTEGER NOT NULL, Debit_Col VARCHAR(40),
+            Credit_Col VARCHAR(40), Amount_Col VARCHAR(40), DrCr_Col VARCHAR(40),
+            Balance_Col VARCHAR(40)))");
+    db.exec("CREATE UNIQUE INDEX IF NOT EXISTS Bank_Profile_Name ON Bank_Profile (Prof_Name)");
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Bank_Stmt (
+            Line_Id INTEGER NOT NULL PRIMARY KEY, Co_Code INTEGER NOT NULL,
+            Code_Ac INTEGER NOT NULL REFERENCES Acct_Mast (Code_Ac), Tr_Date DATE NOT NULL,
+            Value_Date DATE, Narration VARCHAR(250), Ref_No VARCHAR(40), Amt BIGINT NOT NULL,
+            Balance BIGINT, Line_Key VARCHAR(400) NOT NULL, File_Name VARCHAR(255),
+            File_Line INTEGER, Imp_Date DATE))");
+    db.exec(
+        "CREATE UNIQUE INDEX IF NOT EXISTS Bank_Stmt_Key ON Bank_Stmt (Co_Code, Code_Ac, "
+        "Line_Key)");
+    db.exec("CREATE INDEX IF NOT EXISTS Bank_Stmt_Date ON Bank_Stmt (Co_Code, Code_Ac, Tr_Date)");
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Bank_Rule (
+            Rule_No INTEGER NOT NULL PRIMARY KEY, Co_Code INTEGER NOT NULL,
+            Cb_Code INTEGER NOT NULL, Narr_Text VARCHAR(40) NOT NULL,
+            Code_Ac INTEGER NOT NULL REFERENCES Acct_Mast (Code_Ac)))");
+    // One match joins statement lines (Line_Id) and book rows (Tbl "T" Tran_Data, "J"
+    // Trnj_Data, with the row's key), one row each, under one Match_No.
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Bank_Match (
+            Match_No INTEGER NOT NULL, Co_Code INTEGER NOT NULL, Cb_Code INTEGER NOT NULL,
+            Line_Id INTEGER, Tbl VARCHAR(1), Co_Year VARCHAR(5), Type VARCHAR(1),
+            Sign VARCHAR(1), Vch_No INTEGER, Sr_No INTEGER, Reason VARCHAR(100)))");
+    db.exec("CREATE INDEX IF NOT EXISTS Bank_Match_No ON Bank_Match (Co_Code, Cb_Code, Match_No)");
+    db.exec("CREATE INDEX IF NOT EXISTS Bank_Match_Line ON Bank_Match (Line_Id)");
+    db.exec("CREATE INDEX IF NOT EXISTS Tran_Data_Cheque ON Tran_Data (Co_Code, Cb_Code, Chq_No)");
+    // The shipped profiles: debit and credit columns, one signed amount, an amount with Dr/Cr.
+    const QVariantList profiles[] = {
+        {1, "DEBIT AND CREDIT COLUMNS", 0, "Txn Date", "dd MMM yyyy", "Description",
+         "Ref No./Cheque No.", "Value Date", 0, "Debit", "Credit", QVariant(), QVariant(),
+         "Balance"},
+        {2, "SIGNED AMOUNT", 0, "Date", "dd/MM/yy", "Narration", "Chq./Ref.No.", "Value Dt", 1,
+         QVariant(), QVariant(), "Amount", QVariant(), "Closing Balance"},
+        {3, "AMOUNT WITH DR/CR", 0, "Tran Date", "dd-MM-yyyy", "Particulars", "Chq No", QVariant(),
+         2, QVariant(), QVariant(), "Amount", "Dr/Cr", "Balance"}};
+    for (const QVariantList& p : profiles) {
+        if (db.exists("SELECT 1 FROM Bank_Profile WHERE Prof_Code = ?", {p[0]})) continue;
+        db.exec(
+            "INSERT INTO Bank_Profile (Prof_Code, Prof_Name, Skip_Rows, Date_Col, Date_Format, "
+            "Narr_Col, Ref_Col, Value_Col, Amount_Kind, Debit_Col, Credit_Col, Amount_Col, "
+            "DrCr_Col, Balance_Col) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            p);
+    }
+    if (db.tableExists("TableSequence")) {
+        int order = int(toInt(db.scalar("SELECT MAX(sr_no) FROM TableSequence")));
+        for (const char* t : {"Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match"})
+            if (!db.exists("SELECT 1 FROM TableSequence WHERE Table_Name = ?", {QString(t)}))
+                db.exec("INSERT INTO TableSequence (Table_Name, sr_no) VALUES (?, ?)",
+                        {QString(t), ++order});
+    }
+    // The reconciliation window and its statement join a menu list filled earlier.
+    if (db.exists("SELECT Menuid FROM MenuMast")) {
+        for (const auto& [id, name] : {std::pair{"M219", "Bank Reconciliation"},
+                                       {"M324", "Bank Reconciliation Statement"}}) {
+            if (db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = ?", {QString(id)})) continue;
+            db.exec(
+                "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {QString(id), QString(name), "bv", "wer", 1, "we", 1});
+        }
+    }
+}
+
 }  // namespace
 
 int ensureSchema(Database& db) {
@@ -266,6 +346,7 @@ int ensureSchema(Database& db) {
     if (found < 9) upgradeTo9(db);
     if (found < 10) upgradeTo10(db);
     if (found < 12) upgradeToGst(db);
+    if (found < 13) upgradeTo13(db);
     createViews(db);
     db.exec("INSERT INTO Schema_Info (Version) VALUES (?)", {kSchemaVersion});
     work.commit();

@@ -71,10 +71,10 @@ void upgradeToGst(Database& db) {
     // The summary return joins a menu list filled by an earlier program, so that its rights
     // can be granted.
     if (db.exists("SELECT Menuid FROM MenuMast") &&
-        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M324'"))
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M325'"))
         db.exec(
             "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
-            "VALUES ('M324', 'GSTR-3B Summary', 'bv', 'wer', 1, 'we', 1)");
+            "VALUES ('M325', 'GSTR-3B Summary', 'bv', 'wer', 1, 'we', 1)");
 
     seedGstRows(db);
 }

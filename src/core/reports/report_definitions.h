@@ -33,6 +33,9 @@ struct ReportContext {
     QString* noticeTitle = nullptr;
     QString* notice = nullptr;
     ReportRunMemo* memo = nullptr;  // the run's shared results; none: nothing is kept
+    // Where a long source may pass its rows as it reads them (RowSet::streamTo); none: the
+    // rows are returned in the set.
+    RowSink* rowSink = nullptr;
 };
 
 // How one report code (and variant) is produced. A layout report declares its layout, the

@@ -1,38 +1,239 @@
 #include "reports/report_document.h"
 
 #include <climits>
+#include <cstring>
 
 namespace quill::reports {
 
 bool DocLine::emphasised() const { return kind == LineKind::GroupHeading; }
 
 ReportDocument::ReportDocument(Layout layout, Formulas formulas, RowSet rows)
-    : m_layout(std::move(layout)), m_formulas(std::move(formulas)), m_rows(std::move(rows)) {
-    build();
+    : m_layout(std::move(layout)), m_formulas(std::move(formulas)) {
+    finish(std::move(rows));
+}
+
+ReportDocument::ReportDocument(Layout layout, Formulas formulas)
+    : m_layout(std::move(layout)), m_formulas(std::move(formulas)) {}
+
+void ReportDocument::take(const QStringList& fields, ReportRow&& row) {
+    if (!m_started) start(fields);
+    addRow(row);
+}
+
+void ReportDocument::finish(RowSet rest) {
+    if (m_finished) return;
+    if (!m_started) start(rest.fields);
+    for (const ReportRow& row : rest.rows) addRow(row);
+    rest.rows = {};
+    finishLines();
+    m_finished = true;
+}
+
+// ---- the rows, packed -----------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+void put(std::vector<char>& bytes, const T& v) {
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof(T));
+    std::memcpy(bytes.data() + at, &v, sizeof(T));
+}
+
+template <typename T>
+T get(const char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    p += sizeof(T);
+    return v;
+}
+
+// Reads the value at `p` and moves past it; `skip` reads nothing but its size.
+Value unpack(const char*& p, bool skip) {
+    const auto type = ValueType(*p++);
+    switch (type) {
+        case ValueType::None:
+            return {};
+        case ValueType::Text: {
+            const auto n = get<qint32>(p);
+            if (n < 0) {  // Latin-1, one byte a character
+                const char* chars = p;
+                p += size_t(-n);
+                return skip ? Value() : Value::text(QString::fromLatin1(chars, -n));
+            }
+            const char* chars = p;
+            p += size_t(n) * sizeof(QChar);
+            if (skip) return {};
+            QString t(n, Qt::Uninitialized);
+            std::memcpy(t.data(), chars, size_t(n) * sizeof(QChar));
+            return Value::text(t);
+        }
+        case ValueType::Money: {
+            const auto raw = get<qint64>(p);
+            return skip ? Value() : Value::money(data::Money::fromRaw(raw));
+        }
+        case ValueType::Date: {
+            const auto day = get<qint64>(p);
+            return skip ? Value() : Value::date(QDate::fromJulianDay(day));
+        }
+        case ValueType::Count: {
+            const auto n = get<qint64>(p);
+            return skip ? Value() : Value::count(n);
+        }
+    }
+    return {};
+}
+
+// Whether every character of a text fits one byte.
+bool isLatin1(const QString& t) {
+    for (const QChar c : t)
+        if (c.unicode() > 0xff) return false;
+    return true;
+}
+
+constexpr size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
+void ReportDocument::packRow(const ReportRow& row) {
+    RowHead head;
+    std::vector<char>& bytes = m_packing;
+    bytes.clear();
+    auto linkIndex = [this](const RowLink& link) -> quint32 {
+        if (link.isNone()) return 0;
+        if (m_links.size() > 1 && m_links.back() == link) return quint32(m_links.size() - 1);
+        m_links.push_back(link);
+        return quint32(m_links.size() - 1);
+    };
+    head.link = linkIndex(row.link);
+    head.groupLink = linkIndex(row.groupLink);
+    const size_t n = size_t(m_fields.size());
+    for (size_t f = 0; f < n; ++f) {
+        const Value v = f < row.values.size() ? row.values[f] : Value();
+        bytes.push_back(char(v.type()));
+        switch (v.type()) {
+            case ValueType::None:
+                break;
+            case ValueType::Text: {
+                const QString t = v.asText();
+                if (isLatin1(t)) {
+                    put(bytes, qint32(-t.size()));
+                    for (const QChar c : t) bytes.push_back(char(c.unicode()));
+                    break;
+                }
+                put(bytes, qint32(t.size()));
+                const size_t at = bytes.size();
+                bytes.resize(at + size_t(t.size()) * sizeof(QChar));
+                std::memcpy(bytes.data() + at, t.constData(), size_t(t.size()) * sizeof(QChar));
+                break;
+            }
+            case ValueType::Money:
+                put(bytes, qint64(v.asMoney().raw()));
+                break;
+            case ValueType::Date:
+                put(bytes, qint64(v.asDate().toJulianDay()));
+                break;
+            case ValueType::Count:
+                put(bytes, qint64(v.asCount()));
+                break;
+        }
+    }
+    if (m_rowBlocks.empty() ||
+        m_rowBlocks.back().size() + bytes.size() > m_rowBlocks.back().capacity()) {
+        m_rowBlocks.emplace_back();
+        m_rowBlocks.back().reserve(qMax(kBlockBytes, bytes.size()));
+    }
+    std::vector<char>& block = m_rowBlocks.back();
+    head.block = quint32(m_rowBlocks.size() - 1);
+    head.offset = quint32(block.size());
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    m_rowHeads.push_back(head);
+}
+
+const char* ReportDocument::rowStart(int row) const {
+    const RowHead& head = m_rowHeads[size_t(row)];
+    return m_rowBlocks[head.block].data() + head.offset;
+}
+
+Value ReportDocument::rowValue(int row, int field) const {
+    if (row < 0 || row >= rowCount() || field < 0 || field >= m_fields.size()) return {};
+    const char* p = rowStart(row);
+    for (int f = 0; f < field; ++f) unpack(p, true);
+    return unpack(p, false);
+}
+
+std::vector<Value> ReportDocument::rowValues(int row) const {
+    std::vector<Value> values;
+    if (row < 0 || row >= rowCount()) return values;
+    values.reserve(size_t(m_fields.size()));
+    const char* p = rowStart(row);
+    for (int f = 0; f < m_fields.size(); ++f) values.push_back(unpack(p, false));
+    return values;
+}
+
+RowLink ReportDocument::rowLink(int row) const {
+    if (row < 0 || row >= rowCount() || m_rowHeads[size_t(row)].link == 0) return {};
+    return m_links[m_rowHeads[size_t(row)].link];
+}
+
+RowLink ReportDocument::rowGroupLink(int row) const {
+    if (row < 0 || row >= rowCount() || m_rowHeads[size_t(row)].groupLink == 0) return {};
+    return m_links[m_rowHeads[size_t(row)].groupLink];
+}
+
+const RowSet& ReportDocument::rows() const {
+    if (!m_rowSet) {
+        m_rowSet = std::make_unique<RowSet>();
+        m_rowSet->fields = m_fields;
+        m_rowSet->rows.reserve(m_rowHeads.size());
+        for (int r = 0; r < rowCount(); ++r)
+            m_rowSet->rows.push_back(ReportRow{rowValues(r), rowLink(r), rowGroupLink(r)});
+    }
+    return *m_rowSet;
 }
 
 // ---- building the lines ---------------------------------------------------------------
 
-void ReportDocument::build() {
+void ReportDocument::start(const QStringList& fields) {
+    m_started = true;
+    m_fields = fields;
+    m_links.resize(1);
     const size_t columns = m_layout.columns.size();
     const size_t levels = m_layout.groups.size();
     for (const Column& c : m_layout.columns)
-        m_columnField.push_back(c.field == kBalanceField ? -1 : m_rows.index(c.field));
+        m_columnField.push_back(c.field == kBalanceField ? -1 : fieldIndex(c.field));
     for (const GroupLevel& g : m_layout.groups) {
-        m_keyField.push_back(m_rows.index(g.keyField));
-        m_headingField.push_back(g.headingField.isEmpty() ? -1 : m_rows.index(g.headingField));
+        m_keyField.push_back(fieldIndex(g.keyField));
+        m_headingField.push_back(g.headingField.isEmpty() ? -1 : fieldIndex(g.headingField));
     }
-    for (const NoteLine& n : m_layout.notes) m_noteField.push_back(m_rows.index(n.field));
+    for (const NoteLine& n : m_layout.notes) m_noteField.push_back(fieldIndex(n.field));
     if (m_layout.balance) {
-        m_debitField = m_rows.index(m_layout.balance->debitField);
-        m_creditField = m_rows.index(m_layout.balance->creditField);
+        m_debitField = fieldIndex(m_layout.balance->debitField);
+        m_creditField = fieldIndex(m_layout.balance->creditField);
     }
     m_open.assign(levels, -1);
     m_keys.assign(levels, Value());
     m_sums.assign(levels, std::vector<data::Money>(columns));
     m_reportSums.assign(columns, data::Money());
-    data::Money reportBalance;
-    int topGroups = 0;
+}
+
+void ReportDocument::keepLine(DocLine line) {
+    LineEntry e;
+    e.kind = line.kind;
+    e.inBalance = line.inBalance;
+    e.group = line.group;
+    e.balance = line.balance;
+    e.whole = true;
+    e.extra = int(m_madeLines.size());
+    m_madeLines.push_back(std::move(line));
+    m_lines.push_back(e);
+}
+
+void ReportDocument::addRow(const ReportRow& row) {
+    const size_t columns = m_layout.columns.size();
+    const size_t levels = m_layout.groups.size();
+    const int r = rowCount();
+    packRow(row);
 
     auto valueAt = [](const ReportRow& row, int field) {
         return field >= 0 && size_t(field) < row.values.size() ? row.values[size_t(field)]
@@ -53,81 +254,117 @@ void ReportDocument::build() {
         return -1;
     };
 
-    for (size_t r = 0; r < m_rows.rows.size(); ++r) {
-        const ReportRow& row = m_rows.rows[r];
-        size_t changed = levels;
-        for (size_t l = 0; l < levels; ++l) {
-            if (m_open[l] < 0 || !(valueAt(row, m_keyField[l]) == m_keys[l])) {
-                changed = l;
-                break;
-            }
-        }
-        if (changed < levels) {
-            closeGroups(int(changed));
-            for (size_t l = changed; l < levels; ++l) {
-                if (l == 0) ++topGroups;
-                m_keys[l] = valueAt(row, m_keyField[l]);
-                openGroup(int(l), row, l > 0 ? m_open[l - 1] : -1);
-            }
-        }
-
-        const data::Money movement = amountAt(row, m_debitField) - amountAt(row, m_creditField);
-        if (m_layout.balance) {
-            m_balance += movement;
-            reportBalance += movement;
-        }
-        DocLine line;
-        line.kind = LineKind::Detail;
-        line.row = int(r);
-        line.link = row.link;
-        line.group = innermost();
-        line.inBalance = inBalance();
-        line.balance = m_balance;
-        for (size_t c = 0; c < columns; ++c) {
-            const Value v =
-                m_columnField[c] < 0 ? Value::money(m_balance) : valueAt(row, m_columnField[c]);
-            line.cells.push_back(v);
-            if (m_layout.columns[c].total && v.type() == ValueType::Money) {
-                for (auto& sums : m_sums) sums[c] += v.asMoney();
-                m_reportSums[c] += v.asMoney();
-            }
-        }
-        m_lines.push_back(std::move(line));
-
-        for (size_t n = 0; n < m_layout.notes.size(); ++n) {
-            const Value v = valueAt(row, m_noteField[n]);
-            if (v.isEmpty()) continue;
-            DocLine note;
-            note.kind = LineKind::Note;
-            note.row = int(r);
-            note.link = row.link;
-            note.text = cellText(Column{}, v);
-            note.noteColumn = m_layout.notes[n].column;
-            note.noteWidth = m_layout.notes[n].width;
-            note.group = innermost();
-            note.inBalance = inBalance();
-            note.balance = m_balance;
-            m_lines.push_back(std::move(note));
+    size_t changed = levels;
+    for (size_t l = 0; l < levels; ++l) {
+        if (m_open[l] < 0 || !(valueAt(row, m_keyField[l]) == m_keys[l])) {
+            changed = l;
+            break;
         }
     }
+    if (changed < levels) {
+        closeGroups(int(changed));
+        for (size_t l = changed; l < levels; ++l) {
+            if (l == 0) ++m_topGroups;
+            m_keys[l] = valueAt(row, m_keyField[l]);
+            openGroup(int(l), r, l > 0 ? m_open[l - 1] : -1);
+        }
+    }
+
+    const data::Money movement = amountAt(row, m_debitField) - amountAt(row, m_creditField);
+    if (m_layout.balance) {
+        m_balance += movement;
+        m_reportBalance += movement;
+    }
+    LineEntry line;
+    line.kind = LineKind::Detail;
+    line.row = r;
+    line.group = innermost();
+    line.inBalance = inBalance();
+    line.balance = m_balance;
+    for (size_t c = 0; c < columns; ++c) {
+        if (!m_layout.columns[c].total) continue;
+        const Value v =
+            m_columnField[c] < 0 ? Value::money(m_balance) : valueAt(row, m_columnField[c]);
+        if (v.type() != ValueType::Money) continue;
+        for (auto& sums : m_sums) sums[c] += v.asMoney();
+        m_reportSums[c] += v.asMoney();
+    }
+    m_lines.push_back(line);
+
+    for (size_t n = 0; n < m_layout.notes.size(); ++n) {
+        if (valueAt(row, m_noteField[n]).isEmpty()) continue;
+        LineEntry note;
+        note.kind = LineKind::Note;
+        note.row = r;
+        note.extra = int(n);
+        note.group = innermost();
+        note.inBalance = inBalance();
+        note.balance = m_balance;
+        m_lines.push_back(note);
+    }
+}
+
+void ReportDocument::finishLines() {
     closeGroups(0);
 
-    const bool oneGroup = !m_layout.groups.empty() && topGroups <= 1;
+    const bool oneGroup = !m_layout.groups.empty() && m_topGroups <= 1;
     auto addTail = [&](DocLine line) {
         line.inBalance = m_layout.balance && m_layout.balance->resetLevel < 0;
         line.balance = m_balance;
-        m_lines.push_back(std::move(line));
+        keepLine(std::move(line));
     };
-    if (!m_layout.reportTotalLabel.isEmpty() && !oneGroup && !m_rows.rows.empty()) {
+    const bool anyRows = rowCount() > 0;
+    if (!m_layout.reportTotalLabel.isEmpty() && !oneGroup && anyRows) {
         addTail(amountLine(LineKind::TotalRule, -1, QString(), {}));
         addTail(amountLine(LineKind::ReportTotal, -1, m_layout.reportTotalLabel, m_reportSums));
     }
-    if (!m_layout.reportClosingLabel.isEmpty() && m_layout.balance && !oneGroup &&
-        !m_rows.rows.empty())
-        addTail(balanceLine(LineKind::ReportClosing, m_layout.reportClosingLabel, reportBalance));
+    if (!m_layout.reportClosingLabel.isEmpty() && m_layout.balance && !oneGroup && anyRows)
+        addTail(balanceLine(LineKind::ReportClosing, m_layout.reportClosingLabel, m_reportBalance));
+    m_lines.shrink_to_fit();
+    m_rowHeads.shrink_to_fit();
+    if (!m_rowBlocks.empty()) m_rowBlocks.back().shrink_to_fit();
+    m_packing = {};
 }
 
-void ReportDocument::openGroup(int level, const ReportRow& row, int parent) {
+DocLine ReportDocument::line(int index) const {
+    const LineEntry& e = m_lines[size_t(index)];
+    if (e.whole) return m_madeLines[size_t(e.extra)];
+    if (e.kind != LineKind::Detail && e.kind != LineKind::Note) return groupLine(e);
+    DocLine line;
+    line.kind = e.kind;
+    line.row = e.row;
+    line.group = e.group;
+    line.inBalance = e.inBalance;
+    line.balance = e.balance;
+    line.link = rowLink(e.row);
+    if (e.kind == LineKind::Note) {
+        const size_t n = size_t(e.extra);
+        line.text = cellText(Column{}, rowValue(e.row, m_noteField[n]));
+        line.noteColumn = m_layout.notes[n].column;
+        line.noteWidth = m_layout.notes[n].width;
+        return line;
+    }
+    const std::vector<Value> values = rowValues(e.row);
+    line.cells.reserve(m_layout.columns.size());
+    for (size_t c = 0; c < m_layout.columns.size(); ++c) {
+        const int f = m_columnField[c];
+        line.cells.push_back(f < 0                       ? Value::money(e.balance)
+                             : size_t(f) < values.size() ? values[size_t(f)]
+                                                         : Value());
+    }
+    return line;
+}
+
+const std::vector<DocLine>& ReportDocument::lines() const {
+    if (!m_allLines) {
+        m_allLines = std::make_unique<std::vector<DocLine>>();
+        m_allLines->reserve(m_lines.size());
+        for (int i = 0; i < lineCount(); ++i) m_allLines->push_back(line(i));
+    }
+    return *m_allLines;
+}
+
+void ReportDocument::openGroup(int level, int row, int parent) {
     GroupRun run;
     run.level = level;
     run.parent = parent;
@@ -137,22 +374,17 @@ void ReportDocument::openGroup(int level, const ReportRow& row, int parent) {
     m_sums[size_t(level)].assign(m_layout.columns.size(), data::Money());
     if (m_layout.balance && m_layout.balance->resetLevel == level) m_balance = data::Money();
 
-    const int headingField = m_headingField[size_t(level)];
-    if (headingField >= 0) {
-        DocLine heading;
+    if (m_headingField[size_t(level)] >= 0) {
+        LineEntry heading;
         heading.kind = LineKind::GroupHeading;
-        heading.level = level;
-        const Value v =
-            size_t(headingField) < row.values.size() ? row.values[size_t(headingField)] : Value();
-        heading.text = cellText(Column{}, v);
-        heading.cells = {v};  // the value itself, for the files that write values (CSV)
-        heading.link = row.groupLink;
+        heading.level = qint16(level);
+        heading.row = row;
         heading.group = id;
         heading.inBalance = m_layout.balance && (m_layout.balance->resetLevel < 0 ||
                                                  m_layout.balance->resetLevel <= level);
         heading.balance = m_balance;
         run.headingLines.push_back(int(m_lines.size()));
-        m_lines.push_back(std::move(heading));
+        m_lines.push_back(heading);
     }
     m_groups.push_back(std::move(run));
 }
@@ -164,25 +396,63 @@ void ReportDocument::closeGroups(int fromLevel) {
         const GroupLevel& g = m_layout.groups[size_t(l)];
         const bool running = m_layout.balance && (m_layout.balance->resetLevel < 0 ||
                                                   m_layout.balance->resetLevel <= l);
-        auto add = [&](DocLine line) {
-            line.group = id;
-            line.inBalance = running;
-            line.balance = m_balance;
-            m_lines.push_back(std::move(line));
+        auto add = [&](LineKind kind, int extra = -1) {
+            LineEntry e;
+            e.kind = kind;
+            e.level = qint16(l);
+            e.group = id;
+            e.extra = extra;
+            e.inBalance = running;
+            e.balance = m_balance;
+            m_lines.push_back(e);
         };
         if (!g.totalLabel.isEmpty()) {
-            add(amountLine(LineKind::TotalRule, l, QString(), {}));
-            add(amountLine(LineKind::GroupTotal, l, g.totalLabel, m_sums[size_t(l)]));
+            add(LineKind::TotalRule);
+            const int at = int(m_sumPool.size());
+            m_sumPool.insert(m_sumPool.end(), m_sums[size_t(l)].begin(), m_sums[size_t(l)].end());
+            add(LineKind::GroupTotal, at);
         }
-        if (!g.closingLabel.isEmpty() && m_layout.balance)
-            add(balanceLine(LineKind::GroupClosing, g.closingLabel, m_balance));
-        if (g.blankAfter) {
-            DocLine blank;
-            blank.kind = LineKind::Blank;
-            add(std::move(blank));
-        }
+        if (!g.closingLabel.isEmpty() && m_layout.balance) add(LineKind::GroupClosing);
+        if (g.blankAfter) add(LineKind::Blank);
         m_open[size_t(l)] = -1;
     }
+}
+
+DocLine ReportDocument::groupLine(const LineEntry& e) const {
+    const int level = e.level;
+    const GroupLevel& g = m_layout.groups[size_t(level)];
+    DocLine line;
+    switch (e.kind) {
+        case LineKind::GroupHeading: {
+            line.kind = LineKind::GroupHeading;
+            line.level = level;
+            const Value v = rowValue(e.row, m_headingField[size_t(level)]);
+            line.text = cellText(Column{}, v);
+            line.cells = {v};  // the value itself, for the files that write values (CSV)
+            line.link = rowGroupLink(e.row);
+            break;
+        }
+        case LineKind::TotalRule:
+            line = amountLine(LineKind::TotalRule, level, QString(), {});
+            break;
+        case LineKind::GroupTotal: {
+            const size_t columns = m_layout.columns.size();
+            const auto first = m_sumPool.begin() + e.extra;
+            line = amountLine(LineKind::GroupTotal, level, g.totalLabel,
+                              std::vector<data::Money>(first, first + long(columns)));
+            break;
+        }
+        case LineKind::GroupClosing:
+            line = balanceLine(LineKind::GroupClosing, g.closingLabel, e.balance);
+            break;
+        default:
+            line.kind = e.kind;
+            break;
+    }
+    line.group = e.group;
+    line.inBalance = e.inBalance;
+    line.balance = e.balance;
+    return line;
 }
 
 DocLine ReportDocument::amountLine(LineKind kind, int level, const QString& label,
@@ -223,7 +493,7 @@ bool ReportDocument::runsOn(int line) const {
     const int n = int(m_lines.size());
     while (line < n && m_lines[size_t(line)].kind == LineKind::Blank) ++line;
     if (!m_layout.balance || line <= 0 || line >= n) return false;
-    const DocLine& l = m_lines[size_t(line)];
+    const LineEntry& l = m_lines[size_t(line)];
     if (!l.inBalance || !m_lines[size_t(line - 1)].inBalance) return false;
     const int level = m_layout.balance->resetLevel;
     if (level < 0) return true;
@@ -296,14 +566,13 @@ Page ReportDocument::page(int index) const {
             for (int g = m_lines[size_t(span.first)].group; g >= 0; g = m_groups[size_t(g)].parent)
                 if (m_groups[size_t(g)].firstLine < span.first) chain.insert(chain.begin(), g);
             for (int g : chain)
-                for (int h : m_groups[size_t(g)].headingLines)
-                    p.lines.push_back(m_lines[size_t(h)]);
+                for (int h : m_groups[size_t(g)].headingLines) p.lines.push_back(line(h));
         }
         if (runsOn(span.first))
             p.lines.push_back(balanceLine(LineKind::BroughtForward, m_layout.balance->broughtLabel,
                                           m_lines[size_t(span.first - 1)].balance));
     }
-    for (int i = span.first; i < span.end; ++i) p.lines.push_back(m_lines[size_t(i)]);
+    for (int i = span.first; i < span.end; ++i) p.lines.push_back(line(i));
     if (span.end < int(m_lines.size()) && runsOn(span.end))
         p.lines.push_back(balanceLine(LineKind::CarriedForward, m_layout.balance->carriedLabel,
                                       m_lines[size_t(span.end - 1)].balance));

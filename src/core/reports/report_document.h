@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "data/money.h"
@@ -59,14 +60,38 @@ struct PageHeading {
 // CSV and the spreadsheet) and the pages (for the text report, the preview, the printer and
 // PDF). Pages are worked out on demand, one after another, so the first page of a long
 // ledger is ready before the rest have been counted.
-class ReportDocument {
+//
+// The rows are kept packed (each value in a few bytes, a link only where a row has one) and a
+// line is kept as its kind, row and balance: a line's cells are made from its row when it is
+// asked for, so a long report holds its rows once and little more.
+class ReportDocument : public RowSink {
   public:
     ReportDocument(Layout layout, Formulas formulas, RowSet rows);
+    // A document whose rows arrive as its source reads them (take), then the rest (finish).
+    ReportDocument(Layout layout, Formulas formulas);
+    void take(const QStringList& fields, ReportRow&& row) override;
+    void finish(RowSet rest);
 
     const Layout& layout() const { return m_layout; }
     const Formulas& formulas() const { return m_formulas; }
-    const RowSet& rows() const { return m_rows; }
-    const std::vector<DocLine>& lines() const { return m_lines; }
+
+    // The rows of the record source.
+    const QStringList& fields() const { return m_fields; }
+    int fieldIndex(const QString& field) const { return m_fields.indexOf(field); }
+    int rowCount() const { return int(m_rowHeads.size()); }
+    Value rowValue(int row, int field) const;
+    std::vector<Value> rowValues(int row) const;
+    RowLink rowLink(int row) const;
+    RowLink rowGroupLink(int row) const;
+    // The rows as a set, made when first asked for (small reports and tests).
+    const RowSet& rows() const;
+
+    // The lines in report order.
+    int lineCount() const { return int(m_lines.size()); }
+    DocLine line(int index) const;
+    LineKind lineKind(int index) const { return m_lines[size_t(index)].kind; }
+    // Every line, made when first asked for (small reports and tests).
+    const std::vector<DocLine>& lines() const;
 
     // The page heading lines, 9 of them.
     std::vector<PageHeading> pageHeading(int pageNumber) const;
@@ -94,10 +119,36 @@ class ReportDocument {
         int first = 0;  // first line of the record
         int end = 0;    // one past the last
     };
+    // A line as kept: a detail, note or group line is made again from its row, its group's
+    // level of the layout and its sums; the lines of the report's end are kept whole in
+    // m_madeLines.
+    struct LineEntry {
+        LineKind kind = LineKind::Detail;
+        bool inBalance = false;
+        bool whole = false;  // kept in m_madeLines[extra]
+        qint16 level = -1;   // group lines: the level of the layout
+        int row = -1;        // detail and note lines; a heading: the row that opened its group
+        int group = -1;      // innermost group the line belongs to
+        int extra = -1;      // note: its note of the layout; group total: its sums in m_sumPool
+        data::Money balance;
+    };
+    // Where a packed row starts (its block and place in it) and the links it carries (0: none).
+    struct RowHead {
+        quint32 block = 0;
+        quint32 offset = 0;
+        quint32 link = 0;
+        quint32 groupLink = 0;
+    };
+    const char* rowStart(int row) const;
 
-    void build();
-    void openGroup(int level, const ReportRow& row, int parent);
+    void start(const QStringList& fields);
+    void addRow(const ReportRow& row);
+    void packRow(const ReportRow& row);
+    void finishLines();
+    void openGroup(int level, int row, int parent);
     void closeGroups(int fromLevel);
+    void keepLine(DocLine line);
+    DocLine groupLine(const LineEntry& e) const;
     DocLine amountLine(LineKind kind, int level, const QString& label,
                        const std::vector<data::Money>& sums) const;
     DocLine balanceLine(LineKind kind, const QString& label, data::Money balance) const;
@@ -108,8 +159,18 @@ class ReportDocument {
 
     Layout m_layout;
     Formulas m_formulas;
-    RowSet m_rows;
-    std::vector<DocLine> m_lines;
+    QStringList m_fields;
+    bool m_started = false;
+    bool m_finished = false;
+    std::vector<RowHead> m_rowHeads;
+    // The packed rows in blocks of about a megabyte, so that the rows are never moved (and
+    // held twice) as they grow.
+    std::vector<std::vector<char>> m_rowBlocks;
+    std::vector<char> m_packing;   // the row being packed
+    std::vector<RowLink> m_links;  // [0] is no link
+    std::vector<LineEntry> m_lines;
+    std::vector<DocLine> m_madeLines;
+    std::vector<data::Money> m_sumPool;  // the sums of each group total, a column each
     std::vector<GroupRun> m_groups;
 
     // While building.
@@ -122,11 +183,15 @@ class ReportDocument {
     std::vector<data::Money> m_reportSums;
     std::vector<Value> m_keys;
     data::Money m_balance;
+    data::Money m_reportBalance;
+    int m_topGroups = 0;
     int m_debitField = -1;
     int m_creditField = -1;
 
     mutable std::vector<Span> m_pages;
     mutable bool m_allCounted = false;
+    mutable std::unique_ptr<RowSet> m_rowSet;
+    mutable std::unique_ptr<std::vector<DocLine>> m_allLines;
 };
 
 }  // namespace quill::reports

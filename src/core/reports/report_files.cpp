@@ -62,7 +62,33 @@ FileResult writeReportFile(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+FileResult writeReportFile(const QString& path,
+                           const std::function<bool(const ByteSink&)>& produce) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileResult::failed(cannotWriteText(path, file.errorString()));
+    const bool written =
+        produce([&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FileResult::failed(cannotWriteText(path, reason));
+    }
+    if (!file.commit()) return FileResult::failed(cannotWriteText(path, file.errorString()));
+    return {};
+}
+
 QByteArray renderCsv(const ReportDocument& d) {
+    QByteArray all;
+    renderCsv(d, [&all](const QByteArray& part) {
+        all += part;
+        return true;
+    });
+    return all;
+}
+
+bool renderCsv(const ReportDocument& d, const ByteSink& sink) {
+    constexpr qsizetype kPart = 1 << 20;
     const Layout& l = d.layout();
     QStringList header;
     std::vector<int> headingLevels;
@@ -73,11 +99,15 @@ QByteArray renderCsv(const ReportDocument& d) {
     }
     for (const Column& c : l.columns) header << c.caption;
     for (const NoteLine& n : l.notes) header << n.caption;
-    QString out = csvLine(header);
+    QByteArray out = csvLine(header).toUtf8();
 
+    std::vector<int> noteFields;
+    for (const NoteLine& n : l.notes) noteFields.push_back(d.fieldIndex(n.field));
     std::vector<QString> headings(l.groups.size());
-    const RowSet& rows = d.rows();
-    for (const DocLine& line : d.lines()) {
+    for (int i = 0; i < d.lineCount(); ++i) {
+        const LineKind kind = d.lineKind(i);
+        if (kind != LineKind::GroupHeading && kind != LineKind::Detail) continue;
+        const DocLine line = d.line(i);
         if (line.kind == LineKind::GroupHeading) {
             // A heading's value is written as every value is (a date as yyyy-MM-dd), so no
             // report's headings can differ from its columns.
@@ -90,16 +120,15 @@ QByteArray renderCsv(const ReportDocument& d) {
         for (int g : headingLevels) fields << headings[size_t(g)];
         for (size_t c = 0; c < l.columns.size(); ++c)
             fields << (c < line.cells.size() ? csvValue(l.columns[c], line.cells[c]) : QString());
-        const ReportRow& row = rows.rows[size_t(line.row)];
-        for (const NoteLine& n : l.notes) {
-            const int f = rows.index(n.field);
-            fields << (f >= 0 && size_t(f) < row.values.size()
-                           ? csvValue(Column{}, row.values[size_t(f)])
-                           : QString());
+        for (const int f : noteFields)
+            fields << (f >= 0 ? csvValue(Column{}, d.rowValue(line.row, f)) : QString());
+        out += csvLine(fields).toUtf8();
+        if (out.size() >= kPart) {
+            if (!sink(out)) return false;
+            out.clear();
         }
-        out += csvLine(fields);
     }
-    return out.toUtf8();
+    return out.isEmpty() || sink(out);
 }
 
 }  // namespace quill::reports

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace quill::reports {
 
@@ -21,9 +22,18 @@ QString cannotWriteText(const QString& path, const QString& reason);
 
 FileResult writeReportFile(const QString& path, const QByteArray& bytes);
 
+// Takes the bytes of a report part by part as they are made; false stops the writing.
+using ByteSink = std::function<bool(const QByteArray&)>;
+// Writes a file whose bytes `produce` gives to its sink part by part, so a long report is
+// never held whole (the same temporary name and move into place).
+FileResult writeReportFile(const QString& path,
+                           const std::function<bool(const ByteSink&)>& produce);
+
 // The report as CSV: one record per detail line, UTF-8, lines ending in LF (see
 // docs/reports.md).
 QByteArray renderCsv(const ReportDocument& document);
+// The same, given to `sink` about a megabyte at a time.
+bool renderCsv(const ReportDocument& document, const ByteSink& sink);
 
 // The report as an .xlsx workbook: headings, captions, groups, detail lines and totals,
 // amounts and dates as numbers with number formats.

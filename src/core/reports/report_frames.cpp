@@ -15,8 +15,8 @@ ReportFrames reportFrames(const QString& code) {
     f.documentRange =
         in({"INVOICE", "PRECEIPT", "DDLETTER", "ACSALE", "CRNT", "DBNT", "JVCH", "BPMT", "CPMT",
             "STDEMAGE", "CONSIGN", "CONSIGNPEN", "ARRIVAL", "CTOS", "PTOS"});
-    f.bookAccount = in({"BNBK", "CSBK", "BPMT", "CPMT"});
-    f.bankBook = in({"BNBK", "BPMT"});
+    f.bookAccount = in({"BNBK", "CSBK", "BPMT", "CPMT", "BRS"});
+    f.bankBook = in({"BNBK", "BPMT", "BRS"});
     f.itemRange =
         in({"ITEM", "FFORM", "IDAILY", "IMONTHLY", "IYEARLY", "STKL", "STKS", "LOTTRACE"});
     // The outstanding, credit-limit and interest codes have a panel of their own

@@ -83,7 +83,8 @@ data::Refusal checkBookInputs(const ReportInfo& report, const ReportRequest& r) 
     namespace t = report_texts;
     const QString code = QLatin1String(report.code);
     const bool book = code == QLatin1String("BNBK") || code == QLatin1String("CSBK") ||
-                      code == QLatin1String("BPMT") || code == QLatin1String("CPMT");
+                      code == QLatin1String("BPMT") || code == QLatin1String("CPMT") ||
+                      code == QLatin1String("BRS");
     if (book && r.account <= 0)
         return Refusal::invalid(t::kChooseBook, QStringLiteral("Cmb_Detail"));
     const bool vouchers = code == QLatin1String("BPMT") || code == QLatin1String("CPMT") ||

@@ -12,7 +12,7 @@ Value Value::text(const QString& t) {
 Value Value::money(data::Money m) {
     Value v;
     v.m_type = ValueType::Money;
-    v.m_money = m;
+    v.m_number = m.raw();
     return v;
 }
 
@@ -20,14 +20,14 @@ Value Value::date(const QDate& d) {
     Value v;
     if (!d.isValid()) return v;
     v.m_type = ValueType::Date;
-    v.m_date = d;
+    v.m_number = d.toJulianDay();
     return v;
 }
 
 Value Value::count(qint64 n) {
     Value v;
     v.m_type = ValueType::Count;
-    v.m_count = n;
+    v.m_number = n;
     return v;
 }
 
@@ -38,7 +38,6 @@ bool Value::isEmpty() const {
         case ValueType::Text:
             return m_text.isEmpty();
         case ValueType::Date:
-            return !m_date.isValid();
         case ValueType::Money:
         case ValueType::Count:
             return false;
@@ -54,11 +53,9 @@ bool Value::operator==(const Value& o) const {
         case ValueType::Text:
             return m_text == o.m_text;
         case ValueType::Money:
-            return m_money == o.m_money;
         case ValueType::Date:
-            return m_date == o.m_date;
         case ValueType::Count:
-            return m_count == o.m_count;
+            return m_number == o.m_number;
     }
     return false;
 }
@@ -92,6 +89,10 @@ RowLink RowLink::cashBank(const QString& book, const QString& side, const QStrin
 
 ReportRow& RowSet::add(std::vector<Value> values, RowLink link) {
     values.resize(size_t(fields.size()));
+    if (m_sink && !rows.empty()) {
+        m_sink->take(fields, std::move(rows.back()));
+        rows.clear();
+    }
     rows.push_back(ReportRow{std::move(values), std::move(link), {}});
     return rows.back();
 }

@@ -26,19 +26,23 @@ class Value {
     // No value, an empty text or an invalid date.
     bool isEmpty() const;
 
-    QString asText() const { return m_text; }
-    data::Money asMoney() const { return m_money; }
-    QDate asDate() const { return m_date; }
-    qint64 asCount() const { return m_count; }
+    QString asText() const { return m_type == ValueType::Text ? m_text : QString(); }
+    data::Money asMoney() const {
+        return m_type == ValueType::Money ? data::Money::fromRaw(m_number) : data::Money();
+    }
+    QDate asDate() const {
+        return m_type == ValueType::Date ? QDate::fromJulianDay(m_number) : QDate();
+    }
+    qint64 asCount() const { return m_type == ValueType::Count ? m_number : 0; }
 
     bool operator==(const Value& other) const;
 
   private:
+    // A report holds many values: one number (an amount's units, a date's day or a count) and
+    // a text, 40 bytes in all.
     ValueType m_type = ValueType::None;
+    qint64 m_number = 0;
     QString m_text;
-    data::Money m_money;
-    QDate m_date;
-    qint64 m_count = 0;
 };
 
 // What a line of a report stands for, so a window can open it: an account over a span of
@@ -72,6 +76,8 @@ struct RowLink {
 // own, so it has no Ledr_Data.Type; the number follows the ledger's kinds.
 inline constexpr int kStockDamageLink = 9;
 
+class RowSink;
+
 // One row of a record source: one value per field of its set, and its link.
 struct ReportRow {
     std::vector<Value> values;
@@ -88,6 +94,21 @@ struct RowSet {
     int index(const QString& field) const { return fields.indexOf(field); }
     // Adds a row whose values follow `fields`.
     ReportRow& add(std::vector<Value> values, RowLink link = {});
+
+    // A long source may pass its rows on as it reads them (ReportContext::rowSink): each row
+    // goes to the sink when the next is added, so `rows` holds only the last one, which the
+    // run takes with the set returned. A source that sorts or revisits its rows keeps them.
+    void streamTo(RowSink* sink) { m_sink = sink; }
+
+  private:
+    RowSink* m_sink = nullptr;
+};
+
+// Takes the rows of a source one by one, in report order (the report's document).
+class RowSink {
+  public:
+    virtual ~RowSink() = default;
+    virtual void take(const QStringList& fields, ReportRow&& row) = 0;
 };
 
 }  // namespace quill::reports

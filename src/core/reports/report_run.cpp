@@ -65,8 +65,12 @@ ReportRun runReport(data::Database& db, const ReportRequest& request, ReportRunM
     f.Cdate = QStringLiteral("Date :") + reportDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (def->formulas) def->formulas(ctx, f);
     Layout layout = def->layoutFor ? def->layoutFor(ctx) : def->layout();
-    run.document =
-        std::make_shared<ReportDocument>(std::move(layout), std::move(f), def->rows(ctx));
+    // The document lays out rows as the source passes them on; the rest come with the set.
+    auto document = std::make_shared<ReportDocument>(std::move(layout), std::move(f));
+    ReportContext rowsCtx = ctx;
+    rowsCtx.rowSink = document.get();
+    document->finish(def->rows(rowsCtx));
+    run.document = std::move(document);
     return run;
 }
 
@@ -80,7 +84,10 @@ FileResult writeRunToFile(const ReportRun& run, Destination destination, const Q
         if (!run.document) return FileResult::failed(report_texts::kNoFileOutput);
         return writeXlsx(path, *run.document);
     }
-    return writeReportFile(path, textOf(run));
+    if (run.isText || !run.document) return writeReportFile(path, textOf(run));
+    const ReportDocument& document = *run.document;
+    return writeReportFile(
+        path, [&document](const ByteSink& sink) { return renderText(document, sink); });
 }
 
 QString targetFilePath(const QString& typed, Destination destination, const QString& folder) {

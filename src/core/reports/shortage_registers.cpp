@@ -1,8 +1,12 @@
 #include "reports/shortage_registers.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "reports/layout_columns.h"
 
@@ -14,6 +18,30 @@ using data::Money;
 
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
+// A lot's own columns, the same on each of its movements.
+struct LotInfo {
+    QString It_Code;                      // as kept (the order of the register)
+    QString lot, invoice, garden, grade;  // trimmed, as shown
+    Money perChest;
+    QDate PVch_Date;
+    qint64 code = 0;
+};
+
+// One movement of a selected lot, counted under `lot` (see movements()).
+struct Movement {
+    const LotInfo* own = nullptr;      // the movement's own lot
+    const LotInfo* counted = nullptr;  // the lot it is counted under
+    qint64 code = 0;                   // Code_It of its own lot
+    qint64 lot = 0;                    // Code_It of the lot it is counted under
+    QDate Vch_Date;
+    qint64 chests = 0;
+    Money shortKg;
+    qint32 sign = 0;
+    bool partAc = false;       // a Part A/c. row
+    bool consignment = false;  // a consignment's receipt
+    QString Co_Year;           // trimmed
+};
+
 // The movements of the selected lots. Stok_Data joins each movement to its lot by company
 // and lot number; the names come from the masters.
 //
@@ -22,7 +50,16 @@ QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy"
 // carry itself (the parent's Part A/c. row and the new lot's receipt) moves nothing, so the
 // carried chests and shortage are counted once. The rows come in report order with Code_It,
 // PVch_Date and Co_Year of the lot they are counted under.
-std::vector<QSqlRecord> movements(data::Database& db, const ReportRequest& r, bool itemWise) {
+//
+// The rows are read by position into small records, each lot's own columns kept once and the
+// names of gardens, grades and years shared; they are put in order here.
+struct Movements {
+    std::deque<LotInfo> lots;
+    std::unordered_map<qint64, const LotInfo*> lotOf;
+    std::deque<Movement> rows;  // grows without moving what it holds
+};
+
+Movements movements(data::Database& db, const ReportRequest& r, bool itemWise) {
     QVariantList params{data::dateValue(r.fromDate), data::dateValue(r.toDate)};
     QString chosen = "s.PVch_Date >= ? AND s.PVch_Date <= ?";
     if (itemWise) {
@@ -37,7 +74,27 @@ std::vector<QSqlRecord> movements(data::Database& db, const ReportRequest& r, bo
     params << r.Co_Code;
     params += chosenParams;
     params << r.Co_Code;
-    auto rows = db.rows(
+
+    // Which lot each carried lot came from, and which lots were carried on.
+    std::map<qint64, qint64> parentOf;
+    std::set<qint64> carriedOn;
+    db.read(
+        "SELECT Code_It, New_Code_It FROM Cons_Detl_Part WHERE Co_Code = ? AND "
+        "New_Code_It IS NOT NULL",
+        {r.Co_Code}, [&](const data::Row& p) {
+            parentOf[p.integer(1)] = p.integer(0);
+            carriedOn.insert(p.integer(0));
+        });
+
+    Movements m;
+    std::unordered_set<qint64> chosenLots;
+    std::map<QString, QString> names;  // one copy of each garden, grade and year
+    auto shared = [&names](const QString& t) {
+        auto kept = names.find(t);
+        if (kept == names.end()) kept = names.emplace(t, t).first;
+        return kept->second;
+    };
+    db.read(
         "SELECT s.Code_It, s.It_Code, s.Invoice, s.Per_Chest, s.PVch_Date, s.Sign, s.Chest_Qty, "
         "s.Short_Qty, s.Vch_Date, s.Vch_Type, s.Co_Year, g.Gard_Name, d.Grad_Name, "
         "CASE WHEN " +
@@ -47,108 +104,94 @@ std::vector<QSqlRecord> movements(data::Database& db, const ReportRequest& r, bo
             "LEFT JOIN Grad_Mast d ON d.Code_Grad = s.Code_Grad "
             "WHERE s.Co_Code = ? AND ((" +
             chosen +
-            ") OR s.Code_It IN (SELECT New_Code_It FROM Cons_Detl_Part WHERE Co_Code = ?)) "
-            "ORDER BY s.PVch_Date, s.It_Code, s.Code_It, s.Vch_Date, s.Sign DESC",
-        params);
+            ") OR s.Code_It IN (SELECT New_Code_It FROM Cons_Detl_Part WHERE Co_Code = ?))",
+        params, [&](const data::Row& row) {
+            const qint64 code = row.integer(0);
+            auto own = m.lotOf.find(code);
+            if (own == m.lotOf.end()) {
+                LotInfo& info = m.lots.emplace_back();
+                info.It_Code = row.text(1);
+                info.lot = info.It_Code.trimmed();
+                info.invoice = row.text(2).trimmed();
+                info.perChest = row.money(3);
+                info.PVch_Date = data::toDate(row.value(4));
+                info.garden = shared(row.text(11).trimmed());
+                info.grade = shared(row.text(12).trimmed());
+                info.code = code;
+                own = m.lotOf.emplace(code, &info).first;
+            }
+            if (row.integer(13) == 1) chosenLots.insert(code);
+            const QString type = row.text(9).trimmed();
+            Movement& k = m.rows.emplace_back();
+            k.own = own->second;
+            k.code = code;
+            k.Vch_Date = data::toDate(row.value(8));
+            k.chests = row.integer(6);
+            k.shortKg = row.money(7);
+            k.sign = qint32(row.integer(5));
+            k.partAc = type == QLatin1String("PA");
+            k.consignment = type == QLatin1String("CN");
+            k.Co_Year = shared(row.text(10).trimmed());
+        });
 
-    // Which lot each carried lot came from, and which lots were carried on.
-    std::map<qint64, qint64> parentOf;
-    std::set<qint64> carriedOn;
-    for (const QSqlRecord& p :
-         db.rows("SELECT Code_It, New_Code_It FROM Cons_Detl_Part WHERE Co_Code = ? AND "
-                 "New_Code_It IS NOT NULL",
-                 {r.Co_Code})) {
-        parentOf[data::toInt(p.value(1))] = data::toInt(p.value(0));
-        carriedOn.insert(data::toInt(p.value(0)));
-    }
-    std::map<qint64, const QSqlRecord*> firstOf;  // a lot's first row, for its own columns
-    std::set<qint64> chosenLots;
-    for (const QSqlRecord& row : rows) {
-        const qint64 code = data::toInt(row.value("Code_It"));
-        firstOf.emplace(code, &row);
-        if (data::toInt(row.value("Chosen")) == 1) chosenLots.insert(code);
-    }
     // The lot a lot is counted under: its parent's (and so on up) while the parent is here.
     auto counted = [&](qint64 code) {
         for (int guard = 0; guard < 100; ++guard) {
             const auto up = parentOf.find(code);
-            if (up == parentOf.end() || !firstOf.count(up->second)) break;
+            if (up == parentOf.end() || !m.lotOf.count(up->second)) break;
             code = up->second;
         }
         return code;
     };
-
-    struct Move {
-        qint64 lot;
-        size_t row;
-    };
-    std::vector<Move> moves;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        const qint64 code = data::toInt(rows[k].value("Code_It"));
-        const qint64 under = counted(code);
-        if (!chosenLots.count(under)) continue;  // a carried lot of a lot not selected
-        const QString type = data::text(rows[k].value("Vch_Type")).trimmed();
-        if (type == QLatin1String("PA") && carriedOn.count(code)) continue;
-        if (type == QLatin1String("CN") && under != code) continue;
-        moves.push_back({under, k});
-    }
-    std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
-        const QSqlRecord& la = *firstOf[a.lot];
-        const QSqlRecord& lb = *firstOf[b.lot];
-        const QDate da = data::toDate(la.value("PVch_Date")),
-                    db_ = data::toDate(lb.value("PVch_Date"));
-        if (da != db_) return da < db_;
-        const QString ca = data::text(la.value("It_Code")), cb = data::text(lb.value("It_Code"));
-        if (ca != cb) return ca < cb;
-        if (a.lot != b.lot) return a.lot < b.lot;
-        const QDate va = data::toDate(rows[a.row].value("Vch_Date"));
-        const QDate vb = data::toDate(rows[b.row].value("Vch_Date"));
-        if (va != vb) return va < vb;
-        return data::toInt(rows[a.row].value("Sign")) > data::toInt(rows[b.row].value("Sign"));
+    const auto dropped = std::remove_if(m.rows.begin(), m.rows.end(), [&](Movement& k) {
+        k.lot = counted(k.code);
+        k.counted = m.lotOf.at(k.lot);
+        if (!chosenLots.count(k.lot)) return true;  // a carried lot of a lot not selected
+        if (k.partAc && carriedOn.count(k.code)) return true;
+        return k.consignment && k.lot != k.code;
     });
-    std::vector<QSqlRecord> out;
-    out.reserve(moves.size());
-    for (const Move& m : moves) {
-        QSqlRecord row = rows[m.row];
-        const QSqlRecord& lot = *firstOf[m.lot];
-        row.setValue("Code_It", m.lot);
-        row.setValue("PVch_Date", lot.value("PVch_Date"));
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-QString name(const QSqlRecord& row, const char* field) {
-    return data::text(row.value(field)).trimmed();
+    m.rows.erase(dropped, m.rows.end());
+    // By the lot counted under (its purchase date, code and key), then date, receipts first;
+    // movements alike in all that by their own lot (its purchase date, code and key).
+    std::sort(m.rows.begin(), m.rows.end(), [](const Movement& a, const Movement& b) {
+        const auto key = [](const Movement& k) {
+            return std::make_tuple(k.counted->PVch_Date, std::cref(k.counted->It_Code), k.lot,
+                                   k.Vch_Date, -k.sign, k.own->PVch_Date, std::cref(k.own->It_Code),
+                                   k.code);
+        };
+        return key(a) < key(b);
+    });
+    return m;
 }
 
 }  // namespace
 
-RowSet shortageRegisterRows(data::Database& db, const ReportRequest& r) {
+RowSet shortageRegisterRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
+    set.streamTo(sink);
     set.fields = {"Code_It", "Date", "Lot",      "Garden",    "Grade",    "Invoice",
                   "Chests",  "Kg",   "Short_In", "Short_Out", "Short_Bal"};
-    const auto rows = movements(db, r, false);
+    const Movements m = movements(db, r, false);
+    const std::deque<Movement>& rows = m.rows;
     size_t i = 0;
     while (i < rows.size()) {
-        const QSqlRecord& first = rows[i];
-        const qint64 code = data::toInt(first.value("Code_It"));
+        const Movement& first = rows[i];
+        const qint64 code = first.lot;
         qint64 chestsIn = 0;
         Money shortIn, shortOut;
         size_t j = i;
-        for (; j < rows.size() && data::toInt(rows[j].value("Code_It")) == code; ++j) {
-            const Money kg = Money::fromVariant(rows[j].value("Short_Qty"));
-            if (data::toInt(rows[j].value("Sign")) > 0) {
-                chestsIn += data::toInt(rows[j].value("Chest_Qty"));
-                shortIn += kg;
+        for (; j < rows.size() && rows[j].lot == code; ++j) {
+            if (rows[j].sign > 0) {
+                chestsIn += rows[j].chests;
+                shortIn += rows[j].shortKg;
             } else {
-                shortOut += kg;
+                shortOut += rows[j].shortKg;
             }
         }
-        const Money perChest = Money::fromVariant(first.value("Per_Chest"));
-        set.add({Value::count(code), Value::date(data::toDate(first.value("PVch_Date"))),
-                 Value::text(name(first, "It_Code")), Value::text(name(first, "Gard_Name")),
-                 Value::text(name(first, "Grad_Name")), Value::text(name(first, "Invoice")),
+        const LotInfo& own = *first.own;
+        const Money perChest = own.perChest;
+        set.add({Value::count(code), Value::date(first.counted->PVch_Date), Value::text(own.lot),
+                 Value::text(own.garden), Value::text(own.grade), Value::text(own.invoice),
                  Value::money(Money::fromInt(chestsIn)), Value::money(perChest * chestsIn),
                  Value::money(shortIn), Value::money(shortOut), Value::money(shortIn - shortOut)});
         i = j;
@@ -175,8 +218,10 @@ Layout shortageRegisterLayout() {
     return l;
 }
 
-RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePeriod period) {
+RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePeriod period,
+                          RowSink* sink) {
     RowSet set;
+    set.streamTo(sink);
     set.fields = {"Code_It",   "Heading",    "Period_Key", "Period",
                   "Chests_In", "Chests_Out", "Short_In",   "Short_Out"};
     struct Sums {
@@ -185,17 +230,19 @@ RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePe
         qint64 in = 0, out = 0;
         Money shortIn, shortOut;
     };
-    const auto rows = movements(db, r, true);
+    const Movements m = movements(db, r, true);
+    const std::deque<Movement>& rows = m.rows;
     size_t i = 0;
     while (i < rows.size()) {
-        const QSqlRecord& first = rows[i];
-        const qint64 code = data::toInt(first.value("Code_It"));
-        const QString heading = name(first, "It_Code") + "  " + name(first, "Gard_Name") + " " +
-                                name(first, "Grad_Name") + "  Inv. " + name(first, "Invoice");
+        const Movement& first = rows[i];
+        const qint64 code = first.lot;
+        const LotInfo& own = *first.own;
+        const QString heading =
+            own.lot + "  " + own.garden + " " + own.grade + "  Inv. " + own.invoice;
         std::map<QString, Sums> periods;  // in period order
         size_t j = i;
-        for (; j < rows.size() && data::toInt(rows[j].value("Code_It")) == code; ++j) {
-            const QDate date = data::toDate(rows[j].value("Vch_Date"));
+        for (; j < rows.size() && rows[j].lot == code; ++j) {
+            const QDate date = rows[j].Vch_Date;
             QString key, shown;
             switch (period) {
                 case ShortagePeriod::Day:
@@ -207,20 +254,18 @@ RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePe
                     shown = date.toString(QStringLiteral("MMM yyyy"));
                     break;
                 case ShortagePeriod::Year:
-                    key = shown = name(rows[j], "Co_Year");
+                    key = shown = rows[j].Co_Year;
                     break;
             }
             Sums& s = periods[key];
             s.shown = shown;
             if (period == ShortagePeriod::Day) s.day = date;
-            const qint64 n = data::toInt(rows[j].value("Chest_Qty"));
-            const Money kg = Money::fromVariant(rows[j].value("Short_Qty"));
-            if (data::toInt(rows[j].value("Sign")) > 0) {
-                s.in += n;
-                s.shortIn += kg;
+            if (rows[j].sign > 0) {
+                s.in += rows[j].chests;
+                s.shortIn += rows[j].shortKg;
             } else {
-                s.out += n;
-                s.shortOut += kg;
+                s.out += rows[j].chests;
+                s.shortOut += rows[j].shortKg;
             }
         }
         for (const auto& [key, s] : periods)
@@ -261,7 +306,9 @@ std::vector<ReportDefinition> shortageRegisterReports() {
     ReportDefinition general;
     general.code = QStringLiteral("GENERAL");
     general.layout = shortageRegisterLayout;
-    general.rows = [](const ReportContext& c) { return shortageRegisterRows(c.db, c.request); };
+    general.rows = [](const ReportContext& c) {
+        return shortageRegisterRows(c.db, c.request, c.rowSink);
+    };
     general.formulas = [](const ReportContext& c, Formulas& f) {
         f.Title = "Shortage Register From " + dmySlash(c.request.fromDate) + " TO " +
                   dmySlash(c.request.toDate);
@@ -284,7 +331,7 @@ std::vector<ReportDefinition> shortageRegisterReports() {
         const QString title = QLatin1String(w.title);
         d.layout = [code, period] { return shortagePeriodLayout(code, period); };
         d.rows = [period](const ReportContext& c) {
-            return shortagePeriodRows(c.db, c.request, period);
+            return shortagePeriodRows(c.db, c.request, period, c.rowSink);
         };
         d.formulas = [title](const ReportContext& c, Formulas& f) {
             f.Title = title + " From " + dmySlash(c.request.fromDate) + " TO " +

@@ -14,13 +14,14 @@ namespace quill::reports {
 
 // GENERAL: one line per lot, in purchase date and lot order. Fields: Code_It, Date, Lot,
 // Garden, Grade, Invoice, Chests, Kg, Short_In, Short_Out, Short_Bal.
-RowSet shortageRegisterRows(data::Database& db, const ReportRequest& r);
+RowSet shortageRegisterRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout shortageRegisterLayout();
 
 // IDAILY, IMONTHLY, IYEARLY: per lot, one line per day, month or year of its movements.
 // Fields: Code_It, Heading, Period_Key, Period, Chests_In, Chests_Out, Short_In, Short_Out.
 enum class ShortagePeriod { Day, Month, Year };
-RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePeriod period);
+RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePeriod period,
+                          RowSink* sink = nullptr);
 Layout shortagePeriodLayout(const QString& code, ShortagePeriod period);
 
 std::vector<ReportDefinition> shortageRegisterReports();

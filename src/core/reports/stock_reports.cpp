@@ -58,8 +58,9 @@ QString movementName(const QString& type) {
 // ---------------------------------------------------------------------------------------
 // Stock statement and stock ledger
 
-RowSet stockStatementRows(data::Database& db, const ReportRequest& r) {
+RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
+    set.streamTo(sink);
     set.fields = {"Code_It", "It_Code", "Garden",  "Grade",      "Invoice", "Per_Chest", "Opening",
                   "In",      "Out",     "Closing", "Closing_Kg", "Rate",    "Value"};
     QVariantList params{data::dateValue(r.toDate),
@@ -147,20 +148,12 @@ Layout stockStatementLayout() {
     return l;
 }
 
-RowSet stockLedgerRows(data::Database& db, const ReportRequest& r) {
+RowSet stockLedgerRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
+    set.streamTo(sink);
     set.fields = {"Code_It", "Lot", "Date", "Particulars", "Vch", "In", "Out"};
     QVariantList params{r.Co_Code, data::dateValue(r.toDate)};
     const QString where = lotConditions(r, false, params);
-    const auto rows = db.rows(
-        "SELECT m.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, m.Sign, m.Chest_Qty, "
-        "m.Vch_Date, m.Vch, m.Vch_Type, m.Co_Year, m.Vch_No FROM Stok_Move m "
-        "JOIN Item_Mast i ON i.Co_Code = m.Co_Code AND i.Code_It = m.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
-        "WHERE m.Co_Code = ? AND (m.Vch_Date IS NULL OR m.Vch_Date <= ?)" +
-            where + " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No",
-        params);
     // A Part A/c. carries a lot's chests on into a lot of a new consignment: the old lot's
     // line names the consignment they went into, the new lot's the one they came from.
     std::map<qint64, QString> carriedTo, broughtFrom;
@@ -183,45 +176,64 @@ RowSet stockLedgerRows(data::Database& db, const ReportRequest& r) {
         }
         return movementName(type);
     };
-    size_t i = 0;
-    while (i < rows.size()) {
-        const qint64 code = data::toInt(rows[i].value("Code_It"));
-        const QString lot = data::text(rows[i].value("It_Code")).trimmed() + "  " +
-                            data::text(rows[i].value("Gard_Name")).trimmed() + " " +
-                            data::text(rows[i].value("Grad_Name")).trimmed() + "  Inv. " +
-                            data::text(rows[i].value("Invoice")).trimmed();
-        qint64 opening = 0;
-        size_t j = i;
-        std::vector<const QSqlRecord*> moves;
-        for (; j < rows.size() && data::toInt(rows[j].value("Code_It")) == code; ++j) {
-            const QDate date = data::toDate(rows[j].value("Vch_Date"));
-            const qint64 n =
-                data::toInt(rows[j].value("Chest_Qty")) * data::toInt(rows[j].value("Sign"));
-            if (!date.isValid() || date < r.fromDate)
-                opening += n;
-            else
-                moves.push_back(&rows[j]);
-        }
+    // The movements come lot by lot: each lot's opening first, then its movements in the
+    // period, so only the lot at hand is held.
+    struct Move {
+        QDate date;
+        qint64 chests = 0;
+        bool in = false;
+        QString type, Co_Year, Vch;
+        qint64 Vch_No = 0;
+    };
+    qint64 code = 0;
+    bool any = false;
+    QString lot;
+    qint64 opening = 0;
+    std::vector<Move> moves;
+    auto flush = [&] {
+        if (!any) return;
         if (opening != 0)
             set.add({Value::count(code), Value::text(lot), Value::date(r.fromDate),
                      Value::text(QStringLiteral("Opening Balance")), Value::text(QString()),
                      Value::money(chests(opening > 0 ? opening : 0)),
                      Value::money(chests(opening < 0 ? -opening : 0))});
-        for (const QSqlRecord* m : moves) {
-            const qint64 n = data::toInt(m->value("Chest_Qty"));
-            const bool in = data::toInt(m->value("Sign")) > 0;
-            const QString type = data::text(m->value("Vch_Type")).trimmed();
-            set.add({Value::count(code), Value::text(lot),
-                     Value::date(data::toDate(m->value("Vch_Date"))),
-                     Value::text(particulars(code, type)),
-                     Value::text(data::text(m->value("Vch")).trimmed()),
-                     Value::money(chests(in ? n : 0)), Value::money(chests(in ? 0 : n))},
-                    stockMoveLink(type, data::text(m->value("Co_Year")),
-                                  data::toInt(m->value("Vch_No")),
-                                  data::text(m->value("Vch")).trimmed()));
-        }
-        i = j;
-    }
+        for (const Move& m : moves)
+            set.add({Value::count(code), Value::text(lot), Value::date(m.date),
+                     Value::text(particulars(code, m.type)), Value::text(m.Vch),
+                     Value::money(chests(m.in ? m.chests : 0)),
+                     Value::money(chests(m.in ? 0 : m.chests))},
+                    stockMoveLink(m.type, m.Co_Year, m.Vch_No, m.Vch));
+        moves.clear();
+        opening = 0;
+    };
+    db.read(
+        "SELECT m.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, m.Sign, m.Chest_Qty, "
+        "m.Vch_Date, m.Vch, m.Vch_Type, m.Co_Year, m.Vch_No FROM Stok_Move m "
+        "JOIN Item_Mast i ON i.Co_Code = m.Co_Code AND i.Code_It = m.Code_It "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+        "WHERE m.Co_Code = ? AND (m.Vch_Date IS NULL OR m.Vch_Date <= ?)" +
+            where + " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No",
+        params, [&](const data::Row& row) {
+            const qint64 rowCode = row.integer(0);
+            if (!any || rowCode != code) {
+                flush();
+                any = true;
+                code = rowCode;
+                lot = row.text(1).trimmed() + "  " + row.text(2).trimmed() + " " +
+                      row.text(3).trimmed() + "  Inv. " + row.text(4).trimmed();
+            }
+            const QDate date = data::toDate(row.value(7));
+            const qint64 n = row.integer(6);
+            const qint64 sign = row.integer(5);
+            if (!date.isValid() || date < r.fromDate) {
+                opening += n * sign;
+                return;
+            }
+            moves.push_back({date, n, sign > 0, row.text(9).trimmed(), row.text(10),
+                             row.text(8).trimmed(), row.integer(11)});
+        });
+    flush();
     return set;
 }
 
@@ -743,7 +755,9 @@ std::vector<ReportDefinition> stockReports() {
         stks.code = QStringLiteral("STKS");
         stks.variant = QLatin1String(variant);
         stks.layout = stockStatementLayout;
-        stks.rows = [](const ReportContext& c) { return stockStatementRows(c.db, c.request); };
+        stks.rows = [](const ReportContext& c) {
+            return stockStatementRows(c.db, c.request, c.rowSink);
+        };
         stks.formulas = [](const ReportContext& c, Formulas& f) {
             f.Title = "STOCK STATEMENT FROM  " + dmySlash(c.request.fromDate) + " TO " +
                       dmySlash(c.request.toDate);
@@ -756,7 +770,9 @@ std::vector<ReportDefinition> stockReports() {
         stkl.code = QStringLiteral("STKL");
         stkl.variant = QLatin1String(variant);
         stkl.layout = stockLedgerLayout;
-        stkl.rows = [](const ReportContext& c) { return stockLedgerRows(c.db, c.request); };
+        stkl.rows = [](const ReportContext& c) {
+            return stockLedgerRows(c.db, c.request, c.rowSink);
+        };
         stkl.formulas = [](const ReportContext& c, Formulas& f) {
             f.Title = "STOCK LEDGER FROM  " + dmySlash(c.request.fromDate) + " TO " +
                       dmySlash(c.request.toDate);

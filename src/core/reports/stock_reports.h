@@ -17,12 +17,12 @@ namespace quill::reports {
 // (vouchers::valueStock at the to-date, the rate choice of rateFlag), so the statement's total
 // is the closing stock of the trial balance and the year end. Fields: Code_It, It_Code, Garden,
 // Grade, Invoice, Per_Chest, Opening, In, Out, Closing, Closing_Kg, Rate, Value.
-RowSet stockStatementRows(data::Database& db, const ReportRequest& r);
+RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout stockStatementLayout();
 
 // Stock ledger (STKL): per lot, its opening chests on the from-date and each movement to the
 // to-date with the running balance. Fields: Code_It, Lot, Date, Particulars, Vch, In, Out.
-RowSet stockLedgerRows(data::Database& db, const ReportRequest& r);
+RowSet stockLedgerRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout stockLedgerLayout();
 
 // The code range the master lists start with: the first and last code of the list and their

@@ -86,6 +86,16 @@ QString plainTextLine(const ReportDocument& d, const DocLine& line) {
 }
 
 QByteArray renderText(const ReportDocument& d) {
+    QByteArray all;
+    renderText(d, [&all](const QByteArray& part) {
+        all += part;
+        return true;
+    });
+    return all;
+}
+
+bool renderText(const ReportDocument& d, const ByteSink& sink) {
+    constexpr qsizetype kPart = 1 << 20;
     const Layout& l = d.layout();
     const int width = l.width();
     text::TextWriter w;
@@ -130,8 +140,9 @@ QByteArray renderText(const ReportDocument& d) {
             w.line(plainTextLine(d, line));
         }
         w.formFeed();
+        if (w.bytes().size() >= kPart && !sink(w.takeBytes())) return false;
     }
-    return w.bytes();
+    return w.bytes().isEmpty() || sink(w.takeBytes());
 }
 
 }  // namespace quill::reports

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "reports/report_document.h"
+#include "reports/report_files.h"
 
 namespace quill::reports {
 
@@ -12,6 +13,8 @@ namespace quill::reports {
 // ESC "!" 1), the report date and page number, the column captions between rules, then the
 // page's lines; each page ends with a form feed. Lines end in CR LF, without trailing spaces.
 QByteArray renderText(const ReportDocument& document);
+// The same, given to `sink` a few pages at a time.
+bool renderText(const ReportDocument& document, const ByteSink& sink);
 
 // One line of a page as plain text (no control codes), the columns in their widths: amounts
 // right-aligned or "####" when they do not fit, texts cut to their width.

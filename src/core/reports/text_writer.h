@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 
 #include "data/money.h"
 #include "reports/report_layout.h"
@@ -54,6 +55,8 @@ class TextWriter {
     int lineCount() const { return m_lines; }
     void setLineCount(int lines) { m_lines = lines; }
     const QByteArray& bytes() const { return m_bytes; }
+    // The bytes written so far, leaving none (a long text is handed on part by part).
+    QByteArray takeBytes() { return std::exchange(m_bytes, QByteArray()); }
 
   private:
     QByteArray m_bytes;

@@ -131,7 +131,16 @@ void fillSheet(lxw_workbook* wb, const ReportDocument& d) {
     ++row;
     worksheet_freeze_panes(ws, lxw_row_t(row), 0);
 
-    for (const DocLine& line : d.lines()) {
+    for (int i = 0; i < d.lineCount(); ++i) {
+        switch (d.lineKind(i)) {
+            case LineKind::TotalRule:
+            case LineKind::BroughtForward:
+            case LineKind::CarriedForward:
+                continue;
+            default:
+                break;
+        }
+        const DocLine line = d.line(i);
         switch (line.kind) {
             case LineKind::TotalRule:
             case LineKind::BroughtForward:
@@ -161,6 +170,9 @@ void fillSheet(lxw_workbook* wb, const ReportDocument& d) {
 
 }  // namespace
 
+// Lines above which a workbook is written row by row.
+constexpr int kRowsHeldInMemory = 20000;
+
 FileResult writeXlsx(const QString& path, const ReportDocument& document) {
     const QFileInfo target(path);
     // Claims a temporary name beside the target; this is also the test that the folder can
@@ -174,6 +186,9 @@ FileResult writeXlsx(const QString& path, const ReportDocument& document) {
     temp.close();
 
     lxw_workbook_options options{};
+    // A long report's rows go to the temporary folder as they are written instead of being
+    // held until the end (its texts are then kept in their cells, not in a shared table).
+    if (document.lineCount() > kRowsHeldInMemory) options.constant_memory = LXW_TRUE;
     QByteArray tmpdir = QDir::tempPath().toUtf8();
     options.tmpdir = tmpdir.data();
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);

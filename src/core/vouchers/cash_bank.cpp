@@ -12,6 +12,7 @@
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -211,133 +212,129 @@ void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
     }
 }
 
-class CashBankWriter {
-  public:
-    CashBankWriter(Database& db, const app::LoginInfo& login, CashBankMode mode)
-        : m_db(db), m_login(login), m_mode(mode) {}
-
-    CashBankSaveResult save(CashBankVoucher v, const QString& proposedVch) {
-        CashBankSaveResult result;
-        v.Co_Code = m_login.Co_Code;
-        v.Co_Year = m_login.Co_Year;
-        v.Vch = v.Vch.trimmed();
-        if (v.Type != kBankBook && v.Type != kCashBook) refuse("Invalid Entry");
-        if (v.Sign != kReceipt && v.Sign != kPayment) refuse("Invalid Entry");
-        checkVoucher(m_login, v);
-        std::vector<CashBankRow> kept;
-        for (CashBankRow r : v.rows)
-            if (r.hasAccount()) {
-                r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
-                if (!v.bank()) r.Chq_No.clear();
-                kept.push_back(r);
-            }
-        v.rows = kept;
-
-        data::UnitOfWork work(m_db);
-        checkAccounts(v);
-        std::optional<CashBankVoucher> stored;
-        if (m_mode == CashBankMode::Change) {
-            data::lockRows(m_db, "Tran_Data",
-                           "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND Vch_No = ?",
-                           voucherKey(v));
-            stored = loadCashBank(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign, v.Vch_No);
-            if (!stored) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
-        }
-        const qint64 self = m_mode == CashBankMode::Change ? v.Vch_No : -1;
-        // The book's series first, then the side's letters (every save locks in that order).
-        const data::VoucherSeries series = bookSeries(v.Co_Code, v.Co_Year, v.Type, v.Sign);
-        const QString keptVch = data::lockSeries(m_db, series);
-        const data::VoucherSeries letters = letterSeries(v.Co_Code, v.Co_Year, v.Sign);
-        const bool withLetters = touchesLetters(v, stored);
-        const QString keptLetter = withLetters ? data::lockSeries(m_db, letters) : QString();
-        ShownNumber number(
-            v.Vch, proposedVch, m_mode == CashBankMode::Add,
-            [&](const QString& vch) {
-                return cashBankNumberTaken(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign, vch, self);
-            },
-            [&] { return data::Max_Vch(m_db, series); });
-        number.claim(field::Vch);
-        v.Vch = number.value();
-        giveLetterNumbers(v);
-
-        qint64 proposedSerial = v.Vch_No;
-        if (m_mode == CashBankMode::Add) {
-            if (v.Vch_No <= 0)
-                v.Vch_No = nextCashBankSerial(m_db, v.Co_Code, v.Co_Year, v.Type, v.Sign);
-            proposedSerial = v.Vch_No;
-            v.Vch_No = data::insertUnderFreeNumber(
-                m_db, v.Vch_No,
-                [&](qint64 serial) {
-                    return m_db.exists(
-                        "SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? "
-                        "AND Sign = ? AND Vch_No = ?",
-                        {v.Co_Code, v.Co_Year, v.Type, v.Sign, serial});
-                },
-                [&](qint64 serial) {
-                    v.Vch_No = serial;
-                    writeRow(v, 0);
-                });
-            for (int i = 1; i < int(v.rows.size()); ++i) writeRow(v, i);
-        } else {
-            removePostings(m_db, *stored);
-            m_db.exec(rowTable().deleteSql(), voucherKey(*stored));
-            for (int i = 0; i < int(v.rows.size()); ++i) writeRow(v, i);
-        }
-        data::keepSeriesHighest(m_db, series, keptVch, stored ? stored->Vch : QString(), v.Vch);
-        if (withLetters)
-            data::keepSeriesHighest(m_db, letters, keptLetter, highestLetter(stored),
-                                    highestLetter(v));
-        posting(v).post(m_db);
-        work.commit();
-
-        if (proposedSerial != v.Vch_No)
-            result.notices << movedNotice(QString::number(proposedSerial),
-                                          QString::number(v.Vch_No));
-        if (number.moved()) result.notices << number.notice();
-        result.saved = v;
-        return result;
-    }
-
-  private:
-    void checkAccounts(const CashBankVoucher& v) {
-        const QVariant type =
-            m_db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {v.Cb_Code});
-        if (!type.isValid() || data::toInt(type) != bookAccountType(v.Type))
-            refuse(v.bank() ? "Bank Code Is Not A Bank Account" : "Cash Code Is Not A Cash Account",
-                   field::Book);
-        for (int i = 0; i < int(v.rows.size()); ++i)
-            if (!m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
-                             {v.rows[size_t(i)].Code_Ac}))
-                refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                       field::Account, i);
-    }
-
-    // Rows marked for a letter without a number get the next ones of the side.
-    void giveLetterNumbers(CashBankVoucher& v) {
-        std::vector<int> onVoucher;
-        for (const CashBankRow& r : v.rows)
-            if (r.Ref_No != 0) onVoucher.push_back(r.Ref_No);
-        for (CashBankRow& r : v.rows) {
-            if (r.Print != "Y" || r.Ref_No != 0) continue;
-            r.Ref_No = nextLetterNumber(m_db, v.Co_Code, v.Co_Year, v.Sign, onVoucher);
-            onVoucher.push_back(r.Ref_No);
-        }
-    }
-
-    void writeRow(const CashBankVoucher& v, int index) {
-        StoredRow s;
-        s.Cb_Code = v.Cb_Code;
-        s.Vch = v.Vch;
-        s.Vch_Date = v.Vch_Date;
-        s.Sr_No = index + 1;
-        s.row = v.rows[size_t(index)];
-        rowTable().insert(m_db, s, voucherKey(v));
-    }
-
-    Database& m_db;
-    const app::LoginInfo& m_login;
-    CashBankMode m_mode;
+// The letter numbers a save or delete touches: their series, locked, and its kept highest.
+struct Letters {
+    bool touched = false;
+    QString kept;
 };
+using CashBankStep = VoucherStep<CashBankVoucher, Letters>;
+
+// Rows marked for a letter without a number get the next ones of the side.
+void giveLetterNumbers(Database& db, CashBankVoucher& v) {
+    std::vector<int> onVoucher;
+    for (const CashBankRow& r : v.rows)
+        if (r.Ref_No != 0) onVoucher.push_back(r.Ref_No);
+    for (CashBankRow& r : v.rows) {
+        if (r.Print != "Y" || r.Ref_No != 0) continue;
+        r.Ref_No = nextLetterNumber(db, v.Co_Code, v.Co_Year, v.Sign, onVoucher);
+        onVoucher.push_back(r.Ref_No);
+    }
+}
+
+// Row `index` of the voucher (its first row stands for the header: false when the serial is
+// taken).
+bool insertRow(Database& db, const CashBankVoucher& v, int index) {
+    StoredRow s;
+    s.Cb_Code = v.Cb_Code;
+    s.Vch = v.Vch;
+    s.Vch_Date = v.Vch_Date;
+    s.Sr_No = index + 1;
+    s.row = v.rows[size_t(index)];
+    return rowTable().insertUnlessClash(db, s, voucherKey(v));
+}
+
+// After the book's series, the side's letters (every save and delete locks in that order).
+void lockLetters(CashBankStep& s, const CashBankVoucher& v) {
+    s.figures.touched =
+        s.deleting() ? !highestLetter(s.stored).isEmpty() : touchesLetters(v, s.stored);
+    if (s.figures.touched)
+        s.figures.kept = data::lockSeries(s.db, letterSeries(v.Co_Code, v.Co_Year, v.Sign));
+}
+
+// Bank and cash: one book and side per series; rows are the voucher (no header table), each
+// posted to the party with its share of the book's monthly row.
+const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
+    using V = CashBankVoucher;
+    using Step = CashBankStep;
+    static const VoucherKind<V, Letters> kind = [] {
+        VoucherKind<V, Letters> k;
+        k.table = "Tran_Data";
+        k.bookColumns = {"Type", "Sign"};
+        k.book = [](const V& v) { return QVariantList{v.Type, v.Sign}; };
+        k.serial = &V::Vch_No;
+        k.vch = &V::Vch;
+        k.vchField = field::Vch;
+        k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        k.loadBook = [](const Step& s, const V& v) {
+            return loadCashBank(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign, v.Vch_No);
+        };
+        k.series = [](const Step& s, const V& v) {
+            return bookSeries(s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign);
+        };
+        k.nextSerial = [](const Step& s, const V& v) {
+            return nextCashBankSerial(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign);
+        };
+        k.vchTaken = [](const Step& s, const V& v, const QString& vch, qint64 except) {
+            return cashBankNumberTaken(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign, vch,
+                                       except == 0 ? -1 : except);
+        };
+        k.prepare = [](Step& s, V& v) {
+            if (v.Type != kBankBook && v.Type != kCashBook) refuse("Invalid Entry");
+            if (v.Sign != kReceipt && v.Sign != kPayment) refuse("Invalid Entry");
+            checkVoucher(s.login, v);
+            std::vector<CashBankRow> kept;
+            for (CashBankRow r : v.rows)
+                if (r.hasAccount()) {
+                    r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
+                    if (!v.bank()) r.Chq_No.clear();
+                    kept.push_back(r);
+                }
+            v.rows = kept;
+        };
+        k.check = [](Step& s, V& v) {
+            const QVariant type =
+                s.db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {v.Cb_Code});
+            if (!type.isValid() || data::toInt(type) != bookAccountType(v.Type))
+                refuse(v.bank() ? "Bank Code Is Not A Bank Account"
+                                : "Cash Code Is Not A Cash Account",
+                       field::Book);
+            for (int i = 0; i < int(v.rows.size()); ++i)
+                if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
+                                 {v.rows[size_t(i)].Code_Ac}))
+                    refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
+                           field::Account, i);
+            lockLetters(s, v);
+            giveLetterNumbers(s.db, v);
+        };
+        k.checkDelete = [](Step& s, const V& stored) { lockLetters(s, stored); };
+        k.insertHeader = [](Step& s, const V& v) { return insertRow(s.db, v, 0); };
+        k.writeLines = [](Step& s, const V& v) {
+            if (!s.adding()) s.db.exec(rowTable().deleteSql(), voucherKey(v));
+            for (int i = s.adding() ? 1 : 0; i < int(v.rows.size()); ++i) insertRow(s.db, v, i);
+        };
+        k.deleteLines = [](Step& s, const V& stored) {
+            s.db.exec(rowTable().deleteSql(), voucherKey(stored));
+        };
+        k.unpost = [](Step& s, const V& stored) { removePostings(s.db, stored); };
+        k.post = [](Step&, const V& v, ledger::VoucherPosting& p) { p = posting(v); };
+        k.own = [](Step& s, const V& v) {
+            if (s.figures.touched)
+                data::keepSeriesHighest(s.db, letterSeries(v.Co_Code, v.Co_Year, v.Sign),
+                                        s.figures.kept, highestLetter(s.stored),
+                                        s.deleting() ? QString() : highestLetter(v));
+        };
+        k.failure = [](const Step& s, const DbError& e) {
+            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
+                return Refusal::of(Refusal::Kind::Referenced,
+                                   s.stored && s.stored->Type == kBankBook
+                                       ? "You Can`t Delete This Record"
+                                       : "You Can`t Delete This Item");
+            return failedStep(s.deleting() ? "Deleting the voucher" : "Saving the voucher", e);
+        };
+        return k;
+    }();
+    return kind;
+}
 
 }  // namespace
 
@@ -390,44 +387,19 @@ int nextLetterNumber(Database& db, int Co_Code, const QString& Co_Year, const QS
 
 CashBankSaveResult saveCashBank(Database& db, const app::LoginInfo& login, const CashBankVoucher& v,
                                 CashBankMode mode, const QString& proposedVch) {
-    CashBankSaveResult result;
-    try {
-        return CashBankWriter(db, login, mode).save(v, proposedVch);
-    } catch (const data::Refused& r) {
-        result.error = r.refusal;
-    } catch (const DbError& e) {
-        result.error = failedStep("Saving the voucher", e);
-    }
-    return result;
+    const auto out =
+        runVoucher(db, login, cashBankKind(),
+                   mode == CashBankMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    return {out.error, out.saved, out.notices};
 }
 
 std::optional<Refusal> deleteCashBank(Database& db, const app::LoginInfo& login,
                                       const QString& book, const QString& sign, qint64 Vch_No) {
-    try {
-        data::UnitOfWork work(db);
-        data::lockRows(db, "Tran_Data",
-                       "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND Vch_No = ?",
-                       {login.Co_Code, login.Co_Year, book, sign, Vch_No});
-        const auto stored = loadCashBank(db, login.Co_Code, login.Co_Year, book, sign, Vch_No);
-        if (!stored) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
-        const data::VoucherSeries series = bookSeries(login.Co_Code, login.Co_Year, book, sign);
-        const QString kept = data::lockSeries(db, series);
-        const data::VoucherSeries letters = letterSeries(login.Co_Code, login.Co_Year, sign);
-        const QString letter = highestLetter(stored);
-        const QString keptLetter = letter.isEmpty() ? QString() : data::lockSeries(db, letters);
-        removePostings(db, *stored);
-        db.exec(rowTable().deleteSql(), voucherKey(*stored));
-        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
-        if (!letter.isEmpty()) data::keepSeriesHighest(db, letters, keptLetter, letter, QString());
-        work.commit();
-        return std::nullopt;
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ForeignKey)
-            return Refusal::of(Refusal::Kind::Referenced, book == kBankBook
-                                                              ? "You Can`t Delete This Record"
-                                                              : "You Can`t Delete This Item");
-        return failedStep("Deleting the voucher", e);
-    }
+    CashBankVoucher v;
+    v.Type = book;
+    v.Sign = sign;
+    v.Vch_No = Vch_No;
+    return runVoucher(db, login, cashBankKind(), VoucherOp::Delete, v).error;
 }
 
 std::optional<CashBankVoucher> loadCashBank(Database& db, int Co_Code, const QString& Co_Year,

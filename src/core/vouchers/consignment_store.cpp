@@ -11,6 +11,7 @@
 #include "vouchers/consignment_internal.h"
 #include "vouchers/purchase.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -118,289 +119,277 @@ void checkRows(const Consignment& c) {
     }
 }
 
-struct Step {
-    QString what;
-};
+using ConsignmentStep = VoucherStep<Consignment>;
 
-class ConsignmentWriter {
-  public:
-    ConsignmentWriter(Database& db, const app::LoginInfo& login, ConsignmentMode mode, Step& step)
-        : m_db(db), m_login(login), m_mode(mode), m_step(step) {}
+void resolveMasters(Database& db, Consignment& c) {
+    const auto garden =
+        c.Code_Gard != 0
+            ? db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Code_Gard = ?",
+                      {c.Code_Gard})
+            : db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Gard_Code = ?",
+                      {c.Gard_Code.trimmed().toUpper()});
+    if (garden.empty()) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
+    c.Code_Gard = data::toInt(garden.front().value(0));
+    c.Gard_Code = data::text(garden.front().value(1));
+    c.Gard_Name = data::text(garden.front().value(2));
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        ConsignmentRow& r = c.rows[size_t(i)];
+        r.Invoice = r.Invoice.trimmed();
+        if (!r.hasGrade()) continue;
+        const auto grade =
+            r.Code_Grad != 0
+                ? db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
+                          {r.Code_Grad})
+                : db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?",
+                          {r.Grad_Code.trimmed().toUpper()});
+        if (grade.empty()) refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
+        r.Code_Grad = data::toInt(grade.front().value(0));
+        r.Grad_Code = data::text(grade.front().value(1));
+    }
+}
 
-    ConsignmentSaveResult save(Consignment c, const QString& proposedVch) {
-        ConsignmentSaveResult result;
-        c.Co_Code = m_login.Co_Code;
-        c.Co_Year = m_login.Co_Year;
-        c.Vch = c.Vch.trimmed();
-        if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
-        if (c.Freight.isZero()) c.Fr_Codeac = 0;
-        if (!c.Claim.isZero() && c.Cl_Codeac == 0) c.Cl_Codeac = kClaimAccount;
-        if (c.Claim.isZero()) c.Cl_Codeac = 0;
-        checkHeader(m_login, c);
-        checkRows(c);
+void checkLotsKeepTheirChests(Database& db, const Consignment& c, const Consignment& old) {
+    std::map<qint64, int> given;
+    for (const ConsignmentRow& r : old.rows)
+        if (r.Code_It != 0) given[r.Code_It] = 0;
+    for (const ConsignmentRow& r : c.rows)
+        if (r.hasGrade() && given.count(r.Code_It)) given[r.Code_It] += r.Pkg;
+    checkChestsKept(db, c.Co_Code, given, [&](qint64 lot) {
+        LotLine at;
+        for (int i = 0; i < int(c.rows.size()); ++i)
+            if (c.rows[size_t(i)].hasGrade() && c.rows[size_t(i)].Code_It == lot) {
+                at.field = field::Pkg;
+                at.line = i;
+            }
+        if (at.line < 0) at.field = field::Lines;
+        for (const ConsignmentRow& r : old.rows)
+            if (r.Code_It == lot)
+                at.code = lotDisplayCode(old.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
+        return at;
+    });
+}
 
-        UnitOfWork work(m_db);
-        m_step.what = "Checking the consignment";
-        auto account = [&](qint64 code, const QString& message, const QString& box) {
-            if (code != 0 && !m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}))
-                refuse(message, box);
-        };
-        account(c.Code_Ac, "Party Code Not Found", field::Party);
-        account(c.Fr_Codeac, "Freight Account Not Found", field::FreightAccount);
-        account(c.Cl_Codeac, "Claim Account Not Found", field::ClaimAccount);
-        resolveMasters(c);
-
-        std::optional<Consignment> old;
-        if (m_mode == ConsignmentMode::Change) {
-            data::lockRows(m_db, "Consignment", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                           voucherKey(c));
-            old = loadConsignment(m_db, c.Co_Code, c.Co_Year, c.Vch_No);
-            if (!old) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
-            if (accountSaleMade(m_db, c.Co_Code, c.Co_Year, c.Vch_No))
-                refuse(Refusal::of(Refusal::Kind::Referenced,
-                                   "Account Sale Already Done for This Consignment Stock"));
-            checkLotsKeepTheirChests(c, *old);
-        }
-        const data::VoucherSeries series = consignmentSeries(c.Co_Code, c.Co_Year);
-        const QString kept = data::lockSeries(m_db, series);
-        const qint64 self = m_mode == ConsignmentMode::Change ? c.Vch_No : -1;
-        ShownNumber number(
-            c.Vch, proposedVch, m_mode == ConsignmentMode::Add,
-            [&](const QString& vch) {
-                return consignmentNumberTaken(m_db, c.Co_Code, c.Co_Year, vch, self);
-            },
-            [&] { return data::Max_Vch(m_db, series); });
-        number.claim(field::Vch);
-        c.Vch = number.value();
-        c.Rp_Date = QDate::currentDate();
-
-        if (m_mode == ConsignmentMode::Add) {
-            m_step.what = "Saving the consignment header";
-            const qint64 proposed =
-                c.Vch_No > 0 ? c.Vch_No : nextConsignmentSerial(m_db, c.Co_Code, c.Co_Year);
-            c.Vch_No = data::claimFreeNumber(
-                proposed,
-                [&](qint64 serial) {
-                    return m_db.exists(
-                        "SELECT 1 FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND "
-                        "Vch_No = ?",
-                        {c.Co_Code, c.Co_Year, serial});
-                },
-                [&](qint64 serial) {
-                    return headerTable().insertUnlessClash(m_db, c, {c.Co_Code, c.Co_Year, serial});
-                },
-                [&] {
-                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
-                });
-            if (proposed != c.Vch_No)
-                result.notices << movedNotice(QString::number(proposed), QString::number(c.Vch_No));
+void writeLots(ConsignmentStep& s, Consignment& c) {
+    s.what = "Writing the lots";
+    const LotAccounts accounts = consignmentLotAccounts(s.db);
+    std::set<qint64> own;
+    if (s.stored)
+        for (const ConsignmentRow& r : s.stored->rows)
+            if (r.Code_It != 0) own.insert(r.Code_It);
+    std::vector<int> freshRows;
+    std::vector<NewLot> fresh;
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        ConsignmentRow& r = c.rows[size_t(i)];
+        if (!r.hasGrade()) continue;
+        NewLot lot;
+        lot.It_Code = lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
+        lot.Code_Gard = c.Code_Gard;
+        lot.Code_Grad = r.Code_Grad;
+        lot.Invoice = r.Invoice;
+        lot.Per_Chest = r.Kg;
+        lot.PCo_Year = c.Co_Year;
+        lot.PVch_No = c.Vch_No;
+        lot.PVch_Date = c.Arrival_Date;
+        lot.Op_Chest = r.Pkg;
+        lot.OP_Short = r.T_Qty;
+        lot.Flag = 1;
+        lot.Category = 0;
+        lot.Sl_Code = accounts.Sl_Code;
+        lot.Pr_Code = accounts.Pr_Code;
+        if (!s.adding() && own.erase(r.Code_It) > 0) {
+            updateLot(s.db, c.Co_Code, r.Code_It, lot);
         } else {
-            m_step.what = "Saving the consignment header";
-            headerTable().update(m_db, c, voucherKey(c));
+            freshRows.push_back(i);
+            fresh.push_back(lot);
         }
-        data::keepSeriesHighest(m_db, series, kept, old ? old->Vch : QString(), c.Vch);
-        if (number.moved()) result.notices << number.notice();
+    }
+    const std::vector<qint64> codes = insertLots(s.db, c.Co_Code, fresh);
+    for (size_t k = 0; k < codes.size(); ++k) c.rows[size_t(freshRows[k])].Code_It = codes[k];
+}
 
-        m_step.what = "Posting the freight and claim";
-        m_db.exec(
-            "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+void writeRows(ConsignmentStep& s, const Consignment& c) {
+    s.what = "Writing the consignment rows";
+    s.db.exec("DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+              voucherKey(c));
+    std::vector<QVariantList> rows;
+    int sr = 0;
+    for (const ConsignmentRow& r : c.rows) {
+        if (!r.hasGrade()) continue;
+        rows.push_back({c.Co_Code, c.Co_Year, c.Vch_No, ++sr, c.Vch, r.Code_It, r.Pkg,
+                        r.Smpl_Sort.toVariant(), r.TChest_Qty, r.T_Qty.toVariant()});
+    }
+    data::insertRows(s.db, "Consignment_Detl",
+                     {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Vch", "Code_It", "Chest_Qty",
+                      "Smpl_Sort", "TChest_Qty", "T_Qty"},
+                     rows);
+}
+
+void dropUnusedLots(ConsignmentStep& s, const Consignment& c, const Consignment& old) {
+    s.what = "Removing the lots of removed rows";
+    std::set<qint64> kept;
+    for (const ConsignmentRow& r : c.rows)
+        if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
+    for (const ConsignmentRow& r : old.rows)
+        if (r.Code_It != 0 && !kept.count(r.Code_It))
+            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                      {c.Co_Code, r.Code_It});
+}
+
+void automaticLine(Database& db, const Consignment& c, const char* sign, int firstSr,
+                   qint64 account, Money amount) {
+    const QVariantList key = voucherKey(c);
+    const QVariant sr = db.scalar(
+        "SELECT MIN(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+        "Vch_No = ? AND Sign = ? AND Sign1 = 'Y'",
+        key + QVariantList{QString(sign)});
+    if (amount.isZero() || account == 0) {
+        if (!sr.isNull())
+            db.exec(
+                "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+                "Vch_No = ? AND Sr_No = ?",
+                key + QVariantList{sr});
+        return;
+    }
+    if (!sr.isNull()) {
+        db.exec(
+            "UPDATE Con_Status_Detl SET Code_Ac = ?, Amount = ? WHERE Co_Code = ? AND "
+            "Co_Year = ? AND Vch_No = ? AND Sr_No = ?",
+            QVariantList{account, amount.toVariant()} + key + QVariantList{sr});
+        return;
+    }
+    const QVariant last = db.scalar(
+        "SELECT MAX(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
+        "Vch_No = ? AND Sign = ?",
+        key + QVariantList{QString(sign)});
+    const qint64 next = last.isNull() ? firstSr : data::toInt(last) + 1;
+    db.exec(
+        "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, "
+        "Sign, Sign1) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')",
+        key + QVariantList{next, account, amount.toVariant(), QString(sign)});
+}
+
+// The account-sale record follows the consignment; its automatic freight ("L") and claim ("A")
+// lines follow the freight and the claim; hand-entered lines stay.
+void writeAccountSaleRecord(ConsignmentStep& s, const Consignment& c) {
+    s.what = "Writing the account-sale record";
+    int chests = 0;
+    Money net;
+    for (const ConsignmentRow& r : c.rows)
+        if (r.hasGrade()) {
+            chests += r.Pkg;
+            net += consignmentRowTotals(r).netKg;
+        }
+    const QVariantList key = voucherKey(c);
+    if (s.adding())
+        s.db.exec(
+            "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No, Reserve_Amt, "
+            "Tot_Chest, Tot_Qty) VALUES (?, ?, ?, ?, '', ?, ?, ?)",
+            key + QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()});
+    else
+        s.db.exec(
+            "UPDATE Con_Status SET Vch = ?, Reserve_Amt = ?, Tot_Chest = ?, Tot_Qty = ? "
+            "WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+            QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()} + key);
+    automaticLine(s.db, c, "L", 1, c.Fr_Codeac, c.Freight);
+    automaticLine(s.db, c, "A", 1001, c.Cl_Codeac, c.Claim);
+}
+
+void removeFreightAndClaim(Database& db, const Consignment& c) {
+    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
             {c.Co_Code, c.Co_Year, int(ledger::kConsignment), c.Vch_No});
-        consignmentPosting(c).post(m_db);
+}
 
-        writeLots(c, old);
-        writeRows(c);
-        if (old) dropUnusedLots(c, *old);
-        writeAccountSaleRecord(c);
-
-        m_step.what = "Committing the consignment";
-        work.commit();
-        result.saved = std::move(c);
-        return result;
-    }
-
-  private:
-    void resolveMasters(Consignment& c) {
-        const auto garden = c.Code_Gard != 0
-                                ? m_db.rows(
-                                      "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE "
-                                      "Code_Gard = ?",
-                                      {c.Code_Gard})
-                                : m_db.rows(
-                                      "SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE "
-                                      "Gard_Code = ?",
-                                      {c.Gard_Code.trimmed().toUpper()});
-        if (garden.empty()) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
-        c.Code_Gard = data::toInt(garden.front().value(0));
-        c.Gard_Code = data::text(garden.front().value(1));
-        c.Gard_Name = data::text(garden.front().value(2));
-        for (int i = 0; i < int(c.rows.size()); ++i) {
-            ConsignmentRow& r = c.rows[size_t(i)];
-            r.Invoice = r.Invoice.trimmed();
-            if (!r.hasGrade()) continue;
-            const auto grade =
-                r.Code_Grad != 0
-                    ? m_db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
-                                {r.Code_Grad})
-                    : m_db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?",
-                                {r.Grad_Code.trimmed().toUpper()});
-            if (grade.empty())
-                refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-            r.Code_Grad = data::toInt(grade.front().value(0));
-            r.Grad_Code = data::text(grade.front().value(1));
-        }
-    }
-
-    void checkLotsKeepTheirChests(const Consignment& c, const Consignment& old) {
-        std::map<qint64, int> given;
-        for (const ConsignmentRow& r : old.rows)
-            if (r.Code_It != 0) given[r.Code_It] = 0;
-        for (const ConsignmentRow& r : c.rows)
-            if (r.hasGrade() && given.count(r.Code_It)) given[r.Code_It] += r.Pkg;
-        checkChestsKept(m_db, c.Co_Code, given, [&](qint64 lot) {
-            LotLine at;
-            for (int i = 0; i < int(c.rows.size()); ++i)
-                if (c.rows[size_t(i)].hasGrade() && c.rows[size_t(i)].Code_It == lot) {
-                    at.field = field::Pkg;
-                    at.line = i;
-                }
-            if (at.line < 0) at.field = field::Lines;
+// A consignment: its rows bring new lots in (Category 0), its freight and claim are posted and
+// its account-sale record follows it.
+const VoucherKind<Consignment>& consignmentKind() {
+    using C = Consignment;
+    using Step = ConsignmentStep;
+    static const VoucherKind<C> kind = [] {
+        VoucherKind<C> k;
+        k.header = &headerTable();
+        k.table = "Consignment";
+        k.serial = &C::Vch_No;
+        k.load = &loadConsignment;
+        k.vch = &C::Vch;
+        k.vchField = field::Vch;
+        k.noun = "consignment";
+        k.overflowField = field::Lines;
+        k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        k.prepare = [](Step& s, C& c) {
+            if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
+            if (c.Freight.isZero()) c.Fr_Codeac = 0;
+            if (!c.Claim.isZero() && c.Cl_Codeac == 0) c.Cl_Codeac = kClaimAccount;
+            if (c.Claim.isZero()) c.Cl_Codeac = 0;
+            checkHeader(s.login, c);
+            checkRows(c);
+        };
+        k.check = [](Step& s, C& c) {
+            auto account = [&](qint64 code, const QString& message, const QString& box) {
+                if (code != 0 && !s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}))
+                    refuse(message, box);
+            };
+            account(c.Code_Ac, "Party Code Not Found", field::Party);
+            account(c.Fr_Codeac, "Freight Account Not Found", field::FreightAccount);
+            account(c.Cl_Codeac, "Claim Account Not Found", field::ClaimAccount);
+            resolveMasters(s.db, c);
+            if (s.stored) {
+                if (accountSaleMade(s.db, c.Co_Code, c.Co_Year, c.Vch_No))
+                    refuse(Refusal::of(Refusal::Kind::Referenced,
+                                       "Account Sale Already Done for This Consignment Stock"));
+                checkLotsKeepTheirChests(s.db, c, *s.stored);
+            }
+            c.Rp_Date = QDate::currentDate();
+        };
+        k.checkDelete = [](Step& s, const C& old) {
+            const Refusal cannot = Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+            if (accountSaleMade(s.db, old.Co_Code, old.Co_Year, old.Vch_No)) refuse(cannot);
             for (const ConsignmentRow& r : old.rows)
-                if (r.Code_It == lot)
-                    at.code = lotDisplayCode(old.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-            return at;
-        });
-    }
-
-    void writeLots(Consignment& c, const std::optional<Consignment>& old) {
-        m_step.what = "Writing the lots";
-        const LotAccounts accounts = consignmentLotAccounts(m_db);
-        std::set<qint64> own;
-        if (old)
-            for (const ConsignmentRow& r : old->rows)
-                if (r.Code_It != 0) own.insert(r.Code_It);
-        std::vector<int> freshRows;
-        std::vector<NewLot> fresh;
-        for (int i = 0; i < int(c.rows.size()); ++i) {
-            ConsignmentRow& r = c.rows[size_t(i)];
-            if (!r.hasGrade()) continue;
-            NewLot lot;
-            lot.It_Code = lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-            lot.Code_Gard = c.Code_Gard;
-            lot.Code_Grad = r.Code_Grad;
-            lot.Invoice = r.Invoice;
-            lot.Per_Chest = r.Kg;
-            lot.PCo_Year = c.Co_Year;
-            lot.PVch_No = c.Vch_No;
-            lot.PVch_Date = c.Arrival_Date;
-            lot.Op_Chest = r.Pkg;
-            lot.OP_Short = r.T_Qty;
-            lot.Flag = 1;
-            lot.Category = 0;
-            lot.Sl_Code = accounts.Sl_Code;
-            lot.Pr_Code = accounts.Pr_Code;
-            if (m_mode == ConsignmentMode::Change && own.erase(r.Code_It) > 0) {
-                updateLot(m_db, c.Co_Code, r.Code_It, lot);
-            } else {
-                freshRows.push_back(i);
-                fresh.push_back(lot);
-            }
-        }
-        const std::vector<qint64> codes = insertLots(m_db, c.Co_Code, fresh);
-        for (size_t k = 0; k < codes.size(); ++k) c.rows[size_t(freshRows[k])].Code_It = codes[k];
-    }
-
-    void writeRows(const Consignment& c) {
-        m_step.what = "Writing the consignment rows";
-        m_db.exec("DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                  voucherKey(c));
-        std::vector<QVariantList> rows;
-        int sr = 0;
-        for (const ConsignmentRow& r : c.rows) {
-            if (!r.hasGrade()) continue;
-            rows.push_back({c.Co_Code, c.Co_Year, c.Vch_No, ++sr, c.Vch, r.Code_It, r.Pkg,
-                            r.Smpl_Sort.toVariant(), r.TChest_Qty, r.T_Qty.toVariant()});
-        }
-        data::insertRows(m_db, "Consignment_Detl",
-                         {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Vch", "Code_It", "Chest_Qty",
-                          "Smpl_Sort", "TChest_Qty", "T_Qty"},
-                         rows);
-    }
-
-    void dropUnusedLots(const Consignment& c, const Consignment& old) {
-        m_step.what = "Removing the lots of removed rows";
-        std::set<qint64> kept;
-        for (const ConsignmentRow& r : c.rows)
-            if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
-        for (const ConsignmentRow& r : old.rows)
-            if (r.Code_It != 0 && !kept.count(r.Code_It))
-                m_db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                          {c.Co_Code, r.Code_It});
-    }
-
-    // The account-sale record follows the consignment; its automatic freight ("L") and claim
-    // ("A") lines follow the freight and the claim; hand-entered lines stay.
-    void writeAccountSaleRecord(const Consignment& c) {
-        m_step.what = "Writing the account-sale record";
-        int chests = 0;
-        Money net;
-        for (const ConsignmentRow& r : c.rows)
-            if (r.hasGrade()) {
-                chests += r.Pkg;
-                net += consignmentRowTotals(r).netKg;
-            }
-        const QVariantList key = voucherKey(c);
-        if (m_mode == ConsignmentMode::Add)
-            m_db.exec(
-                "INSERT INTO Con_Status (Co_Code, Co_Year, Vch_No, Vch, Ac_No, Reserve_Amt, "
-                "Tot_Chest, Tot_Qty) VALUES (?, ?, ?, ?, '', ?, ?, ?)",
-                key + QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()});
-        else
-            m_db.exec(
-                "UPDATE Con_Status SET Vch = ?, Reserve_Amt = ?, Tot_Chest = ?, Tot_Qty = ? "
-                "WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                QVariantList{c.Vch, c.Reserve_Amt.toVariant(), chests, net.toVariant()} + key);
-        automaticLine(c, "L", 1, c.Fr_Codeac, c.Freight);
-        automaticLine(c, "A", 1001, c.Cl_Codeac, c.Claim);
-    }
-
-    void automaticLine(const Consignment& c, const char* sign, int firstSr, qint64 account,
-                       Money amount) {
-        const QVariantList key = voucherKey(c);
-        const QVariant sr = m_db.scalar(
-            "SELECT MIN(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
-            "Vch_No = ? AND Sign = ? AND Sign1 = 'Y'",
-            key + QVariantList{QString(sign)});
-        if (amount.isZero() || account == 0) {
-            if (!sr.isNull())
-                m_db.exec(
-                    "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
-                    "Vch_No = ? AND Sr_No = ?",
-                    key + QVariantList{sr});
-            return;
-        }
-        if (!sr.isNull()) {
-            m_db.exec(
-                "UPDATE Con_Status_Detl SET Code_Ac = ?, Amount = ? WHERE Co_Code = ? AND "
-                "Co_Year = ? AND Vch_No = ? AND Sr_No = ?",
-                QVariantList{account, amount.toVariant()} + key + QVariantList{sr});
-            return;
-        }
-        const QVariant last = m_db.scalar(
-            "SELECT MAX(Sr_No) FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND "
-            "Vch_No = ? AND Sign = ?",
-            key + QVariantList{QString(sign)});
-        const qint64 next = last.isNull() ? firstSr : data::toInt(last) + 1;
-        m_db.exec(
-            "INSERT INTO Con_Status_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_Ac, Amount, "
-            "Sign, Sign1) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')",
-            key + QVariantList{next, account, amount.toVariant(), QString(sign)});
-    }
-
-    Database& m_db;
-    const app::LoginInfo& m_login;
-    ConsignmentMode m_mode;
-    Step& m_step;
-};
+                if (r.Code_It != 0 && chestsTakenOut(s.db, old.Co_Code, r.Code_It) > 0)
+                    refuse(cannot);
+        };
+        k.writeLines = [](Step& s, C& c) {
+            writeLots(s, c);
+            writeRows(s, c);
+            if (s.stored) dropUnusedLots(s, c, *s.stored);
+        };
+        k.deleteLines = [](Step& s, const C& old) {
+            // Hand-entered lines of an account sale not yet made post nothing.
+            s.what = "Deleting the account-sale record";
+            const QVariantList key = voucherKey(old);
+            s.db.exec(
+                "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                key);
+            s.db.exec("DELETE FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                      key);
+            s.what = "Deleting the consignment rows";
+            s.db.exec(
+                "DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                key);
+            s.what = "Deleting the lots";
+            for (const ConsignmentRow& r : old.rows)
+                if (r.Code_It != 0)
+                    s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                              {old.Co_Code, r.Code_It});
+            s.what = "Deleting the consignment";
+        };
+        k.unpost = [](Step& s, const C& stored) { removeFreightAndClaim(s.db, stored); };
+        k.post = [](Step& s, const C& c, ledger::VoucherPosting& p) {
+            s.what = "Posting the freight and claim";
+            if (s.adding()) removeFreightAndClaim(s.db, c);
+            p = consignmentPosting(c);
+        };
+        k.own = [](Step& s, const C& c) {
+            if (!s.deleting()) writeAccountSaleRecord(s, c);
+        };
+        k.failure = [](const Step& s, const DbError& e) {
+            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
+                return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+            return failedStep(s.what, e);
+        };
+        return k;
+    }();
+    return kind;
+}
 
 }  // namespace
 
@@ -476,9 +465,7 @@ ConsignmentRowTotals consignmentRowTotals(const ConsignmentRow& r) {
 QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA"); }
 
 qint64 nextConsignmentSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(db,
-                          "SELECT MAX(Vch_No) FROM Consignment WHERE Co_Code = ? AND Co_Year = ?",
-                          {Co_Code, Co_Year});
+    return nextSerialIn(db, "Consignment", "Vch_No", Co_Code, Co_Year);
 }
 
 QString nextConsignmentNumber(Database& db, int Co_Code, const QString& Co_Year) {
@@ -487,70 +474,22 @@ QString nextConsignmentNumber(Database& db, int Co_Code, const QString& Co_Year)
 
 bool consignmentNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                             qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Consignment", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
                                       const QString& proposedVch) {
-    Step step;
-    ConsignmentSaveResult result;
-    try {
-        ConsignmentWriter writer(db, login, mode, step);
-        return writer.save(c, proposedVch);
-    } catch (const data::Refused& r) {
-        result.error = r.refusal;
-    } catch (const data::MoneyOverflow&) {
-        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
-    } catch (const DbError& e) {
-        result.error = failedStep(step.what, e);
-    }
-    return result;
+    const auto out = runVoucher(db, login, consignmentKind(),
+                                mode == ConsignmentMode::Add ? VoucherOp::Add : VoucherOp::Change,
+                                c, proposedVch);
+    return {out.error, out.saved, out.notices};
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    QString step = "Reading the consignment";
-    try {
-        UnitOfWork work(db);
-        const data::VoucherSeries series = consignmentSeries(login.Co_Code, login.Co_Year);
-        const QString kept = data::lockSeries(db, series);
-        const QVariantList key{login.Co_Code, login.Co_Year, Vch_No};
-        data::lockRows(db, "Consignment", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?", key);
-        const auto old = loadConsignment(db, login.Co_Code, login.Co_Year, Vch_No);
-        if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
-        const Refusal cannot = Refusal::of(Refusal::Kind::Referenced, kCantDelete);
-        if (accountSaleMade(db, login.Co_Code, login.Co_Year, Vch_No)) return cannot;
-        for (const ConsignmentRow& r : old->rows)
-            if (r.Code_It != 0 && chestsTakenOut(db, login.Co_Code, r.Code_It) > 0) return cannot;
-        step = "Taking the consignment out of the ledger";
-        db.exec(
-            "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
-            {login.Co_Code, login.Co_Year, int(ledger::kConsignment), Vch_No});
-        // Hand-entered lines of an account sale not yet made post nothing.
-        step = "Deleting the account-sale record";
-        db.exec("DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                key);
-        db.exec("DELETE FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?", key);
-        step = "Deleting the consignment rows";
-        db.exec("DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                key);
-        step = "Deleting the lots";
-        for (const ConsignmentRow& r : old->rows)
-            if (r.Code_It != 0)
-                db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                        {login.Co_Code, r.Code_It});
-        step = "Deleting the consignment";
-        db.exec(headerTable().deleteSql(), key);
-        data::keepSeriesHighest(db, series, kept, old->Vch, QString());
-        work.commit();
-        return std::nullopt;
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ForeignKey)
-            return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
-        return failedStep(step, e);
-    }
+    Consignment c;
+    c.Vch_No = Vch_No;
+    return runVoucher(db, login, consignmentKind(), VoucherOp::Delete, c).error;
 }
 
 std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,

@@ -9,6 +9,7 @@
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -64,9 +65,8 @@ const data::Table<StoredRow>& rowTable() {
 QVariantList voucherKey(const JournalVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
 // Each row twice: the header account on the header's side, the row's account on the other.
-ledger::VoucherPosting posting(const JournalVoucher& v) {
+void addPostings(const JournalVoucher& v, ledger::VoucherPosting& posting) {
     const int headerSign = v.Sign == "C" ? ledger::kCredit : ledger::kDebit;
-    ledger::VoucherPosting posting;
     for (const JournalRow& r : v.rows) {
         ledger::PostingRow p;
         p.Type = ledger::kJournal;
@@ -87,7 +87,6 @@ ledger::VoucherPosting posting(const JournalVoucher& v) {
         p.P_Code = v.Code;
         posting.row(p);
     }
-    return posting;
 }
 
 // The shown numbers of the journals of a year; the year end's own vouchers are not part of it.
@@ -95,11 +94,6 @@ data::VoucherSeries journalSeries(int Co_Code, const QString& Co_Year) {
     data::VoucherSeries series{"Trnj_Data", "Trnj_Data", Co_Code, Co_Year};
     series.leftOut = {kYearEndJournal, kClosingStockJournal, kOpeningStockJournal};
     return series;
-}
-
-void removePostings(Database& db, const JournalVoucher& stored) {
-    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND Type = ?",
-            {stored.Co_Code, stored.Co_Year, stored.Vch_No, int(ledger::kJournal)});
 }
 
 void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
@@ -119,85 +113,74 @@ void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
     }
 }
 
-JournalSaveResult save(Database& db, const app::LoginInfo& login, JournalVoucher v,
-                       JournalMode mode, const QString& proposedVch) {
-    JournalSaveResult result;
-    v.Co_Code = login.Co_Code;
-    v.Co_Year = login.Co_Year;
-    v.Vch = v.Vch.trimmed();
-    checkVoucher(login, v);
-    std::vector<JournalRow> kept;
-    for (JournalRow r : v.rows)
-        if (r.hasAccount()) {
-            r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
-            kept.push_back(r);
-        }
-    v.rows = kept;
+// Row `index` of the voucher (its first row stands for the header: false when the serial is
+// taken).
+bool insertRow(Database& db, const JournalVoucher& v, int index) {
+    StoredRow s{v.Code, v.Sign, v.Vch, v.Vch_Date, index + 1, v.rows[size_t(index)]};
+    return rowTable().insertUnlessClash(db, s, voucherKey(v));
+}
 
-    data::UnitOfWork work(db);
-    if (!db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Code}))
-        refuse(QString("Account %1 Not Found").arg(v.Code), field::Header);
-    for (int i = 0; i < int(v.rows.size()); ++i)
-        if (!db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.rows[size_t(i)].Code_Ac}))
-            refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac), field::Account,
-                   i);
-    std::optional<JournalVoucher> stored;
-    if (mode == JournalMode::Change) {
-        data::lockRows(db, "Trnj_Data", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                       voucherKey(v));
-        stored = loadJournal(db, v.Co_Code, v.Co_Year, v.Vch_No);
-        if (!stored) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
-    }
-    const qint64 self = mode == JournalMode::Change ? v.Vch_No : -1;
-    const data::VoucherSeries series = journalSeries(v.Co_Code, v.Co_Year);
-    const QString keptVch = data::lockSeries(db, series);
-    ShownNumber number(
-        v.Vch, proposedVch, mode == JournalMode::Add,
-        [&](const QString& vch) { return journalNumberTaken(db, v.Co_Code, v.Co_Year, vch, self); },
-        [&] { return data::Max_Vch(db, series); });
-    number.claim(field::Vch);
-    v.Vch = number.value();
-
-    auto writeRow = [&](int index) {
-        StoredRow s;
-        s.Code = v.Code;
-        s.Sign = v.Sign;
-        s.Vch = v.Vch;
-        s.Vch_Date = v.Vch_Date;
-        s.Sr_No = index + 1;
-        s.row = v.rows[size_t(index)];
-        rowTable().insert(db, s, voucherKey(v));
-    };
-    qint64 proposedSerial = v.Vch_No;
-    if (mode == JournalMode::Add) {
-        if (v.Vch_No <= 0) v.Vch_No = nextJournalSerial(db, v.Co_Code, v.Co_Year);
-        proposedSerial = v.Vch_No;
-        v.Vch_No = data::insertUnderFreeNumber(
-            db, v.Vch_No,
-            [&](qint64 serial) {
-                return db.exists(
-                    "SELECT 1 FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                    {v.Co_Code, v.Co_Year, serial});
-            },
-            [&](qint64 serial) {
-                v.Vch_No = serial;
-                writeRow(0);
-            });
-        for (int i = 1; i < int(v.rows.size()); ++i) writeRow(i);
-    } else {
-        removePostings(db, *stored);
-        db.exec(rowTable().deleteSql(), voucherKey(*stored));
-        for (int i = 0; i < int(v.rows.size()); ++i) writeRow(i);
-    }
-    data::keepSeriesHighest(db, series, keptVch, stored ? stored->Vch : QString(), v.Vch);
-    posting(v).post(db);
-    work.commit();
-
-    if (proposedSerial != v.Vch_No)
-        result.notices << movedNotice(QString::number(proposedSerial), QString::number(v.Vch_No));
-    if (number.moved()) result.notices << number.notice();
-    result.saved = v;
-    return result;
+// The journal: its rows are the voucher (no header table); each row posts twice.
+const VoucherKind<JournalVoucher>& journalKind() {
+    using J = JournalVoucher;
+    using Step = VoucherStep<J>;
+    static const VoucherKind<J> kind = [] {
+        VoucherKind<J> k;
+        k.table = "Trnj_Data";
+        k.serial = &J::Vch_No;
+        k.load = &loadJournal;
+        k.vch = &J::Vch;
+        k.vchField = field::Vch;
+        k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        k.series = [](const Step& s, const J&) {
+            return journalSeries(s.login.Co_Code, s.login.Co_Year);
+        };
+        k.nextSerial = [](const Step& s, const J&) {
+            return nextJournalSerial(s.db, s.login.Co_Code, s.login.Co_Year);
+        };
+        k.prepare = [](Step& s, J& v) {
+            checkVoucher(s.login, v);
+            std::vector<JournalRow> kept;
+            for (JournalRow r : v.rows)
+                if (r.hasAccount()) {
+                    r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
+                    kept.push_back(r);
+                }
+            v.rows = kept;
+        };
+        k.check = [](Step& s, J& v) {
+            auto exists = [&](qint64 code) {
+                return s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
+            };
+            if (!exists(v.Code)) refuse(QString("Account %1 Not Found").arg(v.Code), field::Header);
+            for (int i = 0; i < int(v.rows.size()); ++i)
+                if (!exists(v.rows[size_t(i)].Code_Ac))
+                    refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
+                           field::Account, i);
+        };
+        k.insertHeader = [](Step& s, const J& v) { return insertRow(s.db, v, 0); };
+        k.writeLines = [](Step& s, const J& v) {
+            if (!s.adding()) s.db.exec(rowTable().deleteSql(), voucherKey(v));
+            for (int i = s.adding() ? 1 : 0; i < int(v.rows.size()); ++i) insertRow(s.db, v, i);
+        };
+        k.deleteLines = [](Step& s, const J& stored) {
+            s.db.exec(rowTable().deleteSql(), voucherKey(stored));
+        };
+        k.unpost = [](Step& s, const J& stored) {
+            s.db.exec(
+                "DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND "
+                "Type = ?",
+                {stored.Co_Code, stored.Co_Year, stored.Vch_No, int(ledger::kJournal)});
+        };
+        k.post = [](Step&, const J& v, ledger::VoucherPosting& p) { addPostings(v, p); };
+        k.failure = [](const Step& s, const DbError& e) {
+            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
+                return Refusal::of(Refusal::Kind::Referenced, "You Can`t Delete This Record");
+            return failedStep(s.deleting() ? "Deleting the voucher" : "Saving the voucher", e);
+        };
+        return k;
+    }();
+    return kind;
 }
 
 }  // namespace
@@ -221,40 +204,24 @@ QString nextJournalNumber(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_Vch(db, journalSeries(Co_Code, Co_Year));
 }
 
-void postJournal(Database& db, const JournalVoucher& v) { posting(v).post(db); }
+void postJournal(Database& db, const JournalVoucher& v) {
+    ledger::VoucherPosting posting;
+    addPostings(v, posting);
+    posting.post(db);
+}
 
 JournalSaveResult saveJournal(Database& db, const app::LoginInfo& login, const JournalVoucher& v,
                               JournalMode mode, const QString& proposedVch) {
-    JournalSaveResult result;
-    try {
-        return save(db, login, v, mode, proposedVch);
-    } catch (const data::Refused& r) {
-        result.error = r.refusal;
-    } catch (const DbError& e) {
-        result.error = failedStep("Saving the voucher", e);
-    }
-    return result;
+    const auto out =
+        runVoucher(db, login, journalKind(),
+                   mode == JournalMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    return {out.error, out.saved, out.notices};
 }
 
 std::optional<Refusal> deleteJournal(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    try {
-        data::UnitOfWork work(db);
-        data::lockRows(db, "Trnj_Data", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                       {login.Co_Code, login.Co_Year, Vch_No});
-        const auto stored = loadJournal(db, login.Co_Code, login.Co_Year, Vch_No);
-        if (!stored) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
-        const data::VoucherSeries series = journalSeries(login.Co_Code, login.Co_Year);
-        const QString kept = data::lockSeries(db, series);
-        removePostings(db, *stored);
-        db.exec(rowTable().deleteSql(), voucherKey(*stored));
-        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
-        work.commit();
-        return std::nullopt;
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ForeignKey)
-            return Refusal::of(Refusal::Kind::Referenced, "You Can`t Delete This Record");
-        return failedStep("Deleting the voucher", e);
-    }
+    JournalVoucher v;
+    v.Vch_No = Vch_No;
+    return runVoucher(db, login, journalKind(), VoucherOp::Delete, v).error;
 }
 
 std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QString& Co_Year,
@@ -307,9 +274,7 @@ std::vector<JournalFindRow> journalFindRows(Database& db, int Co_Code, const QSt
 
 bool journalNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                         qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Trnj_Data", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 }  // namespace quill::vouchers

@@ -110,8 +110,8 @@ void removePostings(data::Database& db, const app::LoginInfo& login, const Purch
                                      stored.Tot_Amt, false, latest);
 }
 
-void writePostings(data::Database& db, const app::LoginInfo& login, const PurchaseReturn& r) {
-    ledger::VoucherPosting posting;
+void addPostings(const app::LoginInfo& login, const PurchaseReturn& r,
+                 ledger::VoucherPosting& posting) {
     ledger::PostingRow supplier;
     supplier.Type = ledger::kPurchaseReturn;
     supplier.Co_Code = login.Co_Code;
@@ -131,7 +131,6 @@ void writePostings(data::Database& db, const app::LoginInfo& login, const Purcha
     supplier.Key = "";
     posting.row(supplier);
     posting.monthly(totalRow(login, r.Pr_Code, r.Vch_Date), r.Tot_Amt);
-    posting.post(db);
 }
 
 std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::LoginInfo& login) {
@@ -186,38 +185,19 @@ std::vector<StockLot> purchaseReturnLots(data::Database& db, int Co_Code, const 
     if (exceptVch_No > 0)
         own = stock::chestsByLot(stock::loadLines(db, "Purchase_Return_Detl", "Vch_No",
                                                   {Co_Code, Co_Year, exceptVch_No}));
-    std::vector<StockLot> out;
-    db.each(
+    return stock::lotsWithPending(
+        db,
         "SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, r.Grad_Name, "
         "i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, b.Short_In - b.Short_Out "
         "FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND i.Code_It = b.Code_It "
         "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
         "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
         "WHERE b.Co_Code = ? AND i.Category <> 0 ORDER BY i.It_Code",
-        {Co_Code}, [&](const QSqlQuery& q) {
-            StockLot l;
-            l.Code_It = data::toInt(q.value(0));
-            l.It_Code = data::text(q.value(1));
-            l.Code_Gard = data::toInt(q.value(2));
-            l.Gard_Name = data::text(q.value(3));
-            l.Code_Grad = data::toInt(q.value(4));
-            l.Grad_Name = data::text(q.value(5));
-            l.Invoice = data::text(q.value(6));
-            l.Per_Chest = Money::fromVariant(q.value(7));
-            l.Tot_Qty = int(data::toInt(q.value(8)));
-            const auto it = own.find(l.Code_It);
-            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - (it == own.end() ? 0 : it->second);
-            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
-            l.ShortQty = Money::fromVariant(q.value(10));
-            if (l.Pend_Qty > 0) out.push_back(l);
-        });
-    return out;
+        {Co_Code}, own);
 }
 
 qint64 nextPurchaseReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(
-        db, "SELECT MAX(Vch_No) FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ?",
-        {Co_Code, Co_Year});
+    return nextSerialIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year);
 }
 
 QString nextPurchaseReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -226,31 +206,12 @@ QString nextPurchaseReturnVch(data::Database& db, int Co_Code, const QString& Co
 
 bool purchaseReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
                             const QString& Vch, qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND "
-        "Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 std::vector<StockListEntry> listPurchaseReturns(data::Database& db, int Co_Code,
                                                 const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-        "FROM Purchase_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Vch_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.Code_Ac = data::toInt(q.value(3));
-            e.Ac_Name = data::text(q.value(4));
-            e.City = data::text(q.value(5));
-            e.amount = Money::fromVariant(q.value(6));
-            out.push_back(e);
-        });
-    return out;
+    return stock::listWithParty(db, "Purchase_Return", "Vch_No", "Vch_Date", Co_Code, Co_Year);
 }
 
 std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,
@@ -268,123 +229,79 @@ std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code
 
 namespace {
 
-StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login,
-                         const PurchaseReturn& input, StockMode mode, const QString& proposedVch) {
-    StockSaveResult result;
-    PurchaseReturn r = input;
-    r.Co_Code = login.Co_Code;
-    r.Co_Year = login.Co_Year;
-    r.Vch = r.Vch.trimmed();
-    for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
-    for (SalesLine& l : r.lines) {
-        l.Short = l.Short.roundHalfEven(1);
-        l.Rate = l.Rate.roundHalfEven(2);
-        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
-    }
-    if (auto e = checkReturn(r, login)) {
-        result.error = e;
-        return result;
-    }
-    const std::vector<int> index = stock::keepLinesWithLot(r.lines);
-
-    data::UnitOfWork work(db);
-    try {
-        std::optional<PurchaseReturn> stored;
-        if (mode == StockMode::Change) {
-            data::lockRows(db, "Purchase_Return", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                           {login.Co_Code, login.Co_Year, r.Vch_No});
-            stored = loadPurchaseReturn(db, login.Co_Code, login.Co_Year, r.Vch_No);
-            if (!stored)
-                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
-        }
-        const QVariant type =
-            db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {r.Code_Ac});
-        if (!type.isValid() || type.isNull() || data::toInt(type) != 3)
-            data::refuse("Party Is Not A Purchase Party", "Txt_Ac_Code");
-        if (!accountExists(db, r.Pr_Code)) data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
-        // The voucher of the challan: in the year at hand first (by its index), then in any.
-        if (!r.Chl_No.trimmed().isEmpty() &&
-            !db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
-                       {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
-            !db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Vch = ?",
-                       {login.Co_Code, r.Chl_No.trimmed()}))
-            data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
-
-        std::map<qint64, stock::Lot> lots =
-            stock::readLots(db, login.Co_Code, stock::lotCodes(r.lines));
-        std::map<qint64, qint64> available;
-        for (const auto& [code, lot] : lots) available[code] = lot.pending;
-        if (stored)
-            for (const auto& [code, chests] : stock::chestsByLot(stored->lines))
-                available[code] += chests;
-        for (size_t i = 0; i < r.lines.size(); ++i) {
-            SalesLine& l = r.lines[i];
-            const auto lot = lots.find(l.Code_It);
-            if (lot == lots.end() || lot->second.Category.isNull() || lot->second.consigned())
-                data::refuse("Item Not Found In Pending Items", "Item Code", index[i]);
-            stock::fillFromLot(l, lot->second);
-            qint64& left = available[l.Code_It];
-            l.Pending = int(left);
-            if (l.Pkg > left)
-                data::refuse(morethanPendingMessage(l.It_Code, int(std::max<qint64>(left, 0))),
-                             "Pkg", index[i]);
-            left -= l.Pkg;
-        }
-
-        const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
-        r.Net_Amt = totals.netAmount;
-        r.Tot_Amt = totals.total;
-        if (auto e =
-                data::outOfRange(r.Tot_Amt, range::kPositiveAmount, "Total Amount", "Item Code"))
-            data::refuse(*e);
-        if (r.Tot_Amt.isZero()) data::refuse("Total Amount Must Be More Than 0", "Item Code");
-
-        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-        const QString highest = data::lockSeries(db, s);
-        const qint64 self = mode == StockMode::Change ? r.Vch_No : 0;
-        ShownNumber number(
-            r.Vch, proposedVch, mode == StockMode::Add,
-            [&](const QString& vch) {
-                return purchaseReturnVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
-            },
-            [&] { return data::Max_Vch(db, s); });
-        number.claim("txt_Vch");
-        r.Vch = number.value();
-
-        qint64 proposed = r.Vch_No;
-        if (mode == StockMode::Add) {
-            proposed = stock::insertUnderFreeSerial(
-                db, "Purchase_Return", "Vch_No", login.Co_Code, login.Co_Year, r.Vch_No,
-                [&] { return nextPurchaseReturnNo(db, login.Co_Code, login.Co_Year); },
-                [&](qint64 serial) {
-                    r.Vch_No = serial;
-                    return headerTable().insertUnlessClash(db, r, key(r));
-                },
-                number, r.Vch);
-        } else {
-            removePostings(db, login, *stored);
-            headerTable().update(db, r, key(r));
-        }
-        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), r.Vch);
-        std::vector<Money> amounts;
-        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
-        stock::writeLines(db, "Purchase_Return_Detl", "Vch_No", key(r), r.lines, amounts);
-        stock::refuseBelowZero(
-            db, login.Co_Code, stock::lotCodes(r.lines), [](const QString& itCode, qint64, qint64) {
-                return data::Refusal::invalid(morethanPendingMessage(itCode, 0), "Pkg");
-            });
-        writePostings(db, login, r);
-        work.commit();
-        if (r.Vch_No != proposed)
-            result.notices << movedNotice(QString::number(proposed), QString::number(r.Vch_No));
-        if (number.moved()) result.notices << number.notice();
-    } catch (const data::Refused& e) {
-        result.error = e.refusal;
-        return result;
-    }
-    result.serial = r.Vch_No;
-    result.Vch = r.Vch;
-    return result;
+// A return to the supplier: the house's own lots out, the supplier debited and the return's
+// total credited on the purchase-return account's "PR" row.
+const VoucherKind<PurchaseReturn>& returnKind() {
+    using R = PurchaseReturn;
+    using Step = VoucherStep<R>;
+    static const VoucherKind<R> kind = [] {
+        VoucherKind<R> k;
+        k.header = &headerTable();
+        k.table = "Purchase_Return";
+        k.serial = &R::Vch_No;
+        k.load = &loadPurchaseReturn;
+        k.vch = &R::Vch;
+        k.overflowField = "Item Code";
+        k.prepare = [](Step& s, R& r) {
+            for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
+            for (SalesLine& l : r.lines) {
+                l.Short = l.Short.roundHalfEven(1);
+                l.Rate = l.Rate.roundHalfEven(2);
+                l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+            }
+            if (auto e = checkReturn(r, s.login)) data::refuse(*e);
+            s.lineAt = stock::keepLinesWithLot(r.lines);
+        };
+        k.check = [](Step& s, R& r) {
+            const QVariant type =
+                s.db.scalar("SELECT Ac_Type FROM Acct_Mast WHERE Code_Ac = ?", {r.Code_Ac});
+            if (!type.isValid() || type.isNull() || data::toInt(type) != 3)
+                data::refuse("Party Is Not A Purchase Party", "Txt_Ac_Code");
+            if (!accountExists(s.db, r.Pr_Code))
+                data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
+            // The voucher of the challan: in the year at hand first (by its index), then in any.
+            if (!r.Chl_No.trimmed().isEmpty() &&
+                !s.db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                             {s.login.Co_Code, s.login.Co_Year, r.Chl_No.trimmed()}) &&
+                !s.db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Vch = ?",
+                             {s.login.Co_Code, r.Chl_No.trimmed()}))
+                data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
+            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(r.lines));
+            stock::LotRule rule;
+            rule.fits = [](const stock::Lot& lot) {
+                return !lot.Category.isNull() && !lot.consigned();
+            };
+            rule.tooMany = [](const QString& it, qint64 left) {
+                return morethanPendingMessage(it, int(left));
+            };
+            stock::takeFromLots(r.lines, s.lineAt, lots,
+                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
+                                rule);
+            const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
+            r.Net_Amt = totals.netAmount;
+            r.Tot_Amt = totals.total;
+            if (auto e = data::outOfRange(r.Tot_Amt, range::kPositiveAmount, "Total Amount",
+                                          "Item Code"))
+                data::refuse(*e);
+            if (r.Tot_Amt.isZero()) data::refuse("Total Amount Must Be More Than 0", "Item Code");
+        };
+        k.writeLines = [](Step& s, const R& r) {
+            std::vector<Money> amounts;
+            for (const SalesLineTotals& t : computePurchaseReturnTotals(r).lines)
+                amounts.push_back(t.amount);
+            stock::writeLines(s.db, "Purchase_Return_Detl", "Vch_No", key(r), r.lines, amounts);
+        };
+        k.deleteLines = [](Step& s, const R& stored) {
+            stock::deleteLines(s.db, "Purchase_Return_Detl", "Vch_No", key(stored));
+        };
+        k.checkStock = [](Step& s, const R& r) {
+            if (!s.deleting()) stock::refuseTakenBelowZero(s.db, s.login.Co_Code, r.lines);
+        };
+        k.unpost = [](Step& s, const R& stored) { removePostings(s.db, s.login, stored); };
+        k.post = [](Step& s, const R& r, ledger::VoucherPosting& p) { addPostings(s.login, r, p); };
+        return k;
+    }();
+    return kind;
 }
 
 }  // namespace
@@ -392,30 +309,12 @@ StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login,
 StockSaveResult savePurchaseReturn(data::Database& db, const app::LoginInfo& login,
                                    const PurchaseReturn& r, StockMode mode,
                                    const QString& proposedVch) {
-    try {
-        return saveImpl(db, login, r, mode, proposedVch);
-    } catch (const data::MoneyOverflow&) {
-        StockSaveResult out;
-        out.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-        return out;
-    }
+    return stock::saveStockVoucher(db, login, returnKind(), mode, r, proposedVch);
 }
 
 std::optional<data::Refusal> deletePurchaseReturn(data::Database& db, const app::LoginInfo& login,
                                                   qint64 Vch_No) {
-    data::UnitOfWork work(db);
-    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-    const QString kept = data::lockSeries(db, s);
-    data::lockRows(db, "Purchase_Return", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                   {login.Co_Code, login.Co_Year, Vch_No});
-    const auto stored = loadPurchaseReturn(db, login.Co_Code, login.Co_Year, Vch_No);
-    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
-    removePostings(db, login, *stored);
-    stock::deleteLines(db, "Purchase_Return_Detl", "Vch_No", key(*stored));
-    db.exec(headerTable().deleteSql(), key(*stored));
-    data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
-    work.commit();
-    return std::nullopt;
+    return stock::deleteStockVoucher(db, login, returnKind(), Vch_No);
 }
 
 }  // namespace quill::vouchers

@@ -13,6 +13,7 @@
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -131,11 +132,6 @@ QDate latestOtherPurchase(Database& db, const PurchaseVoucher& v) {
 void removeFromMonthlyTotal(Database& db, const PurchaseVoucher& stored) {
     ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored), stored.Tot_Amt, true,
                                      latestOtherPurchase(db, stored));
-}
-
-void lockVoucher(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    data::lockRows(db, "Purchase", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                   {login.Co_Code, login.Co_Year, Vch_No});
 }
 
 struct Garden {
@@ -264,279 +260,230 @@ void checkLines(const PurchaseVoucher& v) {
     }
 }
 
-// Tracks the step under way so that a database failure says what failed.
-struct Step {
-    QString what;
-};
+// The party's credit and the purchase account's share of its "PU" monthly row.
+void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
+    ledger::PostingRow party;
+    party.Type = ledger::kPurchase;
+    party.Co_Code = v.Co_Code;
+    party.Co_Year = v.Co_Year;
+    party.Vch_No = v.Vch_No;
+    party.Vch = v.Vch;
+    party.Vch_Date = v.Vch_Date;
+    party.Code_Ac = v.Code_Ac;
+    party.Description = "Purchase";
+    party.Amt = v.Tot_Amt;
+    party.Sign = ledger::kCredit;
+    party.Cr_Days = v.Duedays;
+    party.Bill_No = v.Pbill_No;
+    party.Bill_Date = v.Vch_Date;
+    party.P_Code = v.Pr_Code;
+    posting.row(party);
+    posting.monthly(purchaseTotalRow(v), v.Tot_Amt);
+}
 
-class PurchaseWriter {
-  public:
-    PurchaseWriter(Database& db, const app::LoginInfo& login, PurchaseMode mode, Step& step)
-        : m_db(db), m_login(login), m_mode(mode), m_step(step), m_masters(db) {}
+void removePostings(Database& db, const PurchaseVoucher& stored) {
+    ledger::deleteVoucherPostings(db, stored.Co_Code, stored.Co_Year, ledger::kPurchase,
+                                  stored.Vch_No, ledger::kCredit);
+    removeFromMonthlyTotal(db, stored);
+}
 
-    PurchaseSaveResult save(PurchaseVoucher v, const QString& proposedVch) {
-        PurchaseSaveResult result;
-        v.Co_Code = m_login.Co_Code;
-        v.Co_Year = m_login.Co_Year;
-        v.Vch = v.Vch.trimmed();
-        checkHeader(m_login, v);
-        checkLines(v);
-
-        UnitOfWork work(m_db);
-        m_step.what = "Checking the voucher";
-        m_masters.preload(v.lines);
-        if (!isPurchaseParty(m_db, v.Code_Ac))
-            refuse("Party Code Is Not A Purchase Party", field::Party);
-        if (!m_db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
-            refuse("Purchase Code Not Found", field::PurchaseAccount);
-        resolveLines(v);
-
-        std::optional<PurchaseVoucher> old;
-        if (m_mode == PurchaseMode::Change) {
-            lockVoucher(m_db, m_login, v.Vch_No);
-            old = loadPurchase(m_db, v.Co_Code, v.Co_Year, v.Vch_No);
-            if (!old) refuse(Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record"));
-            checkStoredLotsKeepTheirChests(v, *old);
-        }
-        const qint64 self = m_mode == PurchaseMode::Change ? v.Vch_No : -1;
-        const data::VoucherSeries series = purchaseSeries(v.Co_Code, v.Co_Year);
-        const QString kept = data::lockSeries(m_db, series);
-        ShownNumber number(
-            v.Vch, proposedVch, m_mode == PurchaseMode::Add,
-            [&](const QString& vch) {
-                return purchaseNumberTaken(m_db, v.Co_Code, v.Co_Year, vch, self);
-            },
-            [&] { return data::Max_Vch(m_db, series); });
-        // On Add the header's insert meets a number taken meanwhile (see insertHeader).
-        if (m_mode == PurchaseMode::Change) {
-            number.claim(field::Vch);
-            v.Vch = number.value();
-        }
-
-        const PurchaseTotals totals = purchaseTotals(v);
-        if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
-        v.Net_Amt = totals.netAmount;
-        v.Tot_Amt = totals.total;
-
-        if (m_mode == PurchaseMode::Add) {
-            if (v.Vch_No <= 0) v.Vch_No = nextPurchaseSerial(m_db, v.Co_Code, v.Co_Year);
-            result.proposedVch_No = v.Vch_No;
-            insertHeader(v, number);
-        } else {
-            result.proposedVch_No = v.Vch_No;
-            m_step.what = "Taking the stored voucher out of the ledger";
-            removePostings(m_db, *old);
-            updateHeader(v);
-        }
-        data::keepSeriesHighest(m_db, series, kept, old ? old->Vch : QString(), v.Vch);
-
-        m_step.what = "Posting the voucher";
-        posting(v).post(m_db);
-
-        writeLots(v, totals, old);
-        writeDetails(v, totals);
-        if (old) dropUnusedLots(v, *old);
-
-        m_step.what = "Committing the voucher";
-        work.commit();
-        if (result.proposedVch_No != v.Vch_No)
-            result.notices << movedNotice(QString::number(result.proposedVch_No),
-                                          QString::number(v.Vch_No));
-        if (number.moved()) result.notices << number.notice();
-        result.saved = std::move(v);
-        return result;
+// Each line's garden and grade from the masters (read at once).
+void resolveLines(Database& db, PurchaseVoucher& v) {
+    MasterCache masters(db);
+    masters.preload(v.lines);
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        PurchaseLine& l = v.lines[size_t(i)];
+        l.Invoice = l.Invoice.trimmed();
+        if (!l.hasGarden()) continue;
+        const auto garden = masters.garden(l.Code_Gard, l.Gard_Code);
+        if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", field::Garden, i);
+        l.Code_Gard = garden->code;
+        l.Gard_Code = garden->shortName;
+        const auto grade = masters.grade(l.Code_Grad, l.Grad_Code);
+        if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", field::Grade, i);
+        l.Code_Grad = grade->code;
+        l.Grad_Code = grade->shortName;
     }
+}
 
-    // The party's credit and the purchase account's share of its "PU" monthly row.
-    static ledger::VoucherPosting posting(const PurchaseVoucher& v) {
-        ledger::PostingRow party;
-        party.Type = ledger::kPurchase;
-        party.Co_Code = v.Co_Code;
-        party.Co_Year = v.Co_Year;
-        party.Vch_No = v.Vch_No;
-        party.Vch = v.Vch;
-        party.Vch_Date = v.Vch_Date;
-        party.Code_Ac = v.Code_Ac;
-        party.Description = "Purchase";
-        party.Amt = v.Tot_Amt;
-        party.Sign = ledger::kCredit;
-        party.Cr_Days = v.Duedays;
-        party.Bill_No = v.Pbill_No;
-        party.Bill_Date = v.Vch_Date;
-        party.P_Code = v.Pr_Code;
-        ledger::VoucherPosting posting;
-        posting.row(party);
-        posting.monthly(purchaseTotalRow(v), v.Tot_Amt);
-        return posting;
-    }
-
-    static void removePostings(Database& db, const PurchaseVoucher& stored) {
-        ledger::deleteVoucherPostings(db, stored.Co_Code, stored.Co_Year, ledger::kPurchase,
-                                      stored.Vch_No, ledger::kCredit);
-        removeFromMonthlyTotal(db, stored);
-    }
-
-  private:
-    void resolveLines(PurchaseVoucher& v) {
-        for (int i = 0; i < int(v.lines.size()); ++i) {
-            PurchaseLine& l = v.lines[size_t(i)];
-            l.Invoice = l.Invoice.trimmed();
-            if (!l.hasGarden()) continue;
-            const auto garden = m_masters.garden(l.Code_Gard, l.Gard_Code);
-            if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", field::Garden, i);
-            l.Code_Gard = garden->code;
-            l.Gard_Code = garden->shortName;
-            const auto grade = m_masters.grade(l.Code_Grad, l.Grad_Code);
-            if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-            l.Code_Grad = grade->code;
-            l.Grad_Code = grade->shortName;
-        }
-    }
-
-    // A stored lot keeps its line when the changed voucher still has a line on it; the chests
-    // the voucher then gives it may not fall below what was already taken out of it.
-    void checkStoredLotsKeepTheirChests(const PurchaseVoucher& v, const PurchaseVoucher& old) {
-        std::map<qint64, int> given;
+// A stored lot keeps its line when the changed voucher still has a line on it; the chests the
+// voucher then gives it may not fall below what was already taken out of it.
+void checkStoredLotsKeepTheirChests(Database& db, const PurchaseVoucher& v,
+                                    const PurchaseVoucher& old) {
+    std::map<qint64, int> given;
+    for (const PurchaseLine& l : old.lines)
+        if (l.Code_It != 0) given[l.Code_It] = 0;
+    for (const PurchaseLine& l : v.lines)
+        if (l.hasGarden() && given.count(l.Code_It)) given[l.Code_It] += l.Pkg;
+    checkChestsKept(db, v.Co_Code, given, [&](qint64 lot) {
+        LotLine at;
+        for (int i = 0; i < int(v.lines.size()); ++i)
+            if (v.lines[size_t(i)].hasGarden() && v.lines[size_t(i)].Code_It == lot) {
+                at.field = field::Pkg;
+                at.line = i;
+            }
+        if (at.line < 0) at.field = field::Lines;
         for (const PurchaseLine& l : old.lines)
-            if (l.Code_It != 0) given[l.Code_It] = 0;
-        for (const PurchaseLine& l : v.lines)
-            if (l.hasGarden() && given.count(l.Code_It)) given[l.Code_It] += l.Pkg;
-        checkChestsKept(m_db, v.Co_Code, given, [&](qint64 lot) {
-            LotLine at;
-            for (int i = 0; i < int(v.lines.size()); ++i)
-                if (v.lines[size_t(i)].hasGarden() && v.lines[size_t(i)].Code_It == lot) {
-                    at.field = field::Pkg;
-                    at.line = i;
-                }
-            if (at.line < 0) at.field = field::Lines;
-            for (const PurchaseLine& l : old.lines)
-                if (l.Code_It == lot)
-                    at.code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-            return at;
-        });
-    }
+            if (l.Code_It == lot)
+                at.code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
+        return at;
+    });
+}
 
-    // Inserts the header under the first free serial from the proposed one; a serial or a
-    // proposed number that another workstation took meanwhile moves on.
-    void insertHeader(PurchaseVoucher& v, ShownNumber& number) {
-        m_step.what = "Saving the voucher header";
-        v.Vch_No = data::claimFreeNumber(
-            v.Vch_No,
-            [&](qint64 serial) {
-                return m_db.exists(
-                    "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                    {v.Co_Code, v.Co_Year, serial});
-            },
-            [&](qint64 serial) {
-                return headerTable().insertUnlessClash(m_db, v, {v.Co_Code, v.Co_Year, serial});
-            },
-            [&] {
-                number.claim(field::Vch);
-                v.Vch = number.value();
-            });
+// Every line brings its lot in: a line of the stored voucher keeps its lot (rewritten), a new
+// line gets a new one (one block of codes).
+void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
+    s.what = "Writing the lots";
+    const PurchaseTotals totals = purchaseTotals(v);
+    const PurchaseLotAccounts accounts = purchaseLotAccounts(s.db);
+    std::set<qint64> ownLots;  // lots of the stored voucher that a line may keep
+    if (s.stored)
+        for (const PurchaseLine& l : s.stored->lines)
+            if (l.Code_It != 0) ownLots.insert(l.Code_It);
+    std::vector<int> freshLines;  // lines that get a new lot
+    std::vector<NewLot> fresh;
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        PurchaseLine& l = v.lines[size_t(i)];
+        if (!l.hasGarden()) continue;
+        s.what = QString("Writing the lot of line %1").arg(i + 1);
+        const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
+        NewLot lot;
+        lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
+        lot.Code_Gard = l.Code_Gard;
+        lot.Code_Grad = l.Code_Grad;
+        lot.Invoice = l.Invoice;
+        lot.Per_Chest = l.Kg;
+        lot.PCo_Year = v.Co_Year;
+        lot.PVch_No = v.Vch_No;
+        lot.PVch_Date = v.Vch_Date;
+        lot.Eff_Rate = rate;
+        lot.Eff_Srate = rate;
+        lot.Op_Chest = l.Pkg;
+        lot.OP_Short = l.Short;
+        lot.Flag = 1;
+        lot.Category = v.Category + 1;
+        lot.Sl_Code = accounts.Sl_Code;
+        lot.Pr_Code = accounts.Pr_Code;
+        if (!s.adding() && ownLots.erase(l.Code_It) > 0) {
+            updateLot(s.db, v.Co_Code, l.Code_It, lot);
+        } else {
+            freshLines.push_back(i);
+            fresh.push_back(lot);
+        }
     }
+    if (fresh.empty()) return;
+    s.what = "Writing the lots";
+    const std::vector<qint64> codes = insertLots(s.db, v.Co_Code, fresh);
+    for (size_t k = 0; k < codes.size(); ++k) v.lines[size_t(freshLines[k])].Code_It = codes[k];
+}
 
-    void updateHeader(const PurchaseVoucher& v) {
-        m_step.what = "Saving the voucher header";
+void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
+    s.what = "Writing the voucher lines";
+    const PurchaseTotals totals = purchaseTotals(v);
+    if (!s.adding()) s.db.exec(detailTable().deleteSql(), voucherKey(v));
+    std::vector<QVariantList> rows;
+    int sr = 0;
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        const PurchaseLine& l = v.lines[size_t(i)];
+        if (!l.hasGarden()) continue;
+        const DetailRow row{++sr,    l.Code_It, l.Pkg,
+                            l.Short, l.Rate,    totals.lines[size_t(i)].amount};
+        rows.push_back(detailTable().insertValues(row, voucherKey(v)));
+    }
+    detailTable().insertAll(s.db, rows);
+}
+
+// A lot whose line was removed during Change goes with it; the chests check has made sure no
+// other voucher took chests out of it.
+void dropUnusedLots(Database& db, const PurchaseVoucher& v, const PurchaseVoucher& old) {
+    std::set<qint64> kept;
+    for (const PurchaseLine& l : v.lines)
+        if (l.Code_It != 0) kept.insert(l.Code_It);
+    for (const PurchaseLine& l : old.lines) {
+        if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
         try {
-            UnitOfWork savepoint(m_db);
-            headerTable().update(m_db, v, voucherKey(v));
+            UnitOfWork savepoint(db);
+            db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
+                    {v.Co_Code, l.Code_It});
             savepoint.commit();
         } catch (const DbError& e) {
-            if (e.kind() == DbError::Kind::Unique)
-                refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
-            throw;
+            if (e.kind() != DbError::Kind::ForeignKey) throw;
         }
     }
+}
 
-    void writeLots(PurchaseVoucher& v, const PurchaseTotals& totals,
-                   const std::optional<PurchaseVoucher>& old) {
-        m_step.what = "Writing the lots";
-        const PurchaseLotAccounts accounts = purchaseLotAccounts(m_db);
-        std::set<qint64> ownLots;  // lots of the stored voucher that a line may keep
-        if (old)
-            for (const PurchaseLine& l : old->lines)
-                if (l.Code_It != 0) ownLots.insert(l.Code_It);
-        std::vector<int> freshLines;  // lines that get a new lot
-        std::vector<NewLot> fresh;
-        for (int i = 0; i < int(v.lines.size()); ++i) {
-            PurchaseLine& l = v.lines[size_t(i)];
-            if (!l.hasGarden()) continue;
-            m_step.what = QString("Writing the lot of line %1").arg(i + 1);
-            const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
-            NewLot lot;
-            lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-            lot.Code_Gard = l.Code_Gard;
-            lot.Code_Grad = l.Code_Grad;
-            lot.Invoice = l.Invoice;
-            lot.Per_Chest = l.Kg;
-            lot.PCo_Year = v.Co_Year;
-            lot.PVch_No = v.Vch_No;
-            lot.PVch_Date = v.Vch_Date;
-            lot.Eff_Rate = rate;
-            lot.Eff_Srate = rate;
-            lot.Op_Chest = l.Pkg;
-            lot.OP_Short = l.Short;
-            lot.Flag = 1;
-            lot.Category = v.Category + 1;
-            lot.Sl_Code = accounts.Sl_Code;
-            lot.Pr_Code = accounts.Pr_Code;
-            const bool keep = m_mode == PurchaseMode::Change && ownLots.erase(l.Code_It) > 0;
-            if (keep) {
-                updateLot(m_db, v.Co_Code, l.Code_It, lot);
-            } else {
-                freshLines.push_back(i);
-                fresh.push_back(lot);
-            }
-        }
-        if (fresh.empty()) return;
-
-        m_step.what = "Writing the lots";
-        const std::vector<qint64> codes = insertLots(m_db, v.Co_Code, fresh);
-        for (size_t k = 0; k < codes.size(); ++k) v.lines[size_t(freshLines[k])].Code_It = codes[k];
-    }
-
-    void writeDetails(const PurchaseVoucher& v, const PurchaseTotals& totals) {
-        m_step.what = "Writing the voucher lines";
-        if (m_mode == PurchaseMode::Change) m_db.exec(detailTable().deleteSql(), voucherKey(v));
-        std::vector<QVariantList> rows;
-        int sr = 0;
-        for (int i = 0; i < int(v.lines.size()); ++i) {
-            const PurchaseLine& l = v.lines[size_t(i)];
-            if (!l.hasGarden()) continue;
-            const DetailRow row{++sr,    l.Code_It, l.Pkg,
-                                l.Short, l.Rate,    totals.lines[size_t(i)].amount};
-            rows.push_back(detailTable().insertValues(row, voucherKey(v)));
-        }
-        detailTable().insertAll(m_db, rows);
-    }
-
-    // A lot whose line was removed during Change goes with it; the chests check above has made
-    // sure no other voucher took chests out of it.
-    void dropUnusedLots(const PurchaseVoucher& v, const PurchaseVoucher& old) {
-        m_step.what = "Removing the lots of removed lines";
-        std::set<qint64> kept;
-        for (const PurchaseLine& l : v.lines)
-            if (l.Code_It != 0) kept.insert(l.Code_It);
-        for (const PurchaseLine& l : old.lines) {
-            if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
+// A purchase: its lines bring new lots in; the party is credited and the purchase account's
+// "PU" row debited.
+const VoucherKind<PurchaseVoucher>& purchaseKind() {
+    using P = PurchaseVoucher;
+    using Step = VoucherStep<P>;
+    static const VoucherKind<P> kind = [] {
+        VoucherKind<P> k;
+        k.header = &headerTable();
+        k.table = "Purchase";
+        k.serial = &P::Vch_No;
+        k.load = &loadPurchase;
+        k.vch = &P::Vch;
+        k.vchField = field::Vch;
+        k.claimOnInsert = true;
+        k.overflowField = field::Lines;
+        k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        k.prepare = [](Step& s, P& v) {
+            checkHeader(s.login, v);
+            checkLines(v);
+        };
+        k.check = [](Step& s, P& v) {
+            if (!isPurchaseParty(s.db, v.Code_Ac))
+                refuse("Party Code Is Not A Purchase Party", field::Party);
+            if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
+                refuse("Purchase Code Not Found", field::PurchaseAccount);
+            resolveLines(s.db, v);
+            if (s.stored) checkStoredLotsKeepTheirChests(s.db, v, *s.stored);
+            const PurchaseTotals totals = purchaseTotals(v);
+            if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
+            v.Net_Amt = totals.netAmount;
+            v.Tot_Amt = totals.total;
+        };
+        k.updateHeader = [](Step& s, const P& v) {
             try {
-                UnitOfWork savepoint(m_db);
-                m_db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                          {v.Co_Code, l.Code_It});
+                UnitOfWork savepoint(s.db);
+                headerTable().update(s.db, v, voucherKey(v));
                 savepoint.commit();
             } catch (const DbError& e) {
-                if (e.kind() != DbError::Kind::ForeignKey) throw;
+                if (e.kind() == DbError::Kind::Unique)
+                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
+                throw;
             }
-        }
-    }
-
-    Database& m_db;
-    const app::LoginInfo& m_login;
-    PurchaseMode m_mode;
-    Step& m_step;
-    MasterCache m_masters;
-};
+        };
+        k.writeLines = [](Step& s, P& v) {
+            writeLots(s, v);
+            writeDetails(s, v);
+            s.what = "Removing the lots of removed lines";
+            if (s.stored) dropUnusedLots(s.db, v, *s.stored);
+        };
+        k.deleteLines = [](Step& s, const P& old) {
+            s.db.exec(detailTable().deleteSql(), voucherKey(old));
+            s.what = "Deleting the lots";
+            QVariantList lots;
+            for (const PurchaseLine& l : old.lines)
+                if (l.Code_It != 0) lots << l.Code_It;
+            if (lots.isEmpty()) return;
+            const QString marks = data::inList(lots);
+            lots.prepend(old.Co_Code);
+            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It IN (" + marks + ")",
+                      lots);
+        };
+        k.unpost = [](Step& s, const P& stored) { removePostings(s.db, stored); };
+        k.post = [](Step&, const P& v, ledger::VoucherPosting& p) { addPostings(v, p); };
+        k.failure = [](const Step& s, const DbError& e) {
+            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
+                return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
+            return failedStep(s.what, e);
+        };
+        return k;
+    }();
+    return kind;
+}
 
 }  // namespace
 
@@ -545,8 +492,7 @@ QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today) {
 }
 
 qint64 nextPurchaseSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(db, "SELECT MAX(Vch_No) FROM Purchase WHERE Co_Code = ? AND Co_Year = ?",
-                          {Co_Code, Co_Year});
+    return nextSerialIn(db, "Purchase", "Vch_No", Co_Code, Co_Year);
 }
 
 QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
@@ -555,53 +501,16 @@ QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
-    Step step;
-    PurchaseSaveResult result;
-    try {
-        PurchaseWriter writer(db, login, mode, step);
-        return writer.save(v, proposedVch);
-    } catch (const data::Refused& r) {
-        result.error = r.refusal;
-    } catch (const data::MoneyOverflow&) {
-        result.error = Refusal::invalid("Total Amount Is Too Large", field::Lines);
-    } catch (const DbError& e) {
-        result.error = failedStep(step.what, e);
-    }
-    return result;
+    const auto out =
+        runVoucher(db, login, purchaseKind(),
+                   mode == PurchaseMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    return {out.error, out.ok() ? out.proposedSerial : 0, out.saved, out.notices};
 }
 
 std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    QString step = "Reading the voucher";
-    try {
-        UnitOfWork work(db);
-        const data::VoucherSeries series = purchaseSeries(login.Co_Code, login.Co_Year);
-        const QString kept = data::lockSeries(db, series);
-        lockVoucher(db, login, Vch_No);
-        const auto old = loadPurchase(db, login.Co_Code, login.Co_Year, Vch_No);
-        if (!old) return Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
-        step = "Taking the voucher out of the ledger";
-        PurchaseWriter::removePostings(db, *old);
-        step = "Deleting the voucher lines";
-        db.exec(detailTable().deleteSql(), voucherKey(*old));
-        step = "Deleting the lots";
-        QVariantList lots;
-        for (const PurchaseLine& l : old->lines)
-            if (l.Code_It != 0) lots << l.Code_It;
-        if (!lots.isEmpty()) {
-            const QString marks = data::inList(lots);
-            lots.prepend(login.Co_Code);
-            db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It IN (" + marks + ")", lots);
-        }
-        step = "Deleting the voucher";
-        db.exec(headerTable().deleteSql(), voucherKey(*old));
-        data::keepSeriesHighest(db, series, kept, old->Vch, QString());
-        work.commit();
-        return std::nullopt;
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ForeignKey)
-            return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
-        return failedStep(step, e);
-    }
+    PurchaseVoucher v;
+    v.Vch_No = Vch_No;
+    return runVoucher(db, login, purchaseKind(), VoucherOp::Delete, v).error;
 }
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
@@ -664,9 +573,7 @@ std::vector<PurchaseListEntry> listPurchases(Database& db, int Co_Code, const QS
 
 bool purchaseNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                          qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Purchase", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 bool isPurchaseParty(Database& db, qint64 Code_Ac) {

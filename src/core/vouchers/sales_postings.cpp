@@ -162,8 +162,14 @@ void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const 
 
 void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
                         const std::vector<Money>& lineAmounts) {
-    const SalesParameterAccounts parameters = postedAccounts(bill);
     ledger::VoucherPosting posting;
+    addSalesPostings(db, login, bill, lineAmounts, posting);
+    posting.post(db);
+}
+
+void addSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
+                      const std::vector<Money>& lineAmounts, ledger::VoucherPosting& posting) {
+    const SalesParameterAccounts parameters = postedAccounts(bill);
     ledger::PostingRow party;
     party.Type = ledger::kSales;
     party.Co_Code = login.Co_Code;
@@ -234,7 +240,6 @@ void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const S
         consigned += amount;
     }
     posting.monthly(consignedRow(login, bill.Sl_Code, bill.Bill_Date), consigned);
-    posting.post(db);
 }
 
 }  // namespace quill::vouchers

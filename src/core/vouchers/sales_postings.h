@@ -6,6 +6,7 @@
 #include "app/login_info.h"
 #include "data/database.h"
 #include "data/money.h"
+#include "ledger/voucher_posting.h"
 #include "vouchers/sales_bill.h"
 
 namespace quill::vouchers {
@@ -62,5 +63,8 @@ void removeSalesPostings(data::Database& db, const app::LoginInfo& login, const 
 // the "CS" row. Refuses (data::Refused) a bill whose debits and credits differ.
 void writeSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
                         const std::vector<data::Money>& lineAmounts);
+// The same rows gathered into `posting` (the save posts them with the bill's other rows).
+void addSalesPostings(data::Database& db, const app::LoginInfo& login, const SalesBill& bill,
+                      const std::vector<data::Money>& lineAmounts, ledger::VoucherPosting& posting);
 
 }  // namespace quill::vouchers

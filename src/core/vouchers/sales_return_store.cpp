@@ -23,38 +23,8 @@ namespace range = data::range;
 namespace {
 
 const data::Table<SalesReturn>& headerTable() {
-    using B = SalesReturn;
-    static const data::Table<B> table("Sales_Return", {"Co_Code", "Co_Year", "Bill_No"},
-                                      {data::column("Vch", &B::Vch),
-                                       data::column("Bill_Date", &B::Bill_Date),
-                                       data::column("Code_Ac", &B::Code_Ac),
-                                       data::column("Sl_Code", &B::Sl_Code),
-                                       data::column("Chl_No", &B::Chl_No),
-                                       data::column("Chl_Date", &B::Chl_Date),
-                                       data::column("Transport", &B::Transport),
-                                       data::column("Category", &B::Category),
-                                       data::column("Lr_No", &B::Lr_No),
-                                       data::column("Lr_Date", &B::Lr_Date),
-                                       data::column("Duedays", &B::Duedays),
-                                       data::column("Net_Amt", &B::Net_Amt),
-                                       data::column("Disc_Prc", &B::Disc_Prc),
-                                       data::column("Disc_Amt", &B::Disc_Amt),
-                                       data::column("Del_Per", &B::Del_Per),
-                                       data::column("Del_Amt", &B::Del_Amt),
-                                       data::column("Oth_Chg1", &B::Oth_Chg1),
-                                       data::column("ST_Prc", &B::ST_Prc),
-                                       data::column("ST_Amt", &B::ST_Amt),
-                                       data::column("CST_Prc", &B::CST_Prc),
-                                       data::column("CST_Amt", &B::CST_Amt),
-                                       data::column("Sur_Prc", &B::Sur_Prc),
-                                       data::column("Sur_Amt", &B::Sur_Amt),
-                                       data::column("Oth_Chg2", &B::Oth_Chg2),
-                                       data::column("Round_Off", &B::Round_Off),
-                                       data::column("BK_Code", &B::BK_Code),
-                                       data::column("Bk_Prc", &B::Bk_Prc),
-                                       data::column("Bk_Amt", &B::Bk_Amt),
-                                       data::column("Bk_Date", &B::Bk_Date),
-                                       data::column("Tot_Amt", &B::Tot_Amt)});
+    static const data::Table<SalesReturn> table("Sales_Return", {"Co_Code", "Co_Year", "Bill_No"},
+                                                salesHeaderColumns());
     return table;
 }
 
@@ -179,9 +149,9 @@ void removePostings(data::Database& db, const app::LoginInfo& login, const Sales
     }
 }
 
-void writePostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& r) {
+void addPostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& r,
+                 ledger::VoucherPosting& posting) {
     const SalesParameterAccounts parameters = readSalesParameters(db);
-    ledger::VoucherPosting posting;
     ledger::PostingRow party;
     party.Type = ledger::kSalesReturn;
     party.Co_Code = login.Co_Code;
@@ -229,7 +199,6 @@ void writePostings(data::Database& db, const app::LoginInfo& login, const SalesR
         row.Key = consignorReturnKey(r.Bill_No);
         posting.row(row);
     }
-    posting.post(db);
 }
 
 std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login,
@@ -328,17 +297,7 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
                     "WHERE i.Co_Code = ? AND i.Category %1 ORDER BY i.It_Code")
                 .arg(category == SalesCategory::Consignment ? "= 0" : "<> 0"),
             {Co_Code}, [&](const QSqlQuery& q) {
-                StockLot l;
-                l.Code_It = data::toInt(q.value(0));
-                l.It_Code = data::text(q.value(1));
-                l.Code_Gard = data::toInt(q.value(2));
-                l.Gard_Name = data::text(q.value(3));
-                l.Code_Grad = data::toInt(q.value(4));
-                l.Grad_Name = data::text(q.value(5));
-                l.Invoice = data::text(q.value(6));
-                l.Per_Chest = Money::fromVariant(q.value(7));
-                l.Tot_Qty = int(data::toInt(q.value(8)));
-                l.Tot_Sal_Qty = int(data::toInt(q.value(9)));
+                const StockLot l = stock::stockLotFrom(q);
                 out.push_back(l);
                 codes.insert(l.Code_It);
             });
@@ -348,9 +307,7 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
 }
 
 qint64 nextSalesReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(db,
-                          "SELECT MAX(Bill_No) FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ?",
-                          {Co_Code, Co_Year});
+    return nextSerialIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year);
 }
 
 QString nextSalesReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -359,30 +316,12 @@ QString nextSalesReturnVch(data::Database& db, int Co_Code, const QString& Co_Ye
 
 bool salesReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
                          const QString& Vch, qint64 exceptBill_No) {
-    return db.exists(
-        "SELECT 1 FROM Sales_Return WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Bill_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptBill_No});
+    return vchTakenIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
 }
 
 std::vector<StockListEntry> listSalesReturns(data::Database& db, int Co_Code,
                                              const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-        "FROM Sales_Return a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-        "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.Code_Ac = data::toInt(q.value(3));
-            e.Ac_Name = data::text(q.value(4));
-            e.City = data::text(q.value(5));
-            e.amount = Money::fromVariant(q.value(6));
-            out.push_back(e);
-        });
-    return out;
+    return stock::listWithParty(db, "Sales_Return", "Bill_No", "Bill_Date", Co_Code, Co_Year);
 }
 
 std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,
@@ -394,196 +333,80 @@ std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, cons
 
 namespace {
 
-StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const SalesReturn& input,
-                         StockMode mode, const QString& proposedVch) {
-    StockSaveResult result;
-    SalesReturn r = input;
-    r.Co_Code = login.Co_Code;
-    r.Co_Year = login.Co_Year;
-    r.Vch = r.Vch.trimmed();
-    r.Brkg_Amt = "PKG";
-    applyCategoryRules(r);
-    for (Money* m : {&r.Disc_Prc, &r.Del_Per, &r.Oth_Chg1, &r.ST_Prc, &r.CST_Prc, &r.Sur_Prc,
-                     &r.Oth_Chg2, &r.Bk_Prc})
-        *m = m->roundHalfEven(2);
-    for (SalesLine& l : r.lines) {
-        l.Short = l.Short.roundHalfEven(1);
-        l.Rate = l.Rate.roundHalfEven(2);
-        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+// What the return's checks work out: its tax in a GST year.
+using ReturnTax = std::optional<gst::DocumentTax>;
+
+// The return against the books: its accounts, its challan, its lots (sold, not yet back, of
+// the return's category), its totals and its tax.
+void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
+    data::Database& db = s.db;
+    const app::LoginInfo& login = s.login;
+    if (!isSalesParty(db, r.Code_Ac)) data::refuse("Party Is Not A Sales Party", "Txt_Ac_Code");
+    if (!accountExists(db, r.Sl_Code)) data::refuse("Sl.Ret. Code Not Found", "Txt_Sl_Code");
+    if (r.BK_Code != 0 && !accountExists(db, r.BK_Code))
+        data::refuse("Broker Not Found", "Txt_Broker");
+    // The voucher of the challan: in the year at hand first (by its index), then in any.
+    if (!r.Chl_No.trimmed().isEmpty() &&
+        !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                   {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
+        !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Vch = ?",
+                   {login.Co_Code, r.Chl_No.trimmed()}))
+        data::refuse("Sales Bill Not Found", "txt_Chl_No");
+
+    if (s.stored)
+        if (auto e = closedLots(db, login, *s.stored)) data::refuse(*e);
+    const std::set<qint64> codes = stock::lotCodes(r.lines);
+    const auto lots = stock::readLots(db, login.Co_Code, codes);
+    const bool consignment = r.category() == SalesCategory::Consignment;
+    stock::LotRule rule;
+    rule.notFound = "Item Not Found";
+    rule.fits = [&](const stock::Lot& lot) {
+        return !lot.Category.isNull() && lot.consigned() == consignment;
+    };
+    rule.checkLine = [&](const SalesLine& l, int at) {
+        if (consignment) {
+            const QString acNo = closingAccountSale(db, login.Co_Code, l.Code_It);
+            if (!acNo.isEmpty())
+                data::refuse(data::Refusal::of(
+                    Kind::Referenced, accountSaleDoneMessage(l.It_Code, acNo), "Item Code", at));
+        }
+        if (l.Per_Chest * int64_t(l.Pkg) - l.Short <= Money())
+            data::refuse("Net Kg Must Be More Than 0", "Short", at);
+    };
+    rule.tooMany = [](const QString& it, qint64 left) {
+        return QString("Lot %1: Pkg Cannot Be More Than Sold (%2)").arg(it).arg(left);
+    };
+    stock::takeFromLots(
+        r.lines, s.lineAt, lots,
+        returnable(db, login.Co_Code, codes, s.stored ? r.Bill_No : 0, login.Co_Year), rule);
+
+    const SalesTotals totals = computeSalesReturnTotals(r);
+    if (totals.tooLarge) data::refuse("Total Amount Is Too Large", "Item Code");
+    applyTotals(r, totals);
+    if (!r.ST_Prc.isZero()) {
+        r.CST_Prc = Money();
+        r.CST_Amt = Money();
     }
-    const bool gstYear = gst::isGstYear(db, login.Co_Code, login.Co_Year);
-    if (auto e = checkReturn(r, login, gstYear)) {
-        result.error = e;
-        return result;
+    // A brokerage is always posted: without a date it takes the return's.
+    if (!r.Bk_Date.isValid()) r.Bk_Date = r.Bill_Date;
+    if (r.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
+        r.Bk_Prc = Money();
+        r.Bk_Amt = Money();
+        r.Bk_Date = QDate();
     }
-    const std::vector<int> index = stock::keepLinesWithLot(r.lines);
-
-    data::UnitOfWork work(db);
-    try {
-        std::optional<SalesReturn> stored;
-        if (mode == StockMode::Change) {
-            data::lockRows(db, "Sales_Return", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                           {login.Co_Code, login.Co_Year, r.Bill_No});
-            stored = loadSalesReturn(db, login.Co_Code, login.Co_Year, r.Bill_No);
-            if (!stored)
-                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
-        }
-        if (!isSalesParty(db, r.Code_Ac)) data::refuse("Party Is Not A Sales Party", "Txt_Ac_Code");
-        if (!accountExists(db, r.Sl_Code)) data::refuse("Sl.Ret. Code Not Found", "Txt_Sl_Code");
-        if (r.BK_Code != 0 && !accountExists(db, r.BK_Code))
-            data::refuse("Broker Not Found", "Txt_Broker");
-        // The voucher of the challan: in the year at hand first (by its index), then in any.
-        if (!r.Chl_No.trimmed().isEmpty() &&
-            !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
-                       {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
-            !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Vch = ?",
-                       {login.Co_Code, r.Chl_No.trimmed()}))
-            data::refuse("Sales Bill Not Found", "txt_Chl_No");
-
-        if (stored)
-            if (auto e = closedLots(db, login, *stored)) data::refuse(*e);
-        const std::set<qint64> codes = stock::lotCodes(r.lines);
-        std::map<qint64, stock::Lot> lots = stock::readLots(db, login.Co_Code, codes);
-        std::map<qint64, qint64> left =
-            returnable(db, login.Co_Code, codes, stored ? r.Bill_No : 0, login.Co_Year);
-        const bool consignment = r.category() == SalesCategory::Consignment;
-        for (size_t i = 0; i < r.lines.size(); ++i) {
-            SalesLine& l = r.lines[i];
-            const auto lot = lots.find(l.Code_It);
-            if (lot == lots.end() || lot->second.Category.isNull() ||
-                lot->second.consigned() != consignment)
-                data::refuse("Item Not Found", "Item Code", index[i]);
-            stock::fillFromLot(l, lot->second);
-            if (consignment) {
-                const QString acNo = closingAccountSale(db, login.Co_Code, l.Code_It);
-                if (!acNo.isEmpty())
-                    data::refuse(data::Refusal::of(Kind::Referenced,
-                                                   accountSaleDoneMessage(l.It_Code, acNo),
-                                                   "Item Code", index[i]));
-            }
-            if (l.Per_Chest * int64_t(l.Pkg) - l.Short <= Money())
-                data::refuse("Net Kg Must Be More Than 0", "Short", index[i]);
-            qint64& back = left[l.Code_It];
-            l.Pending = int(back);
-            if (l.Pkg > back)
-                data::refuse(QString("Lot %1: Pkg Cannot Be More Than Sold (%2)")
-                                 .arg(l.It_Code)
-                                 .arg(std::max<qint64>(back, 0)),
-                             "Pkg", index[i]);
-            back -= l.Pkg;
-        }
-
-        const SalesTotals totals = computeSalesReturnTotals(r);
-        if (totals.tooLarge) data::refuse("Total Amount Is Too Large", "Item Code");
-        applyTotals(r, totals);
-        if (!r.ST_Prc.isZero()) {
-            r.CST_Prc = Money();
-            r.CST_Amt = Money();
-        }
-        // A brokerage is always posted: without a date it takes the return's.
-        if (!r.Bk_Date.isValid()) r.Bk_Date = r.Bill_Date;
-        if (r.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-            r.Bk_Prc = Money();
-            r.Bk_Amt = Money();
-            r.Bk_Date = QDate();
-        }
-        const auto tax = gst::prepareReturnTax(db, login, r, totals);
-        const SalesParameterAccounts parameters = readSalesParameters(db);
-        for (const SalesBillPart& part : salesBillParts(r, parameters))
-            if (!accountExists(db, part.Code_Ac))
-                data::refuse(QString("Sales Parameter %1 Has No Account").arg(part.code),
-                             "Txt_Sl_Code");
-
-        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-        const QString highest = data::lockSeries(db, s);
-        const qint64 self = mode == StockMode::Change ? r.Bill_No : 0;
-        ShownNumber number(
-            r.Vch, proposedVch, mode == StockMode::Add,
-            [&](const QString& vch) {
-                return salesReturnVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
-            },
-            [&] { return data::Max_Vch(db, s); });
-        number.claim("txt_Vch");
-        r.Vch = number.value();
-
-        qint64 proposed = r.Bill_No;
-        if (mode == StockMode::Add) {
-            proposed = stock::insertUnderFreeSerial(
-                db, "Sales_Return", "Bill_No", login.Co_Code, login.Co_Year, r.Bill_No,
-                [&] { return nextSalesReturnNo(db, login.Co_Code, login.Co_Year); },
-                [&](qint64 serial) {
-                    r.Bill_No = serial;
-                    return headerTable().insertUnlessClash(db, r, key(r));
-                },
-                number, r.Vch);
-        } else {
-            removePostings(db, login, *stored);
-            headerTable().update(db, r, key(r));
-        }
-        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), r.Vch);
-
-        std::vector<Money> amounts;
-        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
-        stock::writeLines(db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
-        if (tax) gst::writeDocumentTax(db, login, *tax, r.Bill_No, r.Vch);
-        std::set<qint64> touched = codes;
-        if (stored)
-            for (qint64 c : stock::lotCodes(stored->lines)) touched.insert(c);
-        const auto now = stock::chestsByLot(r.lines);
-        stock::refuseBelowZero(db, login.Co_Code, touched,
-                               [&](const QString& itCode, qint64 below, qint64 code) {
-                                   const auto it = now.find(code);
-                                   const qint64 least = (it == now.end() ? 0 : it->second) + below;
-                                   return data::Refusal::invalid(
-                                       QString("Lot %1: Chests Already Sold, Pkg Cannot Be Less "
-                                               "Than %2")
-                                           .arg(itCode)
-                                           .arg(least),
-                                       "Pkg");
-                               });
-        writePostings(db, login, r);
-        work.commit();
-        if (r.Bill_No != proposed)
-            result.notices << movedNotice(QString::number(proposed), QString::number(r.Bill_No));
-        if (number.moved()) result.notices << number.notice();
-    } catch (const data::Refused& e) {
-        result.error = e.refusal;
-        return result;
-    }
-    result.serial = r.Bill_No;
-    result.Vch = r.Vch;
-    return result;
+    s.figures = gst::prepareReturnTax(db, login, r, totals);
+    const SalesParameterAccounts parameters = readSalesParameters(db);
+    for (const SalesBillPart& part : salesBillParts(r, parameters))
+        if (!accountExists(db, part.Code_Ac))
+            data::refuse(QString("Sales Parameter %1 Has No Account").arg(part.code),
+                         "Txt_Sl_Code");
 }
 
-}  // namespace
-
-StockSaveResult saveSalesReturn(data::Database& db, const app::LoginInfo& login,
-                                const SalesReturn& r, StockMode mode, const QString& proposedVch) {
-    try {
-        return saveImpl(db, login, r, mode, proposedVch);
-    } catch (const data::MoneyOverflow&) {
-        StockSaveResult out;
-        out.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-        return out;
-    }
-}
-
-std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::LoginInfo& login,
-                                               qint64 Bill_No) {
-    data::UnitOfWork work(db);
-    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-    const QString kept = data::lockSeries(db, s);
-    data::lockRows(db, "Sales_Return", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                   {login.Co_Code, login.Co_Year, Bill_No});
-    const auto stored = loadSalesReturn(db, login.Co_Code, login.Co_Year, Bill_No);
-    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
-    if (auto e = closedLots(db, login, *stored)) return e;
-    try {
-        removePostings(db, login, *stored);
-        gst::removeDocumentTax(db, login, gst::kSalesReturn, Bill_No);
-        stock::deleteLines(db, "Sales_Return_Detl", "Bill_No", key(*stored));
-        db.exec(headerTable().deleteSql(), key(*stored));
-        stock::refuseBelowZero(db, login.Co_Code, stock::lotCodes(stored->lines),
+// Chests that came back may have been sold again: a change may not bring back fewer, a delete
+// none of those.
+void checkStockLeft(VoucherStep<SalesReturn, ReturnTax>& s, const SalesReturn& r) {
+    if (s.deleting()) {
+        stock::refuseBelowZero(s.db, s.login.Co_Code, stock::lotCodes(r.lines),
                                [](const QString& itCode, qint64 below, qint64) {
                                    return data::Refusal::of(
                                        Kind::Referenced,
@@ -593,12 +416,88 @@ std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::Lo
                                            .arg(below),
                                        "txt_Vch");
                                });
-        data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
-    } catch (const data::Refused& e) {
-        return e.refusal;
+        return;
     }
-    work.commit();
-    return std::nullopt;
+    std::set<qint64> touched = stock::lotCodes(r.lines);
+    if (s.stored)
+        for (qint64 c : stock::lotCodes(s.stored->lines)) touched.insert(c);
+    const auto now = stock::chestsByLot(r.lines);
+    stock::refuseBelowZero(
+        s.db, s.login.Co_Code, touched, [&](const QString& itCode, qint64 below, qint64 code) {
+            const auto it = now.find(code);
+            const qint64 least = (it == now.end() ? 0 : it->second) + below;
+            return data::Refusal::invalid(QString("Lot %1: Chests Already Sold, Pkg Cannot Be Less "
+                                                  "Than %2")
+                                              .arg(itCode)
+                                              .arg(least),
+                                          "Pkg");
+        });
+}
+
+// A sales return: lots sold come back in; the party is credited, the broker debited and the
+// bill's parts go to the "SR" and "RC" rows.
+const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
+    using R = SalesReturn;
+    using Step = VoucherStep<R, ReturnTax>;
+    static const VoucherKind<R, ReturnTax> kind = [] {
+        VoucherKind<R, ReturnTax> k;
+        k.header = &headerTable();
+        k.table = "Sales_Return";
+        k.serialColumn = "Bill_No";
+        k.serial = &R::Bill_No;
+        k.load = &loadSalesReturn;
+        k.vch = &R::Vch;
+        k.overflowField = "Item Code";
+        k.prepare = [](Step& s, R& r) {
+            r.Brkg_Amt = "PKG";
+            applyCategoryRules(r);
+            for (Money* m : {&r.Disc_Prc, &r.Del_Per, &r.Oth_Chg1, &r.ST_Prc, &r.CST_Prc,
+                             &r.Sur_Prc, &r.Oth_Chg2, &r.Bk_Prc})
+                *m = m->roundHalfEven(2);
+            for (SalesLine& l : r.lines) {
+                l.Short = l.Short.roundHalfEven(1);
+                l.Rate = l.Rate.roundHalfEven(2);
+                l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+            }
+            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
+            if (auto e = checkReturn(r, s.login, gstYear)) data::refuse(*e);
+            s.lineAt = stock::keepLinesWithLot(r.lines);
+        };
+        k.check = [](Step& s, R& r) { checkInBooks(s, r); };
+        k.checkDelete = [](Step& s, const R& stored) {
+            if (auto e = closedLots(s.db, s.login, stored)) data::refuse(*e);
+        };
+        k.writeLines = [](Step& s, const R& r) {
+            std::vector<Money> amounts;
+            for (const SalesLineTotals& t : computeSalesReturnTotals(r).lines)
+                amounts.push_back(t.amount);
+            stock::writeLines(s.db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
+            if (s.figures) gst::writeDocumentTax(s.db, s.login, *s.figures, r.Bill_No, r.Vch);
+        };
+        k.deleteLines = [](Step& s, const R& stored) {
+            gst::removeDocumentTax(s.db, s.login, gst::kSalesReturn, stored.Bill_No);
+            stock::deleteLines(s.db, "Sales_Return_Detl", "Bill_No", key(stored));
+        };
+        k.checkStock = [](Step& s, const R& r) { checkStockLeft(s, r); };
+        k.unpost = [](Step& s, const R& stored) { removePostings(s.db, s.login, stored); };
+        k.post = [](Step& s, const R& r, ledger::VoucherPosting& p) {
+            addPostings(s.db, s.login, r, p);
+        };
+        return k;
+    }();
+    return kind;
+}
+
+}  // namespace
+
+StockSaveResult saveSalesReturn(data::Database& db, const app::LoginInfo& login,
+                                const SalesReturn& r, StockMode mode, const QString& proposedVch) {
+    return stock::saveStockVoucher(db, login, returnKind(), mode, r, proposedVch);
+}
+
+std::optional<data::Refusal> deleteSalesReturn(data::Database& db, const app::LoginInfo& login,
+                                               qint64 Bill_No) {
+    return stock::deleteStockVoucher(db, login, returnKind(), Bill_No);
 }
 
 }  // namespace quill::vouchers

@@ -12,8 +12,10 @@
 #include "gst/gst_documents.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
+#include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -32,18 +34,8 @@ data::Refusal lineError(Kind kind, const QString& message, int line, const char*
     return data::Refusal::of(kind, message, field, line);
 }
 
-void lockBill(data::Database& db, const app::LoginInfo& login, qint64 billNo) {
-    data::lockRows(db, "Sales", "Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                   {login.Co_Code, login.Co_Year, billNo});
-}
-
 bool accountExists(data::Database& db, qint64 code) {
     return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
-}
-
-bool billExists(data::Database& db, const app::LoginInfo& login, qint64 billNo) {
-    return db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ?",
-                     {login.Co_Code, login.Co_Year, billNo});
 }
 
 // The bill's inputs at the precision their boxes show.
@@ -59,40 +51,49 @@ void normalizeInputs(SalesBill& bill) {
     }
 }
 
+}  // namespace
+
+std::vector<data::Column<SalesBill>> salesHeaderColumns() {
+    using B = SalesBill;
+    return {data::column("Vch", &B::Vch),
+            data::column("Bill_Date", &B::Bill_Date),
+            data::column("Code_Ac", &B::Code_Ac),
+            data::column("Sl_Code", &B::Sl_Code),
+            data::column("Chl_No", &B::Chl_No),
+            data::column("Chl_Date", &B::Chl_Date),
+            data::column("Transport", &B::Transport),
+            data::column("Category", &B::Category),
+            data::column("Lr_No", &B::Lr_No),
+            data::column("Lr_Date", &B::Lr_Date),
+            data::column("Duedays", &B::Duedays),
+            data::column("Net_Amt", &B::Net_Amt),
+            data::column("Disc_Prc", &B::Disc_Prc),
+            data::column("Disc_Amt", &B::Disc_Amt),
+            data::column("Del_Per", &B::Del_Per),
+            data::column("Del_Amt", &B::Del_Amt),
+            data::column("Oth_Chg1", &B::Oth_Chg1),
+            data::column("ST_Prc", &B::ST_Prc),
+            data::column("ST_Amt", &B::ST_Amt),
+            data::column("CST_Prc", &B::CST_Prc),
+            data::column("CST_Amt", &B::CST_Amt),
+            data::column("Sur_Prc", &B::Sur_Prc),
+            data::column("Sur_Amt", &B::Sur_Amt),
+            data::column("Oth_Chg2", &B::Oth_Chg2),
+            data::column("Round_Off", &B::Round_Off),
+            data::column("BK_Code", &B::BK_Code),
+            data::column("Bk_Prc", &B::Bk_Prc),
+            data::column("Bk_Amt", &B::Bk_Amt),
+            data::column("Bk_Date", &B::Bk_Date),
+            data::column("Tot_Amt", &B::Tot_Amt)};
+}
+
+namespace {
+
 const data::Table<SalesBill>& headerTable() {
     using B = SalesBill;
     static const data::Table<B> table = [] {
-        std::vector<data::Column<B>> c = {data::column("Vch", &B::Vch),
-                                          data::column("Bill_Date", &B::Bill_Date),
-                                          data::column("Code_Ac", &B::Code_Ac),
-                                          data::column("Sl_Code", &B::Sl_Code),
-                                          data::column("Chl_No", &B::Chl_No),
-                                          data::column("Chl_Date", &B::Chl_Date),
-                                          data::column("Transport", &B::Transport),
-                                          data::column("Category", &B::Category),
-                                          data::column("Lr_No", &B::Lr_No),
-                                          data::column("Lr_Date", &B::Lr_Date),
-                                          data::column("Duedays", &B::Duedays),
-                                          data::column("Net_Amt", &B::Net_Amt),
-                                          data::column("Disc_Prc", &B::Disc_Prc),
-                                          data::column("Disc_Amt", &B::Disc_Amt),
-                                          data::column("Del_Per", &B::Del_Per),
-                                          data::column("Del_Amt", &B::Del_Amt),
-                                          data::column("Oth_Chg1", &B::Oth_Chg1),
-                                          data::column("ST_Prc", &B::ST_Prc),
-                                          data::column("ST_Amt", &B::ST_Amt),
-                                          data::column("CST_Prc", &B::CST_Prc),
-                                          data::column("CST_Amt", &B::CST_Amt),
-                                          data::column("Sur_Prc", &B::Sur_Prc),
-                                          data::column("Sur_Amt", &B::Sur_Amt),
-                                          data::column("Oth_Chg2", &B::Oth_Chg2),
-                                          data::column("Round_Off", &B::Round_Off),
-                                          data::column("BK_Code", &B::BK_Code),
-                                          data::column("Bk_Prc", &B::Bk_Prc),
-                                          data::column("Bk_Amt", &B::Bk_Amt),
-                                          data::column("Bk_Date", &B::Bk_Date),
-                                          data::column("Brkg_Amt", &B::Brkg_Amt),
-                                          data::column("Tot_Amt", &B::Tot_Amt)};
+        std::vector<data::Column<B>> c = salesHeaderColumns();
+        c.push_back(data::column("Brkg_Amt", &B::Brkg_Amt));
         for (int code = 2; code <= 8; ++code)
             c.push_back(
                 {QString("Ac_Parm%1").arg(code),
@@ -311,8 +312,7 @@ std::optional<data::Refusal> checkReturnsKept(data::Database& db, const app::Log
 }  // namespace
 
 qint64 nextSalesBillNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(db, "SELECT MAX(Bill_No) FROM Sales WHERE Co_Code = ? AND Co_Year = ?",
-                          {Co_Code, Co_Year});
+    return nextSerialIn(db, "Sales", "Bill_No", Co_Code, Co_Year);
 }
 
 QString nextSalesVch(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -384,179 +384,136 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
 
 namespace {
 
-SalesSaveResult saveBill(data::Database& db, const app::LoginInfo& login, const SalesBill& input,
-                         SalesMode mode, const QString& proposedVch) {
-    SalesSaveResult result;
-    result.proposedVch = proposedVch.trimmed();
-    SalesBill bill = input;
-    bill.Co_Code = login.Co_Code;
-    bill.Co_Year = login.Co_Year;
-    applyCategoryRules(bill);
-    normalizeInputs(bill);
-    const bool gstYear = gst::isGstYear(db, login.Co_Code, login.Co_Year);
-    if (auto e = checkSalesBill(bill, login, gstYear)) {
-        result.error = e;
-        return result;
-    }
-    // Lines without a lot are neither checked nor saved.
-    std::vector<int> index;
-    std::vector<SalesLine> kept;
-    for (size_t i = 0; i < bill.lines.size(); ++i)
-        if (bill.lines[i].hasLot()) {
-            index.push_back(int(i));
-            kept.push_back(bill.lines[i]);
-        }
-    bill.lines = kept;
+// Lots sold on a bill whose consignment an account sale has closed.
+bool closedLotsSold(data::Database& db, const app::LoginInfo& login, qint64 Bill_No) {
+    return db.exists(
+        "SELECT sd.Co_Code, sd.Code_It FROM Sales_Detl sd "
+        "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
+        "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
+        "AND c.Vch_No = cd.Vch_No "
+        "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Bill_No = ? AND c.Ac_No <> ''",
+        {login.Co_Code, login.Co_Year, Bill_No});
+}
 
-    data::UnitOfWork work(db);
-    auto refuse = [&](data::Refusal e) {
-        result.error = e;
-        return result;
-    };
+// What the bill's checks work out: its totals and, in a GST year, its tax.
+struct SalesFigures : SalesTotals {
+    std::optional<gst::DocumentTax> tax;
+};
 
-    std::optional<SalesBill> stored;
-    std::vector<LotTaken> storedLots;
-    if (mode == SalesMode::Change) {
-        lockBill(db, login, bill.Bill_No);
-        stored = loadSalesBill(db, login.Co_Code, login.Co_Year, bill.Bill_No);
-        if (!stored) return refuse(headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
-        storedLots = lotsTaken(stored->lines);
-    }
-
+// The bill against the books: its accounts, its lots, the returns that name it, its totals,
+// its tax and the accounts its parts post to.
+void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
+    data::Database& db = s.db;
     if (!isSalesParty(db, bill.Code_Ac))
-        return refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
+        data::refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
     if (!accountExists(db, bill.Sl_Code))
-        return refuse(headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code"));
+        data::refuse(headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code"));
     if (bill.BK_Code != 0 && !accountExists(db, bill.BK_Code))
-        return refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
+        data::refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
+    const std::vector<LotTaken> storedLots =
+        s.stored ? lotsTaken(s.stored->lines) : std::vector<LotTaken>{};
+    if (auto e = checkLots(db, s.login, bill, s.lineAt, storedLots)) data::refuse(*e);
+    if (s.stored)
+        if (auto e = checkReturnsKept(db, s.login, *s.stored, &bill, s.lineAt)) data::refuse(*e);
 
-    const qint64 self = mode == SalesMode::Change ? bill.Bill_No : 0;
-    const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
-    const QString highest = data::lockSeries(db, series);
-    ShownNumber number(
-        bill.Vch, result.proposedVch, mode == SalesMode::Add,
-        [&](const QString& vch) {
-            return salesVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
-        },
-        [&] { return data::Max_Vch(db, series); });
-    try {
-        number.claim("txt_Vch");
-        bill.Vch = number.value();
-
-        if (auto e = checkLots(db, login, bill, index, storedLots)) return refuse(*e);
-        if (stored)
-            if (auto e = checkReturnsKept(db, login, *stored, &bill, index)) return refuse(*e);
-
-        const SalesTotals totals = computeSalesTotals(bill);
-        if (totals.tooLarge)
-            return refuse(data::Refusal::invalid("Total Amount Is Too Large", "Item Code"));
-        applyTotals(bill, totals);
-        if (!bill.ST_Prc.isZero()) {
-            bill.CST_Prc = Money();
-            bill.CST_Amt = Money();
-        }
-        // A brokerage is always posted: without a date it takes the bill's.
-        if (!bill.Bk_Date.isValid()) bill.Bk_Date = bill.Bill_Date;
-        if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-            bill.Bk_Prc = Money();
-            bill.Bk_Amt = Money();
-            bill.Bk_Date = QDate();
-        }
-        bill.Brkg_Amt = brokerageBasisText(bill.basis());
-        const auto tax = gst::prepareSalesTax(db, login, bill, totals);
-
-        const SalesParameterAccounts parameters = readSalesParameters(db);
-        bill.Parm_Ac = parameters.account;
-        for (const SalesBillPart& part : salesBillParts(bill, parameters))
-            if (!accountExists(db, part.Code_Ac))
-                return refuse(headerError(
-                    Kind::Invalid, QString("Sales Parameter %1 Has No Account").arg(part.code),
-                    "Num_Sl_Code"));
-
-        if (mode == SalesMode::Add) {
-            if (bill.Bill_No <= 0) bill.Bill_No = nextSalesBillNo(db, login.Co_Code, login.Co_Year);
-            result.proposedBill_No = bill.Bill_No;
-            bill.Bill_No = data::claimFreeNumber(
-                bill.Bill_No, [&](qint64 serial) { return billExists(db, login, serial); },
-                [&](qint64 serial) {
-                    bill.Bill_No = serial;
-                    return headerTable().insertUnlessClash(db, bill, billKey(bill));
-                },
-                [&] {
-                    number.claim("txt_Vch");
-                    bill.Vch = number.value();
-                });
-        } else {
-            result.proposedBill_No = bill.Bill_No;
-            removeSalesPostings(db, login, *stored);
-            headerTable().update(db, bill, billKey(bill));
-        }
-        data::keepSeriesHighest(db, series, highest, stored ? stored->Vch : QString(), bill.Vch);
-
-        writeLines(db, bill, totals);
-        if (tax) gst::writeDocumentTax(db, login, *tax, bill.Bill_No, bill.Vch);
-        std::vector<Money> amounts;
-        for (const SalesLineTotals& t : totals.lines) amounts.push_back(t.amount);
-        writeSalesPostings(db, login, bill, amounts);
-        work.commit();
-        result.totals = totals;
-    } catch (const data::Refused& r) {
-        return refuse(r.refusal);
+    const SalesTotals totals = computeSalesTotals(bill);
+    if (totals.tooLarge)
+        data::refuse(data::Refusal::invalid("Total Amount Is Too Large", "Item Code"));
+    applyTotals(bill, totals);
+    if (!bill.ST_Prc.isZero()) {
+        bill.CST_Prc = Money();
+        bill.CST_Amt = Money();
     }
+    // A brokerage is always posted: without a date it takes the bill's.
+    if (!bill.Bk_Date.isValid()) bill.Bk_Date = bill.Bill_Date;
+    if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
+        bill.Bk_Prc = Money();
+        bill.Bk_Amt = Money();
+        bill.Bk_Date = QDate();
+    }
+    bill.Brkg_Amt = brokerageBasisText(bill.basis());
+    s.figures.tax = gst::prepareSalesTax(db, s.login, bill, totals);
 
-    if (bill.Bill_No != result.proposedBill_No)
-        result.notices << movedNotice(QString::number(result.proposedBill_No),
-                                      QString::number(bill.Bill_No));
-    if (number.moved()) result.notices << number.notice();
-    result.saved = bill;
-    return result;
+    const SalesParameterAccounts parameters = readSalesParameters(db);
+    bill.Parm_Ac = parameters.account;
+    for (const SalesBillPart& part : salesBillParts(bill, parameters))
+        if (!accountExists(db, part.Code_Ac))
+            data::refuse(headerError(Kind::Invalid,
+                                     QString("Sales Parameter %1 Has No Account").arg(part.code),
+                                     "Num_Sl_Code"));
+    static_cast<SalesTotals&>(s.figures) = totals;
+}
+
+// A sales bill: its lots go out; the buyer is debited, the broker credited, the bill's parts
+// go to the "SL"/"SD" rows and a consigned lot's value to its consignor ("CS").
+const VoucherKind<SalesBill, SalesFigures>& billKind() {
+    using B = SalesBill;
+    using Step = VoucherStep<B, SalesFigures>;
+    static const VoucherKind<B, SalesFigures> kind = [] {
+        VoucherKind<B, SalesFigures> k;
+        k.header = &headerTable();
+        k.table = "Sales";
+        k.serialColumn = "Bill_No";
+        k.serial = &B::Bill_No;
+        k.load = &loadSalesBill;
+        k.vch = &B::Vch;
+        k.overflowField = "Item Code";
+        k.prepare = [](Step& s, B& bill) {
+            applyCategoryRules(bill);
+            normalizeInputs(bill);
+            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
+            if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
+            // Lines without a lot are neither checked nor saved.
+            s.lineAt = stock::keepLinesWithLot(bill.lines);
+        };
+        k.check = [](Step& s, B& bill) { checkInBooks(s, bill); };
+        k.checkDelete = [](Step& s, const B& stored) {
+            if (closedLotsSold(s.db, s.login, stored.Bill_No))
+                data::refuse(
+                    headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
+            if (auto e = checkReturnsKept(s.db, s.login, stored, nullptr, {})) data::refuse(*e);
+        };
+        k.writeLines = [](Step& s, const B& bill) {
+            writeLines(s.db, bill, s.figures);
+            if (s.figures.tax)
+                gst::writeDocumentTax(s.db, s.login, *s.figures.tax, bill.Bill_No, bill.Vch);
+        };
+        k.deleteLines = [](Step& s, const B& stored) {
+            gst::removeDocumentTax(s.db, s.login, gst::kSalesBill, stored.Bill_No);
+            s.db.exec(lineTable().deleteSql(), billKey(stored));
+        };
+        k.unpost = [](Step& s, const B& stored) { removeSalesPostings(s.db, s.login, stored); };
+        k.post = [](Step& s, const B& bill, ledger::VoucherPosting& p) {
+            std::vector<Money> amounts;
+            for (const SalesLineTotals& t : s.figures.lines) amounts.push_back(t.amount);
+            addSalesPostings(s.db, s.login, bill, amounts, p);
+        };
+        k.failure = [](const Step& s, const data::DbError& e) -> std::optional<data::Refusal> {
+            if (s.deleting() && e.kind() == data::DbError::Kind::ForeignKey)
+                return headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
+            return std::nullopt;
+        };
+        return k;
+    }();
+    return kind;
 }
 
 }  // namespace
 
 SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
                               const SalesBill& input, SalesMode mode, const QString& proposedVch) {
-    try {
-        return saveBill(db, login, input, mode, proposedVch);
-    } catch (const data::MoneyOverflow&) {
-        SalesSaveResult result;
-        result.proposedVch = proposedVch.trimmed();
-        result.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-        return result;
-    }
+    const auto out = runVoucher(db, login, billKind(),
+                                mode == SalesMode::Add ? VoucherOp::Add : VoucherOp::Change, input,
+                                proposedVch.trimmed());
+    return {out.error, out.proposedSerial, proposedVch.trimmed(),
+            out.saved, out.figures,        out.notices};
 }
 
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
                                              qint64 Bill_No) {
-    data::UnitOfWork work(db);
-    const data::VoucherSeries series = salesSeries(login.Co_Code, login.Co_Year);
-    const QString kept = data::lockSeries(db, series);
-    lockBill(db, login, Bill_No);
-    const auto stored = loadSalesBill(db, login.Co_Code, login.Co_Year, Bill_No);
-    if (!stored) return headerError(Kind::NotFound, "Not On Proper Record", "txt_Vch");
-
-    const data::Refusal cannot =
-        headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
-    if (db.exists("SELECT sd.Co_Code, sd.Code_It FROM Sales_Detl sd "
-                  "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
-                  "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
-                  "AND c.Vch_No = cd.Vch_No "
-                  "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Bill_No = ? AND c.Ac_No <> ''",
-                  {login.Co_Code, login.Co_Year, Bill_No}))
-        return cannot;
-    if (auto e = checkReturnsKept(db, login, *stored, nullptr, {})) return e;
-    try {
-        removeSalesPostings(db, login, *stored);
-        gst::removeDocumentTax(db, login, gst::kSalesBill, Bill_No);
-        db.exec(lineTable().deleteSql(), billKey(*stored));
-        db.exec(headerTable().deleteSql(), billKey(*stored));
-        data::keepSeriesHighest(db, series, kept, stored->Vch, QString());
-    } catch (const data::DbError& e) {
-        if (e.kind() == data::DbError::Kind::ForeignKey) return cannot;
-        throw;
-    }
-    work.commit();
-    return std::nullopt;
+    SalesBill bill;
+    bill.Bill_No = Bill_No;
+    return runVoucher(db, login, billKind(), VoucherOp::Delete, bill).error;
 }
 
 std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
@@ -638,9 +595,7 @@ std::vector<SalesListEntry> listSalesBills(data::Database& db, int Co_Code,
 
 bool salesVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                    qint64 exceptBill_No) {
-    return db.exists(
-        "SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Bill_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptBill_No});
+    return vchTakenIn(db, "Sales", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
 }
 
 bool isSalesParty(data::Database& db, qint64 Code_Ac) {

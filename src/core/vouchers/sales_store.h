@@ -8,6 +8,7 @@
 
 #include "app/login_info.h"
 #include "data/database.h"
+#include "data/table_columns.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_totals.h"
 
@@ -41,6 +42,9 @@ struct SalesSaveResult {
 
     bool ok() const { return !error.has_value(); }
 };
+
+// The header columns Sales and Sales_Return share (keyed by Co_Code, Co_Year, Bill_No).
+std::vector<data::Column<SalesBill>> salesHeaderColumns();
 
 // Writes a bill's header and lines as they stand (totals already applied), without checks
 // or postings: for tools that fill large books quickly.

@@ -270,8 +270,8 @@ std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString&
     if (exceptVch_No > 0)
         own = stock::chestsByLot(
             stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", {Co_Code, Co_Year, exceptVch_No}));
-    std::vector<StockLot> out;
-    db.each(
+    return stock::lotsWithPending(
+        db,
         QString("SELECT DISTINCT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, "
                 "i.Code_Grad, r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, "
                 "b.Short_In - b.Short_Out FROM %1 c "
@@ -282,28 +282,11 @@ std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString&
                 "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND i.Category %2 "
                 "ORDER BY i.It_Code")
             .arg(consignment ? "Consignment_Detl" : "Purchase_Detl", consignment ? "= 0" : "<> 0"),
-        {Co_Code, Co_Year, sourceVch_No}, [&](const QSqlQuery& q) {
-            StockLot l;
-            l.Code_It = data::toInt(q.value(0));
-            l.It_Code = data::text(q.value(1));
-            l.Code_Gard = data::toInt(q.value(2));
-            l.Gard_Name = data::text(q.value(3));
-            l.Code_Grad = data::toInt(q.value(4));
-            l.Grad_Name = data::text(q.value(5));
-            l.Invoice = data::text(q.value(6));
-            l.Per_Chest = Money::fromVariant(q.value(7));
-            l.Tot_Qty = int(data::toInt(q.value(8)));
-            l.Tot_Sal_Qty = int(data::toInt(q.value(9))) - own[l.Code_It];
-            l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
-            l.ShortQty = Money::fromVariant(q.value(10));
-            if (l.Pend_Qty > 0) out.push_back(l);
-        });
-    return out;
+        {Co_Code, Co_Year, sourceVch_No}, own);
 }
 
 qint64 nextDamageVchNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(db, "SELECT MAX(Vch_No) FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ?",
-                          {Co_Code, Co_Year});
+    return nextSerialIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year);
 }
 
 QString nextDamageVch(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -312,9 +295,7 @@ QString nextDamageVch(data::Database& db, int Co_Code, const QString& Co_Year) {
 
 bool damageVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
                     qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Stok_Aduj WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, Vch.trimmed(), exceptVch_No});
+    return vchTakenIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const QString& Co_Year) {
@@ -350,153 +331,99 @@ std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QSt
 
 namespace {
 
-StockSaveResult saveImpl(data::Database& db, const app::LoginInfo& login, const StockDamage& input,
-                         StockMode mode, const QString& proposedVch) {
-    StockSaveResult result;
-    StockDamage d = input;
-    d.Co_Code = login.Co_Code;
-    d.Co_Year = login.Co_Year;
-    d.Vch = d.Vch.trimmed();
-    for (SalesLine& l : d.lines) {
-        l.Short = l.Short.roundHalfEven(1);
-        l.Rate = l.Rate.roundHalfEven(2);
-    }
-    if (auto e = checkDamage(d, login)) {
-        result.error = e;
-        return result;
-    }
-    const std::vector<int> index = stock::keepLinesWithLot(d.lines);
-
-    data::UnitOfWork work(db);
-    try {
-        std::optional<StockDamage> stored;
-        if (mode == StockMode::Change) {
-            data::lockRows(db, "Stok_Aduj", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                           {login.Co_Code, login.Co_Year, d.Vch_No});
-            stored = loadDamage(db, login.Co_Code, login.Co_Year, d.Vch_No);
-            if (!stored)
-                data::refuse(data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch"));
-        }
-        const bool consignment = d.consignment();
-        if (stored && stored->consignment())
-            refuseClosedLots(db, login, stored->lines, "txt_Vch", {});
-        if (!db.exists(QString("SELECT 1 FROM %1 WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?")
-                           .arg(consignment ? "Consignment" : "Purchase"),
-                       {login.Co_Code, login.Co_Year, d.Con_Vchno}))
-            data::refuse("Tran No Not Found", "txt_Con");
-
-        // Every lot must be one of the source's, of its kind, with the chests pending (the
-        // stored damage's own given back).
-        const std::set<qint64> ofSource =
-            sourceLots(db, login.Co_Code, login.Co_Year, consignment, d.Con_Vchno);
-        std::map<qint64, stock::Lot> lots =
-            stock::readLots(db, login.Co_Code, stock::lotCodes(d.lines));
-        std::map<qint64, qint64> available;
-        for (const auto& [code, lot] : lots) available[code] = lot.pending;
-        if (stored)
-            for (const auto& [code, chests] : stock::chestsByLot(stored->lines))
-                available[code] += chests;
-        for (size_t i = 0; i < d.lines.size(); ++i) {
-            SalesLine& l = d.lines[i];
-            const auto lot = lots.find(l.Code_It);
-            if (lot == lots.end() || !ofSource.count(l.Code_It) ||
-                lot->second.consigned() != consignment)
-                data::refuse("Item Not Found In Pending Items", "Item Code", index[i]);
-            stock::fillFromLot(l, lot->second);
-            if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
-                data::refuse("Net Kg Must Be More Than 0", "Short", index[i]);
-            qint64& left = available[l.Code_It];
-            l.Pending = int(left);
-            if (l.Pkg > left)
-                data::refuse(morethanPendingMessage(l.It_Code, int(std::max<qint64>(left, 0))),
-                             "Pkg", index[i]);
-            left -= l.Pkg;
-        }
-        if (consignment) refuseClosedLots(db, login, d.lines, "Item Code", index);
-
-        const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-        const QString highest = data::lockSeries(db, s);
-        const qint64 self = mode == StockMode::Change ? d.Vch_No : 0;
-        ShownNumber number(
-            d.Vch, proposedVch, mode == StockMode::Add,
-            [&](const QString& vch) {
-                return damageVchTaken(db, login.Co_Code, login.Co_Year, vch, self);
-            },
-            [&] { return data::Max_Vch(db, s); });
-        number.claim("txt_Vch");
-        d.Vch = number.value();
-
-        const DamageTotals totals = computeDamageTotals(d);
-        const Money storedClaim = stored ? storedAmount(db, *stored) : Money();
-        qint64 proposed = d.Vch_No;
-        if (mode == StockMode::Add) {
-            proposed = stock::insertUnderFreeSerial(
-                db, "Stok_Aduj", "Vch_No", login.Co_Code, login.Co_Year, d.Vch_No,
-                [&] { return nextDamageVchNo(db, login.Co_Code, login.Co_Year); },
-                [&](qint64 serial) {
-                    d.Vch_No = serial;
-                    return headerTable().insertUnlessClash(db, d, key(d));
-                },
-                number, d.Vch);
-        } else {
-            headerTable().update(db, d, key(d));
-        }
-        data::keepSeriesHighest(db, s, highest, stored ? stored->Vch : QString(), d.Vch);
-        std::vector<Money> amounts;
-        for (const DamageLineTotals& t : totals.lines) amounts.push_back(t.amount);
-        stock::writeLines(db, "Stok_Aduj_Detl", "Vch_No", key(d), d.lines, amounts);
-        stock::refuseBelowZero(db, login.Co_Code, stock::lotCodes(d.lines),
-                               [&](const QString& itCode, qint64, qint64) {
-                                   return data::Refusal::invalid(morethanPendingMessage(itCode, 0),
-                                                                 "Pkg");
-                               });
-        refuseShortBelowZero(db, login, d.lines, index);
-        if (stored && stored->consignment()) moveClaim(db, login, stored->Con_Vchno, -storedClaim);
-        if (consignment) moveClaim(db, login, d.Con_Vchno, totals.voucherAmount);
-        work.commit();
-        if (d.Vch_No != proposed)
-            result.notices << movedNotice(QString::number(proposed), QString::number(d.Vch_No));
-        if (number.moved()) result.notices << number.notice();
-    } catch (const data::Refused& r) {
-        result.error = r.refusal;
-        return result;
-    }
-    result.serial = d.Vch_No;
-    result.Vch = d.Vch;
-    return result;
+// A damage: its lots out of a purchase or consignment of the year; a consignment damage is
+// also the consignment's claim (taken out with the stored damage, put in with the new one).
+const VoucherKind<StockDamage>& damageKind() {
+    using D = StockDamage;
+    using Step = VoucherStep<D>;
+    static const VoucherKind<D> kind = [] {
+        VoucherKind<D> k;
+        k.header = &headerTable();
+        k.table = "Stok_Aduj";
+        k.serial = &D::Vch_No;
+        k.load = &loadDamage;
+        k.vch = &D::Vch;
+        k.overflowField = "Item Code";
+        k.prepare = [](Step& s, D& d) {
+            for (SalesLine& l : d.lines) {
+                l.Short = l.Short.roundHalfEven(1);
+                l.Rate = l.Rate.roundHalfEven(2);
+            }
+            if (auto e = checkDamage(d, s.login)) data::refuse(*e);
+            s.lineAt = stock::keepLinesWithLot(d.lines);
+        };
+        k.check = [](Step& s, D& d) {
+            const bool consignment = d.consignment();
+            if (s.stored && s.stored->consignment())
+                refuseClosedLots(s.db, s.login, s.stored->lines, "txt_Vch", {});
+            if (!s.db.exists(
+                    QString("SELECT 1 FROM %1 WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?")
+                        .arg(consignment ? "Consignment" : "Purchase"),
+                    {s.login.Co_Code, s.login.Co_Year, d.Con_Vchno}))
+                data::refuse("Tran No Not Found", "txt_Con");
+            // Every lot must be one of the source's, of its kind, with the chests pending (the
+            // stored damage's own given back).
+            const std::set<qint64> ofSource =
+                sourceLots(s.db, s.login.Co_Code, s.login.Co_Year, consignment, d.Con_Vchno);
+            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(d.lines));
+            stock::LotRule rule;
+            rule.fits = [&](const stock::Lot& lot) { return lot.consigned() == consignment; };
+            rule.checkLine = [&](const SalesLine& l, int at) {
+                if (!ofSource.count(l.Code_It))
+                    data::refuse("Item Not Found In Pending Items", "Item Code", at);
+                if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
+                    data::refuse("Net Kg Must Be More Than 0", "Short", at);
+            };
+            rule.tooMany = [](const QString& it, qint64 left) {
+                return morethanPendingMessage(it, int(left));
+            };
+            stock::takeFromLots(d.lines, s.lineAt, lots,
+                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
+                                rule);
+            if (consignment) refuseClosedLots(s.db, s.login, d.lines, "Item Code", s.lineAt);
+        };
+        k.checkDelete = [](Step& s, const D& stored) {
+            if (closedConsignment(s.db, s.login, stored.Vch_No))
+                data::refuse(
+                    data::Refusal::of(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
+        };
+        k.writeLines = [](Step& s, const D& d) {
+            std::vector<Money> amounts;
+            for (const DamageLineTotals& t : computeDamageTotals(d).lines)
+                amounts.push_back(t.amount);
+            stock::writeLines(s.db, "Stok_Aduj_Detl", "Vch_No", key(d), d.lines, amounts);
+        };
+        k.deleteLines = [](Step& s, const D& stored) {
+            stock::deleteLines(s.db, "Stok_Aduj_Detl", "Vch_No", key(stored));
+        };
+        k.checkStock = [](Step& s, const D& d) {
+            if (s.deleting()) return;
+            stock::refuseTakenBelowZero(s.db, s.login.Co_Code, d.lines);
+            refuseShortBelowZero(s.db, s.login, d.lines, s.lineAt);
+        };
+        k.unpost = [](Step& s, const D& stored) {
+            if (stored.consignment())
+                moveClaim(s.db, s.login, stored.Con_Vchno, -storedAmount(s.db, stored));
+        };
+        k.own = [](Step& s, const D& d) {
+            if (!s.deleting() && d.consignment())
+                moveClaim(s.db, s.login, d.Con_Vchno, computeDamageTotals(d).voucherAmount);
+        };
+        return k;
+    }();
+    return kind;
 }
 
 }  // namespace
 
 StockSaveResult saveDamage(data::Database& db, const app::LoginInfo& login, const StockDamage& d,
                            StockMode mode, const QString& proposedVch) {
-    try {
-        return saveImpl(db, login, d, mode, proposedVch);
-    } catch (const data::MoneyOverflow&) {
-        StockSaveResult r;
-        r.error = data::Refusal::invalid("Total Amount Is Too Large", "Item Code");
-        return r;
-    }
+    return stock::saveStockVoucher(db, login, damageKind(), mode, d, proposedVch);
 }
 
 std::optional<data::Refusal> deleteDamage(data::Database& db, const app::LoginInfo& login,
                                           qint64 Vch_No) {
-    data::UnitOfWork work(db);
-    const data::VoucherSeries s = series(login.Co_Code, login.Co_Year);
-    const QString kept = data::lockSeries(db, s);
-    data::lockRows(db, "Stok_Aduj", "Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                   {login.Co_Code, login.Co_Year, Vch_No});
-    const auto stored = loadDamage(db, login.Co_Code, login.Co_Year, Vch_No);
-    if (!stored) return data::Refusal::of(Kind::NotFound, "Not On Proper Record", "txt_Vch");
-    if (closedConsignment(db, login, Vch_No))
-        return data::Refusal::of(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch");
-    const Money claim = storedAmount(db, *stored);
-    stock::deleteLines(db, "Stok_Aduj_Detl", "Vch_No", key(*stored));
-    db.exec(headerTable().deleteSql(), key(*stored));
-    if (stored->consignment()) moveClaim(db, login, stored->Con_Vchno, -claim);
-    data::keepSeriesHighest(db, s, kept, stored->Vch, QString());
-    work.commit();
-    return std::nullopt;
+    return stock::deleteStockVoucher(db, login, damageKind(), Vch_No);
 }
 
 }  // namespace quill::vouchers

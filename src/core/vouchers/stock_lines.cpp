@@ -1,5 +1,6 @@
 #include "vouchers/stock_lines.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "data/dialect.h"
@@ -264,6 +265,91 @@ std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n) {
     if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", n)) return e;
     if (auto e = data::outOfRange(l.Rate, range::kRate, "Rate", "Rate", n)) return e;
     return std::nullopt;
+}
+
+StockLot stockLotFrom(const QSqlQuery& q) {
+    StockLot l;
+    l.Code_It = data::toInt(q.value(0));
+    l.It_Code = data::text(q.value(1));
+    l.Code_Gard = data::toInt(q.value(2));
+    l.Gard_Name = data::text(q.value(3));
+    l.Code_Grad = data::toInt(q.value(4));
+    l.Grad_Name = data::text(q.value(5));
+    l.Invoice = data::text(q.value(6));
+    l.Per_Chest = Money::fromVariant(q.value(7));
+    l.Tot_Qty = int(data::toInt(q.value(8)));
+    l.Tot_Sal_Qty = int(data::toInt(q.value(9)));
+    return l;
+}
+
+std::vector<StockLot> lotsWithPending(data::Database& db, const QString& sql,
+                                      const QVariantList& params,
+                                      const std::map<qint64, int>& own) {
+    std::vector<StockLot> out;
+    db.each(sql, params, [&](const QSqlQuery& q) {
+        StockLot l = stockLotFrom(q);
+        const auto it = own.find(l.Code_It);
+        if (it != own.end()) l.Tot_Sal_Qty -= it->second;
+        l.Pend_Qty = l.Tot_Qty - l.Tot_Sal_Qty;
+        l.ShortQty = Money::fromVariant(q.value(10));
+        if (l.Pend_Qty > 0) out.push_back(l);
+    });
+    return out;
+}
+
+std::vector<StockListEntry> listWithParty(data::Database& db, const QString& table,
+                                          const QString& serialColumn, const QString& dateColumn,
+                                          int Co_Code, const QString& Co_Year) {
+    std::vector<StockListEntry> out;
+    db.each(QString("SELECT a.%2, a.Vch, a.%3, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
+                    "FROM %1 a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
+                    "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.%2")
+                .arg(table, serialColumn, dateColumn),
+            {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
+                StockListEntry e;
+                e.serial = data::toInt(q.value(0));
+                e.Vch = data::text(q.value(1));
+                e.date = data::toDate(q.value(2));
+                e.Code_Ac = data::toInt(q.value(3));
+                e.Ac_Name = data::text(q.value(4));
+                e.City = data::text(q.value(5));
+                e.amount = Money::fromVariant(q.value(6));
+                out.push_back(e);
+            });
+    return out;
+}
+
+void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
+                  const std::map<qint64, Lot>& lots, std::map<qint64, qint64> left,
+                  const LotRule& rule) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SalesLine& l = lines[i];
+        const auto lot = lots.find(l.Code_It);
+        if (lot == lots.end() || !rule.fits(lot->second))
+            data::refuse(rule.notFound, "Item Code", at[i]);
+        fillFromLot(l, lot->second);
+        if (rule.checkLine) rule.checkLine(l, at[i]);
+        qint64& chests = left[l.Code_It];
+        l.Pending = int(chests);
+        if (l.Pkg > chests)
+            data::refuse(rule.tooMany(l.It_Code, std::max<qint64>(chests, 0)), "Pkg", at[i]);
+        chests -= l.Pkg;
+    }
+}
+
+std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
+                                        const std::vector<SalesLine>* stored) {
+    std::map<qint64, qint64> left;
+    for (const auto& [code, lot] : lots) left[code] = lot.pending;
+    if (stored)
+        for (const auto& [code, chests] : chestsByLot(*stored)) left[code] += chests;
+    return left;
+}
+
+void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines) {
+    refuseBelowZero(db, Co_Code, lotCodes(lines), [](const QString& itCode, qint64, qint64) {
+        return data::Refusal::invalid(morethanPendingMessage(itCode, 0), "Pkg");
+    });
 }
 
 }  // namespace stock

@@ -14,6 +14,8 @@
 #include "data/money.h"
 #include "data/refusal.h"
 #include "vouchers/sales_bill.h"
+#include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 class ShownNumber;
@@ -74,5 +76,58 @@ void refuseBelowZero(
 
 // The line's checks common to the three vouchers: garden, grade, invoice, Pkg, Kg.
 std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n);
+
+// A lot as the item lookups list it, from a row whose columns are Code_It, It_Code, Code_Gard,
+// Gard_Name, Code_Grad, Grad_Name, Invoice, Per_Chest, chests in and chests out.
+StockLot stockLotFrom(const QSqlQuery& q);
+// The lots of `sql` (those columns and the shortage left) with chests pending, the chests of
+// the voucher being changed (`own`) given back.
+std::vector<StockLot> lotsWithPending(data::Database& db, const QString& sql,
+                                      const QVariantList& params, const std::map<qint64, int>& own);
+
+// The vouchers of a year of a table with a party (serial, Vch, date, Code_Ac, Tot_Amt),
+// ordered by number, as the windows browse them.
+std::vector<StockListEntry> listWithParty(data::Database& db, const QString& table,
+                                          const QString& serialColumn, const QString& dateColumn,
+                                          int Co_Code, const QString& Co_Year);
+
+// How a stock voucher's lines take their lots: which lots a line may take, the refusal of one
+// it may not, the line's own checks once its lot's fields are in, and the refusal of more
+// chests than are left.
+struct LotRule {
+    std::function<bool(const Lot&)> fits;
+    QString notFound = QStringLiteral("Item Not Found In Pending Items");
+    std::function<void(const SalesLine&, int at)> checkLine;
+    std::function<QString(const QString& itCode, qint64 left)> tooMany;
+};
+// Fills each line from its lot (of `lots`, read by readLots) and takes its chests out of `left`
+// (each lot's chests the voucher may take), refusing at the line's place `at`.
+void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
+                  const std::map<qint64, Lot>& lots, std::map<qint64, qint64> left,
+                  const LotRule& rule);
+// Each lot's pending chests, with what the stored voucher's lines took given back.
+std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
+                                        const std::vector<SalesLine>* stored);
+// Refuses a save whose lots went below zero: "Lot <code>: Pkg Cannot Be More Than Pending (0)".
+void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines);
+
+// A stock voucher's save through the kernel, as the windows are handed it.
+template <class V, class F>
+StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login,
+                                 const VoucherKind<V, F>& kind, StockMode mode, const V& v,
+                                 const QString& proposedVch) {
+    const VoucherOutcome<V, F> out =
+        runVoucher(db, login, kind, mode == StockMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
+                   proposedVch);
+    if (!out.ok()) return {out.error, 0, QString(), {}};
+    return {std::nullopt, out.saved.*kind.serial, out.saved.*kind.vch, out.notices};
+}
+template <class V, class F>
+std::optional<data::Refusal> deleteStockVoucher(data::Database& db, const app::LoginInfo& login,
+                                                const VoucherKind<V, F>& kind, qint64 serial) {
+    V v;
+    v.*kind.serial = serial;
+    return runVoucher(db, login, kind, VoucherOp::Delete, v).error;
+}
 
 }  // namespace quill::vouchers::stock

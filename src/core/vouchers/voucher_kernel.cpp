@@ -66,6 +66,21 @@ void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QStr
                      field);
 }
 
+qint64 nextSerialIn(data::Database& db, const QString& table, const QString& serialColumn,
+                    int Co_Code, const QString& Co_Year) {
+    return data::Max_code(
+        db, "SELECT MAX(" + serialColumn + ") FROM " + table + " WHERE Co_Code = ? AND Co_Year = ?",
+        {Co_Code, Co_Year});
+}
+
+bool vchTakenIn(data::Database& db, const QString& table, const QString& serialColumn, int Co_Code,
+                const QString& Co_Year, const QString& vch, qint64 except) {
+    return db.exists("SELECT 1 FROM " + table +
+                         " WHERE Co_Code = ? AND Co_Year = ? AND Vch = ? AND " + serialColumn +
+                         " <> ?",
+                     {Co_Code, Co_Year, vch.trimmed(), except});
+}
+
 data::Refusal failedStep(const QString& step, const data::DbError& e) {
     return data::Refusal::of(data::Refusal::Kind::Failed, step + " failed: " + e.message());
 }

@@ -73,6 +73,13 @@ QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No);
 // Refuses a date outside the login's year: "Voucher Date Must Be Within The Year <op> To <cl>".
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field);
 
+// The vouchers of `table` in one company and year, numbered by `serialColumn`: the next serial
+// (highest + 1), and whether a voucher other than `except` has the shown number `vch`.
+qint64 nextSerialIn(data::Database& db, const QString& table, const QString& serialColumn,
+                    int Co_Code, const QString& Co_Year);
+bool vchTakenIn(data::Database& db, const QString& table, const QString& serialColumn, int Co_Code,
+                const QString& Co_Year, const QString& vch, qint64 except);
+
 // A database failure during a save: kind Failed, "<step> failed: <database text>".
 data::Refusal failedStep(const QString& step, const data::DbError& e);
 

@@ -12,6 +12,7 @@
 #include "app/lookup_lists.h"
 #include "app/menu_rights.h"
 #include "app/session.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
@@ -249,7 +250,8 @@ QString FrmHelp::balanceText() const {
     if (!m_balance) return QString();
     const int row = currentRow();
     if (row < 0) return QStringLiteral("0.00");
-    return app::shownBalance(m_balances, model()->value(row, m_codeField).toLongLong());
+    return groupedAmount(
+        app::shownBalance(m_balances, model()->value(row, m_codeField).toLongLong()));
 }
 
 void FrmHelp::deleteCurrentCompany() {

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/forms/amounts.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/record_form.h"
 
@@ -47,6 +49,21 @@ bool skipsChecks(const QWidget* w) {
     return n == QLatin1String("Cmd_Cancel") || n == QLatin1String("Cmd_Exit") ||
            n == QLatin1String("cmdDeldtl");
 }
+
+// Shows the cells of amount columns grouped; the cells keep their plain text.
+class AmountCells : public QStyledItemDelegate {
+  public:
+    AmountCells(const GridEditor* grid) : QStyledItemDelegate(grid->table()), m_grid(grid) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_grid->shownText(index.column(), option->text);
+    }
+
+  private:
+    const GridEditor* m_grid;
+};
 
 // The editor of a cell: keys it does not use stay with it instead of moving the grid.
 class FlexLineEdit : public QLineEdit {
@@ -114,6 +131,9 @@ GridEditor::GridEditor(QWidget* parent) : QWidget(parent) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
     m_signedValidator =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this);
+    m_amountValidator = new AmountValidator(this);
+    m_signedAmountValidator = new AmountValidator(this, true);
+    m_table->setItemDelegate(new AmountCells(this));
 
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("cmd_adddtl"));
@@ -329,6 +349,15 @@ QString GridEditor::formatted(int c, const QString& text) const {
     return text;
 }
 
+QString GridEditor::shownText(int row, int column) const {
+    return shownText(column, cell(row, column));
+}
+
+QString GridEditor::shownText(int c, const QString& text) const {
+    if (c < 0 || c >= columnCount() || !column(c).amount || text.trimmed().isEmpty()) return text;
+    return amountText(data::Money::val(text));
+}
+
 data::Money GridEditor::money(int row, int column) const {
     return data::Money::val(cell(row, column));
 }
@@ -427,9 +456,9 @@ QValidator* GridEditor::validatorFor(const GridColumn& c) const {
         case GridColumn::Kind::Text:
             return c.digitsOnly ? m_integerValidator : nullptr;
         case GridColumn::Kind::Decimal:
-            return m_decimalValidator;
+            return c.amount ? m_amountValidator : m_decimalValidator;
         case GridColumn::Kind::SignedDecimal:
-            return m_signedValidator;
+            return c.amount ? m_signedAmountValidator : m_signedValidator;
         default:
             return nullptr;
     }
@@ -437,6 +466,8 @@ QValidator* GridEditor::validatorFor(const GridColumn& c) const {
 
 QString GridEditor::editorText() const {
     if (m_editCol >= 0 && isDateColumn(m_editCol)) return m_dateEdit->date().toString(kDateFormat);
+    // An amount typed with grouping commas reaches the checks and the cell without them.
+    if (m_editCol >= 0 && column(m_editCol).amount) return QString(m_edit->text()).remove(',');
     return m_edit->text();
 }
 
@@ -490,7 +521,10 @@ void GridEditor::startEdit(int row, int col, QKeyEvent* typed) {
     }
 
     m_edit->setValidator(nullptr);
-    m_edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+    // An amount's limit counts its digits: the validator takes it, the commas come free.
+    m_edit->setMaxLength(c.maxLength > 0 && !c.amount ? c.maxLength : 32767);
+    m_amountValidator->setMaxLength(c.maxLength);
+    m_signedAmountValidator->setMaxLength(c.maxLength);
     m_edit->setAlignment(alignmentOf(col) | Qt::AlignVCenter);
     m_edit->setFont(m_table->font());
     m_edit->setText(typed ? QString()

@@ -68,6 +68,8 @@ class QValidator;
 
 namespace quill::ui {
 
+class AmountValidator;
+
 struct GridColumn {
     enum class Kind { Text, Integer, Decimal, SignedDecimal, Date };
     // Runs when the editor is left (Enter, Tab, a click elsewhere). `text` is what the user
@@ -91,6 +93,10 @@ struct GridColumn {
     QString field = {};
     // A text column that takes digits only and keeps them as typed (leading zeros too).
     bool digitsOnly = false;
+    // A Decimal column of money: shown with Indian grouping (1,23,456.75) while not being
+    // edited; the editor takes the amount with or without commas. The cell keeps the plain
+    // text ("123456.75"), so cell() and money() read it as before.
+    bool amount = false;
     // Whether the editor may open on this column's cell of `row` now; unset: always.
     std::function<bool(int row)> mayEdit = {};
     // Runs after Enter passed the check and wrote the cell back; true when it placed the focus
@@ -151,6 +157,9 @@ class GridEditor : public QWidget {
     void setDate(int row, int column, const QDate& date);
     // `text` as column `column` shows it.
     QString formatted(int column, const QString& text) const;
+    // What the cell shows on the screen: its text, grouped in an amount column.
+    QString shownText(int row, int column) const;
+    QString shownText(int column, const QString& text) const;
 
     // The title of the grid's own messages (the delete question); default the window's caption.
     void setMessageTitle(const QString& title) { m_messageTitle = title; }
@@ -250,6 +259,8 @@ class GridEditor : public QWidget {
     QValidator* m_integerValidator;
     QValidator* m_decimalValidator;
     QValidator* m_signedValidator;
+    AmountValidator* m_amountValidator;
+    AmountValidator* m_signedAmountValidator;
 };
 
 }  // namespace quill::ui

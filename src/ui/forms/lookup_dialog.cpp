@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "data/money.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 
@@ -125,7 +126,7 @@ bool LookupModel::isMoney(const QString& field) const {
 QString LookupModel::text(int row, const QString& field) const {
     const QVariant v = value(row, field);
     if (v.isNull()) return QString();
-    if (isMoney(field)) return data::Money::fromVariant(v).toString(2);
+    if (isMoney(field)) return amountText(data::Money::fromVariant(v));
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString("dd-MM-yyyy");
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date().toString("dd-MM-yyyy");

@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "masters/account_types.h"
 #include "masters/groups.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
@@ -36,8 +37,6 @@ const QString kDecimal = QStringLiteral("\\d*\\.?\\d*");
 const QString kNameChars = QStringLiteral("[A-Z0-9 &()./]*");
 const QString kPinChars = QStringLiteral("[0-9 ]*");
 const data::Money kPercentLimit = data::Money::fromRaw(999900);  // 99.99
-
-QString amountText(data::Money m) { return m.toString(2); }
 
 }  // namespace
 
@@ -135,7 +134,7 @@ void AccountEditor::build() {
 
     connect(m_panel, &PendingBillPanel::closed, this, [this] { closePanel(); });
     connect(box("Txt_Op_Bal"), &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_panel->setOpeningBalance(data::Money::val(t)); });
+            [this](const QString& t) { m_panel->setOpeningBalance(typedAmount(t)); });
 }
 
 QGroupBox* AccountEditor::buildGeneral() {
@@ -160,10 +159,12 @@ QGroupBox* AccountEditor::buildGeneral() {
     QLineEdit* main = addBox("Txt_Mcode", 6, kDigits);
     main->setFixedWidth(twipsToPixels(1000));
     m_mainName = nameLabel("Lbl_Mname");
-    QLineEdit* limit = addBox("Txt_limit", 10, kDecimal);
+    QLineEdit* limit = addBox("Txt_limit", 10);
+    takesAmounts(limit);
     limit->setAlignment(Qt::AlignRight);
 
-    QLineEdit* opBal = addBox("Txt_Op_Bal", 10, kDecimal);
+    QLineEdit* opBal = addBox("Txt_Op_Bal", 10);
+    takesAmounts(opBal);
     opBal->setAlignment(Qt::AlignRight);
     opBal->setFixedWidth(twipsToPixels(m_variant == Variant::Full ? 1600 : 1300));
     auto* sign = new QComboBox(this);
@@ -394,10 +395,10 @@ void AccountEditor::showRecord(const masters::AccountRecord& rec) {
         m_mainName->setText(rec.mainName);
     }
     applyStatus(a.Status);
-    box("Txt_limit")->setText(amountText(a.Limit));
+    box("Txt_limit")->setText(a.Limit.toString(2));
     box("txt_Type")->setText(rec.Tr_Name);
     m_typeCode = a.Ac_Type;
-    box("Txt_Op_Bal")->setText(amountText(rec.Op_Bal));
+    box("Txt_Op_Bal")->setText(rec.Op_Bal.toString(2));
     list("Cmbsign")->setCurrentIndex(int(rec.Op_Sign));
     box("txt_Duedays")->setText(QString::number(a.Duedays));
     box("Txt_ST_No")->setText(a.ST_No);
@@ -432,10 +433,10 @@ void AccountEditor::showRecord(const masters::AccountRecord& rec) {
 
 void AccountEditor::showBalance(const masters::AccountBalance& b) {
     if (!m_balances) return;
-    box("TxtOp_Bal")->setText(b.opBalText());
-    box("TxtCredit")->setText(b.creditText());
-    box("TxtDebit")->setText(b.debitText());
-    box("TxtCl_Bal")->setText(b.clBalText());
+    box("TxtOp_Bal")->setText(groupedAmount(b.opBalText()));
+    box("TxtCredit")->setText(groupedAmount(b.creditText()));
+    box("TxtDebit")->setText(groupedAmount(b.debitText()));
+    box("TxtCl_Bal")->setText(groupedAmount(b.clBalText()));
 }
 
 void AccountEditor::clearBalance() {
@@ -500,7 +501,7 @@ masters::AccountEntry AccountEditor::entry() const {
     masters::AccountEntry e;
     masters::Account& a = e.account;
     auto text = [this](const char* n) { return box(n)->text().trimmed(); };
-    auto money = [this](const char* n) { return data::Money::val(box(n)->text()); };
+    auto money = [this](const char* n) { return typedAmount(box(n)->text()); };
     a.Code_Ac = code();
     a.Ac_Name = name();
     a.Gr_Code = text("Txt_Gr_Code").toLongLong();
@@ -703,7 +704,7 @@ bool AccountEditor::typeIsParty() const {
 void AccountEditor::typeLeft() {
     if (box("txt_Type")->text().trimmed().isEmpty()) return;
     const bool opening = !m_openingHidden && box("Txt_Op_Bal")->isVisibleTo(this) &&
-                         !data::Money::val(box("Txt_Op_Bal")->text()).isZero();
+                         !typedAmount(box("Txt_Op_Bal")->text()).isZero();
     // FrmAccth keeps no opening bills of its own: its panel only shows stored ones.
     bool hasBills = m_variant == Variant::Full;
     for (const masters::PendingBill& b : m_panel->bills()) hasBills = hasBills || b.Vch_No != 0;
@@ -718,7 +719,7 @@ void AccountEditor::typeLeft() {
 }
 
 bool AccountEditor::formatAmount(QLineEdit* b) {
-    b->setText(data::Money::val(b->text()).toString(2));
+    b->setText(typedAmount(b->text()).toString(2));
     return true;
 }
 
@@ -738,7 +739,7 @@ bool AccountEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AccountEditor::signTouched() {
-    if (data::Money::val(box("Txt_Op_Bal")->text()).isZero())
+    if (typedAmount(box("Txt_Op_Bal")->text()).isZero())
         list("Cmbsign")->setCurrentIndex(int(OpeningSign::None));
 }
 
@@ -812,7 +813,7 @@ bool AccountEditor::isPanelOpen() const { return m_panel->isVisibleTo(this); }
 
 void AccountEditor::openPanel() {
     if (isPanelOpen()) return;
-    m_panel->setOpeningBalance(data::Money::val(box("Txt_Op_Bal")->text()));
+    m_panel->setOpeningBalance(typedAmount(box("Txt_Op_Bal")->text()));
     m_detail->hide();
     m_panel->show();
     setFrameEnabled(false);

@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -67,7 +68,8 @@ PendingBillPanel::PendingBillPanel(app::Session& session, Columns columns, const
                           .editable = true,
                           .kind = K::Decimal,
                           .maxLength = 12,
-                          .required = true};
+                          .required = true,
+                          .amount = true};
         c[bc::kDays] = {
             .heading = "Days", .width = 800, .editable = true, .kind = K::Integer, .maxLength = 3};
         c[bc::kBroker] = {
@@ -94,7 +96,8 @@ PendingBillPanel::PendingBillPanel(app::Session& session, Columns columns, const
                           .editable = true,
                           .kind = K::Decimal,
                           .maxLength = 12,
-                          .required = true};
+                          .required = true,
+                          .amount = true};
     }
     m_grid->setColumns(c);
     m_grid->setKeyColumn(bc::kDate);
@@ -199,8 +202,8 @@ void PendingBillPanel::setOpeningBalance(data::Money amount) {
 
 void PendingBillPanel::updateTotals() {
     const auto list = bills();
-    m_total->setText(masters::pendingBillsTotal(list).toString(2));
-    m_balance->setText(masters::pendingBillsBalance(m_openingBalance, list).toString(2));
+    m_total->setText(amountText(masters::pendingBillsTotal(list)));
+    m_balance->setText(amountText(masters::pendingBillsBalance(m_openingBalance, list)));
 }
 
 void PendingBillPanel::setShowOnly(bool on) {

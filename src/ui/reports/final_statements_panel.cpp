@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "reports/final_statements.h"
 #include "reports/report_inputs.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/utility/frm_short.h"
@@ -79,8 +80,9 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_txtClos = new QLineEdit(m_clos);
     m_txtClos->setObjectName(QStringLiteral("TxtClos"));
     m_txtClos->setAlignment(Qt::AlignRight);
+    // Up to 12 digits before the point and 2 after, with or without grouping commas.
     m_txtClos->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,12}(\\.[0-9]{0,2})?")), m_txtClos));
+        QRegularExpression(QStringLiteral("(?:[0-9],?){0,12}(\\.[0-9]{0,2})?")), m_txtClos));
     m_txtClos->setFixedWidth(px(1600));
     m_closLabel->setBuddy(m_txtClos);
     auto* clos = new QHBoxLayout(m_clos);
@@ -94,7 +96,7 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_closLabel->setVisible(!trbl);
     m_txtClos->setVisible(!trbl);
     connect(m_txtClos, &QLineEdit::editingFinished, this, [this] {
-        m_txtClos->setText(Money::val(m_txtClos->text()).toString(2));
+        m_txtClos->setText(typedAmount(m_txtClos->text()).toString(2));
         showProfit();
     });
 
@@ -203,7 +205,7 @@ reports::FinalStatementOptions FinalStatementsPanel::options() const {
     o.stockRate = m_eff->currentIndex() == 2   ? reports::StockRateChoice::Master
                   : m_eff->currentIndex() == 1 ? reports::StockRateChoice::Effective
                                                : reports::StockRateChoice::MasterElseEffective;
-    if (m_txtClos->isVisibleTo(this)) o.closingStock = Money::val(m_txtClos->text());
+    if (m_txtClos->isVisibleTo(this)) o.closingStock = typedAmount(m_txtClos->text());
     o.tShape = m_shape->currentIndex() == 1;
     if (m_blsht->isVisibleTo(this)) {
         for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -240,8 +242,8 @@ void FinalStatementsPanel::showProfit() {
     const app::LoginInfo& login = m_session.login();
     const auto figures =
         reports::accountFigures(m_session.db(), login.Co_Code, login.Op_Date, m_asOn());
-    m_net = reports::finalTotals(figures, Money::val(m_txtClos->text())).net();
-    m_profit->setText(m_net.abs().toString(2));
+    m_net = reports::finalTotals(figures, typedAmount(m_txtClos->text())).net();
+    m_profit->setText(amountText(m_net.abs()));
     m_profitCaption->setText(m_net.isNegative() ? QStringLiteral("Loss Remain")
                                                 : QStringLiteral("Profit Remain :"));
     // The values of the shares follow the result.
@@ -250,7 +252,7 @@ void FinalStatementsPanel::showProfit() {
         if (!pct || pct->text().trimmed().isEmpty()) continue;
         m_grid->setItem(
             r, kValue,
-            new QTableWidgetItem(reports::shareValue(Money::val(pct->text()), m_net).toString(2)));
+            new QTableWidgetItem(amountText(reports::shareValue(Money::val(pct->text()), m_net))));
     }
 }
 
@@ -317,7 +319,7 @@ bool FinalStatementsPanel::commitCell(bool enter) {
         return false;
     }
     m_grid->setItem(m_row, kValue,
-                    new QTableWidgetItem(reports::shareValue(pct, m_net).toString(2)));
+                    new QTableWidgetItem(amountText(reports::shareValue(pct, m_net))));
     if (!enter) return true;
     if (total == Money::fromInt(100)) {
         m_flex->hide();

@@ -58,10 +58,9 @@ qint64 partyOfChosenLine(const ReportPreview* from) {
     const reports::Page page = document.page(from->selectedPage());
     if (from->selectedLine() >= int(page.lines.size())) return 0;
     const int row = page.lines[size_t(from->selectedLine())].row;
-    const int field = document.rows().index(QStringLiteral("Code_Ac"));
-    if (row < 0 || field < 0 || row >= int(document.rows().rows.size())) return 0;
-    const auto& values = document.rows().rows[size_t(row)].values;
-    return field < int(values.size()) ? values[size_t(field)].asCount() : 0;
+    const int field = document.fieldIndex(QStringLiteral("Code_Ac"));
+    if (row < 0 || field < 0 || row >= document.rowCount()) return 0;
+    return document.rowValue(row, field).asCount();
 }
 
 void openVoucher(app::Session& session, ReportPreview* from, const reports::RowLink& link) {

@@ -26,6 +26,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -105,8 +106,8 @@ void fillLimitGrid(QTableWidget* grid, const std::vector<app::CreditLimitRow>& r
     for (int i = 0; i < int(rows.size()); ++i) {
         grid->setItem(i, 0, cell(rows[size_t(i)].Ac_Name));
         grid->setItem(i, 1, cell(rows[size_t(i)].City));
-        grid->setItem(i, 2, cell(rows[size_t(i)].limit.toString(2), true));
-        grid->setItem(i, 3, cell(rows[size_t(i)].outstanding.toString(2), true));
+        grid->setItem(i, 2, cell(amountText(rows[size_t(i)].limit), true));
+        grid->setItem(i, 3, cell(amountText(rows[size_t(i)].outstanding), true));
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
@@ -326,7 +327,7 @@ void CashBankBase::computeTotal() {
         sum += grid()->money(r, m_roles.amount);
         grid()->setMoney(r, m_roles.adjusted, grid()->money(r, m_roles.adjusted));
     }
-    m_total->setText(sum.toString(2));
+    m_total->setText(amountText(sum));
 }
 
 void CashBankBase::focusCell(int row, int column) {

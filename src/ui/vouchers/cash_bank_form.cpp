@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 
@@ -181,7 +182,7 @@ VoucherSaved CashBankForm::saveToCore(bool adding) {
                                  "Enter The Missing Cash Receipt.")
                                  .arg(account ? account->Ac_Name.trimmed()
                                               : QString::number(result.saved.Cb_Code),
-                                      balance.toString(2));
+                                      amountText(balance));
         }
     }
     return saved;

@@ -17,6 +17,7 @@
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -127,6 +128,7 @@ GridEditor* FrmCon_Status::lineGrid(const QString& table, const QString& add,
                            .kind = K::Decimal,
                            .maxLength = 12,
                            .decimals = 2,
+                           .amount = true,
                            .mayEdit = [grid](int row) {
                                return grid->cell(row, line_col::Flag) != QStringLiteral("Y");
                            }};
@@ -193,6 +195,7 @@ void FrmCon_Status::buildWindow() {
     dtp_acDate = box("dtp_acDate", 10, 1300, header);
     txt_Reserve_Amt = box("txt_Reserve_Amt", 10, 1300, header);
     txt_Reserve_Amt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txt_Reserve_Amt->setMaxLength(kAmountTextLength);  // shown only, grouped
     Lbl_GardName = new QLabel(header);
     Lbl_GardName->setObjectName(QStringLiteral("Lbl_GardName"));
     Lbl_GardName->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -356,7 +359,7 @@ bool FrmCon_Status::showVoucher(qint64 serial) {
     txt_Vch->setText(a.Vch);
     txt_acno->setText(a.Ac_No);
     dtp_acDate->setText(dateText(a.Ac_Date));
-    txt_Reserve_Amt->setText(a.Reserve_Amt.toString(2));
+    txt_Reserve_Amt->setText(amountText(a.Reserve_Amt));
     Lbl_GardName->setText(a.Gard_Name);
     txt_Tot_Chest->setText(QString::number(a.Tot_Chest));
     txt_Tot_Qty->setText(a.Tot_Qty.toString(1));
@@ -376,7 +379,7 @@ bool FrmCon_Status::showVoucher(qint64 serial) {
                              s.totalKg().toString(1)};
         if (s.type == 0)
             cells << s.Short_Qty.toString(1) << s.net().toString(1) << s.Rate.toString(2)
-                  << s.Amount.toString(2);
+                  << amountText(s.Amount);
         else
             cells << QStringLiteral("Claim ") << QStringLiteral("Received ")
                   << QStringLiteral("From ") << QStringLiteral("Transporter ");
@@ -591,8 +594,8 @@ void FrmCon_Status::computeTotals() {
     lbl_TotKg->setText(t.totalKg.toString(1));
     lbl_Short->setText(t.shortKg.toString(1));
     lbl_Net->setText(t.netKg.toString(1));
-    lbl_Amount->setText(t.amount.toString(2));
-    lbl_Total->setText(t.total.toString(2));
+    lbl_Amount->setText(amountText(t.amount));
+    lbl_Total->setText(amountText(t.total));
 }
 
 // "Complete": hidden until every chest is sold; then steady when the total meets the reserve

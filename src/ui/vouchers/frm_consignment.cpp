@@ -19,6 +19,7 @@
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
@@ -234,12 +235,15 @@ void FrmConsignmaent::buildWindow() {
     txt_Desp_From = box("txt_Desp_From", 35, 3600, header);
     txt_Transport = box("txt_Transport", 50, 4500, header);
     txt_Freight = digitsBox("txt_Freight", 10, 1300, header, true);
+    takesAmounts(txt_Freight);
     txt_fr_code = digitsBox("txt_fr_code", 6, 800, header);
     Lbl_FrName = nameLabel("Lbl_FrName", header, 2400);
     txt_Claim = digitsBox("txt_Claim", 10, 1300, header, true);
+    takesAmounts(txt_Claim);
     txt_cl_code = digitsBox("txt_cl_code", 6, 800, header);
     Lbl_ClName = nameLabel("Lbl_ClName", header, 2400);
     txt_Reserve_Amt = digitsBox("txt_Reserve_Amt", 10, 1300, header, true);
+    takesAmounts(txt_Reserve_Amt);
     txt_Sample = box("txt_Sample", 20, 2400, header);
     txt_Gard_Code = box("txt_Gard_Code", 4, 900, header);
     Lbl_GardName = nameLabel("Lbl_GardName", header, 3000);
@@ -383,7 +387,7 @@ void FrmConsignmaent::buildChecks() {
     });
     checks()->add(txt_cl_code, [this] { return checkAccount(txt_Claim, txt_cl_code, Lbl_ClName); });
     checks()->add(txt_Reserve_Amt, [this] {
-        txt_Reserve_Amt->setText(Money::val(txt_Reserve_Amt->text()).toString(2));
+        txt_Reserve_Amt->setText(typedAmount(txt_Reserve_Amt->text()).toString(2));
         return true;
     });
     for (QLineEdit* d : {dtp_Arrival_Date, dtp_Ref_Date, dtp_Cn_Date, dtp_Bill_Date, dtp_Rec_Date})
@@ -553,11 +557,11 @@ vouchers::Consignment FrmConsignmaent::gather() const {
     c.Desp_From = txt_Desp_From->text().trimmed();
     c.Desp_To = txt_Desp_To->text().trimmed();
     c.Transport = txt_Transport->text().trimmed();
-    c.Freight = Money::val(txt_Freight->text());
+    c.Freight = typedAmount(txt_Freight->text());
     c.Fr_Codeac = txt_fr_code->text().toLongLong();
-    c.Claim = Money::val(txt_Claim->text());
+    c.Claim = typedAmount(txt_Claim->text());
     c.Cl_Codeac = txt_cl_code->text().toLongLong();
-    c.Reserve_Amt = Money::val(txt_Reserve_Amt->text());
+    c.Reserve_Amt = typedAmount(txt_Reserve_Amt->text());
     c.Sample = txt_Sample->text().trimmed();
     c.Gard_Code = txt_Gard_Code->text().trimmed();
     c.Arrival_Date = parseDate(dtp_Arrival_Date->text());
@@ -656,7 +660,7 @@ bool FrmConsignmaent::checkConsignor() {
 
 bool FrmConsignmaent::checkAmount(QLineEdit* amount, QLineEdit* account, QLabel* name,
                                   qint64 defaultAccount) {
-    const Money value = Money::val(amount->text());
+    const Money value = typedAmount(amount->text());
     amount->setText(value.toString(2));
     if (value.isZero()) {
         account->clear();
@@ -669,7 +673,7 @@ bool FrmConsignmaent::checkAmount(QLineEdit* amount, QLineEdit* account, QLabel*
 }
 
 bool FrmConsignmaent::checkAccount(QLineEdit* amount, QLineEdit* account, QLabel* name) {
-    if (Money::val(amount->text()).isZero()) {
+    if (typedAmount(amount->text()).isZero()) {
         account->clear();
         name->clear();
         return true;

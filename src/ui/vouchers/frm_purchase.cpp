@@ -18,6 +18,7 @@
 #include "masters/gardens.h"
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
@@ -386,9 +387,9 @@ vouchers::PurchaseVoucher FrmPurchase::gather() const {
     v.Duedays = m_h.Num_Duedays->text().toInt();
     for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
         v.Oth_Desc[size_t(i)] = m_c.desc[size_t(i)]->text().trimmed();
-        v.Oth_Amt[size_t(i)] = Money::val(m_c.amount[size_t(i)]->text());
+        v.Oth_Amt[size_t(i)] = typedAmount(m_c.amount[size_t(i)]->text());
     }
-    v.Round_Off = Money::val(m_c.TxtRound->text());
+    v.Round_Off = typedAmount(m_c.TxtRound->text());
     const GridEditor* g = grid();
     for (int r = 1; r <= g->rowCount(); ++r) {
         vouchers::PurchaseLine l;
@@ -471,8 +472,8 @@ void FrmPurchase::computeTotals() {
     m_totKg->setText(t.totalKg.toString(1));
     m_totShort->setText(t.shortKg.toString(1));
     m_totNet->setText(t.netKg.toString(1));
-    m_netAmt->setText(t.netAmount.toString(2));
-    m_c.Lbl_TotAmt->setText(t.total.toString(2));
+    m_netAmt->setText(amountText(t.netAmount));
+    m_c.Lbl_TotAmt->setText(amountText(t.total));
 }
 
 void FrmPurchase::leaveChargeDescription(int index) {
@@ -490,12 +491,12 @@ void FrmPurchase::enterRoundOff() {
     const Money before = vouchers::purchaseTotals(v).total;
     const Money proposal = vouchers::proposeRoundOff(before);
     m_c.TxtRound->setText(proposal.toString(2));
-    m_c.Lbl_TotAmt->setText((before + proposal).toString(2));
+    m_c.Lbl_TotAmt->setText(amountText(before + proposal));
     m_roundOffFollows = true;
 }
 
 void FrmPurchase::formatAmountBox(QLineEdit* box) {
-    box->setText(Money::val(box->text()).toString(2));
+    box->setText(typedAmount(box->text()).toString(2));
     computeTotals();
 }
 

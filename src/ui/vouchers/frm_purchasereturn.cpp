@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "data/seed.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
@@ -93,6 +94,7 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
                                  QStringLiteral("txt_Oth_Desc%1").arg(i + 1), 30, 2200);
         TxtOth_Amt[i] = addBox(c, r, col + 2, QStringLiteral("Amount"),
                                QStringLiteral("TxtOth_Amt%1").arg(i + 1), 13, 1300);
+        takesAmounts(TxtOth_Amt[i], true);
         connect(TxtOth_Amt[i], &QLineEdit::textEdited, this, [this] { computeTotals(); });
     }
     c->addWidget(new QLabel(QStringLiteral("Total Amount"), charges), 2, 4);
@@ -172,11 +174,6 @@ bool FrmPurchasereturn::showVoucher(qint64 serial) {
     return true;
 }
 
-void FrmPurchasereturn::showNoVoucher() {
-    grid()->reset();
-    computeTotals();
-}
-
 bool FrmPurchasereturn::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
@@ -219,7 +216,7 @@ std::vector<vouchers::StockLot> FrmPurchasereturn::offeredLots(int row) {
 }
 
 void FrmPurchasereturn::totalsChanged(Money) {
-    Lbl_Tot_Amt->setText(vouchers::computePurchaseReturnTotals(gather()).total.toString(2));
+    Lbl_Tot_Amt->setText(amountText(vouchers::computePurchaseReturnTotals(gather()).total));
 }
 
 vouchers::PurchaseReturn FrmPurchasereturn::gather() const {
@@ -238,7 +235,7 @@ vouchers::PurchaseReturn FrmPurchasereturn::gather() const {
     r.Transport = txt_Transport->text().trimmed();
     for (int i = 0; i < 5; ++i) {
         r.Oth_Desc[i] = txt_Oth_Desc[i]->text().trimmed();
-        r.Oth_Amt[i] = Money::val(TxtOth_Amt[i]->text());
+        r.Oth_Amt[i] = typedAmount(TxtOth_Amt[i]->text());
     }
     r.lines = gatherLines();
     return r;

@@ -17,7 +17,6 @@ class FrmPurchasereturn : public StockVoucherForm {
   protected:
     std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
-    void showNoVoucher() override;
     bool prepareAdd() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;

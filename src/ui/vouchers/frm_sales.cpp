@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
@@ -143,32 +144,10 @@ void FrmSales::buildWindow() {
 
 void FrmSales::buildGrid() {
     GridEditor* g = grid();
-    g->setColumns(
-        salesGridColumns([this](int row, QString& text) { return checkItemCode(row, text); },
-                         [this](int row, QString& text) { return checkPkg(row, text); }));
-    // The names take the room the window gives.
-    QHeaderView* heading = g->table()->horizontalHeader();
-    heading->setSectionResizeMode(ColGarden, QHeaderView::Stretch);
-    heading->setSectionResizeMode(ColGrade, QHeaderView::Stretch);
-    g->setTotals([this] { computeTotals(); });
-    if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo")))
-        sr->setText(QStringLiteral("Sr.No :"));
-
-    // Sums under their columns, between the grid and its buttons.
-    m_totalsBar = new GridTotalsBar(g->table(), g);
-    m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
-    m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
-    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"),
-                                     GridTotalsBar::Look::Framed, widest::kChests);
-    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"),
-                                    GridTotalsBar::Look::Framed, widest::kKg);
-    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"),
-                                       GridTotalsBar::Look::Framed, widest::kSignedKg);
-    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"),
-                                     GridTotalsBar::Look::Framed, widest::kKg);
-    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"),
-                                     GridTotalsBar::Look::Framed, widest::kAmount);
-    if (auto* lay = qobject_cast<QVBoxLayout*>(g->layout())) lay->insertWidget(1, m_totalsBar);
+    m_strip = setUpSalesGrid(
+        g, [this](int row, QString& text) { return checkItemCode(row, text); },
+        [this](int row, QString& text) { return checkPkg(row, text); }, [this] { computeTotals(); },
+        QStringLiteral("Sr.No :"));
 
     m_pending = new QLabel(g);
     m_pending->setObjectName(QStringLiteral("Lbl_Pending"));
@@ -261,13 +240,7 @@ bool FrmSales::showVoucher(qint64 serial) {
         m_h.Num_Sl_Code->setText(QString::number(bill.Sl_Code));
         const QString slName = accountName(bill.Sl_Code);
         m_h.Lbl_Sl_Name->setText(slName.isEmpty() ? QStringLiteral("### Not Found ###") : slName);
-        m_c.Txt_Prc_Less->setText(bill.Disc_Prc.toString(2));
-        m_c.Txt_Deli->setText(bill.Del_Per.toString(2));
-        m_c.Txt_Oth_Chg->setText(bill.Oth_Chg1.toString(2));
-        m_c.Txt_ST_Prc->setText(bill.ST_Prc.toString(2));
-        m_c.Txt_CST_Prc->setText(bill.ST_Prc.isZero() ? bill.CST_Prc.toString(2) : QString());
-        m_c.Txt_Sur_Chg->setText(bill.Sur_Prc.toString(2));
-        m_c.Txt_AddLess->setText(bill.Oth_Chg2.toString(2));
+        showSalesCharges(m_c, bill);
         if (bill.BK_Code > 0) {
             m_k.Txt_Broker->setText(QString::number(bill.BK_Code));
             m_k.Lbl_Broker_Name->setText(accountName(bill.BK_Code));
@@ -437,13 +410,7 @@ SalesBill FrmSales::gatherBill() const {
     b.Lr_No = m_h.txt_Lr_No->text().trimmed();
     b.Lr_Date = typedDateOf(m_h.dtp_Lr_Date);
     b.Duedays = m_h.Num_Duedays->text().toInt();
-    b.Disc_Prc = Money::val(m_c.Txt_Prc_Less->text());
-    b.Del_Per = Money::val(m_c.Txt_Deli->text());
-    b.Oth_Chg1 = Money::val(m_c.Txt_Oth_Chg->text());
-    b.ST_Prc = Money::val(m_c.Txt_ST_Prc->text());
-    b.CST_Prc = Money::val(m_c.Txt_CST_Prc->text());
-    b.Sur_Prc = Money::val(m_c.Txt_Sur_Chg->text());
-    b.Oth_Chg2 = Money::val(m_c.Txt_AddLess->text());
+    gatherSalesCharges(m_c, b);
     b.BK_Code = m_k.Txt_Broker->text().toLongLong();
     if (b.BK_Code > 0) {
         b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
@@ -458,69 +425,17 @@ SalesBill FrmSales::gatherBill() const {
 
 // ---- lines and totals ----
 
-std::vector<SalesLine> FrmSales::gatherLines() const {
-    const GridEditor* g = grid();
-    std::vector<SalesLine> lines;
-    for (int r = 1; r <= g->rowCount(); ++r) {
-        SalesLine l;
-        l.Code_It = g->integer(r, ColCodeIt);
-        l.Code_Gard = g->integer(r, ColCodeGard);
-        l.Code_Grad = g->integer(r, ColCodeGrad);
-        l.It_Code = g->cell(r, ColItemCode).trimmed();
-        l.Gard_Name = g->cell(r, ColGarden);
-        l.Grad_Name = g->cell(r, ColGrade);
-        l.Invoice = g->cell(r, ColInvoice);
-        l.Pkg = int(g->integer(r, ColPkg));
-        l.Per_Chest = g->money(r, ColKg);
-        l.Short = g->money(r, ColShort);
-        l.Rate = g->money(r, ColRate);
-        l.Pending = int(g->integer(r, ColPending));
-        lines.push_back(l);
-    }
-    return lines;
-}
+std::vector<SalesLine> FrmSales::gatherLines() const { return salesGridLines(grid()); }
 
 void FrmSales::fillLine(int row, const SalesLine& line) {
-    GridEditor* g = grid();
-    g->setCellText(row, ColCodeIt, QString::number(line.Code_It));
-    g->setCellText(row, ColCodeGard, QString::number(line.Code_Gard));
-    g->setCellText(row, ColCodeGrad, QString::number(line.Code_Grad));
-    g->setCellText(row, ColItemCode, line.It_Code);
-    g->setCellText(row, ColGarden, line.Gard_Name);
-    g->setCellText(row, ColGrade, line.Grad_Name);
-    g->setCellText(row, ColInvoice, line.Invoice);
-    g->setMoney(row, ColKg, line.Per_Chest);
-    g->setMoney(row, ColPending, Money::fromInt(line.Pending));
-    if (line.Short > Money()) g->setMoney(row, ColShort, line.Short);
+    fillSalesGridLot(grid(), row, line);
+    if (line.Short > Money()) grid()->setMoney(row, ColShort, line.Short);
 }
 
-void FrmSales::loadLines(const std::vector<SalesLine>& lines) {
-    QList<QStringList> rows;
-    for (const SalesLine& l : lines) {
-        QStringList r;
-        for (int c = 0; c < ColumnCount; ++c) r << QString();
-        r[ColCodeIt] = QString::number(l.Code_It);
-        r[ColCodeGard] = QString::number(l.Code_Gard);
-        r[ColCodeGrad] = QString::number(l.Code_Grad);
-        r[ColItemCode] = l.It_Code;
-        r[ColGarden] = l.Gard_Name;
-        r[ColGrade] = l.Grad_Name;
-        r[ColInvoice] = l.Invoice;
-        r[ColPkg] = QString::number(l.Pkg);
-        r[ColKg] = l.Per_Chest.toString(1);
-        r[ColShort] = l.Short.toString(1);
-        r[ColRate] = l.Rate.toString(2);
-        r[ColPending] = QString::number(l.Pending);
-        rows << r;
-    }
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
-}
+void FrmSales::loadLines(const std::vector<SalesLine>& lines) { loadSalesGridLines(grid(), lines); }
 
 void FrmSales::computeTotals() {
-    if (!m_totalsBar) return;
+    if (!m_strip.bar) return;
     const SalesBill bill = gatherBill();
     const vouchers::SalesTotals t = vouchers::computeSalesTotals(bill);
     GridEditor* g = grid();
@@ -530,21 +445,10 @@ void FrmSales::computeTotals() {
         g->setMoney(r, ColNet, t.lines[i].net);
         g->setMoney(r, ColAmount, t.lines[i].amount);
     }
-    m_totPkg->setText(QString::number(t.chests));
-    m_totKg->setText(t.totalKg.toString(1));
-    m_totShort->setText(t.shortKg.toString(1));
-    m_totNet->setText(t.netKg.toString(1));
-    m_netAmt->setText(t.netAmount.toString(2));
-    m_t.Lbl_Goods->setText(t.netAmount.toString(2));
-    m_c.Lbl_Disc_Amt->setText(t.discount.toString(2));
-    m_c.Lbl_Del_Amt->setText(t.delivery.toString(2));
-    m_c.Lbl_ST_Amt->setText(t.salesTax.toString(2));
-    m_c.Lbl_CST_Amt->setText(t.cst.toString(2));
-    m_c.Lbl_Sur_Amt->setText(t.surcharge.toString(2));
-    m_t.Lbl_Round_Off->setText(t.roundOff.toString(2));
-    m_t.Lbl_Tot_Amt->setText(t.total.toString(2));
+    showSalesGridTotals(m_strip, t.chests, t.totalKg, t.shortKg, t.netKg, t.netAmount);
+    showSalesTotals(m_c, m_t, t);
     m_k.Lbl_Bk_Amt->setText(bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None
-                                ? t.brokerage.toString(2)
+                                ? amountText(t.brokerage)
                                 : QString());
 }
 

@@ -99,12 +99,7 @@ class FrmSales : public VoucherForm, public SalesColumns {
     SalesChargeBoxes m_c;
     SalesBrokerBoxes m_k;
     SalesTotalBoxes m_t;
-    GridTotalsBar* m_totalsBar = nullptr;
-    QLabel* m_totPkg = nullptr;
-    QLabel* m_totKg = nullptr;
-    QLabel* m_totShort = nullptr;
-    QLabel* m_totNet = nullptr;
-    QLabel* m_netAmt = nullptr;
+    SalesGridStrip m_strip;
     QLabel* m_pending = nullptr;
     QPushButton* m_print = nullptr;  // CmdPrint
 

@@ -357,13 +357,7 @@ vouchers::BillInHand FrmSales::billInHand(int exceptRow) const {
 bool FrmSales::checkItemCode(int row, QString& text) {
     const QString typed = text.trimmed().toUpper();
     if (typed.isEmpty()) return false;
-    GridEditor* g = grid();
-    // The line's own lot typed again stays as it is.
-    if (g->integer(row, ColCodeIt) != 0 &&
-        typed.compare(g->cell(row, ColItemCode).trimmed(), Qt::CaseInsensitive) == 0) {
-        text = g->cell(row, ColItemCode);
-        return true;
-    }
+    if (ownLotTypedAgain(grid(), row, typed, text)) return true;
     const int coCode = m_session.login().Co_Code;
     const auto category = SalesCategory(qMax(0, m_h.cmb_Category->currentIndex()));
     const vouchers::BillInHand hand = billInHand(row);

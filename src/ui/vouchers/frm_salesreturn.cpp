@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "data/seed.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
@@ -153,13 +154,7 @@ bool FrmSalesreturn::showVoucher(qint64 serial) {
     m_h.dtp_Rec_Date->setText(dateText(r->Bill_Date.addDays(r->Duedays)));
     m_h.txt_Transport->setText(r->Transport);
     m_h.Num_Sl_Code->setText(QString::number(r->Sl_Code));
-    m_c.Txt_Prc_Less->setText(r->Disc_Prc.toString(2));
-    m_c.Txt_Deli->setText(r->Del_Per.toString(2));
-    m_c.Txt_Oth_Chg->setText(r->Oth_Chg1.toString(2));
-    m_c.Txt_ST_Prc->setText(r->ST_Prc.toString(2));
-    m_c.Txt_CST_Prc->setText(r->ST_Prc.isZero() ? r->CST_Prc.toString(2) : QString());
-    m_c.Txt_Sur_Chg->setText(r->Sur_Prc.toString(2));
-    m_c.Txt_AddLess->setText(r->Oth_Chg2.toString(2));
+    showSalesCharges(m_c, *r);
     m_k.Txt_Broker->setText(QString::number(r->BK_Code));
     m_k.Txt_Brokerage->setText(r->BK_Code > 0 ? r->Bk_Prc.toString(2) : QString());
     m_k.dtp_Brdate->setText(dateText(r->Bk_Date));
@@ -167,11 +162,6 @@ bool FrmSalesreturn::showVoucher(qint64 serial) {
     loadLines(r->lines);
     computeTotals();
     return true;
-}
-
-void FrmSalesreturn::showNoVoucher() {
-    grid()->reset();
-    computeTotals();
 }
 
 bool FrmSalesreturn::prepareAdd() {
@@ -220,15 +210,8 @@ std::vector<vouchers::StockLot> FrmSalesreturn::offeredLots(int row) {
 
 void FrmSalesreturn::totalsChanged(Money) {
     const vouchers::SalesTotals t = vouchers::computeSalesReturnTotals(gather());
-    m_t.Lbl_Goods->setText(t.netAmount.toString(2));
-    m_c.Lbl_Disc_Amt->setText(t.discount.toString(2));
-    m_c.Lbl_Del_Amt->setText(t.delivery.toString(2));
-    m_c.Lbl_ST_Amt->setText(t.salesTax.toString(2));
-    m_c.Lbl_CST_Amt->setText(t.cst.toString(2));
-    m_c.Lbl_Sur_Amt->setText(t.surcharge.toString(2));
-    m_t.Lbl_Round_Off->setText(t.roundOff.toString(2));
-    m_t.Lbl_Tot_Amt->setText(t.total.toString(2));
-    m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? t.brokerage.toString(2)
+    showSalesTotals(m_c, m_t, t);
+    m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? amountText(t.brokerage)
                                                                     : QString());
 }
 
@@ -246,13 +229,7 @@ vouchers::SalesReturn FrmSalesreturn::gather() const {
     b.Lr_No = m_h.txt_Lr_No->text().trimmed();
     b.Lr_Date = typedDate(m_h.dtp_Lr_Date);
     b.Duedays = m_h.Num_Duedays->text().toInt();
-    b.Disc_Prc = Money::val(m_c.Txt_Prc_Less->text());
-    b.Del_Per = Money::val(m_c.Txt_Deli->text());
-    b.Oth_Chg1 = Money::val(m_c.Txt_Oth_Chg->text());
-    b.ST_Prc = Money::val(m_c.Txt_ST_Prc->text());
-    b.CST_Prc = Money::val(m_c.Txt_CST_Prc->text());
-    b.Sur_Prc = Money::val(m_c.Txt_Sur_Chg->text());
-    b.Oth_Chg2 = Money::val(m_c.Txt_AddLess->text());
+    gatherSalesCharges(m_c, b);
     b.BK_Code = m_k.Txt_Broker->text().toLongLong();
     if (b.BK_Code > 0) {
         b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());

@@ -12,6 +12,7 @@
 
 #include "app/session.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
@@ -144,11 +145,6 @@ void FrmStok_Aduj::modeSwitched() {
     if (m_print) m_print->setEnabled(!isEntryMode());
 }
 
-void FrmStok_Aduj::showNoVoucher() {
-    grid()->reset();
-    computeTotals();
-}
-
 bool FrmStok_Aduj::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
@@ -237,7 +233,7 @@ std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
 }
 
 void FrmStok_Aduj::totalsChanged(Money netAmount) {
-    Lbl_Amount->setText(vouchers::wholeAmountHalfUp(netAmount).toString(2));
+    Lbl_Amount->setText(amountText(vouchers::wholeAmountHalfUp(netAmount)));
 }
 
 vouchers::StockDamage FrmStok_Aduj::gather() const {

@@ -18,7 +18,6 @@ class FrmStok_Aduj : public StockVoucherForm {
   protected:
     std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
-    void showNoVoucher() override;
     bool prepareAdd() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "ui/forms/amounts.h"
 #include "ui/forms/record_form.h"
 
 namespace quill::ui {
@@ -66,10 +67,9 @@ QWidget* codeWithName(QLineEdit* code, QLabel* name, QWidget* parent) {
     return w;
 }
 
-// Amounts: digits, one point and a leading "-".
+// Amounts: digits, grouping commas, one point and a leading "-".
 void amountBox(QLineEdit* e) {
-    e->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), e));
+    takesAmounts(e, true);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -235,7 +235,8 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
                    .maxLength = 10,
                    .decimals = 2,
                    .required = true};
-    c[pc::Amount] = {.heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2};
+    c[pc::Amount] = {
+        .heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2, .amount = true};
     return c;
 }
 

@@ -5,10 +5,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
+#include "ui/forms/amounts.h"
+#include "ui/forms/grid_totals_bar.h"
 #include "vouchers/sales_bill.h"
 
 namespace quill::ui {
@@ -304,9 +309,151 @@ std::vector<GridColumn> salesGridColumns(GridColumn::Check itemCode, GridColumn:
                      .maxLength = 12,
                      .decimals = 2,
                      .required = true};
-    c[S::ColAmount] = {.heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2};
+    c[S::ColAmount] = {
+        .heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2, .amount = true};
     c[S::ColPending] = {.heading = "Pending", .width = 0, .hidden = true, .kind = K::Integer};
     return c;
+}
+
+void showSalesCharges(const SalesChargeBoxes& c, const vouchers::SalesBill& bill) {
+    c.Txt_Prc_Less->setText(bill.Disc_Prc.toString(2));
+    c.Txt_Deli->setText(bill.Del_Per.toString(2));
+    c.Txt_Oth_Chg->setText(bill.Oth_Chg1.toString(2));
+    c.Txt_ST_Prc->setText(bill.ST_Prc.toString(2));
+    c.Txt_CST_Prc->setText(bill.ST_Prc.isZero() ? bill.CST_Prc.toString(2) : QString());
+    c.Txt_Sur_Chg->setText(bill.Sur_Prc.toString(2));
+    c.Txt_AddLess->setText(bill.Oth_Chg2.toString(2));
+}
+
+void gatherSalesCharges(const SalesChargeBoxes& c, vouchers::SalesBill& bill) {
+    using data::Money;
+    bill.Disc_Prc = Money::val(c.Txt_Prc_Less->text());
+    bill.Del_Per = Money::val(c.Txt_Deli->text());
+    bill.Oth_Chg1 = Money::val(c.Txt_Oth_Chg->text());
+    bill.ST_Prc = Money::val(c.Txt_ST_Prc->text());
+    bill.CST_Prc = Money::val(c.Txt_CST_Prc->text());
+    bill.Sur_Prc = Money::val(c.Txt_Sur_Chg->text());
+    bill.Oth_Chg2 = Money::val(c.Txt_AddLess->text());
+}
+
+void showSalesTotals(const SalesChargeBoxes& c, const SalesTotalBoxes& t,
+                     const vouchers::SalesTotals& totals) {
+    t.Lbl_Goods->setText(amountText(totals.netAmount));
+    c.Lbl_Disc_Amt->setText(amountText(totals.discount));
+    c.Lbl_Del_Amt->setText(amountText(totals.delivery));
+    c.Lbl_ST_Amt->setText(amountText(totals.salesTax));
+    c.Lbl_CST_Amt->setText(amountText(totals.cst));
+    c.Lbl_Sur_Amt->setText(amountText(totals.surcharge));
+    t.Lbl_Round_Off->setText(amountText(totals.roundOff));
+    t.Lbl_Tot_Amt->setText(amountText(totals.total));
+}
+
+std::vector<vouchers::SalesLine> salesGridLines(const GridEditor* g) {
+    using S = SalesColumns;
+    std::vector<vouchers::SalesLine> lines;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        vouchers::SalesLine l;
+        l.Code_It = g->integer(r, S::ColCodeIt);
+        l.Code_Gard = g->integer(r, S::ColCodeGard);
+        l.Code_Grad = g->integer(r, S::ColCodeGrad);
+        l.It_Code = g->cell(r, S::ColItemCode).trimmed();
+        l.Gard_Name = g->cell(r, S::ColGarden);
+        l.Grad_Name = g->cell(r, S::ColGrade);
+        l.Invoice = g->cell(r, S::ColInvoice);
+        l.Pkg = int(g->integer(r, S::ColPkg));
+        l.Per_Chest = g->money(r, S::ColKg);
+        l.Short = g->money(r, S::ColShort);
+        l.Rate = g->money(r, S::ColRate);
+        l.Pending = int(g->integer(r, S::ColPending));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void loadSalesGridLines(GridEditor* grid, const std::vector<vouchers::SalesLine>& lines) {
+    using S = SalesColumns;
+    QList<QStringList> rows;
+    for (const vouchers::SalesLine& l : lines) {
+        QStringList r;
+        for (int c = 0; c < S::ColumnCount; ++c) r << QString();
+        r[S::ColCodeIt] = QString::number(l.Code_It);
+        r[S::ColCodeGard] = QString::number(l.Code_Gard);
+        r[S::ColCodeGrad] = QString::number(l.Code_Grad);
+        r[S::ColItemCode] = l.It_Code;
+        r[S::ColGarden] = l.Gard_Name;
+        r[S::ColGrade] = l.Grad_Name;
+        r[S::ColInvoice] = l.Invoice;
+        r[S::ColPkg] = QString::number(l.Pkg);
+        r[S::ColKg] = l.Per_Chest.toString(1);
+        r[S::ColShort] = l.Short.toString(1);
+        r[S::ColRate] = l.Rate.toString(2);
+        r[S::ColPending] = QString::number(l.Pending);
+        rows << r;
+    }
+    if (rows.isEmpty())
+        grid->removeAllRows();
+    else
+        grid->loadRows(rows);
+}
+
+SalesGridStrip setUpSalesGrid(GridEditor* g, GridColumn::Check itemCode, GridColumn::Check pkg,
+                              std::function<void()> totals, const QString& srCaption) {
+    using S = SalesColumns;
+    g->setColumns(salesGridColumns(std::move(itemCode), std::move(pkg)));
+    // The names take the room the window gives.
+    QHeaderView* heading = g->table()->horizontalHeader();
+    heading->setSectionResizeMode(S::ColGarden, QHeaderView::Stretch);
+    heading->setSectionResizeMode(S::ColGrade, QHeaderView::Stretch);
+    g->setTotals(std::move(totals));
+    if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo"))) sr->setText(srCaption);
+
+    // Sums under their columns, between the grid and its buttons.
+    SalesGridStrip s;
+    s.bar = new GridTotalsBar(g->table(), g);
+    s.bar->setObjectName(QStringLiteral("Fra_Sums"));
+    s.bar->addCaption(S::ColPkg, QStringLiteral("Total"));
+    using Look = GridTotalsBar::Look;
+    s.pkg =
+        s.bar->addTotal(S::ColPkg, QStringLiteral("Lbl_Tot_Pkg"), Look::Framed, widest::kChests);
+    s.kg = s.bar->addTotal(S::ColTotalKg, QStringLiteral("Lbl_Tot_Kg"), Look::Framed, widest::kKg);
+    s.shortKg = s.bar->addTotal(S::ColShort, QStringLiteral("Lbl_Tot_Short"), Look::Framed,
+                                widest::kSignedKg);
+    s.net = s.bar->addTotal(S::ColNet, QStringLiteral("Lbl_Tot_Net"), Look::Framed, widest::kKg);
+    s.amount =
+        s.bar->addTotal(S::ColAmount, QStringLiteral("Lbl_Net_Amt"), Look::Framed, widest::kAmount);
+    if (auto* lay = qobject_cast<QVBoxLayout*>(g->layout())) lay->insertWidget(1, s.bar);
+    return s;
+}
+
+void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money totalKg,
+                         data::Money shortKg, data::Money netKg, data::Money amount) {
+    strip.pkg->setText(QString::number(chests));
+    strip.kg->setText(totalKg.toString(1));
+    strip.shortKg->setText(shortKg.toString(1));
+    strip.net->setText(netKg.toString(1));
+    strip.amount->setText(amountText(amount));
+}
+
+bool ownLotTypedAgain(const GridEditor* g, int row, const QString& typed, QString& text) {
+    using S = SalesColumns;
+    if (g->integer(row, S::ColCodeIt) == 0 ||
+        typed.compare(g->cell(row, S::ColItemCode).trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    text = g->cell(row, S::ColItemCode);
+    return true;
+}
+
+void fillSalesGridLot(GridEditor* g, int row, const vouchers::SalesLine& lot) {
+    using S = SalesColumns;
+    g->setCellText(row, S::ColCodeIt, QString::number(lot.Code_It));
+    g->setCellText(row, S::ColCodeGard, QString::number(lot.Code_Gard));
+    g->setCellText(row, S::ColCodeGrad, QString::number(lot.Code_Grad));
+    g->setCellText(row, S::ColItemCode, lot.It_Code);
+    g->setCellText(row, S::ColGarden, lot.Gard_Name);
+    g->setCellText(row, S::ColGrade, lot.Grad_Name);
+    g->setCellText(row, S::ColInvoice, lot.Invoice);
+    g->setMoney(row, S::ColKg, lot.Per_Chest);
+    g->setCellText(row, S::ColPending, QString::number(lot.Pending));
 }
 
 }  // namespace quill::ui

@@ -1,12 +1,17 @@
 #pragma once
 
 // The boxes of the sales window, built apart from its behaviour: the header, the charges,
-// the brokerage and the bill amount groups, and the grid's column table.
+// the brokerage and the bill amount groups; and the lot grid the sales window shares with the
+// stock vouchers (sales return, purchase return, stock damage): its columns, lines, totals
+// strip and the lots it looks up.
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "ui/forms/grid_editor.h"
+#include "vouchers/sales_bill.h"
+#include "vouchers/sales_totals.h"
 
 class QComboBox;
 class QDateEdit;
@@ -15,6 +20,8 @@ class QLabel;
 class QLineEdit;
 
 namespace quill::ui {
+
+class GridTotalsBar;
 
 // Grid columns of the sales lines.
 struct SalesColumns {
@@ -74,6 +81,9 @@ struct SalesChargeBoxes {
     QLabel* Lbl_Sur_Amt = nullptr;
 };
 SalesChargeBoxes buildSalesCharges(QWidget* parent);
+// The bill's charges shown in the boxes, and taken back from them.
+void showSalesCharges(const SalesChargeBoxes& c, const vouchers::SalesBill& bill);
+void gatherSalesCharges(const SalesChargeBoxes& c, vouchers::SalesBill& bill);
 
 struct SalesBrokerBoxes {
     QGroupBox* box = nullptr;
@@ -93,8 +103,39 @@ struct SalesTotalBoxes {
     QLabel* Lbl_Tot_Amt = nullptr;
 };
 SalesTotalBoxes buildSalesTotal(QWidget* parent);
+// The worked-out charges and the bill amount, grouped as amounts are shown.
+void showSalesTotals(const SalesChargeBoxes& c, const SalesTotalBoxes& t,
+                     const vouchers::SalesTotals& totals);
 
 // The columns, with the checks the window hands to the Item Code and Pkg columns.
 std::vector<GridColumn> salesGridColumns(GridColumn::Check itemCode, GridColumn::Check pkg);
+
+// The lot grid of the sales bill and the stock vouchers (sales return, purchase return,
+// stock damage), which share the columns above.
+// The lines as the grid holds them, one a row.
+std::vector<vouchers::SalesLine> salesGridLines(const GridEditor* grid);
+// The grid filled with `lines` (no row when there are none).
+void loadSalesGridLines(GridEditor* grid, const std::vector<vouchers::SalesLine>& lines);
+// The totals strip under the lot grid.
+struct SalesGridStrip {
+    GridTotalsBar* bar = nullptr;  // Fra_Sums
+    QLabel* pkg = nullptr;         // Lbl_Tot_Pkg
+    QLabel* kg = nullptr;          // Lbl_Tot_Kg
+    QLabel* shortKg = nullptr;     // Lbl_Tot_Short
+    QLabel* net = nullptr;         // Lbl_Tot_Net
+    QLabel* amount = nullptr;      // Lbl_Net_Amt
+};
+// Sets the grid up as a lot grid: the columns with the window's checks on the Item Code and
+// Pkg cells, the names taking the room there is, `totals` after every change, the row counter
+// captioned `srCaption`, and the totals strip between the grid and its buttons.
+SalesGridStrip setUpSalesGrid(GridEditor* grid, GridColumn::Check itemCode, GridColumn::Check pkg,
+                              std::function<void()> totals, const QString& srCaption);
+void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money totalKg,
+                         data::Money shortKg, data::Money netKg, data::Money amount);
+// Whether the lot typed into `row` is the line's own lot again (any case): then `text` becomes
+// the lot's code as the line holds it and the line stays as it is.
+bool ownLotTypedAgain(const GridEditor* grid, int row, const QString& typed, QString& text);
+// A looked-up lot written into `row`: its codes, names, invoice, kg a chest and pending chests.
+void fillSalesGridLot(GridEditor* grid, int row, const vouchers::SalesLine& lot);
 
 }  // namespace quill::ui

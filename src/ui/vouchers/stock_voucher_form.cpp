@@ -13,6 +13,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
@@ -54,29 +55,10 @@ void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
     g->setMinimumHeight(twipsToPixels(2600));
     setLinesGrid(g);
     lay->addWidget(g, 1);
-    g->setColumns(
-        salesGridColumns([this](int row, QString& text) { return checkItemCode(row, text); },
-                         [this](int row, QString& text) { return checkPkg(row, text); }));
-    QHeaderView* heading = g->table()->horizontalHeader();
-    heading->setSectionResizeMode(ColGarden, QHeaderView::Stretch);
-    heading->setSectionResizeMode(ColGrade, QHeaderView::Stretch);
-    g->setTotals([this] { computeTotals(); });
-    if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo")))
-        sr->setText(QStringLiteral("Sr. No :"));
-    m_totalsBar = new GridTotalsBar(g->table(), g);
-    m_totalsBar->setObjectName(QStringLiteral("Fra_Sums"));
-    m_totalsBar->addCaption(ColPkg, QStringLiteral("Total"));
-    m_totPkg = m_totalsBar->addTotal(ColPkg, QStringLiteral("Lbl_Tot_Pkg"),
-                                     GridTotalsBar::Look::Framed, widest::kChests);
-    m_totKg = m_totalsBar->addTotal(ColTotalKg, QStringLiteral("Lbl_Tot_Kg"),
-                                    GridTotalsBar::Look::Framed, widest::kKg);
-    m_totShort = m_totalsBar->addTotal(ColShort, QStringLiteral("Lbl_Tot_Short"),
-                                       GridTotalsBar::Look::Framed, widest::kSignedKg);
-    m_totNet = m_totalsBar->addTotal(ColNet, QStringLiteral("Lbl_Tot_Net"),
-                                     GridTotalsBar::Look::Framed, widest::kKg);
-    m_netAmt = m_totalsBar->addTotal(ColAmount, QStringLiteral("Lbl_Net_Amt"),
-                                     GridTotalsBar::Look::Framed, widest::kAmount);
-    if (auto* l = qobject_cast<QVBoxLayout*>(g->layout())) l->insertWidget(1, m_totalsBar);
+    m_strip = setUpSalesGrid(
+        g, [this](int row, QString& text) { return checkItemCode(row, text); },
+        [this](int row, QString& text) { return checkPkg(row, text); }, [this] { computeTotals(); },
+        QStringLiteral("Sr. No :"));
     if (bottom) lay->addWidget(bottom);
 
     auto* buttons = new QWidget(this);
@@ -134,55 +116,14 @@ bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
     return true;
 }
 
-std::vector<SalesLine> StockVoucherForm::gatherLines() const {
-    const GridEditor* g = grid();
-    std::vector<SalesLine> lines;
-    for (int r = 1; r <= g->rowCount(); ++r) {
-        SalesLine l;
-        l.Code_It = g->integer(r, ColCodeIt);
-        l.Code_Gard = g->integer(r, ColCodeGard);
-        l.Code_Grad = g->integer(r, ColCodeGrad);
-        l.It_Code = g->cell(r, ColItemCode).trimmed();
-        l.Gard_Name = g->cell(r, ColGarden);
-        l.Grad_Name = g->cell(r, ColGrade);
-        l.Invoice = g->cell(r, ColInvoice);
-        l.Pkg = int(g->integer(r, ColPkg));
-        l.Per_Chest = g->money(r, ColKg);
-        l.Short = g->money(r, ColShort);
-        l.Rate = g->money(r, ColRate);
-        l.Pending = int(g->integer(r, ColPending));
-        lines.push_back(l);
-    }
-    return lines;
-}
+std::vector<SalesLine> StockVoucherForm::gatherLines() const { return salesGridLines(grid()); }
 
 void StockVoucherForm::loadLines(const std::vector<SalesLine>& lines) {
-    QList<QStringList> rows;
-    for (const SalesLine& l : lines) {
-        QStringList r;
-        for (int c = 0; c < ColumnCount; ++c) r << QString();
-        r[ColCodeIt] = QString::number(l.Code_It);
-        r[ColCodeGard] = QString::number(l.Code_Gard);
-        r[ColCodeGrad] = QString::number(l.Code_Grad);
-        r[ColItemCode] = l.It_Code;
-        r[ColGarden] = l.Gard_Name;
-        r[ColGrade] = l.Grad_Name;
-        r[ColInvoice] = l.Invoice;
-        r[ColPkg] = QString::number(l.Pkg);
-        r[ColKg] = l.Per_Chest.toString(1);
-        r[ColShort] = l.Short.toString(1);
-        r[ColRate] = l.Rate.toString(2);
-        r[ColPending] = QString::number(l.Pending);
-        rows << r;
-    }
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+    loadSalesGridLines(grid(), lines);
 }
 
 void StockVoucherForm::computeTotals() {
-    if (!m_totalsBar) return;
+    if (!m_strip.bar) return;
     GridEditor* g = grid();
     int chests = 0;
     Money totalKg, shortKg, netKg, net;
@@ -204,13 +145,14 @@ void StockVoucherForm::computeTotals() {
         netKg += lineNet;
         net += amount;
     }
-    m_totPkg->setText(QString::number(chests));
-    m_totKg->setText(totalKg.toString(1));
-    m_totShort->setText(shortKg.toString(1));
-    m_totNet->setText(netKg.toString(1));
-    m_netAmt->setText(net.toString(2));
+    showSalesGridTotals(m_strip, chests, totalKg, shortKg, netKg, net);
     m_net = net;
     totalsChanged(net);
+}
+
+void StockVoucherForm::showNoVoucher() {
+    grid()->reset();
+    computeTotals();
 }
 
 bool StockVoucherForm::prepareChange() {
@@ -234,12 +176,7 @@ bool StockVoucherForm::prepareChange() {
 bool StockVoucherForm::checkItemCode(int row, QString& text) {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) return false;
-    GridEditor* g = grid();
-    if (g->integer(row, ColCodeIt) != 0 &&
-        typed.compare(g->cell(row, ColItemCode).trimmed(), Qt::CaseInsensitive) == 0) {
-        text = g->cell(row, ColItemCode);
-        return true;
-    }
+    if (ownLotTypedAgain(grid(), row, typed, text)) return true;
     std::vector<vouchers::StockLot> lots;
     try {
         lots = offeredLots(row);
@@ -273,16 +210,7 @@ bool StockVoucherForm::checkItemCode(int row, QString& text) {
 }
 
 void StockVoucherForm::fillLine(int row, const SalesLine& line) {
-    GridEditor* g = grid();
-    g->setCellText(row, ColCodeIt, QString::number(line.Code_It));
-    g->setCellText(row, ColCodeGard, QString::number(line.Code_Gard));
-    g->setCellText(row, ColCodeGrad, QString::number(line.Code_Grad));
-    g->setCellText(row, ColItemCode, line.It_Code);
-    g->setCellText(row, ColGarden, line.Gard_Name);
-    g->setCellText(row, ColGrade, line.Grad_Name);
-    g->setCellText(row, ColInvoice, line.Invoice);
-    g->setMoney(row, ColKg, line.Per_Chest);
-    g->setCellText(row, ColPending, QString::number(line.Pending));
+    fillSalesGridLot(grid(), row, line);
 }
 
 // More chests than the line's lot allows are refused naming the lot; the cell is emptied.

@@ -48,6 +48,8 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     // Change: each stored line's Pending becomes what its lot allows with the voucher's own
     // chests given back.
     bool prepareChange() override;
+    // No voucher shown: one blank line, no totals.
+    void showNoVoucher() override;
     // The stored voucher whose own chests count as pending: the one changed, or the one shown
     // while Change prepares.
     qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
@@ -69,12 +71,7 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     bool checkPkg(int row, QString& text);
     void fillLine(int row, const vouchers::SalesLine& line);
 
-    GridTotalsBar* m_totalsBar = nullptr;
-    QLabel* m_totPkg = nullptr;
-    QLabel* m_totKg = nullptr;
-    QLabel* m_totShort = nullptr;
-    QLabel* m_totNet = nullptr;
-    QLabel* m_netAmt = nullptr;
+    SalesGridStrip m_strip;
     data::Money m_net;
 };
 
