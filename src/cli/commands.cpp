@@ -28,6 +28,7 @@ std::map<QString, CommandInfo>& commands() {
         registerBackupCommands();
         registerOpeningsCommands();
         registerDeleteCommand();
+        registerGstCommands();
         registerBankCommands();
         registerAuditCommands();
         return true;

@@ -47,8 +47,14 @@ void registerYearEndCommands();       // year-end, merge
 void registerBackupCommands();        // backup, restore
 void registerOpeningsCommands();      // import openings, year add
 void registerDeleteCommand();         // delete
+void registerGstCommands();           // gst gstr1
 void registerBankCommands();          // import statement, reconcile
 void registerAuditCommands();         // audit verify, lock
+
+// `--month MM-YYYY` (with --company N) becomes the year of the company holding the month, the
+// month's first and last day, and the text format unless another is given. An error text, or
+// empty (also when no --month is given).
+QString takeMonthOption(data::Database& db, QStringList& args);
 
 // The application object of a run: a graphical one (without a screen) for a report to PDF.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);

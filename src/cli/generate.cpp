@@ -44,6 +44,8 @@ int generate(CommandContext& ctx) {
         } else if (a == "--seed") {
             if (!readNumber(ctx.args, i, a, 0, value, ctx.err)) return 2;
             options.seed = quint64(value);
+        } else if (a == "--gst") {
+            options.gst = true;
         } else if (a == "--year") {
             if (!readNumber(ctx.args, i, a, 1990, value, ctx.err)) return 2;
             options.openingYear = int(value);
@@ -51,7 +53,7 @@ int generate(CommandContext& ctx) {
             ctx.err
                 << "Unknown option: " << a << "\n"
                 << "usage: generate [--companies N] [--vouchers N] [--years N] [--seed S] [--year "
-                   "YYYY]\n";
+                   "YYYY] [--gst]\n";
             return 2;
         }
     }
@@ -84,8 +86,9 @@ int generate(CommandContext& ctx) {
 void registerGenerateCommand() {
     registerCommand(
         "generate",
-        "generate [--companies N] [--vouchers N] [--years N] [--seed S] [--year YYYY]  synthetic "
-        "books (with --years N each year closed by the year end)",
+        "generate [--companies N] [--vouchers N] [--years N] [--seed S] [--year YYYY] [--gst]  "
+        "synthetic books (with --years N each year closed by the year end; --gst: under the goods "
+        "and services tax)",
         generate);
 }
 

@@ -35,6 +35,7 @@ const QString kOptions = QStringLiteral(
     "         --kind RD|OGS|All (stock statement),\n"
     "         --age-days A,B,C,D --open-days N (stock ageing),\n"
     "         --user NAME --table NAME (EDITLOG, the edit log),\n"
+    "         --month MM-YYYY with --company N (a month's report: GSTR3B),\n"
     "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 
@@ -295,7 +296,8 @@ int reportCommand(CommandContext& ctx) {
     Options o;
     QStringList args = ctx.args;
     reports::FinalStatementOptions statements;
-    QString error = takeFinalStatementOptions(args, statements);
+    QString error = takeMonthOption(ctx.db, args);
+    if (error.isEmpty()) error = takeFinalStatementOptions(args, statements);
     GardenOptions gardens;
     if (error.isEmpty()) error = takeGardenOptions(args, gardens);
     if (error.isEmpty()) error = parse(args, o);

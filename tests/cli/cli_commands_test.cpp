@@ -138,10 +138,10 @@ TEST(CliReadme, CommandTableMatchesTheTool) {
     const QString section = text.mid(from, to < 0 ? -1 : to - from);
 
     // "| `import accounts\|types... FILE.csv` | ..." names "import"; "import vouchers" and
-    // "stock check" are commands of their own.
+    // "stock check" are commands of their own (as "gst gstr1").
     QSet<QString> documented;
     static const QRegularExpression row(
-        QStringLiteral("^\\| `([a-z][a-z-]*)( [a-z]+(?![a-z\\\\|]))?"),
+        QStringLiteral("^\\| `([a-z][a-z-]*)( [a-z][a-z0-9]*(?![a-z0-9\\\\|]))?"),
         QRegularExpression::MultilineOption);
     for (auto it = row.globalMatch(section); it.hasNext();) {
         const auto m = it.next();

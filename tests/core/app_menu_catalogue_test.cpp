@@ -22,7 +22,7 @@ int count(MenuAction action) {
 
 TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     const auto& all = app::menuCatalogue();
-    EXPECT_EQ(all.size(), 131u);
+    EXPECT_EQ(all.size(), 132u);
     QSet<QString> seen;
     for (const auto& e : all) {
         EXPECT_FALSE(seen.contains(e.name)) << e.name.toStdString();
@@ -148,7 +148,7 @@ TEST_P(AppMenuMast, LeavesAFilledListAlone) {
 // Books whose list was filled by an earlier program gain the entries added since, on upgrade.
 TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
     app::seedMenuMast(db());
-    db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M219', 'M324')");
+    db().exec("DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M219', 'M324', 'M325')");
     db().exec("UPDATE Schema_Info SET Version = 9");
     EXPECT_EQ(data::ensureSchema(db()), 9);
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 118);
@@ -156,7 +156,7 @@ TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
               app::findMenuEntry("M323")->menuListName());
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M322'")),
               app::findMenuEntry("M322")->menuListName());
-    for (const char* id : {"M219", "M324"})
+    for (const char* id : {"M219", "M324", "M325"})
         EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = ?",
                                          {QString(id)})),
                   app::findMenuEntry(id)->menuListName());

@@ -383,6 +383,12 @@ void fillCompanyRows(data::Database& db, int co) {
         {co, y});
     ins("INSERT INTO Temp_Sal (Session_Id, Co_Code, Code_It) VALUES ('S', ?, 1)", {co});
     ins("INSERT INTO OutStd (Code_Ac, Co_Code) VALUES (1, ?)", {co});
+    ins("INSERT INTO Gst_Year (Co_Code, Co_Year, State) VALUES (?, ?, '19')", {co, y});
+    ins("INSERT INTO Gst_Bill (Co_Code, Co_Year, Vch_Type, Vch_No) VALUES (?, ?, 'SL', 1)",
+        {co, y});
+    ins("INSERT INTO Gst_Detl (Co_Code, Co_Year, Vch_Type, Vch_No, Sr_No) VALUES (?, ?, 'SL', 1, "
+        "1)",
+        {co, y});
     ins("INSERT INTO Bank_Stmt (Line_Id, Co_Code, Code_Ac, Tr_Date, Amt, Line_Key) "
         "VALUES (?, ?, 1, '2004-04-01', 10000, 'K')",
         {co, co});

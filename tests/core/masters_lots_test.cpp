@@ -272,7 +272,7 @@ TEST_P(Lots, ParameterChangesMoveTheLotsOfTheirCategory) {
     };
     for (const Case& c : cases) {
         db().exec("DELETE FROM Item_Mast");
-        db().exec("UPDATE Parm_Parm SET Code_Ac = Code + 5 WHERE Code >= 10");
+        db().exec("UPDATE Parm_Parm SET Code_Ac = Code + 5 WHERE Code >= 10 AND Code <= 12");
         for (const auto& l : lots)
             db().exec(
                 "INSERT INTO Item_Mast (Co_Code, Code_It, Flag, Category, Sl_Code, Pr_Code) VALUES "
@@ -300,6 +300,7 @@ TEST_P(Lots, ParameterChangesMoveTheLotsOfTheirCategory) {
 TEST_P(Lots, ParametersOfEachScreen) {
     EXPECT_EQ(masters::parameterType("SALE"), "SALE");
     EXPECT_EQ(masters::parameterType("PURCHASE"), "PURC");
+    EXPECT_EQ(masters::parameterType("GST"), "GST");
     const auto sale = masters::loadParameters(db(), "SALE");
     ASSERT_EQ(sale.size(), 7u);
     EXPECT_EQ(sale.front().Code, 2);

@@ -265,7 +265,7 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         QApplication::activePopupWidget()->close();
         ++opened;
     }
-    EXPECT_EQ(opened, 62);
+    EXPECT_EQ(opened, 63);
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 

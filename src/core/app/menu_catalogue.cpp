@@ -136,6 +136,7 @@ std::vector<MenuEntry> buildCatalogue() {
         report("M322", "Lot Trace", "M3", "LOTTRACE"),
         report("M323", "Stock &Ageing", "M3", "STKAGE"),
         report("M324", "Bank Reconciliation Statement", "M3", "BRS"),
+        report("M325", "GSTR-3B Summary", "M3", "GSTR3B"),
 
         reportMenu(menu("m4", "&Sp. Report")),
         report("M401", "&Invoice", "m4", "INVOICE"),

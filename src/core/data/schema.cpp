@@ -6,6 +6,7 @@
 #include "data/edit_log.h"
 #include "data/money.h"
 #include "data/numbering.h"
+#include "data/schema_gst.h"
 #include "data/schema_sql.h"
 #include "data/seed.h"
 #include "data/stock_tables.h"
@@ -21,6 +22,8 @@ const QStringList& tableOrder() {
         "Purchase_Return_Detl", "Stok_Aduj", "Stok_Aduj_Detl", "Consignment", "Consignment_Detl",
         "Con_Status", "Con_Status_Detl", "Cons_Detl_Part", "Tran_Data", "Trnj_Data", "Ledr_Data",
         "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
+        // Goods and services tax (schema 12)
+        "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl",
         // Bank reconciliation (version 13)
         "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match",
         // After every voucher, so that a restore writes the lock dates last.
@@ -61,6 +64,9 @@ const QStringList& companyTables() {
                                        "COMP_RIGHTS",
                                        "Vch_Series",
                                        "Item_Mast",
+                                       "Gst_Detl",
+                                       "Gst_Bill",
+                                       "Gst_Year",
                                        "Comp_Mast"};
     return tables;
 }
@@ -391,6 +397,7 @@ int ensureSchema(Database& db) {
     if (found < 9) upgradeTo9(db);
     if (found < 10) upgradeTo10(db);
     if (found < 11) upgradeTo11(db);
+    if (found < 12) upgradeToGst(db);
     if (found < 13) upgradeTo13(db);
     createViews(db);
     createBookTriggers(db);

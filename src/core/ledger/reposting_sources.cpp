@@ -163,6 +163,24 @@ QString salesParts(bool goods) {
            (goods ? "= 1" : "> 1") + ") x WHERE x.Part <> 0";
 }
 
+// The goods and services tax of the documents of GST years (Gst_Bill) of kind `vchType`, each
+// head on the account it was posted to: a positive tax on the `positive` side (+1 credit,
+// -1 debit), a negative one on the other. Three company parameters.
+QString gstParts(const char* vchType, int type, int positive) {
+    QString sql;
+    for (const char* head : {"CGST", "SGST", "IGST"})
+        sql += QString(
+                   " UNION ALL SELECT %1, g.Co_Code, g.Co_Year, g.Vch_Date, g.Ac_%2, ABS(g.%2), "
+                   "CASE WHEN g.%2 > 0 THEN %3 ELSE %4 END FROM Gst_Bill g WHERE g.Co_Code = ? "
+                   "AND g.Vch_Type = '%5' AND COALESCE(g.%2, 0) <> 0")
+                   .arg(type)
+                   .arg(head)
+                   .arg(positive)
+                   .arg(-positive)
+                   .arg(vchType);
+    return sql;
+}
+
 // ---- Sales returns ----
 
 QString returnParty(bool broker) {
@@ -329,14 +347,17 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
         {L_Pur_Cr, [] { return SourceQuery{purchaseSuppliers()}; }},
         {L_Pur_Dr_Itm, [] { return SourceQuery{purchaseLines()}; }},
         {L_Sal_Dr, [] { return SourceQuery{salesParty(false)}; }},
-        {Led_SlChg, [] { return SourceQuery{salesParts(false)}; }},
+        {Led_SlChg,
+         [] {
+             return SourceQuery{salesParts(false) + gstParts("SL", 4, 1), 4};
+         }},
         {L_Sal_Cr_Itm, [] { return SourceQuery{salesParts(true)}; }},
         {L_Bkr_Cr, [] { return SourceQuery{salesParty(true)}; }},
         {L_Srt_Cr, [] { return SourceQuery{returnParty(false)}; }},
         {L_Bkr_Dr, [] { return SourceQuery{returnParty(true)}; }},
         {Led_SrChg,
          [] {
-             return SourceQuery{returnParts(), 2};
+             return SourceQuery{returnParts() + gstParts("SR", 6, -1), 5};
          }},
         {Led_Con,
          [d] {

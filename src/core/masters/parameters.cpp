@@ -3,6 +3,7 @@
 namespace quill::masters {
 
 QString parameterType(const QString& utilMode) {
+    if (utilMode == QLatin1String("GST")) return QStringLiteral("GST");  // the tax accounts
     return utilMode == QLatin1String("SALE") ? QStringLiteral("SALE") : QStringLiteral("PURC");
 }
 

@@ -33,7 +33,8 @@ inline const QString kSaved = QStringLiteral("Record Save Sucessfully");
 inline const QString kAskSave = QStringLiteral("Would you like to save");
 }  // namespace parameter_texts
 
-// Util_Mode "SALE" shows the "SALE" rows; anything else ("PURCHASE") the "PURC" rows.
+// Util_Mode "SALE" shows the "SALE" rows, "GST" the "GST" rows (the output and input tax
+// accounts, 13-18); anything else ("PURCHASE") the "PURC" rows.
 QString parameterType(const QString& utilMode);
 
 // The rows of one type ("SALE" or "PURC") in table order, with their account names.

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "gst/tax_invoice.h"
 #include "reports/amount_words.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
@@ -425,7 +426,14 @@ QByteArray invoiceText(const ReportContext& c) {
     const int copies =
         c.request.destination == Destination::Printer ? qMax(1, c.request.copies) : 1;
     for (int copy = 0; copy < copies; ++copy)
-        for (const QSqlRecord& b : bills) writeInvoice(w, c, b);
+        for (const QSqlRecord& b : bills) {
+            // A bill of a GST year is printed as a tax invoice.
+            if (const auto tax =
+                    gst::taxInvoiceText(c.db, c.company, data::toInt(b.value("Bill_No"))))
+                w.raw(*tax);
+            else
+                writeInvoice(w, c, b);
+        }
     return w.bytes();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/report_definitions.h"
 
+#include "gst/gst_reports.h"
 #include "reports/bank_reco_report.h"
 #include "reports/consignment_reports.h"
 #include "reports/edit_log_report.h"
@@ -26,6 +27,7 @@ const std::vector<ReportDefinition>& reportDefinitions() {
         for (auto& r : notesReports()) d.push_back(std::move(r));
         for (auto& r : tradeRegisterReports()) d.push_back(std::move(r));
         for (auto& r : lotReports()) d.push_back(std::move(r));
+        for (auto& r : gst::gstReports()) d.push_back(std::move(r));
         for (auto& r : bankRecoReports()) d.push_back(std::move(r));
         for (auto& r : editLogReports()) d.push_back(std::move(r));
         return d;

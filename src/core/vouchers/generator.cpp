@@ -6,6 +6,8 @@
 #include "app/login_info.h"
 #include "data/numbering.h"
 #include "data/seed.h"
+#include "gst/gst_generate.h"
+#include "gst/gst_masters.h"
 #include "vouchers/cash_bank.h"
 #include "vouchers/generator_parts.h"
 #include "vouchers/journal.h"
@@ -298,6 +300,11 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
         {
             data::UnitOfWork work(db);
             login = createCompany(db, o.openingYear, c);
+            if (o.gst) {
+                std::vector<qint64> buyers;
+                for (const gen::Party& p : masters.buyers) buyers.push_back(p.code);
+                gst::setUpGeneratedGst(db, login, buyers);
+            }
             work.commit();
         }
         gen::Stock stock;
@@ -316,6 +323,13 @@ GeneratorSummary generateTradingHouse(data::Database& db, const GeneratorOptions
                 if (!app::chooseCompanyYear(db, login, login.Co_Code,
                                             app::yearText(next.Op_Date, next.Cl_Date)))
                     throw std::runtime_error("the new year cannot be opened");
+                {
+                    // Create Year proposes the choice of the year before.
+                    data::UnitOfWork work(db);
+                    gst::setYearTax(db, login.Co_Code, login.Co_Year,
+                                    gst::proposedYearTax(db, login.Co_Code, closed));
+                    work.commit();
+                }
                 const auto ended =
                     yearend::runYearEnd(db, login.Co_Code, closed, StockRate::MasterElseEffective);
                 if (!ended.ok) throw std::runtime_error(ended.error.toStdString());

@@ -49,6 +49,9 @@ struct GeneratorOptions {
     // The consignments' lots also go through damage, returns (one deleted), a sales bill
     // changed below its sale and one deleted, before their account sales.
     bool consignmentFlows = false;
+    // Every year under the goods and services tax (the buyers registered in the house's state,
+    // in other states, or not at all); false: the old charges.
+    bool gst = false;
     VoucherSink* sink = nullptr;  // none: the core saves
     // vouchersPerCompany 0 makes no vouchers of any kind.
     // Called after every voucher with (done, total).

@@ -85,6 +85,10 @@ struct SalesBill {
     // The accounts of the sales parameters 2 to 8 that the bill's parts were posted to
     // (Ac_Parm2 .. Ac_Parm8), indexed by parameter code; a change or delete reverses from them.
     std::array<qint64, 9> Parm_Ac{};
+    // A bill of a GST year: its tax by head (CGST, SGST, IGST) and the output-tax accounts they
+    // were posted to (kept in Gst_Bill); 0 under the old charges.
+    std::array<data::Money, 3> Gst_Amt{};
+    std::array<qint64, 3> Gst_Ac{};
 
     std::vector<SalesLine> lines;
 

@@ -120,6 +120,9 @@ std::vector<SalesBillPart> salesBillParts(const SalesBill& bill,
         {6, parameters[6], bill.Oth_Chg1 + bill.Oth_Chg2 - bill.Disc_Amt},
         {7, parameters[7], bill.CST_Amt},
         {8, parameters[8], -brokerage},
+        {13, bill.Gst_Ac[0], bill.Gst_Amt[0]},
+        {14, bill.Gst_Ac[1], bill.Gst_Amt[1]},
+        {15, bill.Gst_Ac[2], bill.Gst_Amt[2]},
     };
     std::vector<SalesBillPart> parts;
     for (const SalesBillPart& p : all)

@@ -4,6 +4,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_documents.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
@@ -43,6 +44,7 @@ std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QSt
     r.Bill_No = Bill_No;
     headerTable().read(header.front(), r);
     r.Brkg_Amt = "PKG";
+    gst::readSalesTax(db, r, gst::kSalesReturn);
     return r;
 }
 
@@ -199,7 +201,8 @@ void addPostings(data::Database& db, const app::LoginInfo& login, const SalesRet
     }
 }
 
-std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login) {
+std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginInfo& login,
+                                         bool gstYear) {
     if (r.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
     if (!r.Bill_Date.isValid() || r.Bill_Date < login.Op_Date || r.Bill_Date > login.Cl_Date)
@@ -233,7 +236,7 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
         if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
             return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
     }
-    if (r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
+    if (!gstYear && r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
         return data::Refusal::invalid("Enter Sales Tax Percentage", "Txt_ST_Prc");
     if (auto e = checkPercentages(r)) return e;
     for (const auto& [value, rr, caption, field] :
@@ -330,9 +333,12 @@ std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, cons
 
 namespace {
 
+// What the return's checks work out: its tax in a GST year.
+using ReturnTax = std::optional<gst::DocumentTax>;
+
 // The return against the books: its accounts, its challan, its lots (sold, not yet back, of
-// the return's category) and its totals.
-void checkInBooks(VoucherStep<SalesReturn>& s, SalesReturn& r) {
+// the return's category), its totals and its tax.
+void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
     data::Database& db = s.db;
     const app::LoginInfo& login = s.login;
     if (!isSalesParty(db, r.Code_Ac)) data::refuse("Party Is Not A Sales Party", "Txt_Ac_Code");
@@ -388,6 +394,7 @@ void checkInBooks(VoucherStep<SalesReturn>& s, SalesReturn& r) {
         r.Bk_Amt = Money();
         r.Bk_Date = QDate();
     }
+    s.figures = gst::prepareReturnTax(db, login, r, totals);
     const SalesParameterAccounts parameters = readSalesParameters(db);
     for (const SalesBillPart& part : salesBillParts(r, parameters))
         if (!accountExists(db, part.Code_Ac))
@@ -397,7 +404,7 @@ void checkInBooks(VoucherStep<SalesReturn>& s, SalesReturn& r) {
 
 // Chests that came back may have been sold again: a change may not bring back fewer, a delete
 // none of those.
-void checkStockLeft(VoucherStep<SalesReturn>& s, const SalesReturn& r) {
+void checkStockLeft(VoucherStep<SalesReturn, ReturnTax>& s, const SalesReturn& r) {
     if (s.deleting()) {
         stock::refuseBelowZero(s.db, s.login.Co_Code, stock::lotCodes(r.lines),
                                [](const QString& itCode, qint64 below, qint64) {
@@ -429,11 +436,11 @@ void checkStockLeft(VoucherStep<SalesReturn>& s, const SalesReturn& r) {
 
 // A sales return: lots sold come back in; the party is credited, the broker debited and the
 // bill's parts go to the "SR" and "RC" rows.
-const VoucherKind<SalesReturn>& returnKind() {
+const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
     using R = SalesReturn;
-    using Step = VoucherStep<R>;
-    static const VoucherKind<R> kind = [] {
-        VoucherKind<R> k;
+    using Step = VoucherStep<R, ReturnTax>;
+    static const VoucherKind<R, ReturnTax> kind = [] {
+        VoucherKind<R, ReturnTax> k;
         k.header = &headerTable();
         k.table = "Sales_Return";
         k.serialColumn = "Bill_No";
@@ -452,7 +459,8 @@ const VoucherKind<SalesReturn>& returnKind() {
                 l.Rate = l.Rate.roundHalfEven(2);
                 l.Per_Chest = l.Per_Chest.roundHalfEven(1);
             }
-            if (auto e = checkReturn(r, s.login)) data::refuse(*e);
+            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
+            if (auto e = checkReturn(r, s.login, gstYear)) data::refuse(*e);
             s.lineAt = stock::keepLinesWithLot(r.lines);
         };
         k.check = [](Step& s, R& r) { checkInBooks(s, r); };
@@ -464,8 +472,10 @@ const VoucherKind<SalesReturn>& returnKind() {
             for (const SalesLineTotals& t : computeSalesReturnTotals(r).lines)
                 amounts.push_back(t.amount);
             stock::writeLines(s.db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
+            if (s.figures) gst::writeDocumentTax(s.db, s.login, *s.figures, r.Bill_No, r.Vch);
         };
         k.deleteLines = [](Step& s, const R& stored) {
+            gst::removeDocumentTax(s.db, s.login, gst::kSalesReturn, stored.Bill_No);
             stock::deleteLines(s.db, "Sales_Return_Detl", "Bill_No", key(stored));
         };
         k.checkStock = [](Step& s, const R& r) { checkStockLeft(s, r); };

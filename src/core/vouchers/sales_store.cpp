@@ -9,6 +9,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_documents.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
 #include "vouchers/stock_lines.h"
@@ -325,7 +326,8 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
     return today;
 }
 
-std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login) {
+std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login,
+                                            bool gstYear) {
     if (bill.Vch.trimmed().isEmpty())
         return headerError(Kind::Invalid, "Bill No Cannot Be Empty", "txt_Vch");
     if (!bill.Bill_Date.isValid() || (login.Op_Date.isValid() && bill.Bill_Date < login.Op_Date) ||
@@ -368,7 +370,8 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         if (net <= Money())
             return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
-    if (bill.category() == SalesCategory::Consignment && bill.ST_Prc.roundHalfEven(2).isZero())
+    if (!gstYear && bill.category() == SalesCategory::Consignment &&
+        bill.ST_Prc.roundHalfEven(2).isZero())
         return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
     if (auto e = checkPercentages(bill)) return e;
     for (const auto& [value, r, caption, field] :
@@ -392,9 +395,14 @@ bool closedLotsSold(data::Database& db, const app::LoginInfo& login, qint64 Bill
         {login.Co_Code, login.Co_Year, Bill_No});
 }
 
-// The bill against the books: its accounts, its lots, the returns that name it, its totals
-// and the accounts its parts post to.
-void checkInBooks(VoucherStep<SalesBill, SalesTotals>& s, SalesBill& bill) {
+// What the bill's checks work out: its totals and, in a GST year, its tax.
+struct SalesFigures : SalesTotals {
+    std::optional<gst::DocumentTax> tax;
+};
+
+// The bill against the books: its accounts, its lots, the returns that name it, its totals,
+// its tax and the accounts its parts post to.
+void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     data::Database& db = s.db;
     if (!isSalesParty(db, bill.Code_Ac))
         data::refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
@@ -424,6 +432,7 @@ void checkInBooks(VoucherStep<SalesBill, SalesTotals>& s, SalesBill& bill) {
         bill.Bk_Date = QDate();
     }
     bill.Brkg_Amt = brokerageBasisText(bill.basis());
+    s.figures.tax = gst::prepareSalesTax(db, s.login, bill, totals);
 
     const SalesParameterAccounts parameters = readSalesParameters(db);
     bill.Parm_Ac = parameters.account;
@@ -432,16 +441,16 @@ void checkInBooks(VoucherStep<SalesBill, SalesTotals>& s, SalesBill& bill) {
             data::refuse(headerError(Kind::Invalid,
                                      QString("Sales Parameter %1 Has No Account").arg(part.code),
                                      "Num_Sl_Code"));
-    s.figures = totals;
+    static_cast<SalesTotals&>(s.figures) = totals;
 }
 
 // A sales bill: its lots go out; the buyer is debited, the broker credited, the bill's parts
 // go to the "SL"/"SD" rows and a consigned lot's value to its consignor ("CS").
-const VoucherKind<SalesBill, SalesTotals>& billKind() {
+const VoucherKind<SalesBill, SalesFigures>& billKind() {
     using B = SalesBill;
-    using Step = VoucherStep<B, SalesTotals>;
-    static const VoucherKind<B, SalesTotals> kind = [] {
-        VoucherKind<B, SalesTotals> k;
+    using Step = VoucherStep<B, SalesFigures>;
+    static const VoucherKind<B, SalesFigures> kind = [] {
+        VoucherKind<B, SalesFigures> k;
         k.header = &headerTable();
         k.table = "Sales";
         k.serialColumn = "Bill_No";
@@ -452,7 +461,8 @@ const VoucherKind<SalesBill, SalesTotals>& billKind() {
         k.prepare = [](Step& s, B& bill) {
             applyCategoryRules(bill);
             normalizeInputs(bill);
-            if (auto e = checkSalesBill(bill, s.login)) data::refuse(*e);
+            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
+            if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
             // Lines without a lot are neither checked nor saved.
             s.lineAt = stock::keepLinesWithLot(bill.lines);
         };
@@ -463,8 +473,13 @@ const VoucherKind<SalesBill, SalesTotals>& billKind() {
                     headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
             if (auto e = checkReturnsKept(s.db, s.login, stored, nullptr, {})) data::refuse(*e);
         };
-        k.writeLines = [](Step& s, const B& bill) { writeLines(s.db, bill, s.figures); };
+        k.writeLines = [](Step& s, const B& bill) {
+            writeLines(s.db, bill, s.figures);
+            if (s.figures.tax)
+                gst::writeDocumentTax(s.db, s.login, *s.figures.tax, bill.Bill_No, bill.Vch);
+        };
         k.deleteLines = [](Step& s, const B& stored) {
+            gst::removeDocumentTax(s.db, s.login, gst::kSalesBill, stored.Bill_No);
             s.db.exec(lineTable().deleteSql(), billKey(stored));
         };
         k.unpost = [](Step& s, const B& stored) { removeSalesPostings(s.db, s.login, stored); };
@@ -510,6 +525,7 @@ std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
     bill.Co_Year = Co_Year;
     bill.Bill_No = Bill_No;
     headerTable().read(header.front(), bill);
+    gst::readSalesTax(db, bill);
     return bill;
 }
 

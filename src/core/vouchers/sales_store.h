@@ -25,8 +25,10 @@ QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today);
 
 // The checks that need no database, in the order the bill is read: party, lines (lot,
 // grade, invoice, Pkg, Kg, rate, net kg), the sales-tax % of a Consignment bill,
-// percentages, bill number and date. The first fault, if any.
-std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login);
+// percentages, bill number and date. The first fault, if any. A bill of a GST year needs no
+// sales-tax %.
+std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login,
+                                            bool gstYear = false);
 
 struct SalesSaveResult {
     std::optional<data::Refusal> error;

@@ -112,19 +112,19 @@ std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
 void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines);
 
 // A stock voucher's save through the kernel, as the windows are handed it.
-template <class V>
+template <class V, class F>
 StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login,
-                                 const VoucherKind<V>& kind, StockMode mode, const V& v,
+                                 const VoucherKind<V, F>& kind, StockMode mode, const V& v,
                                  const QString& proposedVch) {
-    const VoucherOutcome<V> out =
+    const VoucherOutcome<V, F> out =
         runVoucher(db, login, kind, mode == StockMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
                    proposedVch);
     if (!out.ok()) return {out.error, 0, QString(), {}};
     return {std::nullopt, out.saved.*kind.serial, out.saved.*kind.vch, out.notices};
 }
-template <class V>
+template <class V, class F>
 std::optional<data::Refusal> deleteStockVoucher(data::Database& db, const app::LoginInfo& login,
-                                                const VoucherKind<V>& kind, qint64 serial) {
+                                                const VoucherKind<V, F>& kind, qint64 serial) {
     V v;
     v.*kind.serial = serial;
     return runVoucher(db, login, kind, VoucherOp::Delete, v).error;
