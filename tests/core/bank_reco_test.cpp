@@ -160,10 +160,11 @@ TEST_P(BankReco, ALockedPeriodIsReconciledButStaysLocked) {
             "SELECT Clr_Date FROM Tran_Data WHERE Cb_Code = ? AND Chq_No = '123457'", {kBank})),
         QDate(2003, 4, 7));
     try {
-        db().exec("UPDATE Tran_Data SET Amt = Amt + 1, Clr_Date = NULL WHERE Chq_No = '123457'");
+        db().exec(
+            "UPDATE Tran_Data SET Vch_Amt = Vch_Amt + 1, Clr_Date = NULL WHERE Chq_No = '123457'");
         ADD_FAILURE() << "a locked row was changed";
     } catch (const data::DbError& e) {
-        EXPECT_EQ(e.kind(), data::DbError::Kind::Locked);
+        EXPECT_EQ(e.kind(), data::DbError::Kind::Locked) << e.message().toStdString();
     }
 }
 

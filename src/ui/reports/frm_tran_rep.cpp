@@ -750,7 +750,9 @@ void FrmTranRep::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
     // Back to the menu the report came from.
-    const QString menu = m_code == QLatin1String("DEPRICIATION")    ? QStringLiteral("M6")
+    const bool utility =
+        m_code == QLatin1String("DEPRICIATION") || m_code == QLatin1String("EDITLOG");
+    const QString menu = utility                                    ? QStringLiteral("M6")
                          : menuGroup() == QLatin1String("&Reports") ? QStringLiteral("M3")
                                                                     : QStringLiteral("m4");
     if (MDIMain* main = mainWindow())
