@@ -20,6 +20,9 @@ struct BankOptions {
     QDate from, to;
     int days = -1;
     bool accept = false;
+    QString addText;
+    qint64 account = 0;
+    qint64 deleteRule = 0;
     QStringList rest;
     QString error;
 };
@@ -52,6 +55,12 @@ BankOptions parseBankOptions(const QStringList& args) {
             (a == "--from" ? o.from : o.to) = d;
         } else if (a == "--accept")
             o.accept = true;
+        else if (a == "--add")
+            o.addText = value();
+        else if (a == "--account")
+            o.account = value().toLongLong(&ok);
+        else if (a == "--delete")
+            o.deleteRule = value().toLongLong(&ok);
         else
             o.rest << a;
         if (!ok && o.error.isEmpty()) o.error = "Bad value for " + a;
@@ -143,6 +152,40 @@ int reconcileCommand(CommandContext& ctx) {
     return 0;
 }
 
+// The narration rules that propose an account for a statement line: listed, added, deleted.
+int bankRulesCommand(CommandContext& ctx) {
+    const char* usage =
+        "usage: quillmere-cli bank rules --company N [--bank CODE] "
+        "[--add TEXT --account CODE | --delete RULE]\n";
+    const BankOptions o = parseBankOptions(ctx.args);
+    const bool adding = !o.addText.isNull();
+    if (!o.error.isEmpty() || o.company <= 0 || !o.rest.isEmpty() ||
+        (adding && (o.account <= 0 || o.deleteRule > 0))) {
+        if (!o.error.isEmpty()) ctx.err << o.error << "\n";
+        ctx.err << usage;
+        return 2;
+    }
+    if (adding) {
+        vouchers::BankRule rule;
+        rule.Cb_Code = o.bank;
+        rule.Narr_Text = o.addText;
+        rule.Code_Ac = o.account;
+        const QString refused = vouchers::addBankRule(ctx.db, o.company, rule);
+        if (!refused.isEmpty()) {
+            ctx.err << refused << "\n";
+            return 1;
+        }
+        ctx.out << "Rule " << rule.Rule_No << " added\n";
+    } else if (o.deleteRule > 0) {
+        vouchers::deleteBankRule(ctx.db, o.company, o.deleteRule);
+        ctx.out << "Rule " << o.deleteRule << " deleted\n";
+    }
+    for (const vouchers::BankRule& r : vouchers::bankRules(ctx.db, o.company, o.bank))
+        ctx.out << r.Rule_No << "  " << (r.Cb_Code ? QString::number(r.Cb_Code) : "every bank")
+                << "  \"" << r.Narr_Text << "\" -> " << r.Code_Ac << " " << r.Ac_Name << "\n";
+    return 0;
+}
+
 }  // namespace
 
 void registerBankCommands() {
@@ -154,6 +197,10 @@ void registerBankCommands() {
                     "reconcile --company N --bank CODE [--from D] [--to D] [--days N] [--accept]"
                     "   proposed matches of the statement to the bank book",
                     reconcileCommand);
+    registerCommand("bank rules",
+                    "bank rules --company N [--bank CODE] [--add TEXT --account CODE | --delete "
+                    "RULE]   the narration rules that propose an account",
+                    bankRulesCommand);
 }
 
 }  // namespace quill::cli

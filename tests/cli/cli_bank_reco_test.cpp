@@ -116,3 +116,23 @@ TEST_F(CliBankRecoTest, TheReconciliationStatementAgreesWithTheBank) {
     EXPECT_FALSE(brs("xlsx").isEmpty());
     EXPECT_TRUE(brs("pdf").startsWith("%PDF"));
 }
+
+// The narration rules a user keeps: added, shown with their account, proposing a voucher for the
+// bank's own charge, and deleted; a rule to an unknown account is refused.
+TEST_F(CliBankRecoTest, KeepsTheNarrationRulesThatProposeAnAccount) {
+    ASSERT_EQ(importFile("sbi_debit_credit.csv").rc, 0);
+    CliRun r = run({"bank", "rules", "--company", "1", "--add", "XYZ", "--account", "999"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "Account Not Found\n");
+    r = run({"bank", "rules", "--company", "1", "--add", "CHG:", "--account", "32"});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Rule 1 added\n1  every bank  \"CHG:\" -> 32 "))
+        << r.out.toStdString();
+    const CliRun shown = run({"reconcile", "--company", "1", "--bank", "30"});
+    EXPECT_TRUE(shown.out.contains("a new voucher: narration holds \"CHG:\""))
+        << shown.out.toStdString();
+    r = run({"bank", "rules", "--company", "1", "--delete", "1"});
+    EXPECT_EQ(r.out, "Rule 1 deleted\n");
+    EXPECT_FALSE(
+        run({"reconcile", "--company", "1", "--bank", "30"}).out.contains("a new voucher"));
+}
