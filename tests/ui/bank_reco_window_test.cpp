@@ -90,6 +90,7 @@ TEST_F(BankRecoWindow, AcceptMatchByHandMakeAChargeVoucherAndUnmatch) {
     ui::MessageRecorder messages;
     // Enter accepts the proposal of the deposit: the two receipts of voucher 0001.
     goTo(lines, lineOf("30000.50"));
+    EXPECT_EQ(lines->item(lineOf("30000.50"), 4)->text(), "30,000.50");
     EXPECT_TRUE(w->findChild<QLabel*>("Lbl_Why")->text().contains("the 2 rows of voucher 0001"));
     QTest::keyClick(lines, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return matches() == 1; }));

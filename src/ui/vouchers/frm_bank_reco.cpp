@@ -17,6 +17,7 @@
 #include "data/paths.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
+#include "ui/forms/amounts.h"
 #include "ui/forms/messages.h"
 
 namespace quill::ui {
@@ -38,7 +39,7 @@ QTableWidgetItem* item(const QString& text, bool right = false) {
     return i;
 }
 
-QString amount(const data::Money& m) { return m.isZero() ? QString() : m.toString(2); }
+QString amount(const data::Money& m) { return m.isZero() ? QString() : ui::amountText(m); }
 
 QTableWidget* grid(const char* name, const QStringList& headers, QWidget* parent) {
     auto* g = new QTableWidget(0, int(headers.size()), parent);
@@ -415,7 +416,7 @@ FrmBankRecoVoucher::FrmBankRecoVoucher(app::Session& session, qint64 bank,
     grid->addWidget(new QLabel("Date", this), 0, 0);
     grid->addWidget(new QLabel(line.Tr_Date.toString("dd-MM-yyyy"), this), 0, 1);
     grid->addWidget(new QLabel("Amount", this), 1, 0);
-    grid->addWidget(new QLabel(line.Amt.abs().toString(2), this), 1, 1);
+    grid->addWidget(new QLabel(ui::amountText(line.Amt.abs()), this), 1, 1);
     grid->addWidget(new QLabel("A/c Code", this), 2, 0);
     grid->addWidget(m_account, 2, 1);
     grid->addWidget(m_accountName, 2, 2);
