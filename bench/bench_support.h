@@ -83,4 +83,23 @@ class BenchDatabase {
     std::unique_ptr<data::Database> m_db;
 };
 
+// Generated books of QUILL_BENCH_ENGINE_VOUCHERS vouchers (default 2,000) on one engine: SQLite
+// in a temporary folder, PostgreSQL on the server named by QUILL_BENCH_PG_URL or
+// QUILL_TEST_PG_URL, in a schema of its own dropped afterwards. skip() says why there are none.
+class GeneratedBooks {
+  public:
+    explicit GeneratedBooks(data::Dialect dialect);
+    ~GeneratedBooks();
+    const QString& skip() const { return m_skip; }
+    data::Database& db() { return *m_db; }
+    const app::LoginInfo& login() const { return m_login; }
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_schema;
+    QString m_skip;
+    std::unique_ptr<data::Database> m_db;
+    app::LoginInfo m_login;
+};
+
 }  // namespace quill::bench

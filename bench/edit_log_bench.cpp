@@ -25,74 +25,18 @@ using namespace quill;
 
 namespace {
 
-class LoggedBooks {
-  public:
-    explicit LoggedBooks(data::Dialect dialect) {
-        bench::ensureApp();
-        data::ConnectionSpec spec;
-        if (dialect == data::Dialect::SQLite) {
-            spec = data::ConnectionSpec::parse(m_dir.filePath("Quill.db"));
-        } else {
-            QString url = qEnvironmentVariable("QUILL_BENCH_PG_URL");
-            if (url.isEmpty()) url = qEnvironmentVariable("QUILL_TEST_PG_URL");
-            if (url.isEmpty()) {
-                m_skip = "no PostgreSQL server: set QUILL_BENCH_PG_URL";
-                return;
-            }
-            spec = data::ConnectionSpec::parse(url);
-            m_schema = "bench_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        }
-        m_db = std::make_unique<data::Database>(spec);
-        if (!m_schema.isEmpty()) {
-            m_db->exec("CREATE SCHEMA " + m_schema);
-            m_db->exec("SET search_path TO " + m_schema);
-        }
-        data::ensureSchema(*m_db);
-        vouchers::GeneratorOptions options;
-        bool ok = false;
-        const int n = qEnvironmentVariableIntValue("QUILL_BENCH_ENGINE_VOUCHERS", &ok);
-        options.vouchersPerCompany = ok && n > 0 ? n : 2000;
-        options.seed = 2024;
-        const auto summary = vouchers::generateTradingHouse(*m_db, options);
-        m_db->exec("ANALYZE");
-        m_login.Uid = app::LoginInfo::kAdministratorUid;
-        m_login.Usr_Name = app::LoginInfo::kAdministratorName;
-        if (!app::chooseCompanyYear(*m_db, m_login, summary.companies.front().Co_Code,
-                                    summary.companies.front().Co_Year))
-            throw std::runtime_error("the generated company is missing");
-    }
-    ~LoggedBooks() {
-        if (!m_db || m_schema.isEmpty()) return;
-        try {
-            m_db->exec("SET search_path TO public");
-            m_db->exec("DROP SCHEMA " + m_schema + " CASCADE");
-        } catch (...) {
-        }
-    }
-    const QString& skip() const { return m_skip; }
-    data::Database& db() { return *m_db; }
-    const app::LoginInfo& login() const { return m_login; }
+// Drops the log triggers for a run without the log; made again afterwards.
+void setLog(data::Database& db, bool on) {
+    if (on)
+        data::createLogTriggers(db);
+    else
+        data::dropLogTriggers(db);
+}
 
-    // Drops the log triggers for a run without the log; made again afterwards.
-    void setLog(bool on) {
-        if (on)
-            data::createLogTriggers(*m_db);
-        else
-            data::dropLogTriggers(*m_db);
-    }
-
-  private:
-    QTemporaryDir m_dir;
-    QString m_schema;
-    QString m_skip;
-    std::unique_ptr<data::Database> m_db;
-    app::LoginInfo m_login;
-};
-
-LoggedBooks& books(int engine) {
-    static LoggedBooks sqlite(data::Dialect::SQLite);
+bench::GeneratedBooks& books(int engine) {
+    static bench::GeneratedBooks sqlite(data::Dialect::SQLite);
     if (engine == 0) return sqlite;
-    static LoggedBooks postgres(data::Dialect::PostgreSQL);
+    static bench::GeneratedBooks postgres(data::Dialect::PostgreSQL);
     return postgres;
 }
 
@@ -126,19 +70,19 @@ QByteArray importFile(data::Database& db, const app::LoginInfo& login, int run) 
 
 // Arg 0: engine (0 SQLite, 1 PostgreSQL); arg 1: log (0 without, 1 with).
 void BM_SavePurchase50LinesLog(benchmark::State& state) {
-    LoggedBooks& b = books(int(state.range(0)));
+    bench::GeneratedBooks& b = books(int(state.range(0)));
     if (!b.skip().isEmpty()) {
         state.SkipWithError(b.skip().toStdString().c_str());
         return;
     }
     const bool log = state.range(1) != 0;
-    b.setLog(log);
+    setLog(b.db(), log);
     bench::savePurchases(state, b.db(), b.login());
-    b.setLog(true);
+    setLog(b.db(), true);
 }
 
 void BM_Import2000VouchersLog(benchmark::State& state) {
-    LoggedBooks& b = books(int(state.range(0)));
+    bench::GeneratedBooks& b = books(int(state.range(0)));
     if (!b.skip().isEmpty()) {
         state.SkipWithError(b.skip().toStdString().c_str());
         return;
@@ -147,13 +91,13 @@ void BM_Import2000VouchersLog(benchmark::State& state) {
     const bool log = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b.setLog(log);
+        setLog(b.db(), log);
         const QByteArray file = importFile(b.db(), b.login(), ++run);
         state.ResumeTiming();
         const auto outcome = vouchers::importVouchers(b.db(), file);
         state.PauseTiming();
         if (!outcome.ok) state.SkipWithError(outcome.error.toStdString().c_str());
-        b.setLog(true);
+        setLog(b.db(), true);
         state.ResumeTiming();
     }
 }
