@@ -576,3 +576,38 @@ TEST(ReportsDocument, PackedValuesComeBackWhole) {
     }
     EXPECT_EQ(d.rows().rows.size(), 2u);
 }
+
+// Packed links come back as they went in, each kind, texts beyond Latin-1 and invalid dates
+// among them, and a link repeated on the next row is the same link; a document of more lines
+// than one block holds gives each line back in order.
+TEST(ReportsDocument, PackedLinksAndManyLinesComeBackWhole) {
+    std::vector<reports::RowLink> links = {
+        reports::RowLink::account(42, QDate(2024, 4, 1), QDate(2025, 3, 31)),
+        reports::RowLink::voucher(4, "24-25", 9001, QString::fromUtf8("बिल/7")),
+        reports::RowLink::cashBank("B", "C", "24-25", 12, "BR12"),
+        reports::RowLink::account(7, QDate(), QDate()),
+        {}};
+    reports::RowSet set;
+    set.fields = {"Code_Ac", "Amount"};
+    const int n = 40000;  // lines over more than one block of the document
+    for (int i = 0; i < n; ++i) {
+        reports::RowLink link = links[size_t(i / 3) % links.size()];  // each kept thrice
+        if (link.kind == reports::RowLink::Kind::Voucher) link.Vch_No += i / 3;
+        set.add({Value::count(i / 100), Value::money(Money::fromInt(i))}, link).groupLink =
+            links[size_t(i / 100) % links.size()];
+    }
+    const reports::RowSet copy = set;
+    reports::Layout l;
+    l.columns = {reports::Column{"Amount", "Amount", 12, reports::Align::Right}};
+    const ReportDocument d(l, heading(), set);
+    ASSERT_EQ(d.rowCount(), n);
+    ASSERT_EQ(d.lineCount(), n);
+    for (int r = 0; r < n; ++r) {
+        ASSERT_EQ(d.rowLink(r), copy.rows[size_t(r)].link) << r;
+        ASSERT_EQ(d.rowGroupLink(r), copy.rows[size_t(r)].groupLink) << r;
+        const DocLine line = d.line(r);
+        ASSERT_EQ(line.row, r);
+        ASSERT_EQ(line.link, copy.rows[size_t(r)].link) << r;
+        ASSERT_EQ(line.cells, std::vector<Value>{Value::money(Money::fromInt(r))}) << r;
+    }
+}

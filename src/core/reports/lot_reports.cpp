@@ -96,6 +96,8 @@ std::map<qint64, const ReportRow*> inHand(const RowSet& statement) {
     return lots;
 }
 
+// The stock statement of every lot as on the from-date, keeping only the lots in hand (the
+// others are let go as the statement reads them).
 RowSet statementAsOn(data::Database& db, const ReportRequest& r) {
     ReportRequest s = r;
     s.code = QStringLiteral("STKS");
@@ -103,16 +105,30 @@ RowSet statementAsOn(data::Database& db, const ReportRequest& r) {
     s.toDate = r.fromDate;
     s.stockSource = QStringLiteral("All");
     s.stockKind = QStringLiteral("All");
-    return stockStatementRows(db, s);
+    struct InHand : RowSink {
+        RowSet kept;
+        int closing = -1;
+        void take(const QStringList& fields, ReportRow&& row) override {
+            if (kept.fields.isEmpty()) {
+                kept.fields = fields;
+                closing = fields.indexOf(QStringLiteral("Closing"));
+            }
+            if (!row.values[size_t(closing)].asMoney().isZero())
+                kept.rows.push_back(std::move(row));
+        }
+    } hand;
+    RowSet last = stockStatementRows(db, s, &hand);
+    for (ReportRow& row : last.rows) hand.take(last.fields, std::move(row));
+    hand.kept.fields = last.fields;
+    return std::move(hand.kept);
 }
 
 // The date each lot came into the house: its purchase or arrival date (PVch_Date), for a lot
 // a Part A/c. carried on that of the lot it came from.
 std::map<qint64, QDate> lotDates(data::Database& db, int company) {
     std::map<qint64, QDate> dates;
-    for (const QSqlRecord& row :
-         db.rows("SELECT Code_It, PVch_Date FROM Item_Mast WHERE Co_Code = ?", {company}))
-        dates[data::toInt(row.value(0))] = data::toDate(row.value(1));
+    db.read("SELECT Code_It, PVch_Date FROM Item_Mast WHERE Co_Code = ?", {company},
+            [&](const data::Row& row) { dates[row.integer(0)] = data::toDate(row.value(1)); });
     const Carries carries = carriesOf(db, company);
     std::map<qint64, QDate> since;
     for (const auto& [code, date] : dates) {

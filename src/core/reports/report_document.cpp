@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <tuple>
 
 namespace quill::reports {
 
@@ -48,6 +49,40 @@ T get(const char*& p) {
     return v;
 }
 
+// Whether every character of a text fits one byte.
+bool isLatin1(const QString& t) {
+    for (const QChar c : t)
+        if (c.unicode() > 0xff) return false;
+    return true;
+}
+
+// A text as its length and characters: one byte a character (the length negative) when
+// every character fits one, else UTF-16.
+void putText(std::vector<char>& bytes, const QString& t) {
+    if (isLatin1(t)) {
+        put(bytes, qint32(-t.size()));
+        for (const QChar c : t) bytes.push_back(char(c.unicode()));
+        return;
+    }
+    put(bytes, qint32(t.size()));
+    const size_t at = bytes.size();
+    bytes.resize(at + size_t(t.size()) * sizeof(QChar));
+    std::memcpy(bytes.data() + at, t.constData(), size_t(t.size()) * sizeof(QChar));
+}
+
+QString getText(const char*& p) {
+    const auto n = get<qint32>(p);
+    if (n < 0) {
+        const char* chars = p;
+        p += size_t(-n);
+        return QString::fromLatin1(chars, -n);
+    }
+    QString t(n, Qt::Uninitialized);
+    std::memcpy(t.data(), p, size_t(n) * sizeof(QChar));
+    p += size_t(n) * sizeof(QChar);
+    return t;
+}
+
 // Reads the value at `p` and moves past it; `skip` reads nothing but its size.
 Value unpack(const char*& p, bool skip) {
     const auto type = ValueType(*p++);
@@ -55,18 +90,10 @@ Value unpack(const char*& p, bool skip) {
         case ValueType::None:
             return {};
         case ValueType::Text: {
+            if (!skip) return Value::text(getText(p));
             const auto n = get<qint32>(p);
-            if (n < 0) {  // Latin-1, one byte a character
-                const char* chars = p;
-                p += size_t(-n);
-                return skip ? Value() : Value::text(QString::fromLatin1(chars, -n));
-            }
-            const char* chars = p;
-            p += size_t(n) * sizeof(QChar);
-            if (skip) return {};
-            QString t(n, Qt::Uninitialized);
-            std::memcpy(t.data(), chars, size_t(n) * sizeof(QChar));
-            return Value::text(t);
+            p += n < 0 ? size_t(-n) : size_t(n) * sizeof(QChar);
+            return {};
         }
         case ValueType::Money: {
             const auto raw = get<qint64>(p);
@@ -84,13 +111,6 @@ Value unpack(const char*& p, bool skip) {
     return {};
 }
 
-// Whether every character of a text fits one byte.
-bool isLatin1(const QString& t) {
-    for (const QChar c : t)
-        if (c.unicode() > 0xff) return false;
-    return true;
-}
-
 constexpr size_t kBlockBytes = 1 << 20;
 
 }  // namespace
@@ -99,14 +119,8 @@ void ReportDocument::packRow(const ReportRow& row) {
     RowHead head;
     std::vector<char>& bytes = m_packing;
     bytes.clear();
-    auto linkIndex = [this](const RowLink& link) -> quint32 {
-        if (link.isNone()) return 0;
-        if (m_links.size() > 1 && m_links.back() == link) return quint32(m_links.size() - 1);
-        m_links.push_back(link);
-        return quint32(m_links.size() - 1);
-    };
-    head.link = linkIndex(row.link);
-    head.groupLink = linkIndex(row.groupLink);
+    head.link = packLink(row.link);
+    head.groupLink = packLink(row.groupLink);
     const size_t n = size_t(m_fields.size());
     for (size_t f = 0; f < n; ++f) {
         const Value v = f < row.values.size() ? row.values[f] : Value();
@@ -114,19 +128,9 @@ void ReportDocument::packRow(const ReportRow& row) {
         switch (v.type()) {
             case ValueType::None:
                 break;
-            case ValueType::Text: {
-                const QString t = v.asText();
-                if (isLatin1(t)) {
-                    put(bytes, qint32(-t.size()));
-                    for (const QChar c : t) bytes.push_back(char(c.unicode()));
-                    break;
-                }
-                put(bytes, qint32(t.size()));
-                const size_t at = bytes.size();
-                bytes.resize(at + size_t(t.size()) * sizeof(QChar));
-                std::memcpy(bytes.data() + at, t.constData(), size_t(t.size()) * sizeof(QChar));
+            case ValueType::Text:
+                putText(bytes, v.asText());
                 break;
-            }
             case ValueType::Money:
                 put(bytes, qint64(v.asMoney().raw()));
                 break;
@@ -138,16 +142,60 @@ void ReportDocument::packRow(const ReportRow& row) {
                 break;
         }
     }
-    if (m_rowBlocks.empty() ||
-        m_rowBlocks.back().size() + bytes.size() > m_rowBlocks.back().capacity()) {
-        m_rowBlocks.emplace_back();
-        m_rowBlocks.back().reserve(qMax(kBlockBytes, bytes.size()));
-    }
-    std::vector<char>& block = m_rowBlocks.back();
-    head.block = quint32(m_rowBlocks.size() - 1);
-    head.offset = quint32(block.size());
-    block.insert(block.end(), bytes.begin(), bytes.end());
+    std::tie(head.block, head.offset) = append(m_rowBlocks, bytes);
     m_rowHeads.push_back(head);
+}
+
+// Appends `bytes` to the last block, or to a new one when they do not fit; returns where.
+std::pair<quint32, quint32> ReportDocument::append(std::vector<std::vector<char>>& blocks,
+                                                   const std::vector<char>& bytes) {
+    if (blocks.empty() || blocks.back().size() + bytes.size() > blocks.back().capacity()) {
+        blocks.emplace_back();
+        blocks.back().reserve(qMax(kBlockBytes, bytes.size()));
+    }
+    std::vector<char>& block = blocks.back();
+    const auto at = std::make_pair(quint32(blocks.size() - 1), quint32(block.size()));
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    return at;
+}
+
+quint32 ReportDocument::packLink(const RowLink& link) {
+    if (link.isNone()) return 0;
+    if (m_lastLinkAt != 0 && link == m_lastLink) return m_lastLinkAt;
+    std::vector<char> bytes;
+    bytes.push_back(char(link.kind));
+    put(bytes, qint64(link.Code_Ac));
+    put(bytes, qint64(link.fromDate.toJulianDay()));
+    put(bytes, qint64(link.toDate.toJulianDay()));
+    put(bytes, qint32(link.Type));
+    putText(bytes, link.Co_Year);
+    put(bytes, qint64(link.Vch_No));
+    putText(bytes, link.Vch);
+    putText(bytes, link.Book);
+    putText(bytes, link.Side);
+    const auto [block, offset] = append(m_linkBlocks, bytes);
+    m_links.push_back({block, offset});
+    m_lastLink = link;
+    m_lastLinkAt = quint32(m_links.size());
+    return m_lastLinkAt;
+}
+
+RowLink ReportDocument::unpackLink(quint32 at) const {
+    if (at == 0) return {};
+    const auto [block, offset] = m_links[at - 1];
+    const char* p = m_linkBlocks[block].data() + offset;
+    RowLink link;
+    link.kind = RowLink::Kind(*p++);
+    link.Code_Ac = get<qint64>(p);
+    link.fromDate = QDate::fromJulianDay(get<qint64>(p));
+    link.toDate = QDate::fromJulianDay(get<qint64>(p));
+    link.Type = get<qint32>(p);
+    link.Co_Year = getText(p);
+    link.Vch_No = get<qint64>(p);
+    link.Vch = getText(p);
+    link.Book = getText(p);
+    link.Side = getText(p);
+    return link;
 }
 
 const char* ReportDocument::rowStart(int row) const {
@@ -172,13 +220,13 @@ std::vector<Value> ReportDocument::rowValues(int row) const {
 }
 
 RowLink ReportDocument::rowLink(int row) const {
-    if (row < 0 || row >= rowCount() || m_rowHeads[size_t(row)].link == 0) return {};
-    return m_links[m_rowHeads[size_t(row)].link];
+    if (row < 0 || row >= rowCount()) return {};
+    return unpackLink(m_rowHeads[size_t(row)].link);
 }
 
 RowLink ReportDocument::rowGroupLink(int row) const {
-    if (row < 0 || row >= rowCount() || m_rowHeads[size_t(row)].groupLink == 0) return {};
-    return m_links[m_rowHeads[size_t(row)].groupLink];
+    if (row < 0 || row >= rowCount()) return {};
+    return unpackLink(m_rowHeads[size_t(row)].groupLink);
 }
 
 const RowSet& ReportDocument::rows() const {
@@ -197,7 +245,6 @@ const RowSet& ReportDocument::rows() const {
 void ReportDocument::start(const QStringList& fields) {
     m_started = true;
     m_fields = fields;
-    m_links.resize(1);
     const size_t columns = m_layout.columns.size();
     const size_t levels = m_layout.groups.size();
     for (const Column& c : m_layout.columns)
@@ -377,16 +424,16 @@ void ReportDocument::openGroup(int level, int row, int parent) {
     if (m_headingField[size_t(level)] >= 0) {
         LineEntry heading;
         heading.kind = LineKind::GroupHeading;
-        heading.level = qint16(level);
+        heading.level = qint8(level);
         heading.row = row;
         heading.group = id;
         heading.inBalance = m_layout.balance && (m_layout.balance->resetLevel < 0 ||
                                                  m_layout.balance->resetLevel <= level);
         heading.balance = m_balance;
-        run.headingLines.push_back(int(m_lines.size()));
+        run.headingLine = int(m_lines.size());
         m_lines.push_back(heading);
     }
-    m_groups.push_back(std::move(run));
+    m_groups.push_back(run);
 }
 
 void ReportDocument::closeGroups(int fromLevel) {
@@ -399,7 +446,7 @@ void ReportDocument::closeGroups(int fromLevel) {
         auto add = [&](LineKind kind, int extra = -1) {
             LineEntry e;
             e.kind = kind;
-            e.level = qint16(l);
+            e.level = qint8(l);
             e.group = id;
             e.extra = extra;
             e.inBalance = running;
@@ -511,7 +558,7 @@ ReportDocument::Span ReportDocument::nextSpan(int from) const {
     if (continues(k)) {
         for (int g = m_lines[size_t(k)].group; g >= 0; g = m_groups[size_t(g)].parent)
             if (m_groups[size_t(g)].firstLine < k)
-                used += int(m_groups[size_t(g)].headingLines.size());
+                used += m_groups[size_t(g)].headingLine >= 0 ? 1 : 0;
     }
     if (runsOn(k)) ++used;
     const int room = bodyLines();
@@ -566,7 +613,8 @@ Page ReportDocument::page(int index) const {
             for (int g = m_lines[size_t(span.first)].group; g >= 0; g = m_groups[size_t(g)].parent)
                 if (m_groups[size_t(g)].firstLine < span.first) chain.insert(chain.begin(), g);
             for (int g : chain)
-                for (int h : m_groups[size_t(g)].headingLines) p.lines.push_back(line(h));
+                if (m_groups[size_t(g)].headingLine >= 0)
+                    p.lines.push_back(line(m_groups[size_t(g)].headingLine));
         }
         if (runsOn(span.first))
             p.lines.push_back(balanceLine(LineKind::BroughtForward, m_layout.balance->broughtLabel,

@@ -64,6 +64,28 @@ struct PageHeading {
 // The rows are kept packed (each value in a few bytes, a link only where a row has one) and a
 // line is kept as its kind, row and balance: a line's cells are made from its row when it is
 // asked for, so a long report holds its rows once and little more.
+// A vector that grows a block at a time and never moves what it holds, so that a long report's
+// lines are not held twice while the vector grows.
+template <typename T, size_t kBlock = 16384>
+class BlockVector {
+  public:
+    void push_back(T v) {
+        if (m_size % kBlock == 0) m_blocks.emplace_back();
+        m_blocks.back().push_back(std::move(v));
+        ++m_size;
+    }
+    T& operator[](size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
+    const T& operator[](size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    size_t size() const { return m_size; }
+    void shrink_to_fit() {
+        if (!m_blocks.empty()) m_blocks.back().shrink_to_fit();
+    }
+
+  private:
+    std::vector<std::vector<T>> m_blocks;
+    size_t m_size = 0;
+};
+
 class ReportDocument : public RowSink {
   public:
     ReportDocument(Layout layout, Formulas formulas, RowSet rows);
@@ -113,7 +135,7 @@ class ReportDocument : public RowSink {
         int level = 0;
         int parent = -1;
         int firstLine = 0;
-        std::vector<int> headingLines;  // of this group only
+        int headingLine = -1;  // its own heading, if it has one
     };
     struct Span {
         int first = 0;  // first line of the record
@@ -123,16 +145,17 @@ class ReportDocument : public RowSink {
     // level of the layout and its sums; the lines of the report's end are kept whole in
     // m_madeLines.
     struct LineEntry {
-        LineKind kind = LineKind::Detail;
+        LineKind kind : 8 = LineKind::Detail;
         bool inBalance = false;
         bool whole = false;  // kept in m_madeLines[extra]
-        qint16 level = -1;   // group lines: the level of the layout
+        qint8 level = -1;    // group lines: the level of the layout
         int row = -1;        // detail and note lines; a heading: the row that opened its group
         int group = -1;      // innermost group the line belongs to
         int extra = -1;      // note: its note of the layout; group total: its sums in m_sumPool
         data::Money balance;
     };
-    // Where a packed row starts (its block and place in it) and the links it carries (0: none).
+    // Where a packed row starts (its block and place in it) and where the links it carries are
+    // packed (0: none; else one past their place in m_linkBlocks).
     struct RowHead {
         quint32 block = 0;
         quint32 offset = 0;
@@ -140,6 +163,10 @@ class ReportDocument : public RowSink {
         quint32 groupLink = 0;
     };
     const char* rowStart(int row) const;
+    static std::pair<quint32, quint32> append(std::vector<std::vector<char>>& blocks,
+                                              const std::vector<char>& bytes);
+    quint32 packLink(const RowLink& link);
+    RowLink unpackLink(quint32 at) const;
 
     void start(const QStringList& fields);
     void addRow(const ReportRow& row);
@@ -162,16 +189,21 @@ class ReportDocument : public RowSink {
     QStringList m_fields;
     bool m_started = false;
     bool m_finished = false;
-    std::vector<RowHead> m_rowHeads;
+    BlockVector<RowHead> m_rowHeads;
     // The packed rows in blocks of about a megabyte, so that the rows are never moved (and
     // held twice) as they grow.
     std::vector<std::vector<char>> m_rowBlocks;
-    std::vector<char> m_packing;   // the row being packed
-    std::vector<RowLink> m_links;  // [0] is no link
-    std::vector<LineEntry> m_lines;
+    std::vector<char> m_packing;  // the row being packed
+    // The links, packed likewise (block and place of each); a link the row before also
+    // carries is kept once.
+    std::vector<std::vector<char>> m_linkBlocks;
+    BlockVector<std::pair<quint32, quint32>> m_links;
+    RowLink m_lastLink;
+    quint32 m_lastLinkAt = 0;
+    BlockVector<LineEntry> m_lines;
     std::vector<DocLine> m_madeLines;
     std::vector<data::Money> m_sumPool;  // the sums of each group total, a column each
-    std::vector<GroupRun> m_groups;
+    BlockVector<GroupRun> m_groups;
 
     // While building.
     std::vector<int> m_columnField;  // field of each column, -1 for the balance

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "reports/layout_columns.h"
+#include "reports/long_read.h"
 
 namespace quill::reports {
 
@@ -27,19 +28,21 @@ struct LotInfo {
     qint64 code = 0;
 };
 
-// One movement of a selected lot, counted under `lot` (see movements()).
+// One movement of a selected lot, counted under `counted` (see movements()); kept small, as
+// every movement of the period is held to be put in order.
 struct Movement {
     const LotInfo* own = nullptr;      // the movement's own lot
     const LotInfo* counted = nullptr;  // the lot it is counted under
-    qint64 code = 0;                   // Code_It of its own lot
-    qint64 lot = 0;                    // Code_It of the lot it is counted under
     QDate Vch_Date;
-    qint64 chests = 0;
     Money shortKg;
-    qint32 sign = 0;
-    bool partAc = false;       // a Part A/c. row
-    bool consignment = false;  // a consignment's receipt
-    QString Co_Year;           // trimmed
+    qint32 chests = 0;
+    quint16 year = 0;  // its Co_Year in Movements::years
+    qint8 sign = 0;
+    bool partAc : 1 = false;       // a Part A/c. row
+    bool consignment : 1 = false;  // a consignment's receipt
+
+    qint64 code() const { return own->code; }  // Code_It of its own lot
+    qint64 lot() const { return counted->code; }
 };
 
 // The movements of the selected lots. Stok_Data joins each movement to its lot by company
@@ -56,7 +59,8 @@ struct Movement {
 struct Movements {
     std::deque<LotInfo> lots;
     std::unordered_map<qint64, const LotInfo*> lotOf;
-    std::deque<Movement> rows;  // grows without moving what it holds
+    std::deque<Movement> rows;   // grows without moving what it holds
+    std::vector<QString> years;  // trimmed
 };
 
 Movements movements(data::Database& db, const ReportRequest& r, bool itemWise) {
@@ -88,12 +92,13 @@ Movements movements(data::Database& db, const ReportRequest& r, bool itemWise) {
 
     Movements m;
     std::unordered_set<qint64> chosenLots;
-    std::map<QString, QString> names;  // one copy of each garden, grade and year
+    std::map<QString, QString> names;  // one copy of each garden and grade
     auto shared = [&names](const QString& t) {
         auto kept = names.find(t);
         if (kept == names.end()) kept = names.emplace(t, t).first;
         return kept->second;
     };
+    SmallCache smallCache(db);
     db.read(
         "SELECT s.Code_It, s.It_Code, s.Invoice, s.Per_Chest, s.PVch_Date, s.Sign, s.Chest_Qty, "
         "s.Short_Qty, s.Vch_Date, s.Vch_Type, s.Co_Year, g.Gard_Name, d.Grad_Name, "
@@ -122,16 +127,18 @@ Movements movements(data::Database& db, const ReportRequest& r, bool itemWise) {
             }
             if (row.integer(13) == 1) chosenLots.insert(code);
             const QString type = row.text(9).trimmed();
+            const QString year = row.text(10).trimmed();
+            auto y = std::find(m.years.begin(), m.years.end(), year);
+            if (y == m.years.end()) y = m.years.insert(m.years.end(), year);
             Movement& k = m.rows.emplace_back();
             k.own = own->second;
-            k.code = code;
             k.Vch_Date = data::toDate(row.value(8));
-            k.chests = row.integer(6);
+            k.chests = qint32(row.integer(6));
             k.shortKg = row.money(7);
-            k.sign = qint32(row.integer(5));
+            k.sign = qint8(row.integer(5));
+            k.year = quint16(y - m.years.begin());
             k.partAc = type == QLatin1String("PA");
             k.consignment = type == QLatin1String("CN");
-            k.Co_Year = shared(row.text(10).trimmed());
         });
 
     // The lot a lot is counted under: its parent's (and so on up) while the parent is here.
@@ -144,20 +151,20 @@ Movements movements(data::Database& db, const ReportRequest& r, bool itemWise) {
         return code;
     };
     const auto dropped = std::remove_if(m.rows.begin(), m.rows.end(), [&](Movement& k) {
-        k.lot = counted(k.code);
-        k.counted = m.lotOf.at(k.lot);
-        if (!chosenLots.count(k.lot)) return true;  // a carried lot of a lot not selected
-        if (k.partAc && carriedOn.count(k.code)) return true;
-        return k.consignment && k.lot != k.code;
+        const qint64 lot = counted(k.code());
+        k.counted = m.lotOf.at(lot);
+        if (!chosenLots.count(lot)) return true;  // a carried lot of a lot not selected
+        if (k.partAc && carriedOn.count(k.code())) return true;
+        return k.consignment && lot != k.code();
     });
     m.rows.erase(dropped, m.rows.end());
     // By the lot counted under (its purchase date, code and key), then date, receipts first;
     // movements alike in all that by their own lot (its purchase date, code and key).
     std::sort(m.rows.begin(), m.rows.end(), [](const Movement& a, const Movement& b) {
         const auto key = [](const Movement& k) {
-            return std::make_tuple(k.counted->PVch_Date, std::cref(k.counted->It_Code), k.lot,
+            return std::make_tuple(k.counted->PVch_Date, std::cref(k.counted->It_Code), k.lot(),
                                    k.Vch_Date, -k.sign, k.own->PVch_Date, std::cref(k.own->It_Code),
-                                   k.code);
+                                   k.code());
         };
         return key(a) < key(b);
     });
@@ -176,11 +183,11 @@ RowSet shortageRegisterRows(data::Database& db, const ReportRequest& r, RowSink*
     size_t i = 0;
     while (i < rows.size()) {
         const Movement& first = rows[i];
-        const qint64 code = first.lot;
+        const qint64 code = first.lot();
         qint64 chestsIn = 0;
         Money shortIn, shortOut;
         size_t j = i;
-        for (; j < rows.size() && rows[j].lot == code; ++j) {
+        for (; j < rows.size() && rows[j].lot() == code; ++j) {
             if (rows[j].sign > 0) {
                 chestsIn += rows[j].chests;
                 shortIn += rows[j].shortKg;
@@ -235,13 +242,13 @@ RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePe
     size_t i = 0;
     while (i < rows.size()) {
         const Movement& first = rows[i];
-        const qint64 code = first.lot;
+        const qint64 code = first.lot();
         const LotInfo& own = *first.own;
         const QString heading =
             own.lot + "  " + own.garden + " " + own.grade + "  Inv. " + own.invoice;
         std::map<QString, Sums> periods;  // in period order
         size_t j = i;
-        for (; j < rows.size() && rows[j].lot == code; ++j) {
+        for (; j < rows.size() && rows[j].lot() == code; ++j) {
             const QDate date = rows[j].Vch_Date;
             QString key, shown;
             switch (period) {
@@ -254,7 +261,7 @@ RowSet shortagePeriodRows(data::Database& db, const ReportRequest& r, ShortagePe
                     shown = date.toString(QStringLiteral("MMM yyyy"));
                     break;
                 case ShortagePeriod::Year:
-                    key = shown = rows[j].Co_Year;
+                    key = shown = m.years[rows[j].year];
                     break;
             }
             Sums& s = periods[key];

@@ -5,6 +5,7 @@
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
+#include "reports/long_read.h"
 #include "reports/lot_reports.h"
 #include "reports/notes_reports.h"
 #include "reports/report_definitions.h"
@@ -75,6 +76,7 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* s
     // Kg, rate and value of the chests in hand come from the one stock valuation, as the year
     // end and the final statements take them.
     const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
+    SmallCache smallCache(db);
     std::map<qint64, vouchers::StockValuationLot> inHand;
     for (const vouchers::StockValuationLot& lot :
          vouchers::valueStock(db, r.Co_Code, r.toDate, rate).lots)
@@ -206,6 +208,7 @@ RowSet stockLedgerRows(data::Database& db, const ReportRequest& r, RowSink* sink
         moves.clear();
         opening = 0;
     };
+    SmallCache smallCache(db);
     db.read(
         "SELECT m.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, m.Sign, m.Chest_Qty, "
         "m.Vch_Date, m.Vch, m.Vch_Type, m.Co_Year, m.Vch_No FROM Stok_Move m "

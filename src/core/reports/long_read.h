@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/database.h"
+
+namespace quill::reports {
+
+// A long read walks more of the file than the page cache holds (64 MB on our connections), so
+// the cache only fills up; and SQLite sorts a statement's rows in memory up to the size of
+// that cache before it spills them to a temporary file. While a SmallCache lives the cache is
+// small (a report's long read costs no more: the file's pages are in the system's cache), and
+// a statement started meanwhile sorts in small runs; the cache is as before once the
+// SmallCache is gone. Nothing on PostgreSQL.
+class SmallCache {
+  public:
+    explicit SmallCache(data::Database& db) : m_db(db) {
+        if (db.dialect() == data::Dialect::SQLite) set(kSmallKiB);
+    }
+    ~SmallCache() { restore(); }
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
+    // The cache as before, already (the sorter keeps its size).
+    void restore() {
+        if (!m_small) return;
+        m_small = false;
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        } catch (const data::DbError&) {
+        }
+    }
+
+  private:
+    static constexpr int kSmallKiB = 8192;
+    void set(int kib) {
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+        m_small = true;
+    }
+    data::Database& m_db;
+    bool m_small = false;
+};
+
+}  // namespace quill::reports
