@@ -160,9 +160,10 @@ TEST_F(FinalStatementsForm, ProfitSharesByKeysWriteTheTransfer) {
     EXPECT_TRUE(written.readAll().contains("RAM PRASAD CAPITAL"));
 }
 
-// The stock is valued, and the year's result shown, as the form opens (with its own as-on
-// date) and again whenever the valuation is changed: no loss that is not there.
-TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
+// The stock is valued, and the year's result shown, when the clerk comes to the rate choice
+// (with the form's own as-on date) and again whenever the valuation is changed: no loss that
+// is not there.
+TEST_F(FinalStatementsForm, StockIsValuedWhenComeToAndOnEveryChoice) {
     const auto figures =
         reports::accountFigures(f.db(), books.Co_Code, books.Op_Date, books.Cl_Date);
     for (const char* code : {"TRAD", "PANDL", "BLSHT"}) {
@@ -170,6 +171,9 @@ TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
         open(code);
         auto* eff = get<QComboBox>("cmb_Eff");
         ASSERT_EQ(eff->currentText(), "Effective");
+        EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), "");  // not valued as the form opens
+        eff->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(focusReaches("cmb_Eff"));
         const data::Money effective = reports::valueClosingStock(
             f.db(), books.Co_Code, books.Cl_Date, reports::StockRateChoice::Effective);
         EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), effective.toString(2));
@@ -188,18 +192,29 @@ TEST_F(FinalStatementsForm, StockIsValuedOnOpenAndOnEveryChoice) {
     }
 }
 
-// Opening the form values the stock once; Enter on the rate choice shows the kept value
-// without valuing again; a new rate choice or as-on date values it once more.
+// Opening the form values nothing; coming to the rate choice values the stock once; Enter on
+// it shows the kept value without valuing again; a new rate choice or as-on date values it
+// once more.
 TEST_F(FinalStatementsForm, StockIsValuedOncePerDateAndChoice) {
     for (const char* code : {"TRBL", "TRAD", "PANDL", "BLSHT"}) {
         SCOPED_TRACE(code);
         const quint64 before = vouchers::stockValuationCount();
         open(code);
         auto* clos = get<QLineEdit>("TxtClos");
+        auto* eff = get<QComboBox>("cmb_Eff");
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 0u);
+        get<QDateEdit>("DTP_Fdate")->setDate(books.Cl_Date.addDays(-2));
+        get<QDateEdit>("DTP_Fdate")->setDate(books.Cl_Date);
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 0u);  // nor a new date before it
+        eff->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(focusReaches("cmb_Eff"));
         EXPECT_EQ(vouchers::stockValuationCount() - before, 1u);
         const QString effective = clos->text();
+        EXPECT_FALSE(effective.isEmpty());
+        clos->setFocus(Qt::OtherFocusReason);  // the box after it values nothing more
+        eff->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(vouchers::stockValuationCount() - before, 1u);
 
-        auto* eff = get<QComboBox>("cmb_Eff");
         clos->setText("483.75");
         QTest::keyClick(eff, Qt::Key_Return);
         EXPECT_EQ(clos->text(), effective);
@@ -389,6 +404,8 @@ TEST_F(FinalStatementsForm, SecondYearTrialBalanceAndBalanceSheetOnTheScreen) {
     delete tb;
 
     open("BLSHT");
+    get<QComboBox>("cmb_Eff")->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(focusReaches("cmb_Eff"));
     EXPECT_EQ(get<QLineEdit>("TxtClos")->text(), "16500.00");
     get<QTableWidget>("MSF1")->setFocus();
     ASSERT_TRUE(focusReaches("MSF1"));

@@ -303,11 +303,17 @@ Money postedClosingStock(data::Database& db, int coCode, const QDate& opDate, co
 }
 
 bool closingStockPosted(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
+    // Named by the company's years, the rows are found through the index of the vouchers'
+    // kinds (the journals of each year); SQLite is kept off the accounts' index by the dates
+    // (`+`), where it walked every account's rows of the year.
+    const QString date = db.dialect() == data::Dialect::SQLite ? QStringLiteral("+Vch_Date")
+                                                               : QStringLiteral("Vch_Date");
     return db.exists(
-        "SELECT 1 FROM Ledr_Data WHERE Co_Code = ? AND Type = ? AND Vch = ? AND Vch_Date >= ? "
-        "AND Vch_Date <= ?",
-        {coCode, int(ledger::kJournal), vouchers::kClosingStockJournal, data::dateValue(opDate),
-         data::dateValue(asOn)});
+        "SELECT 1 FROM Ledr_Data WHERE Co_Code = ? AND Co_Year IN (SELECT Co_Year FROM Comp_Mast "
+        "WHERE Co_Code = ?) AND Type = ? AND Vch = ? AND " +
+            date + " >= ? AND " + date + " <= ?",
+        {coCode, coCode, int(ledger::kJournal), vouchers::kClosingStockJournal,
+         data::dateValue(opDate), data::dateValue(asOn)});
 }
 
 FinalTotals finalTotals(const std::vector<AccountFigures>& figures, Money closingStock) {

@@ -11,7 +11,7 @@
 namespace quill::ui {
 
 ItemRangeFrame::ItemRangeFrame(app::Session& session, const QString& code, QWidget* parent)
-    : QGroupBox(QStringLiteral("Select Code"), parent) {
+    : QGroupBox(QStringLiteral("Select Code"), parent), m_session(session) {
     setObjectName(QStringLiteral("Frm_Item"));
     m_from = new QLineEdit(this);
     m_from->setObjectName(QStringLiteral("Txt_ItemFrom"));
@@ -24,9 +24,15 @@ ItemRangeFrame::ItemRangeFrame(app::Session& session, const QString& code, QWidg
     grid->addWidget(new QLabel(QStringLiteral("To"), this), 1, 0);
     grid->addWidget(m_to, 1, 1);
     grid->setColumnStretch(1, 1);
-    if (code == QLatin1String("FFORM")) return;  // form numbers are typed
-    const reports::MasterRange r =
-        reports::masterRangePreset(session.db(), QStringLiteral("ITEM"), session.login().Co_Code);
+    m_preset = code == QLatin1String("FFORM");  // form numbers are typed
+}
+
+void ItemRangeFrame::showEvent(QShowEvent* event) {
+    QGroupBox::showEvent(event);
+    if (m_preset) return;
+    m_preset = true;
+    const reports::MasterRange r = reports::masterRangePreset(
+        m_session.db(), QStringLiteral("ITEM"), m_session.login().Co_Code);
     m_from->setText(r.from);
     m_to->setText(r.to);
 }

@@ -20,9 +20,16 @@ class ItemRangeFrame : public QGroupBox {
     QLineEdit* from() const { return m_from; }
     QLineEdit* to() const { return m_to; }
 
+  protected:
+    // The first and last lot codes are looked up when the frame is first shown, so a form
+    // whose report asks for no lots does not read them.
+    void showEvent(QShowEvent* event) override;
+
   private:
+    app::Session& m_session;
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
+    bool m_preset = false;
 };
 
 // Presets TxtFrom/TxtTo (and the names in Label3/Label4) for a document or master code: the

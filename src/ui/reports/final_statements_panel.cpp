@@ -166,17 +166,21 @@ FinalStatementsPanel::FinalStatementsPanel(app::Session& session, const QString&
     m_blsht->setVisible(blsht);
     m_sched->setVisible(sched);
 
-    // The stock is valued when the form is first shown (showEvent) and when the choice changes.
+    // The stock is valued when the focus first comes to the rate choice or the closing stock
+    // (eventFilter), then when the choice changes.
     connect(m_eff, &QComboBox::currentIndexChanged, this, [this] { valueStock(); });
+    m_eff->installEventFilter(this);
+    m_txtClos->installEventFilter(this);
 }
 
-void FinalStatementsPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Valued once the form has its dates, not while it is still being built.
-    if (!m_valued && m_clos->isVisibleTo(this)) {
+bool FinalStatementsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The stock is valued when the clerk comes to it, not as the form opens.
+    if (event->type() == QEvent::FocusIn && (watched == m_eff || watched == m_txtClos) &&
+        !m_valued) {
         m_valued = true;
         valueStock();
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<QWidget*> FinalStatementsPanel::focusOrder() const {
@@ -205,7 +209,14 @@ reports::FinalStatementOptions FinalStatementsPanel::options() const {
     o.stockRate = m_eff->currentIndex() == 2   ? reports::StockRateChoice::Master
                   : m_eff->currentIndex() == 1 ? reports::StockRateChoice::Effective
                                                : reports::StockRateChoice::MasterElseEffective;
-    if (m_txtClos->isVisibleTo(this)) o.closingStock = typedAmount(m_txtClos->text());
+    // A box never come to holds no figure: the run values the stock.
+    if (m_txtClos->isVisibleTo(this) && (m_valued || !m_txtClos->text().trimmed().isEmpty()))
+        o.closingStock = typedAmount(m_txtClos->text());
+    // The trial balance takes the stock as valued here (the same valuation) rather than
+    // valuing it again in the run.
+    else if (!m_txtClos->isVisibleTo(this) && m_stock && m_stockDate == m_asOn() &&
+             m_stockRate == o.stockRate)
+        o.closingStock = *m_stock;
     o.tShape = m_shape->currentIndex() == 1;
     if (m_blsht->isVisibleTo(this)) {
         for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -224,7 +235,7 @@ reports::FinalStatementOptions FinalStatementsPanel::options() const {
 }
 
 void FinalStatementsPanel::valueStock() {
-    if (!m_valued) return;  // the first showing values it, with the form's dates in place
+    if (!m_valued) return;  // not asked for yet
     const QDate asOn = m_asOn();
     const reports::StockRateChoice rate = options().stockRate;
     if (!m_stock || asOn != m_stockDate || rate != m_stockRate) {

@@ -51,7 +51,8 @@ class FinalStatementsPanel : public QWidget {
     // False, after showing the utility panel's dummy-group list, while accounts are ungrouped.
     bool groupsPlaced();
     // Shows the closing stock by the chosen rate as on the form's date in TxtClos, and the
-    // year's result. The stock is valued once the panel is first shown, then only when the
+    // year's result. Nothing is valued before the focus first comes to the rate choice
+    // (cmb_Eff) or the closing stock (TxtClos); then the stock is valued again only when the
     // date or the rate choice differs from the last valuation; else the kept value is shown.
     void valueStock();
 
@@ -63,7 +64,7 @@ class FinalStatementsPanel : public QWidget {
     void sharesComplete();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showProfit();
@@ -96,7 +97,7 @@ class FinalStatementsPanel : public QWidget {
     QLineEdit* m_toSched = nullptr;
     int m_row = 0;
     int m_column = 0;
-    bool m_valued = false;  // shown once: the stock may be valued
+    bool m_valued = false;  // the clerk came to the stock: it is valued from now on
     // The last valuation and what it was made for.
     std::optional<data::Money> m_stock;
     QDate m_stockDate;
