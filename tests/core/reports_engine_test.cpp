@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "reports/long_read.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_definitions.h"
 #include "reports/report_document.h"
@@ -610,4 +611,27 @@ TEST(ReportsDocument, PackedLinksAndManyLinesComeBackWhole) {
         ASSERT_EQ(line.link, copy.rows[size_t(r)].link) << r;
         ASSERT_EQ(line.cells, std::vector<Value>{Value::money(Money::fromInt(r))}) << r;
     }
+}
+
+// A long read's small cache is small only while it lives, nested or not, and the cache is
+// then what it was, whatever that was.
+TEST(ReportsLongRead, SmallCacheGivesTheCacheBack) {
+    QTemporaryDir dir;
+    data::Database db(data::ConnectionSpec::parse(dir.filePath("Quill.db")));
+    auto cache = [&db] { return db.scalar("PRAGMA cache_size").toLongLong(); };
+    const qint64 opened = cache();
+    EXPECT_EQ(opened, -65536);
+    {
+        reports::SmallCache small(db);
+        EXPECT_EQ(cache(), -8192);
+        {
+            reports::SmallCache inner(db);
+            EXPECT_EQ(cache(), -8192);
+        }
+        EXPECT_EQ(cache(), -8192);
+    }
+    EXPECT_EQ(cache(), opened);
+    db.exec("PRAGMA cache_size = 500");  // pages, not KiB
+    { reports::SmallCache small(db); }
+    EXPECT_EQ(cache(), 500);
 }

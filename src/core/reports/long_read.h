@@ -13,28 +13,26 @@ namespace quill::reports {
 class SmallCache {
   public:
     explicit SmallCache(data::Database& db) : m_db(db) {
-        if (db.dialect() == data::Dialect::SQLite) set(kSmallKiB);
+        if (db.dialect() != data::Dialect::SQLite) return;
+        m_before = m_db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kSmallKiB));
+        m_small = true;
     }
-    ~SmallCache() { restore(); }
-    SmallCache(const SmallCache&) = delete;
-    SmallCache& operator=(const SmallCache&) = delete;
-    // The cache as before, already (the sorter keeps its size).
-    void restore() {
+    ~SmallCache() {
         if (!m_small) return;
-        m_small = false;
         try {
-            m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
         } catch (const data::DbError&) {
+            // The connection is gone: nothing to restore.
         }
     }
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
 
   private:
     static constexpr int kSmallKiB = 8192;
-    void set(int kib) {
-        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
-        m_small = true;
-    }
     data::Database& m_db;
+    qint64 m_before = 0;  // the cache as it was (pages, or KiB when negative)
     bool m_small = false;
 };
 
