@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
 class QLabel;
@@ -78,10 +79,9 @@ class FrmConsignmaent : public VoucherForm {
     bool checkDate(QLineEdit* box);
     bool checkGarden();
     bool checkGrade(int row, QString& text);
-    bool mayOpenMenuEntry(const QString& entry) const;
 
     app::Session& m_session;
-    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
+    ConsignmentBrowseList m_list;
     QLineEdit* txt_Vchno = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QLineEdit* Txt_Ac_Code = nullptr;
