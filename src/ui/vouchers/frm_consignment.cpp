@@ -25,6 +25,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_con_status.h"
+#include "ui/vouchers/purchase_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
@@ -53,41 +54,15 @@ QLineEdit* digitsBox(const QString& name, int maxLength, int widthTwips, QWidget
     return e;
 }
 
+// The purchase grid's lot columns up to "Total Kg" (the garden is the header's), then the
+// shortages of the consignment.
 std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check shortage) {
     using K = GridColumn::Kind;
-    std::vector<GridColumn> c(cc::Count);
-    c[cc::Code_It] = {.heading = "Code_It", .width = 0, .hidden = true};
-    c[cc::Code_Gard] = {.heading = "Code_Grad", .width = 0, .hidden = true};
-    c[cc::Code_Grad] = {.heading = "Code_Grad", .width = 0, .hidden = true};
+    static_assert(cc::TotalKg == purchase_col::TotalKg);
+    std::vector<GridColumn> c = purchaseGridColumns(nullptr, std::move(grade));
+    c.resize(cc::Count);
     c[cc::Garden] = {.heading = "Garden", .width = 0, .hidden = true};
-    c[cc::Grade] = {.heading = "Grade",
-                    .width = 1000,
-                    .editable = true,
-                    .maxLength = 8,
-                    .upperCase = true,
-                    .required = true,
-                    .check = std::move(grade)};
-    c[cc::Invoice] = {.heading = "Invoice",
-                      .width = 1000,
-                      .editable = true,
-                      .maxLength = 10,
-                      .upperCase = true,
-                      .required = true};
-    c[cc::Pkg] = {.heading = "Pkg",
-                  .width = 500,
-                  .editable = true,
-                  .kind = K::Integer,
-                  .maxLength = 3,
-                  .required = true};
-    c[cc::Kg] = {.heading = "Kg",
-                 .width = 600,
-                 .editable = true,
-                 .kind = K::Decimal,
-                 .maxLength = 4,
-                 .decimals = 1,
-                 .enterStep = 2,
-                 .required = true};
-    c[cc::TotalKg] = {.heading = "Total Kg", .width = 1000, .kind = K::Decimal, .decimals = 1};
+    c[cc::Grade].heading = "Grade";
     c[cc::Sample] = {.heading = "Smpl Short",
                      .width = 900,
                      .editable = true,
@@ -397,14 +372,8 @@ void FrmConsignmaent::showNoVoucher() {
     computeTotals();
 }
 
-// The name of a stored voucher's account ("### Not Found ###" when it is gone).
 QString FrmConsignmaent::accountName(qint64 code) const {
-    if (code == 0) return QString();
-    try {
-        if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
-    } catch (const data::DbError&) {
-    }
-    return QStringLiteral("### Not Found ###");
+    return storedAccountName(m_session, code);
 }
 
 bool FrmConsignmaent::prepareAdd() {

@@ -155,6 +155,15 @@ std::optional<HelpResult> accountOrChosen(QWidget* window, app::Session& session
     return chosen;
 }
 
+QString storedAccountName(app::Session& session, qint64 code) {
+    if (code == 0) return QString();
+    try {
+        if (auto a = masters::findAccount(session.db(), code)) return a->Ac_Name;
+    } catch (const data::DbError&) {
+    }
+    return QStringLiteral("### Not Found ###");
+}
+
 std::optional<masters::Garden> gardenOrNew(QWidget* window, app::Session& session,
                                            const QString& typed) {
     return foundOrNew<masters::Garden>(window, session, typed, "Garden", QStringLiteral("M104"),

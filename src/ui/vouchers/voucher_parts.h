@@ -80,6 +80,10 @@ std::optional<HelpResult> accountOrChosen(QWidget* window, app::Session& session
                                           const QString& helpMode, int type = 0,
                                           bool anyType = false);
 
+// The name of a stored voucher's account: empty for none, "### Not Found ###" when the books
+// no longer hold it (or cannot be read).
+QString storedAccountName(app::Session& session, qint64 code);
+
 // The garden (or grade) typed as a new lot's: found in its master; not found, the question
 // names it and Yes opens the master's quick-add (menu entry M104, M105), No the list. Nothing
 // found, added or chosen (or a database failure, told) gives nothing.
