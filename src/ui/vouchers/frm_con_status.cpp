@@ -37,11 +37,7 @@ namespace {
 const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
 const QString kAlreadyDone = QStringLiteral("Account Sale Already Done for This Consignment Stock");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmCon_Status"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmCon_Status(session, parent);
-                 });
+const bool registered = registerWindow<FrmCon_Status>(QStringLiteral("FrmCon_Status"));
 
 // The columns of MsfD, the sales of the consignment's lots, that have sums.
 namespace sale_col {
@@ -443,9 +439,7 @@ bool FrmCon_Status::prepareAdd() {
                 vouchers::proposedAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year));
         }))
         return false;
-    const QDate date =
-        today() >= login.Op_Date && today() <= login.Cl_Date ? today() : login.Cl_Date;
-    dtp_acDate->setText(dateText(date));
+    dtp_acDate->setText(dateText(dateInYear(login, today())));
     return true;
 }
 

@@ -39,11 +39,7 @@ namespace {
 constexpr qint64 kFreightAccount = 3;
 constexpr qint64 kClaimAccount = 4;
 
-const bool registered =
-    registerForm(QStringLiteral("FrmConsignmaent"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmConsignmaent(session, parent);
-                 });
+const bool registered = registerWindow<FrmConsignmaent>(QStringLiteral("FrmConsignmaent"));
 
 QLineEdit* digitsBox(const QString& name, int maxLength, int widthTwips, QWidget* parent,
                      bool amount = false) {

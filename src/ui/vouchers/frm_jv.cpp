@@ -12,6 +12,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -23,11 +24,7 @@ namespace {
 const QString kCredit = QStringLiteral("Credit");
 const QString kDebit = QStringLiteral("Debit");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmJv"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmJv(session, parent);
-                 });
+const bool registered = registerWindow<FrmJv>(QStringLiteral("FrmJv"));
 
 }  // namespace
 

@@ -33,11 +33,7 @@ namespace pc = purchase_col;
 
 namespace {
 
-const bool registered =
-    registerForm(QStringLiteral("FrmPurchase"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmPurchase(session, parent);
-                 });
+const bool registered = registerWindow<FrmPurchase>(QStringLiteral("FrmPurchase"));
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -37,11 +38,7 @@ QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, con
     return box;
 }
 
-const bool registered =
-    registerForm(QStringLiteral("FrmPurchasereturn"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmPurchasereturn(session, parent);
-                 });
+const bool registered = registerWindow<FrmPurchasereturn>(QStringLiteral("FrmPurchasereturn"));
 
 }  // namespace
 
@@ -145,13 +142,13 @@ std::vector<VoucherEntry> FrmPurchasereturn::listVouchers() {
 bool FrmPurchasereturn::showVoucher(qint64 serial) {
     const app::LoginInfo& login = m_session.login();
     std::optional<vouchers::PurchaseReturn> r;
-    try {
-        r = vouchers::loadPurchaseReturn(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      r = vouchers::loadPurchaseReturn(m_session.db(), login.Co_Code, login.Co_Year,
+                                                       serial);
+                  }) ||
+        !r)
         return false;
-    }
-    if (!r) return false;
     Txt_VchNo->setText(QString::number(r->Vch_No));
     txt_Vch->setText(r->Vch);
     dtp_Vch_Date->setDate(r->Vch_Date);
@@ -178,13 +175,11 @@ bool FrmPurchasereturn::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
     QString vch;
-    try {
-        serial = vouchers::nextPurchaseReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextPurchaseReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextPurchaseReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextPurchaseReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     // The "Pu.Rt. Code" stays; the category chosen last is offered.
     const QString pr = Txt_Pr_Code->text();
     const QDate chl = dtp_Chl_Date->date(), lr = dtp_Lr_Date->date();
@@ -194,8 +189,7 @@ bool FrmPurchasereturn::prepareAdd() {
     Txt_VchNo->setText(QString::number(serial));
     txt_Vch->setText(vch);
     m_proposedVch = vch;
-    const QDate t = today();
-    dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
+    dtp_Vch_Date->setDate(dateInYear(login, today()));
     // The challan and L.R. dates stay as they are once they hold a date of the year.
     dtp_Chl_Date->setDate(chl >= login.Op_Date ? chl : dtp_Vch_Date->date());
     dtp_Lr_Date->setDate(lr >= login.Op_Date ? lr : dtp_Vch_Date->date());
@@ -208,11 +202,7 @@ std::vector<vouchers::StockLot> FrmPurchasereturn::offeredLots(int row) {
     const app::LoginInfo& login = m_session.login();
     auto lots =
         vouchers::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, ownSerial());
-    const auto lines = gatherLines();
-    for (auto& lot : lots)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
-    return lots;
+    return lessOtherLines(std::move(lots), row);
 }
 
 void FrmPurchasereturn::totalsChanged(Money) {
@@ -246,15 +236,8 @@ VoucherSaved FrmPurchasereturn::saveToCore(bool adding) {
         m_session.db(), m_session.login(), gather(),
         adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
         adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = cmb_Category->currentIndex();
-    saved.serial = result.serial;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
+    return savedFrom(result, result.serial);
 }
 
 data::Refusal FrmPurchasereturn::deleteInCore(qint64 serial) {

@@ -21,6 +21,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/document_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
@@ -34,18 +35,7 @@ using vouchers::SalesLine;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
-QDate typedDateOf(const QLineEdit* box) {
-    return QDate::fromString(box->text().trimmed(), kDateFormat);
-}
-
-const bool registered =
-    registerForm(QStringLiteral("FrmSales"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmSales(session, parent);
-                 });
+const bool registered = registerWindow<FrmSales>(QStringLiteral("FrmSales"));
 
 }  // namespace
 
@@ -103,43 +93,18 @@ void FrmSales::buildWindow() {
     lay->addLayout(bottom);
 
     // The buttons, then browsing.
-    auto* buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    using B = StandardButton;
-    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
-        QPushButton* p = createButton(b, buttons);
-        p->setMinimumWidth(twipsToPixels(1150));
-        row->addWidget(p);
-    }
     // Print: the bill shown, as its invoice, to the printer.
-    m_print = new QPushButton(QStringLiteral("Print"), buttons);
+    m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("CmdPrint"));
     m_print->setAutoDefault(false);
-    m_print->setMinimumWidth(twipsToPixels(1150));
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (isEntryMode() || currentSerial() == 0) return;
         const QString vch = m_h.txt_Vch->text().trimmed();
         printDocument(m_session, this, caption(), QStringLiteral("INVOICE"), vch, vch);
     });
-    row->addWidget(m_print);
-    row->addSpacing(16);
-    QPushButton* first = createButton(B::First, buttons);
-    QScrollBar* scan = createScrollBar(buttons);
-    scan->setMinimumWidth(twipsToPixels(2400));
-    QPushButton* last = createButton(B::Last, buttons);
-    row->addWidget(first);
-    row->addWidget(scan, 1);
-    row->addWidget(last);
-    auto* record = new QLabel(buttons);
-    record->setObjectName(QStringLiteral("Lbl_Record"));
-    record->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
-    record->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(record);
-    lay->addWidget(buttons);
-    setBrowseControls(scan, record);
+    const ButtonRow buttons = buildButtonRow(this, {m_print});
+    lay->addWidget(buttons.widget);
+    setBrowseControls(buttons.scan, buttons.position);
 }
 
 void FrmSales::buildGrid() {
@@ -404,17 +369,17 @@ SalesBill FrmSales::gatherBill() const {
     b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
     b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
     b.Chl_No = m_h.txt_Chl_No->text().trimmed();
-    b.Chl_Date = typedDateOf(m_h.dtp_Chl_Date);
+    b.Chl_Date = shownDate(m_h.dtp_Chl_Date);
     b.Transport = m_h.txt_Transport->text().trimmed();
     b.Category = m_h.cmb_Category->currentIndex();
     b.Lr_No = m_h.txt_Lr_No->text().trimmed();
-    b.Lr_Date = typedDateOf(m_h.dtp_Lr_Date);
+    b.Lr_Date = shownDate(m_h.dtp_Lr_Date);
     b.Duedays = m_h.Num_Duedays->text().toInt();
     gatherSalesCharges(m_c, b);
     b.BK_Code = m_k.Txt_Broker->text().toLongLong();
     if (b.BK_Code > 0) {
         b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
-        b.Bk_Date = typedDateOf(m_k.dtp_Brdate);
+        b.Bk_Date = shownDate(m_k.dtp_Brdate);
         b.Brkg_Amt = m_k.CmbBrkg->currentIndex() == 0   ? QStringLiteral("PKG")
                      : m_k.CmbBrkg->currentIndex() == 1 ? QStringLiteral("AMT")
                                                         : QString();

@@ -18,6 +18,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/window_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -27,11 +28,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmStok_Aduj"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmStok_Aduj(session, parent);
-                 });
+const bool registered = registerWindow<FrmStok_Aduj>(QStringLiteral("FrmStok_Aduj"));
 
 }  // namespace
 
@@ -81,17 +78,11 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     Lbl_Amount->setFrameShape(QFrame::Panel);
     Lbl_Amount->setFrameShadow(QFrame::Sunken);
     row->addWidget(Lbl_Amount);
-    buildFrame(header, bottom);
-
     // Print (after E&xit): the voucher shown, as the stock-damage report, to the printer.
-    QPushButton* exitButton = button(StandardButton::Exit);
-    m_print = new QPushButton(QStringLiteral("Print"), exitButton->parentWidget());
+    m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("CmdPrint"));
     m_print->setAutoDefault(false);
-    m_print->setMinimumWidth(exitButton->minimumWidth());
-    if (auto* buttons = qobject_cast<QHBoxLayout*>(exitButton->parentWidget()->layout()))
-        buttons->insertWidget(buttons->indexOf(exitButton) + 1, m_print);
-    QWidget::setTabOrder(exitButton, m_print);
+    buildFrame(header, bottom, {m_print});
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (isEntryMode()) return;
         printDamageVoucher(m_session, this, caption(),
@@ -149,21 +140,18 @@ bool FrmStok_Aduj::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
     QString vch;
-    try {
-        serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     if (currentSerial() != 0) m_lastCategory = cmb_Category->currentIndex();
     ClearScreen();
     showNoVoucher();
     txt_Vchno->setText(QString::number(serial));
     txt_Vch->setText(vch);
     m_proposedVch = vch;
-    const QDate t = today();
-    dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
+    dtp_Vch_Date->setDate(dateInYear(login, today()));
     cmb_Category->setCurrentIndex(m_lastCategory);
     Txt_Ref_Date->clear();
     return true;
@@ -177,13 +165,11 @@ bool FrmStok_Aduj::checkSource() {
     const app::LoginInfo& login = m_session.login();
     const bool consignment = cmb_Category->currentIndex() == 0;
     std::vector<vouchers::DamageSource> sources;
-    try {
-        sources =
-            vouchers::damageSources(m_session.db(), login.Co_Code, login.Co_Year, consignment);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            sources =
+                vouchers::damageSources(m_session.db(), login.Co_Code, login.Co_Year, consignment);
+        }))
         return false;
-    }
     const vouchers::DamageSource* found = nullptr;
     for (const auto& s : sources)
         if (s.Vch.compare(typed, Qt::CaseInsensitive) == 0) found = &s;
@@ -225,11 +211,7 @@ std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
                                      cmb_Category->currentIndex() == 0,
                                      txt_Convch->text().toLongLong(), ownSerial());
     // The lines already on the voucher count as taken.
-    const auto lines = gatherLines();
-    for (auto& lot : lots)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
-    return lots;
+    return lessOtherLines(std::move(lots), row);
 }
 
 void FrmStok_Aduj::totalsChanged(Money netAmount) {
@@ -255,15 +237,8 @@ VoucherSaved FrmStok_Aduj::saveToCore(bool adding) {
         vouchers::saveDamage(m_session.db(), m_session.login(), gather(),
                              adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
                              adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = cmb_Category->currentIndex();
-    saved.serial = result.serial;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
+    return savedFrom(result, result.serial);
 }
 
 data::Refusal FrmStok_Aduj::deleteInCore(qint64 serial) {

@@ -18,6 +18,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_totals.h"
 
 namespace quill::ui {
@@ -41,7 +42,8 @@ QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, cons
 StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)
     : VoucherForm(session, parent), m_session(session) {}
 
-void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
+void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom,
+                                  const QList<QPushButton*>& own) {
     setStyleSheet(styleSheet() +
                   QStringLiteral(" QLineEdit:disabled, QComboBox:disabled, "
                                  "QAbstractSpinBox:disabled, QTableWidget:disabled { color: "
@@ -61,31 +63,9 @@ void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
         QStringLiteral("Sr. No :"));
     if (bottom) lay->addWidget(bottom);
 
-    auto* buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    using B = StandardButton;
-    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
-        QPushButton* p = createButton(b, buttons);
-        p->setMinimumWidth(twipsToPixels(1150));
-        row->addWidget(p);
-    }
-    row->addSpacing(16);
-    QPushButton* first = createButton(B::First, buttons);
-    QScrollBar* scan = createScrollBar(buttons);
-    scan->setMinimumWidth(twipsToPixels(2400));
-    QPushButton* last = createButton(B::Last, buttons);
-    row->addWidget(first);
-    row->addWidget(scan, 1);
-    row->addWidget(last);
-    auto* record = new QLabel(buttons);
-    record->setObjectName(QStringLiteral("Lbl_Record"));
-    record->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
-    row->addWidget(record);
-    lay->addWidget(buttons);
-    setBrowseControls(scan, record);
+    const ButtonRow buttons = buildButtonRow(this, own);
+    lay->addWidget(buttons.widget);
+    setBrowseControls(buttons.scan, buttons.position);
 }
 
 QString StockVoucherForm::accountName(qint64 code) const {
@@ -114,6 +94,15 @@ bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
     name->setText(help.Help_Text);
     endFilling();
     return true;
+}
+
+std::vector<vouchers::StockLot> StockVoucherForm::lessOtherLines(
+    std::vector<vouchers::StockLot> lots, int row) const {
+    const auto lines = gatherLines();
+    for (auto& lot : lots)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
+    return lots;
 }
 
 std::vector<SalesLine> StockVoucherForm::gatherLines() const { return salesGridLines(grid()); }

@@ -18,6 +18,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace quill::app {
@@ -36,8 +37,8 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
 
   protected:
     // Lays out: the header group, the grid, `bottom` (charges and totals; may be null), the
-    // buttons and browsing.
-    void buildFrame(QGroupBox* header, QWidget* bottom);
+    // buttons (the window's `own` after Exit) and browsing.
+    void buildFrame(QGroupBox* header, QWidget* bottom, const QList<QPushButton*>& own = {});
     // The lots a line may take now (Pend_Qty is its limit); `row` is the line being entered.
     virtual std::vector<vouchers::StockLot> offeredLots(int row) = 0;
     // The line totals of the window (damage adds the shortage, the returns subtract it).
@@ -54,6 +55,9 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     // while Change prepares.
     qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
 
+    // `lots` with the chests the voucher's other lines (all but `row`) take counted off.
+    std::vector<vouchers::StockLot> lessOtherLines(std::vector<vouchers::StockLot> lots,
+                                                   int row) const;
     std::vector<vouchers::SalesLine> gatherLines() const;
     void loadLines(const std::vector<vouchers::SalesLine>& lines);
     void computeTotals();

@@ -104,6 +104,14 @@ QDate typedDate(const QString& text) {
     return {};
 }
 
+QDate dateInYear(const app::LoginInfo& login, const QDate& today) {
+    return today >= login.Op_Date && today <= login.Cl_Date ? today : login.Cl_Date;
+}
+
+QDate shownDate(const QLineEdit* box) {
+    return QDate::fromString(box->text().trimmed(), kDateFormat);
+}
+
 BrowseRow buildBrowseRow(RecordForm* form) {
     BrowseRow b;
     b.layout = new QHBoxLayout;
@@ -134,6 +142,42 @@ QHBoxLayout* buildEntryButtons(RecordForm* form) {
     }
     buttons->addStretch(1);
     return buttons;
+}
+
+ButtonRow buildButtonRow(RecordForm* form, const QList<QPushButton*>& own) {
+    ButtonRow r;
+    r.widget = new QWidget(form);
+    r.layout = new QHBoxLayout(r.widget);
+    r.layout->setContentsMargins(0, 0, 0, 0);
+    r.layout->setSpacing(6);
+    using B = RecordForm::StandardButton;
+    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
+        QPushButton* p = form->createButton(b, r.widget);
+        p->setMinimumWidth(twipsToPixels(1150));
+        r.layout->addWidget(p);
+    }
+    QWidget* before = form->button(B::Exit);
+    for (QPushButton* p : own) {
+        p->setParent(r.widget);
+        p->setMinimumWidth(twipsToPixels(1150));
+        r.layout->addWidget(p);
+        QWidget::setTabOrder(before, p);  // made before the row: Tab still reaches it after Exit
+        before = p;
+    }
+    r.layout->addSpacing(16);
+    QPushButton* first = form->createButton(B::First, r.widget);
+    r.scan = form->createScrollBar(r.widget);
+    r.scan->setMinimumWidth(twipsToPixels(2400));
+    QPushButton* last = form->createButton(B::Last, r.widget);
+    r.layout->addWidget(first);
+    r.layout->addWidget(r.scan, 1);
+    r.layout->addWidget(last);
+    r.position = new QLabel(r.widget);
+    r.position->setObjectName(QStringLiteral("Lbl_Record"));
+    r.position->setMinimumWidth(
+        form->fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
+    r.layout->addWidget(r.position);
+    return r;
 }
 
 std::optional<HelpResult> accountOrChosen(QWidget* window, app::Session& session, qint64 code,

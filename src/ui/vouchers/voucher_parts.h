@@ -17,6 +17,7 @@
 #include "data/database.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
+#include "ui/app/form_registry.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/voucher_form.h"
@@ -24,12 +25,14 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollBar;
 class QWidget;
 
 namespace quill::app {
 class Session;
-}
+struct LoginInfo;
+}  // namespace quill::app
 
 namespace quill::ui {
 
@@ -50,6 +53,11 @@ void chainTabOrder(const QList<QWidget*>& chain);
 // (also "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy" and "ddMMyyyy"; invalid when none fits).
 QString dateText(const QDate& date);
 QDate typedDate(const QString& text);
+// The date a box shows as the window wrote it ("dd-MM-yyyy" only; invalid otherwise).
+QDate shownDate(const QLineEdit* box);
+
+// The date a new voucher starts with: today within the year, else the year's last day.
+QDate dateInYear(const app::LoginInfo& login, const QDate& today);
 
 // First, the scroll bar, Last and the position label Lbl_ScanCode, in one row.
 struct BrowseRow {
@@ -60,6 +68,26 @@ struct BrowseRow {
 BrowseRow buildBrowseRow(RecordForm* form);
 // Add, Change, Save, Cancel, Delete, Find and Exit centred in one row, each 1300 twips at least.
 QHBoxLayout* buildEntryButtons(RecordForm* form);
+
+// The lot windows' one row under the grid (sales, the stock vouchers): Add, Change, Save,
+// Cancel, Delete, Find and Exit (1150 twips each), `own` buttons after them, then First, the
+// scroll bar, Last and the position label Lbl_Record.
+struct ButtonRow {
+    QWidget* widget = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QScrollBar* scan = nullptr;
+    QLabel* position = nullptr;
+};
+ButtonRow buildButtonRow(RecordForm* form, const QList<QPushButton*>& own = {});
+
+// Registers the window class W under its form name, made with the session and the parent.
+template <class W>
+bool registerWindow(const QString& formName) {
+    return registerForm(formName,
+                        [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
+                            return new W(session, parent);
+                        });
+}
 
 // Runs a call of the core; a database failure is told in a warning box and gives false.
 template <class F>
