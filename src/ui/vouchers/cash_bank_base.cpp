@@ -23,6 +23,7 @@
 #include "ui/forms/messages.h"
 #include "ui/reports/voucher_printing.h"
 #include "ui/reports/window_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -380,16 +381,8 @@ bool CashBankBase::narrationKey(QLineEdit* box, QKeyEvent* e) {
 bool CashBankBase::checkNumber() {
     const QString vch = m_txtVch->text().trimmed();
     if (vch.isEmpty()) return false;
-    try {
-        if (numberTaken(vch, mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(),
+                      [&] { return numberTaken(vch, mode() == kChange ? changeSerial() : -1); });
 }
 
 bool CashBankBase::checkDate() {

@@ -496,17 +496,10 @@ bool FrmConsignmaent::checkNumber() {
     const QString vch = txt_Vch->text().trimmed();
     if (vch.isEmpty()) return true;
     const app::LoginInfo& login = m_session.login();
-    try {
-        if (vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                             mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(), [&] {
+        return vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                                mode() == kChange ? changeSerial() : -1);
+    });
 }
 
 bool FrmConsignmaent::checkConsignor() {

@@ -26,17 +26,10 @@ bool FrmPurchase::checkVoucherNumber() {
     const QString vch = m_h.txt_Vch->text().trimmed();
     if (vch.isEmpty()) return false;
     const app::LoginInfo& login = m_session.login();
-    try {
-        if (vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                          mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(), [&] {
+        return vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                             mode() == kChange ? changeSerial() : -1);
+    });
 }
 
 bool FrmPurchase::checkVoucherDate() {

@@ -190,19 +190,8 @@ bool FrmSales::showVoucher(qint64 serial) {
     if (!found) return false;
     const SalesBill& bill = *found;
     try {
-        m_h.Txt_BillNo->setText(QString::number(bill.Bill_No));
-        m_h.txt_Vch->setText(bill.Vch);
-        m_h.dtp_Bill_Date->setDate(bill.Bill_Date);
-        m_h.Num_Ac_Code->setText(QString::number(bill.Code_Ac));
+        showSalesHeader(m_h, bill);
         m_h.Lbl_Ac_Name->setText(accountName(bill.Code_Ac));
-        m_h.cmb_Category->setCurrentIndex(bill.Category);
-        m_h.txt_Chl_No->setText(bill.Chl_No);
-        m_h.dtp_Chl_Date->setText(dateText(bill.Chl_Date));
-        m_h.txt_Lr_No->setText(bill.Lr_No);
-        m_h.dtp_Lr_Date->setText(dateText(bill.Lr_Date));
-        m_h.Num_Duedays->setText(QString::number(bill.Duedays));
-        m_h.txt_Transport->setText(bill.Transport);
-        m_h.Num_Sl_Code->setText(QString::number(bill.Sl_Code));
         const QString slName = accountName(bill.Sl_Code);
         m_h.Lbl_Sl_Name->setText(slName.isEmpty() ? QStringLiteral("### Not Found ###") : slName);
         showSalesCharges(m_c, bill);
@@ -363,27 +352,13 @@ SalesBill FrmSales::gatherBill() const {
     SalesBill b;
     b.Co_Code = login.Co_Code;
     b.Co_Year = login.Co_Year;
-    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
-    b.Vch = m_h.txt_Vch->text().trimmed();
-    b.Bill_Date = m_h.dtp_Bill_Date->date();
-    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
-    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
-    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
-    b.Chl_Date = shownDate(m_h.dtp_Chl_Date);
-    b.Transport = m_h.txt_Transport->text().trimmed();
-    b.Category = m_h.cmb_Category->currentIndex();
-    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
-    b.Lr_Date = shownDate(m_h.dtp_Lr_Date);
-    b.Duedays = m_h.Num_Duedays->text().toInt();
+    gatherSalesHeader(m_h, b);
     gatherSalesCharges(m_c, b);
-    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
-    if (b.BK_Code > 0) {
-        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
-        b.Bk_Date = shownDate(m_k.dtp_Brdate);
+    gatherSalesBroker(m_k, b);
+    if (b.BK_Code > 0)
         b.Brkg_Amt = m_k.CmbBrkg->currentIndex() == 0   ? QStringLiteral("PKG")
                      : m_k.CmbBrkg->currentIndex() == 1 ? QStringLiteral("AMT")
                                                         : QString();
-    }
     b.lines = gatherLines();
     return b;
 }

@@ -132,19 +132,8 @@ bool FrmSalesreturn::showVoucher(qint64 serial) {
                   }) ||
         !r)
         return false;
-    m_h.Txt_BillNo->setText(QString::number(r->Bill_No));
-    m_h.txt_Vch->setText(r->Vch);
-    m_h.dtp_Bill_Date->setDate(r->Bill_Date);
-    m_h.Num_Ac_Code->setText(QString::number(r->Code_Ac));
-    m_h.cmb_Category->setCurrentIndex(r->Category);
-    m_h.txt_Chl_No->setText(r->Chl_No);
-    m_h.dtp_Chl_Date->setText(dateText(r->Chl_Date));
-    m_h.txt_Lr_No->setText(r->Lr_No);
-    m_h.dtp_Lr_Date->setText(dateText(r->Lr_Date));
-    m_h.Num_Duedays->setText(QString::number(r->Duedays));
+    showSalesHeader(m_h, *r);
     m_h.dtp_Rec_Date->setText(dateText(r->Bill_Date.addDays(r->Duedays)));
-    m_h.txt_Transport->setText(r->Transport);
-    m_h.Num_Sl_Code->setText(QString::number(r->Sl_Code));
     showSalesCharges(m_c, *r);
     m_k.Txt_Broker->setText(QString::number(r->BK_Code));
     m_k.Txt_Brokerage->setText(r->BK_Code > 0 ? r->Bk_Prc.toString(2) : QString());
@@ -202,24 +191,9 @@ void FrmSalesreturn::totalsChanged(Money) {
 
 vouchers::SalesReturn FrmSalesreturn::gather() const {
     vouchers::SalesReturn b;
-    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
-    b.Vch = m_h.txt_Vch->text().trimmed();
-    b.Bill_Date = m_h.dtp_Bill_Date->date();
-    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
-    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
-    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
-    b.Chl_Date = shownDate(m_h.dtp_Chl_Date);
-    b.Transport = m_h.txt_Transport->text().trimmed();
-    b.Category = m_h.cmb_Category->currentIndex();
-    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
-    b.Lr_Date = shownDate(m_h.dtp_Lr_Date);
-    b.Duedays = m_h.Num_Duedays->text().toInt();
+    gatherSalesHeader(m_h, b);
     gatherSalesCharges(m_c, b);
-    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
-    if (b.BK_Code > 0) {
-        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
-        b.Bk_Date = shownDate(m_k.dtp_Brdate);
-    }
+    gatherSalesBroker(m_k, b);
     b.Brkg_Amt = QStringLiteral("PKG");
     b.lines = gatherLines();
     return b;

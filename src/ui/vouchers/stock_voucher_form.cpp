@@ -178,15 +178,7 @@ bool StockVoucherForm::checkItemCode(int row, QString& text) {
         if (l.It_Code.compare(typed, Qt::CaseInsensitive) == 0) found = &l;
     if (!found) {
         std::vector<QSqlRecord> rows;
-        for (const vouchers::StockLot& p : lots)
-            rows.push_back(lookupRow({{QStringLiteral("It_Code"), p.It_Code},
-                                      {QStringLiteral("Gard_Name"), p.Gard_Name},
-                                      {QStringLiteral("Grad_Name"), p.Grad_Name},
-                                      {QStringLiteral("Type"), QString()},
-                                      {QStringLiteral("Tot_Qty"), p.Tot_Qty},
-                                      {QStringLiteral("Pend_Qty"), p.Pend_Qty},
-                                      {QStringLiteral("Code_It"), p.Code_It},
-                                      {QStringLiteral("Invoice"), p.Invoice}}));
+        for (const vouchers::StockLot& p : lots) rows.push_back(lotHelpRow(p, QString()));
         const ItemHelpResult help = showItemHelp(this, std::move(rows), typed);
         if (!help.chosen()) return false;
         for (const vouchers::StockLot& l : lots)

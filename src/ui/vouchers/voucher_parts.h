@@ -101,6 +101,16 @@ bool coreCall(QWidget* window, const QString& title, F&& call) {
     }
 }
 
+// A shown number typed: refused with "Duplicate Entry" when `taken()` finds another voucher
+// of the year with it (a database failure is told and refuses it too).
+template <class Taken>
+bool numberFree(QWidget* window, const QString& title, Taken taken) {
+    bool isTaken = false;
+    if (!coreCall(window, title, [&] { isTaken = taken(); })) return false;
+    if (isTaken) Messages::information(window, title, QStringLiteral("Duplicate Entry"));
+    return !isTaken;
+}
+
 // The account `code` names when the books hold one (of `type` unless `anyType`); else the
 // `helpMode` list ("ACCOUNT", or "FIXACCT" with the type) is opened and the account chosen
 // there is given. Nothing chosen, or a database failure (told), gives nothing.
