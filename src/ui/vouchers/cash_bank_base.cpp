@@ -281,10 +281,7 @@ void CashBankBase::showHeader(qint64 serial, const QString& vch, const QDate& da
 }
 
 void CashBankBase::showRows(const QList<QStringList>& rows) {
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+    loadGridRows(grid(), rows);
     computeTotal();
     if (grid()->rowCount() > 0) rowShown(qMax(1, grid()->currentRow()));
 }

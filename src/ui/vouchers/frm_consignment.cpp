@@ -340,24 +340,12 @@ bool FrmConsignmaent::showVoucher(qint64 serial) {
     txt_Remarks->setText(c.Remarks);
     QList<QStringList> rows;
     for (const vouchers::ConsignmentRow& r : c.rows)
-        rows << QStringList{QString::number(r.Code_It),
-                            QString::number(c.Code_Gard),
-                            QString::number(r.Code_Grad),
-                            c.Gard_Code,
-                            r.Grad_Code,
-                            r.Invoice,
-                            QString::number(r.Pkg),
-                            r.Kg.toString(1),
-                            QStringLiteral("0"),
-                            r.Smpl_Sort.toString(1),
-                            QStringLiteral("0"),
-                            QString::number(r.TChest_Qty),
-                            r.T_Qty.toString(1),
-                            QStringLiteral("0")};
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+        rows << lotRowStart(r.Code_It, c.Code_Gard, r.Code_Grad, c.Gard_Code, r.Grad_Code,
+                            r.Invoice, r.Pkg, r.Kg) +
+                    QStringList{r.Smpl_Sort.toString(1), QStringLiteral("0"),
+                                QString::number(r.TChest_Qty), r.T_Qty.toString(1),
+                                QStringLiteral("0")};
+    loadGridRows(grid(), rows);
     computeTotals();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/purchase_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
@@ -21,16 +22,11 @@ class Session;
 
 namespace quill::ui {
 
+// The lot columns up to "Total Kg" are the purchase grid's; the shortages follow.
 namespace consignment_col {
-constexpr int Code_It = 0;
-constexpr int Code_Gard = 1;
-constexpr int Code_Grad = 2;
-constexpr int Garden = 3;
-constexpr int Grade = 4;
-constexpr int Invoice = 5;
-constexpr int Pkg = 6;
-constexpr int Kg = 7;
-constexpr int TotalKg = 8;
+using purchase_col::Code_Gard, purchase_col::Code_Grad, purchase_col::Code_It;
+using purchase_col::Garden, purchase_col::Grade, purchase_col::Invoice;
+using purchase_col::Kg, purchase_col::Pkg, purchase_col::TotalKg;
 constexpr int Sample = 9;
 constexpr int AfterSample = 10;
 constexpr int Transport = 11;

@@ -224,23 +224,11 @@ bool FrmPurchase::showVoucher(qint64 serial) {
 
     QList<QStringList> rows;
     for (const vouchers::PurchaseLine& l : v.lines)
-        rows << QStringList{QString::number(l.Code_It),
-                            QString::number(l.Code_Gard),
-                            QString::number(l.Code_Grad),
-                            l.Gard_Code,
-                            l.Grad_Code,
-                            l.Invoice,
-                            QString::number(l.Pkg),
-                            l.Kg.toString(1),
-                            QStringLiteral("0"),
-                            l.Short.toString(1),
-                            QStringLiteral("0"),
-                            l.Rate.toString(2),
-                            QStringLiteral("0")};
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+        rows << lotRowStart(l.Code_It, l.Code_Gard, l.Code_Grad, l.Gard_Code, l.Grad_Code,
+                            l.Invoice, l.Pkg, l.Kg) +
+                    QStringList{l.Short.toString(1), QStringLiteral("0"), l.Rate.toString(2),
+                                QStringLiteral("0")};
+    loadGridRows(grid(), rows);
     computeTotals();
     showLineNames(1);
     return true;

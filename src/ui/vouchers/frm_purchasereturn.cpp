@@ -25,19 +25,6 @@ using data::Money;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name) {
-    auto* label = new QLabel(caption, g->parentWidget());
-    auto* box = new QDateEdit(g->parentWidget());
-    box->setObjectName(name);
-    box->setDisplayFormat(kDateFormat);
-    label->setBuddy(box);
-    g->addWidget(label, row, col);
-    g->addWidget(box, row, col + 1);
-    return box;
-}
-
 const bool registered = registerWindow<FrmPurchasereturn>(QStringLiteral("FrmPurchasereturn"));
 
 }  // namespace
@@ -48,20 +35,14 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmPurchasereturn"));
     setWindowTitle(QStringLiteral("Purchase Return"));
 
-    auto* header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("Fra_Header"));
-    auto* g = new QGridLayout(header);
-    Txt_VchNo = new QLineEdit(header);
-    Txt_VchNo->setObjectName(QStringLiteral("Txt_VchNo"));
-    Txt_VchNo->hide();
-    txt_Vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
-    dtp_Vch_Date = addDate(g, 0, 2, QStringLiteral("Vch  Date"), QStringLiteral("dtp_Vch_Date"));
-    auto* catLabel = new QLabel(QStringLiteral("Category"), header);
-    cmb_Category = new QComboBox(header);
-    cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
-    cmb_Category->addItems(vouchers::purchaseReturnCategoryNames());
-    g->addWidget(catLabel, 0, 4);
-    g->addWidget(cmb_Category, 0, 5);
+    const StockHeader h = buildHeader(QStringLiteral("Txt_VchNo"), QStringLiteral("Vch  Date"),
+                                      vouchers::purchaseReturnCategoryNames());
+    QGroupBox* header = h.box;
+    QGridLayout* g = h.grid;
+    Txt_VchNo = h.serial;
+    txt_Vch = h.vch;
+    dtp_Vch_Date = h.date;
+    cmb_Category = h.category;
     Txt_Ac_Code =
         addBox(g, 1, 0, QStringLiteral("Party Code"), QStringLiteral("Txt_Ac_Code"), 6, 900);
     Lbl_Ac_Name = new QLabel(header);

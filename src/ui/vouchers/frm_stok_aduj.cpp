@@ -26,8 +26,6 @@ using data::Money;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
 const bool registered = registerWindow<FrmStok_Aduj>(QStringLiteral("FrmStok_Aduj"));
 
 }  // namespace
@@ -38,25 +36,14 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmStok_Aduj"));
     setWindowTitle(QStringLiteral("Stock Damage"));
 
-    auto* header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("Fra_Header"));
-    auto* g = new QGridLayout(header);
-    txt_Vchno = new QLineEdit(header);
-    txt_Vchno->setObjectName(QStringLiteral("txt_Vchno"));
-    txt_Vchno->hide();
-    txt_Vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
-    auto* dateLabel = new QLabel(QStringLiteral("Vch Date"), header);
-    dtp_Vch_Date = new QDateEdit(header);
-    dtp_Vch_Date->setObjectName(QStringLiteral("dtp_Vch_Date"));
-    dtp_Vch_Date->setDisplayFormat(kDateFormat);
-    g->addWidget(dateLabel, 0, 2);
-    g->addWidget(dtp_Vch_Date, 0, 3);
-    auto* catLabel = new QLabel(QStringLiteral("Category"), header);
-    cmb_Category = new QComboBox(header);
-    cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
-    cmb_Category->addItems(vouchers::damageCategoryNames());
-    g->addWidget(catLabel, 0, 4);
-    g->addWidget(cmb_Category, 0, 5);
+    const StockHeader h = buildHeader(QStringLiteral("txt_Vchno"), QStringLiteral("Vch Date"),
+                                      vouchers::damageCategoryNames());
+    QGroupBox* header = h.box;
+    QGridLayout* g = h.grid;
+    txt_Vchno = h.serial;
+    txt_Vch = h.vch;
+    dtp_Vch_Date = h.date;
+    cmb_Category = h.category;
     txt_Con = addBox(g, 1, 0, QStringLiteral("Tran No"), QStringLiteral("txt_Con"), 8, 1200);
     txt_Convch = new QLineEdit(header);
     txt_Convch->setObjectName(QStringLiteral("txt_Convch"));
@@ -126,7 +113,7 @@ bool FrmStok_Aduj::showVoucher(qint64 serial) {
     txt_Con->setText(d->Con_Vch);
     txt_Convch->setText(QString::number(d->Con_Vchno));
     txt_Ref_No->setText(d->Ref_No);
-    Txt_Ref_Date->setText(d->Ref_Date.isValid() ? d->Ref_Date.toString(kDateFormat) : QString());
+    Txt_Ref_Date->setText(dateText(d->Ref_Date));
     loadLines(d->lines);
     computeTotals();
     return true;
@@ -176,13 +163,12 @@ bool FrmStok_Aduj::checkSource() {
     if (!found) {
         FindRequest request;
         for (const auto& s : sources)
-            request.rows.push_back(
-                lookupRow({{QStringLiteral("Vch"), s.Vch},
-                           {QStringLiteral("Ac_Name"), s.Ac_Name},
-                           {QStringLiteral("City"), s.City},
-                           {QStringLiteral("Vch_date"), s.date.toString(kDateFormat)},
-                           {QStringLiteral("Amount"), QString()},
-                           {QStringLiteral("Vchdate"), s.date}}));
+            request.rows.push_back(lookupRow({{QStringLiteral("Vch"), s.Vch},
+                                              {QStringLiteral("Ac_Name"), s.Ac_Name},
+                                              {QStringLiteral("City"), s.City},
+                                              {QStringLiteral("Vch_date"), dateText(s.date)},
+                                              {QStringLiteral("Amount"), QString()},
+                                              {QStringLiteral("Vchdate"), s.date}}));
         request.Col_Fld1 = QStringLiteral("Vch");
         request.Col_Fld2 = QStringLiteral("Ac_Name");
         request.Col_Fld3 = QStringLiteral("City");
@@ -199,8 +185,7 @@ bool FrmStok_Aduj::checkSource() {
     txt_Con->setText(found->Vch);
     txt_Convch->setText(QString::number(found->Vch_No));
     txt_Ref_No->setText(found->Ref_No);
-    Txt_Ref_Date->setText(found->Ref_Date.isValid() ? found->Ref_Date.toString(kDateFormat)
-                                                    : QString());
+    Txt_Ref_Date->setText(dateText(found->Ref_Date));
     endFilling();
     return true;
 }
@@ -227,7 +212,7 @@ vouchers::StockDamage FrmStok_Aduj::gather() const {
     d.Con_Vch = txt_Con->text().trimmed();
     d.Con_Vchno = txt_Convch->text().toLongLong();
     d.Ref_No = txt_Ref_No->text().trimmed();
-    d.Ref_Date = QDate::fromString(Txt_Ref_Date->text().trimmed(), kDateFormat);
+    d.Ref_Date = shownDate(Txt_Ref_Date);
     d.lines = gatherLines();
     return d;
 }

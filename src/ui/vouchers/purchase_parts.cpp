@@ -224,6 +224,19 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
     return c;
 }
 
+QStringList lotRowStart(qint64 Code_It, qint64 Code_Gard, qint64 Code_Grad, const QString& garden,
+                        const QString& grade, const QString& invoice, int pkg, data::Money kg) {
+    return {QString::number(Code_It),
+            QString::number(Code_Gard),
+            QString::number(Code_Grad),
+            garden,
+            grade,
+            invoice,
+            QString::number(pkg),
+            kg.toString(1),
+            QStringLiteral("0")};
+}
+
 int purchaseGridWidth(const QTableWidget* table) {
     int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < table->columnCount(); ++c)

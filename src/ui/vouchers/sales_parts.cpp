@@ -429,10 +429,7 @@ void loadSalesGridLines(GridEditor* grid, const std::vector<vouchers::SalesLine>
         r[S::ColPending] = QString::number(l.Pending);
         rows << r;
     }
-    if (rows.isEmpty())
-        grid->removeAllRows();
-    else
-        grid->loadRows(rows);
+    loadGridRows(grid, rows);
 }
 
 SalesGridStrip setUpSalesGrid(GridEditor* g, GridColumn::Check itemCode, GridColumn::Check pkg,

@@ -1,5 +1,7 @@
 #include "ui/vouchers/stock_voucher_form.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +39,37 @@ QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, cons
     g->addWidget(label, row, col);
     g->addWidget(box, row, col + 1);
     return box;
+}
+
+QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name) {
+    auto* label = new QLabel(caption, g->parentWidget());
+    auto* box = new QDateEdit(g->parentWidget());
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    label->setBuddy(box);
+    g->addWidget(label, row, col);
+    g->addWidget(box, row, col + 1);
+    return box;
+}
+
+StockHeader StockVoucherForm::buildHeader(const QString& serialName, const QString& dateCaption,
+                                          const QStringList& categories) {
+    StockHeader h;
+    h.box = new QGroupBox(this);
+    h.box->setObjectName(QStringLiteral("Fra_Header"));
+    h.grid = new QGridLayout(h.box);
+    h.serial = new QLineEdit(h.box);
+    h.serial->setObjectName(serialName);
+    h.serial->hide();
+    h.vch = addBox(h.grid, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
+    h.date = addDate(h.grid, 0, 2, dateCaption, QStringLiteral("dtp_Vch_Date"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category"), h.box);
+    h.category = new QComboBox(h.box);
+    h.category->setObjectName(QStringLiteral("cmb_Category"));
+    h.category->addItems(categories);
+    h.grid->addWidget(categoryLabel, 0, 4);
+    h.grid->addWidget(h.category, 0, 5);
+    return h;
 }
 
 StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)

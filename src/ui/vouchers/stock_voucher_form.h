@@ -14,6 +14,8 @@
 #include "ui/vouchers/sales_parts.h"
 #include "vouchers/stock_vouchers.h"
 
+class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -29,6 +31,17 @@ namespace quill::ui {
 
 class GridTotalsBar;
 
+// The header group of a stock voucher (Fra_Header) and its first line: "Vch No" (txt_Vch),
+// the date (dtp_Vch_Date) and "Category" (cmb_Category); the hidden serial box beside them.
+struct StockHeader {
+    QGroupBox* box = nullptr;
+    QGridLayout* grid = nullptr;
+    QLineEdit* serial = nullptr;
+    QLineEdit* vch = nullptr;
+    QDateEdit* date = nullptr;
+    QComboBox* category = nullptr;
+};
+
 class StockVoucherForm : public VoucherForm, public SalesColumns {
     Q_OBJECT
 
@@ -36,6 +49,8 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     StockVoucherForm(app::Session& session, QWidget* parent);
 
   protected:
+    StockHeader buildHeader(const QString& serialName, const QString& dateCaption,
+                            const QStringList& categories);
     // Lays out: the header group, the grid, `bottom` (charges and totals; may be null), the
     // buttons (the window's `own` after Exit) and browsing.
     void buildFrame(QGroupBox* header, QWidget* bottom, const QList<QPushButton*>& own = {});
@@ -82,5 +97,6 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
 // A caption and its box on a header grid: returns the box.
 QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, const QString& name,
                   int maxLength, int widthTwips);
+QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name);
 
 }  // namespace quill::ui

@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "ui/forms/amounts.h"
+#include "ui/forms/grid_editor.h"
 #include "ui/forms/record_form.h"
 #include "ui/vouchers/purchase_quick_add.h"
 #include "vouchers/consignment.h"
@@ -110,6 +111,13 @@ QDate dateInYear(const app::LoginInfo& login, const QDate& today) {
 
 QDate shownDate(const QLineEdit* box) {
     return QDate::fromString(box->text().trimmed(), kDateFormat);
+}
+
+void loadGridRows(GridEditor* grid, const QList<QStringList>& rows) {
+    if (rows.isEmpty())
+        grid->removeAllRows();
+    else
+        grid->loadRows(rows);
 }
 
 BrowseRow buildBrowseRow(RecordForm* form) {

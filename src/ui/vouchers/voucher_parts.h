@@ -36,6 +36,7 @@ struct LoginInfo;
 
 namespace quill::ui {
 
+class GridEditor;
 class RecordForm;
 
 // A box of at most `maxLength` characters, `widthTwips` wide.
@@ -79,6 +80,9 @@ struct ButtonRow {
     QLabel* position = nullptr;
 };
 ButtonRow buildButtonRow(RecordForm* form, const QList<QPushButton*>& own = {});
+
+// The grid filled with `rows` (no row at all when there are none).
+void loadGridRows(GridEditor* grid, const QList<QStringList>& rows);
 
 // Registers the window class W under its form name, made with the session and the parent.
 template <class W>
