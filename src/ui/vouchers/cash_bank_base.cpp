@@ -27,6 +27,27 @@
 
 namespace quill::ui {
 
+std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden) {
+    using K = GridColumn::Kind;
+    std::vector<GridColumn> c = {
+        {.heading = "A/c Code",
+         .width = 1000,
+         .editable = true,
+         .maxLength = 6,
+         .digitsOnly = true},
+        {.heading = "A/C Name", .width = 5400},
+        {.heading = "Amount",
+         .width = 1600,
+         .editable = true,
+         .kind = K::Decimal,
+         .maxLength = 12,
+         .amount = true},
+        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
+    };
+    for (const char* heading : hidden) c.push_back({.heading = heading, .hidden = true});
+    return c;
+}
+
 using data::Money;
 
 namespace {

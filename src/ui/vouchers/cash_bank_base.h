@@ -72,6 +72,10 @@ struct MoneyLayout {
     QString linesTitle;  // title of the messages about the rows ("Bank", "Cash")
 };
 
+// The rows of the cash and journal vouchers: account code, name, amount and adjusted amount,
+// then the hidden columns headed `hidden`.
+std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden);
+
 class CashBankBase : public VoucherForm {
     Q_OBJECT
 

@@ -29,7 +29,6 @@ const bool registered = registerWindow<FrmJv>(QStringLiteral("FrmJv"));
 }  // namespace
 
 MoneyLayout FrmJv::layout() {
-    using K = GridColumn::Kind;
     MoneyLayout l;
     l.numberCaption = QStringLiteral("Vch No");
     l.dateCaption = QStringLiteral("Vch Date");
@@ -45,25 +44,7 @@ MoneyLayout FrmJv::layout() {
                .chosen = 5,
                .desc1 = 6,
                .desc2 = 7};
-    l.columns = {
-        {.heading = "A/c Code",
-         .width = 1000,
-         .editable = true,
-         .maxLength = 6,
-         .digitsOnly = true},
-        {.heading = "A/C Name", .width = 5400},
-        {.heading = "Amount",
-         .width = 1600,
-         .editable = true,
-         .kind = K::Decimal,
-         .maxLength = 12,
-         .amount = true},
-        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
-        {.heading = "Sr No", .hidden = true},
-        {.heading = "Code_Ac", .hidden = true},
-        {.heading = "Desc1", .hidden = true},
-        {.heading = "Desc2", .hidden = true},
-    };
+    l.columns = accountLineColumns({"Sr No", "Code_Ac", "Desc1", "Desc2"});
     return l;
 }
 

@@ -35,14 +35,10 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmPurchasereturn"));
     setWindowTitle(QStringLiteral("Purchase Return"));
 
-    const StockHeader h = buildHeader(QStringLiteral("Txt_VchNo"), QStringLiteral("Vch  Date"),
-                                      vouchers::purchaseReturnCategoryNames());
-    QGroupBox* header = h.box;
-    QGridLayout* g = h.grid;
-    Txt_VchNo = h.serial;
-    txt_Vch = h.vch;
-    dtp_Vch_Date = h.date;
-    cmb_Category = h.category;
+    QGroupBox* header = buildHeader(QStringLiteral("Txt_VchNo"), QStringLiteral("Vch  Date"),
+                                    vouchers::purchaseReturnCategoryNames(), Txt_VchNo, txt_Vch,
+                                    dtp_Vch_Date, cmb_Category);
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
     Txt_Ac_Code =
         addBox(g, 1, 0, QStringLiteral("Party Code"), QStringLiteral("Txt_Ac_Code"), 6, 900);
     Lbl_Ac_Name = new QLabel(header);
@@ -113,11 +109,8 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
 
 std::vector<VoucherEntry> FrmPurchasereturn::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e :
-         vouchers::listPurchaseReturns(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, e.Ac_Name, e.City, e.amount});
-    return out;
+    return browseEntries(
+        vouchers::listPurchaseReturns(m_session.db(), login.Co_Code, login.Co_Year));
 }
 
 bool FrmPurchasereturn::showVoucher(qint64 serial) {

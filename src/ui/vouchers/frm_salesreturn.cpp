@@ -116,10 +116,7 @@ void FrmSalesreturn::showNames() {
 
 std::vector<VoucherEntry> FrmSalesreturn::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e : vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, e.Ac_Name, e.City, e.amount});
-    return out;
+    return browseEntries(vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year));
 }
 
 bool FrmSalesreturn::showVoucher(qint64 serial) {

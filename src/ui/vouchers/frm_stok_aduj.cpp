@@ -36,14 +36,10 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmStok_Aduj"));
     setWindowTitle(QStringLiteral("Stock Damage"));
 
-    const StockHeader h = buildHeader(QStringLiteral("txt_Vchno"), QStringLiteral("Vch Date"),
-                                      vouchers::damageCategoryNames());
-    QGroupBox* header = h.box;
-    QGridLayout* g = h.grid;
-    txt_Vchno = h.serial;
-    txt_Vch = h.vch;
-    dtp_Vch_Date = h.date;
-    cmb_Category = h.category;
+    QGroupBox* header = buildHeader(QStringLiteral("txt_Vchno"), QStringLiteral("Vch Date"),
+                                    vouchers::damageCategoryNames(), txt_Vchno, txt_Vch,
+                                    dtp_Vch_Date, cmb_Category);
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
     txt_Con = addBox(g, 1, 0, QStringLiteral("Tran No"), QStringLiteral("txt_Con"), 8, 1200);
     txt_Convch = new QLineEdit(header);
     txt_Convch->setObjectName(QStringLiteral("txt_Convch"));
@@ -91,10 +87,8 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
 
 std::vector<VoucherEntry> FrmStok_Aduj::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e : vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, QString(), QString(), e.amount});
-    return out;
+    return browseEntries(vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year),
+                         /*withParty=*/false);
 }
 
 bool FrmStok_Aduj::showVoucher(qint64 serial) {

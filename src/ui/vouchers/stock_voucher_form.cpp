@@ -52,24 +52,24 @@ QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, con
     return box;
 }
 
-StockHeader StockVoucherForm::buildHeader(const QString& serialName, const QString& dateCaption,
-                                          const QStringList& categories) {
-    StockHeader h;
-    h.box = new QGroupBox(this);
-    h.box->setObjectName(QStringLiteral("Fra_Header"));
-    h.grid = new QGridLayout(h.box);
-    h.serial = new QLineEdit(h.box);
-    h.serial->setObjectName(serialName);
-    h.serial->hide();
-    h.vch = addBox(h.grid, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
-    h.date = addDate(h.grid, 0, 2, dateCaption, QStringLiteral("dtp_Vch_Date"));
-    auto* categoryLabel = new QLabel(QStringLiteral("Category"), h.box);
-    h.category = new QComboBox(h.box);
-    h.category->setObjectName(QStringLiteral("cmb_Category"));
-    h.category->addItems(categories);
-    h.grid->addWidget(categoryLabel, 0, 4);
-    h.grid->addWidget(h.category, 0, 5);
-    return h;
+QGroupBox* StockVoucherForm::buildHeader(const QString& serialName, const QString& dateCaption,
+                                         const QStringList& categories, QLineEdit*& serial,
+                                         QLineEdit*& vch, QDateEdit*& date, QComboBox*& category) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("Fra_Header"));
+    auto* g = new QGridLayout(box);
+    serial = new QLineEdit(box);
+    serial->setObjectName(serialName);
+    serial->hide();
+    vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
+    date = addDate(g, 0, 2, dateCaption, QStringLiteral("dtp_Vch_Date"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category"), box);
+    category = new QComboBox(box);
+    category->setObjectName(QStringLiteral("cmb_Category"));
+    category->addItems(categories);
+    g->addWidget(categoryLabel, 0, 4);
+    g->addWidget(category, 0, 5);
+    return box;
 }
 
 StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)
@@ -127,6 +127,15 @@ bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
     name->setText(help.Help_Text);
     endFilling();
     return true;
+}
+
+std::vector<VoucherEntry> StockVoucherForm::browseEntries(
+    const std::vector<vouchers::StockListEntry>& entries, bool withParty) {
+    std::vector<VoucherEntry> out;
+    for (const auto& e : entries)
+        out.push_back({e.serial, e.Vch, e.date, withParty ? e.Ac_Name : QString(),
+                       withParty ? e.City : QString(), e.amount});
+    return out;
 }
 
 std::vector<vouchers::StockLot> StockVoucherForm::lessOtherLines(

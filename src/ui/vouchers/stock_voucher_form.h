@@ -31,17 +31,6 @@ namespace quill::ui {
 
 class GridTotalsBar;
 
-// The header group of a stock voucher (Fra_Header) and its first line: "Vch No" (txt_Vch),
-// the date (dtp_Vch_Date) and "Category" (cmb_Category); the hidden serial box beside them.
-struct StockHeader {
-    QGroupBox* box = nullptr;
-    QGridLayout* grid = nullptr;
-    QLineEdit* serial = nullptr;
-    QLineEdit* vch = nullptr;
-    QDateEdit* date = nullptr;
-    QComboBox* category = nullptr;
-};
-
 class StockVoucherForm : public VoucherForm, public SalesColumns {
     Q_OBJECT
 
@@ -49,8 +38,11 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     StockVoucherForm(app::Session& session, QWidget* parent);
 
   protected:
-    StockHeader buildHeader(const QString& serialName, const QString& dateCaption,
-                            const QStringList& categories);
+    // The header group (Fra_Header) and its grid's first line: "Vch No" (txt_Vch), the date
+    // (dtp_Vch_Date) and "Category" (cmb_Category); the hidden serial box beside them.
+    QGroupBox* buildHeader(const QString& serialName, const QString& dateCaption,
+                           const QStringList& categories, QLineEdit*& serial, QLineEdit*& vch,
+                           QDateEdit*& date, QComboBox*& category);
     // Lays out: the header group, the grid, `bottom` (charges and totals; may be null), the
     // buttons (the window's `own` after Exit) and browsing.
     void buildFrame(QGroupBox* header, QWidget* bottom, const QList<QPushButton*>& own = {});
@@ -70,6 +62,9 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     // while Change prepares.
     qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
 
+    // The core's list of the year as the window browses it (`withParty`: the name and city).
+    static std::vector<VoucherEntry> browseEntries(
+        const std::vector<vouchers::StockListEntry>& entries, bool withParty = true);
     // `lots` with the chests the voucher's other lines (all but `row`) take counted off.
     std::vector<vouchers::StockLot> lessOtherLines(std::vector<vouchers::StockLot> lots,
                                                    int row) const;
