@@ -437,12 +437,10 @@ bool CashBankBase::mayEditAccount(int row) const {
 bool CashBankBase::checkAccountCell(int row, QString& text) {
     const qint64 typed = text.trimmed().toLongLong();
     std::optional<masters::Account> found;
-    try {
-        if (typed != 0) found = masters::findAccount(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            if (typed != 0) found = masters::findAccount(m_session.db(), typed);
+        }))
         return false;
-    }
     qint64 code = 0;
     QString name;
     if (found) {

@@ -88,33 +88,20 @@ std::vector<VoucherEntry> FrmJv::listVouchers() {
 
 std::vector<QSqlRecord> FrmJv::findRows() const {
     const app::LoginInfo& login = session().login();
-    std::vector<QSqlRecord> rows;
-    try {
-        for (const vouchers::JournalFindRow& r :
-             vouchers::journalFindRows(session().db(), login.Co_Code, login.Co_Year))
-            rows.push_back(
-                lookupRow({{QStringLiteral("Vch"), r.Vch},
-                           {QStringLiteral("Ac_Name"), r.Ac_Name},
-                           {QStringLiteral("City"), r.City},
-                           {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
-                           {QStringLiteral("Amount"), r.Amount.toVariant()},
-                           {QStringLiteral("Vchdate"), r.Vch_Date},
-                           {QStringLiteral("serial"), r.Vch_No}}));
-    } catch (const data::DbError& e) {
-        Messages::warning(const_cast<FrmJv*>(this), caption(), e.message());
-    }
-    return rows;
+    std::vector<vouchers::JournalFindRow> found;
+    coreCall(const_cast<FrmJv*>(this), caption(), [&] {
+        found = vouchers::journalFindRows(session().db(), login.Co_Code, login.Co_Year);
+    });
+    return moneyFindRows(found);
 }
 
 bool FrmJv::showVoucher(qint64 serial) {
     const app::LoginInfo& login = session().login();
     std::optional<vouchers::JournalVoucher> found;
-    try {
-        found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
+        }))
         return false;
-    }
     if (!found) return false;
     const vouchers::JournalVoucher& v = *found;
     showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Code);
@@ -135,13 +122,11 @@ bool FrmJv::prepareAdd() {
     const app::LoginInfo& login = session().login();
     qint64 serial = 0;
     QString number;
-    try {
-        serial = vouchers::nextJournalSerial(session().db(), login.Co_Code, login.Co_Year);
-        number = vouchers::nextJournalNumber(session().db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextJournalSerial(session().db(), login.Co_Code, login.Co_Year);
+            number = vouchers::nextJournalNumber(session().db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     m_proposedVch = number;
     ClearScreen();
     setHeaderAccount(0);

@@ -181,12 +181,10 @@ QString FrmSales::accountName(qint64 code) const {
 bool FrmSales::showVoucher(qint64 serial) {
     std::optional<SalesBill> found;
     const app::LoginInfo& login = m_session.login();
-    try {
-        found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
+        }))
         return false;
-    }
     if (!found) return false;
     const SalesBill& bill = *found;
     try {
@@ -236,20 +234,18 @@ bool FrmSales::prepareAdd() {
     // The sales account stays from the bill shown; the first bill takes the parameters'.
     QString slCode = m_h.Num_Sl_Code->text();
     QString slName = m_h.Lbl_Sl_Name->text();
-    try {
-        billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
-        if (slCode.trimmed().isEmpty()) {
-            const qint64 parameter = vouchers::purchaseLotAccounts(m_session.db()).Sl_Code;
-            if (const auto account = masters::findAccount(m_session.db(), parameter)) {
-                slCode = QString::number(parameter);
-                slName = account->Ac_Name;
+    if (!coreCall(this, caption(), [&] {
+            billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
+            if (slCode.trimmed().isEmpty()) {
+                const qint64 parameter = vouchers::purchaseLotAccounts(m_session.db()).Sl_Code;
+                if (const auto account = masters::findAccount(m_session.db(), parameter)) {
+                    slCode = QString::number(parameter);
+                    slName = account->Ac_Name;
+                }
             }
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+        }))
         return false;
-    }
     ClearScreen();
     showNoVoucher();
     m_h.Num_Sl_Code->setText(slCode);
@@ -277,14 +273,12 @@ bool FrmSales::prepareAdd() {
 
 bool FrmSales::prepareChange() {
     SalesBill bill = gatherBill();
-    try {
-        m_storedLots =
-            vouchers::storedBillLots(m_session.db(), bill.Co_Code, bill.Co_Year, bill.Bill_No);
-        vouchers::setChangePending(m_session.db(), bill);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            m_storedLots =
+                vouchers::storedBillLots(m_session.db(), bill.Co_Code, bill.Co_Year, bill.Bill_No);
+            vouchers::setChangePending(m_session.db(), bill);
+        }))
         return false;
-    }
     for (size_t i = 0; i < bill.lines.size() && int(i) < grid()->rowCount(); ++i)
         grid()->setCell(int(i) + 1, ColPending, QString::number(bill.lines[i].Pending));
     m_enteredVch = m_h.txt_Vch->text().trimmed();

@@ -209,12 +209,7 @@ bool StockVoucherForm::checkItemCode(int row, QString& text) {
     if (typed.isEmpty()) return false;
     if (ownLotTypedAgain(grid(), row, typed, text)) return true;
     std::vector<vouchers::StockLot> lots;
-    try {
-        lots = offeredLots(row);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
+    if (!coreCall(this, caption(), [&] { lots = offeredLots(row); })) return false;
     const vouchers::StockLot* found = nullptr;
     for (const vouchers::StockLot& l : lots)
         if (l.It_Code.compare(typed, Qt::CaseInsensitive) == 0) found = &l;
