@@ -23,8 +23,30 @@
 #include "ui/forms/messages.h"
 #include "ui/reports/voucher_printing.h"
 #include "ui/reports/window_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
+
+std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden) {
+    using K = GridColumn::Kind;
+    std::vector<GridColumn> c = {
+        {.heading = "A/c Code",
+         .width = 1000,
+         .editable = true,
+         .maxLength = 6,
+         .digitsOnly = true},
+        {.heading = "A/C Name", .width = 5400},
+        {.heading = "Amount",
+         .width = 1600,
+         .editable = true,
+         .kind = K::Decimal,
+         .maxLength = 12,
+         .amount = true},
+        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
+    };
+    for (const char* heading : hidden) c.push_back({.heading = heading, .hidden = true});
+    return c;
+}
 
 using data::Money;
 
@@ -280,10 +302,7 @@ void CashBankBase::showHeader(qint64 serial, const QString& vch, const QDate& da
 }
 
 void CashBankBase::showRows(const QList<QStringList>& rows) {
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+    loadGridRows(grid(), rows);
     computeTotal();
     if (grid()->rowCount() > 0) rowShown(qMax(1, grid()->currentRow()));
 }
@@ -380,16 +399,8 @@ bool CashBankBase::narrationKey(QLineEdit* box, QKeyEvent* e) {
 bool CashBankBase::checkNumber() {
     const QString vch = m_txtVch->text().trimmed();
     if (vch.isEmpty()) return false;
-    try {
-        if (numberTaken(vch, mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(),
+                      [&] { return numberTaken(vch, mode() == kChange ? changeSerial() : -1); });
 }
 
 bool CashBankBase::checkDate() {
@@ -426,12 +437,10 @@ bool CashBankBase::mayEditAccount(int row) const {
 bool CashBankBase::checkAccountCell(int row, QString& text) {
     const qint64 typed = text.trimmed().toLongLong();
     std::optional<masters::Account> found;
-    try {
-        if (typed != 0) found = masters::findAccount(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            if (typed != 0) found = masters::findAccount(m_session.db(), typed);
+        }))
         return false;
-    }
     qint64 code = 0;
     QString name;
     if (found) {

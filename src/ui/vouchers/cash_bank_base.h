@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
 #include "ui/forms/voucher_form.h"
 
 class QComboBox;
@@ -71,6 +72,25 @@ struct MoneyLayout {
     int narration2Length = 50;
     QString linesTitle;  // title of the messages about the rows ("Bank", "Cash")
 };
+
+// The rows of the cash and journal vouchers: account code, name, amount and adjusted amount,
+// then the hidden columns headed `hidden`.
+std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden);
+
+// FrmFind's rows from the core's find rows of a money voucher book.
+template <class Row>
+std::vector<QSqlRecord> moneyFindRows(const std::vector<Row>& found) {
+    std::vector<QSqlRecord> rows;
+    for (const Row& r : found)
+        rows.push_back(lookupRow({{QStringLiteral("Vch"), r.Vch},
+                                  {QStringLiteral("Ac_Name"), r.Ac_Name},
+                                  {QStringLiteral("City"), r.City},
+                                  {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
+                                  {QStringLiteral("Amount"), r.Amount.toVariant()},
+                                  {QStringLiteral("Vchdate"), r.Vch_Date},
+                                  {QStringLiteral("serial"), r.Vch_No}}));
+    return rows;
+}
 
 class CashBankBase : public VoucherForm {
     Q_OBJECT

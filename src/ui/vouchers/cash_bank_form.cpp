@@ -12,6 +12,7 @@
 #include "ui/forms/amounts.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -55,34 +56,22 @@ std::vector<VoucherEntry> CashBankForm::listVouchers() {
 
 std::vector<QSqlRecord> CashBankForm::findRows() const {
     const app::LoginInfo& login = session().login();
-    std::vector<QSqlRecord> rows;
-    try {
-        for (const vouchers::CashBankFindRow& r : vouchers::cashBankFindRows(
-                 session().db(), login.Co_Code, login.Co_Year, m_v.book, m_v.sign))
-            rows.push_back(
-                lookupRow({{QStringLiteral("Vch"), r.Vch},
-                           {QStringLiteral("Ac_Name"), r.Ac_Name},
-                           {QStringLiteral("City"), r.City},
-                           {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
-                           {QStringLiteral("Amount"), r.Amount.toVariant()},
-                           {QStringLiteral("Vchdate"), r.Vch_Date},
-                           {QStringLiteral("serial"), r.Vch_No}}));
-    } catch (const data::DbError& e) {
-        Messages::warning(const_cast<CashBankForm*>(this), caption(), e.message());
-    }
-    return rows;
+    std::vector<vouchers::CashBankFindRow> found;
+    coreCall(const_cast<CashBankForm*>(this), caption(), [&] {
+        found = vouchers::cashBankFindRows(session().db(), login.Co_Code, login.Co_Year, m_v.book,
+                                           m_v.sign);
+    });
+    return moneyFindRows(found);
 }
 
 bool CashBankForm::showVoucher(qint64 serial) {
     const app::LoginInfo& login = session().login();
     std::optional<vouchers::CashBankVoucher> found;
-    try {
-        found = vouchers::loadCashBank(session().db(), login.Co_Code, login.Co_Year, m_v.book,
-                                       m_v.sign, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            found = vouchers::loadCashBank(session().db(), login.Co_Code, login.Co_Year, m_v.book,
+                                           m_v.sign, serial);
+        }))
         return false;
-    }
     if (!found) return false;
     const vouchers::CashBankVoucher& v = *found;
     closeDraftPanel();
@@ -127,15 +116,13 @@ bool CashBankForm::prepareAdd() {
     const app::LoginInfo& login = session().login();
     qint64 serial = 0;
     QString number;
-    try {
-        serial = vouchers::nextCashBankSerial(session().db(), login.Co_Code, login.Co_Year,
-                                              m_v.book, m_v.sign);
-        number = vouchers::nextCashBankNumber(session().db(), login.Co_Code, login.Co_Year,
-                                              m_v.book, m_v.sign);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextCashBankSerial(session().db(), login.Co_Code, login.Co_Year,
+                                                  m_v.book, m_v.sign);
+            number = vouchers::nextCashBankNumber(session().db(), login.Co_Code, login.Co_Year,
+                                                  m_v.book, m_v.sign);
+        }))
         return false;
-    }
     m_proposedVch = number;
     const qint64 kept = m_v.keepsAccountOnAdd ? headerAccount() : 0;
     ClearScreen();

@@ -19,6 +19,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/forms/amounts.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -26,11 +27,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Bank Reconciliation");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmBankReco"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmBankReco(session, parent);
-                 });
+const bool registered = registerWindow<FrmBankReco>(QStringLiteral("FrmBankReco"));
 
 QTableWidgetItem* item(const QString& text, bool right = false) {
     auto* i = new QTableWidgetItem(text);

@@ -18,7 +18,6 @@ const bool registered = registerForm(
 }  // namespace
 
 CashBankVariant FrmCash::variantFor(const QString& sign) {
-    using K = GridColumn::Kind;
     const bool receipt = sign == vouchers::kReceipt;
     CashBankVariant v;
     v.book = vouchers::kCashBook;
@@ -48,27 +47,7 @@ CashBankVariant FrmCash::variantFor(const QString& sign) {
                .refNo = 7,
                .desc1 = 8,
                .desc2 = 9};
-    l.columns = {
-        {.heading = "A/c Code",
-         .width = 1000,
-         .editable = true,
-         .maxLength = 6,
-         .digitsOnly = true},
-        {.heading = "A/C Name", .width = 5400},
-        {.heading = "Amount",
-         .width = 1600,
-         .editable = true,
-         .kind = K::Decimal,
-         .maxLength = 12,
-         .amount = true},
-        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
-        {.heading = "Sr No", .hidden = true},
-        {.heading = "Code_Ac", .hidden = true},
-        {.heading = "Yes No", .hidden = true},
-        {.heading = "Ref No", .hidden = true},
-        {.heading = "Desc1", .hidden = true},
-        {.heading = "Desc2", .hidden = true},
-    };
+    l.columns = accountLineColumns({"Sr No", "Code_Ac", "Yes No", "Ref No", "Desc1", "Desc2"});
     return v;
 }
 

@@ -19,10 +19,12 @@
 #include "ui/app/mdi_main.h"
 #include "ui/forms/amounts.h"
 #include "ui/forms/grid_editor.h"
+#include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/window_printing.h"
 #include "ui/vouchers/frm_consignment.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_postings.h"
 
 namespace quill::ui {
@@ -32,15 +34,19 @@ using data::Refusal;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 const QString kNotOnRecord = QStringLiteral("Not On Proper Record");
 const QString kAlreadyDone = QStringLiteral("Account Sale Already Done for This Consignment Stock");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmCon_Status"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmCon_Status(session, parent);
-                 });
+const bool registered = registerWindow<FrmCon_Status>(QStringLiteral("FrmCon_Status"));
+
+// The columns of MsfD, the sales of the consignment's lots, that have sums.
+namespace sale_col {
+constexpr int Pkg = 4;
+constexpr int TotalKg = 6;
+constexpr int Short = 7;
+constexpr int Net = 8;
+constexpr int Amount = 10;
+}  // namespace sale_col
 
 namespace line_col {
 constexpr int Code = 0;
@@ -49,20 +55,6 @@ constexpr int Amount = 2;
 constexpr int Flag = 3;
 }  // namespace line_col
 
-QLineEdit* box(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(twipsToPixels(widthTwips));
-    return e;
-}
-
-QLabel* captionLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QLabel* total(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -70,16 +62,6 @@ QLabel* total(const QString& name, QWidget* parent) {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(twipsToPixels(1100));
     return l;
-}
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
-
-QDate parseDate(const QString& text) {
-    for (const char* f : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "ddMMyyyy"}) {
-        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    return {};
 }
 
 }  // namespace
@@ -156,52 +138,36 @@ void FrmCon_Status::buildWindow() {
     main->setContentsMargins(10, 8, 10, 8);
     main->setSpacing(6);
 
-    auto* top = new QHBoxLayout;
     Cmd_Consignment = new QPushButton(QStringLiteral("Co&nsignment"), this);
     Cmd_Consignment->setObjectName(QStringLiteral("Cmd_Consignment"));
     connect(Cmd_Consignment, &QPushButton::clicked, this, [this] { openConsignment(); });
-    top->addWidget(Cmd_Consignment);
-    top->addSpacing(12);
-    QPushButton* first = createButton(StandardButton::First);
-    QPushButton* last = createButton(StandardButton::Last);
-    QScrollBar* scan = createScrollBar();
-    scan->setMinimumWidth(twipsToPixels(4500));
-    auto* scanLabel = new QLabel(this);
-    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
-    scanLabel->setMinimumWidth(twipsToPixels(2800));
-    top->addWidget(first);
-    top->addWidget(scan, 1);
-    top->addWidget(last);
-    top->addSpacing(12);
-    top->addWidget(scanLabel);
-    top->addStretch(1);
+    const BrowseRow top = buildBrowseRow(this);
+    top.layout->insertWidget(0, Cmd_Consignment);
+    top.layout->insertSpacing(1, 12);
     auto* heading = new QLabel(QStringLiteral("A/c Sales"), this);
     heading->setObjectName(QStringLiteral("lbl_Heading"));
     QFont big = heading->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     heading->setFont(big);
-    top->addWidget(heading);
-    main->addLayout(top);
-    setBrowseControls(scan, scanLabel);
+    top.layout->addWidget(heading);
+    main->addLayout(top.layout);
+    setBrowseControls(top.scan, top.position);
 
     auto* header = new QGroupBox(this);
     header->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(header);
-    txt_Vchno = box("txt_Vchno", 10, 800, header);
+    txt_Vchno = twipsBox("txt_Vchno", 10, 800, header);
     txt_Vchno->setVisible(false);
-    txt_Vch = box("txt_Vch", 8, 1300, header);
-    txt_acno = box("txt_acno", 8, 1300, header);
-    dtp_acDate = box("dtp_acDate", 10, 1300, header);
-    txt_Reserve_Amt = box("txt_Reserve_Amt", 10, 1300, header);
+    txt_Vch = twipsBox("txt_Vch", 8, 1300, header);
+    txt_acno = twipsBox("txt_acno", 8, 1300, header);
+    dtp_acDate = twipsBox("dtp_acDate", 10, 1300, header);
+    txt_Reserve_Amt = twipsBox("txt_Reserve_Amt", 10, 1300, header);
     txt_Reserve_Amt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txt_Reserve_Amt->setMaxLength(kAmountTextLength);  // shown only, grouped
-    Lbl_GardName = new QLabel(header);
-    Lbl_GardName->setObjectName(QStringLiteral("Lbl_GardName"));
-    Lbl_GardName->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Lbl_GardName->setMinimumWidth(twipsToPixels(3000));
-    txt_Tot_Chest = box("txt_Tot_Chest", 4, 800, header);
-    txt_Tot_Qty = box("txt_Tot_Qty", 8, 1200, header);
+    Lbl_GardName = sunkenName(QStringLiteral("Lbl_GardName"), header);
+    txt_Tot_Chest = twipsBox("txt_Tot_Chest", 4, 800, header);
+    txt_Tot_Qty = twipsBox("txt_Tot_Qty", 8, 1200, header);
     lbl_Complete = new QLabel(QStringLiteral("Complete"), header);
     lbl_Complete->setObjectName(QStringLiteral("lbl_Complete"));
     QFont large = lbl_Complete->font();
@@ -210,20 +176,20 @@ void FrmCon_Status::buildWindow() {
     lbl_Complete->setFont(large);
     lbl_Complete->setStyleSheet(QStringLiteral("color: rgb(200, 160, 0);"));
     lbl_Complete->setVisible(false);
-    g->addWidget(captionLabel(QStringLiteral("Con Tran No"), header), 0, 0);
+    g->addWidget(rightCaption(QStringLiteral("Con Tran No"), header), 0, 0);
     g->addWidget(txt_Vch, 0, 1);
-    g->addWidget(captionLabel(QStringLiteral("A/c Sale No"), header), 0, 2);
+    g->addWidget(rightCaption(QStringLiteral("A/c Sale No"), header), 0, 2);
     g->addWidget(txt_acno, 0, 3);
-    g->addWidget(captionLabel(QStringLiteral("A/c Sale Date"), header), 0, 4);
+    g->addWidget(rightCaption(QStringLiteral("A/c Sale Date"), header), 0, 4);
     g->addWidget(dtp_acDate, 0, 5);
     g->addWidget(lbl_Complete, 0, 6, 2, 1, Qt::AlignCenter);
-    g->addWidget(captionLabel(QStringLiteral("Reserve Amount"), header), 1, 0);
+    g->addWidget(rightCaption(QStringLiteral("Reserve Amount"), header), 1, 0);
     g->addWidget(txt_Reserve_Amt, 1, 1);
-    g->addWidget(captionLabel(QStringLiteral("Garden"), header), 1, 2);
+    g->addWidget(rightCaption(QStringLiteral("Garden"), header), 1, 2);
     g->addWidget(Lbl_GardName, 1, 3, 1, 3);
-    g->addWidget(captionLabel(QStringLiteral("Chest"), header), 2, 0);
+    g->addWidget(rightCaption(QStringLiteral("Chest"), header), 2, 0);
     g->addWidget(txt_Tot_Chest, 2, 1);
-    g->addWidget(captionLabel(QStringLiteral("Kg"), header), 2, 2);
+    g->addWidget(rightCaption(QStringLiteral("Kg"), header), 2, 2);
     g->addWidget(txt_Tot_Qty, 2, 3);
     g->setColumnStretch(7, 1);
     main->addWidget(header);
@@ -239,16 +205,21 @@ void FrmCon_Status::buildWindow() {
     MsfD->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < 11; ++c) MsfD->setColumnWidth(c, twipsToPixels(widths[c] + 400));
     main->addWidget(MsfD, 1);
-    auto* totals = new QHBoxLayout;
-    lbl_Pkg = total("lbl_Pkg", this);
-    lbl_TotKg = total("lbl_TotKg", this);
-    lbl_Short = total("lbl_Short", this);
-    lbl_Net = total("lbl_Net", this);
-    lbl_Amount = total("lbl_Amount", this);
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total :"), this));
-    for (QLabel* l : {lbl_Pkg, lbl_TotKg, lbl_Short, lbl_Net, lbl_Amount}) totals->addWidget(l);
-    main->addLayout(totals);
+    // The sums under their columns, as under the other lot grids.
+    using Look = GridTotalsBar::Look;
+    auto* totals = new GridTotalsBar(MsfD, this);
+    totals->setObjectName(QStringLiteral("Fra_Sums"));
+    totals->addCaption(sale_col::Pkg, QStringLiteral("Total :"));
+    lbl_Pkg =
+        totals->addTotal(sale_col::Pkg, QStringLiteral("lbl_Pkg"), Look::Framed, widest::kChests);
+    lbl_TotKg =
+        totals->addTotal(sale_col::TotalKg, QStringLiteral("lbl_TotKg"), Look::Framed, widest::kKg);
+    lbl_Short = totals->addTotal(sale_col::Short, QStringLiteral("lbl_Short"), Look::Framed,
+                                 widest::kSignedKg);
+    lbl_Net = totals->addTotal(sale_col::Net, QStringLiteral("lbl_Net"), Look::Framed, widest::kKg);
+    lbl_Amount = totals->addTotal(sale_col::Amount, QStringLiteral("lbl_Amount"), Look::Framed,
+                                  widest::kAmount);
+    main->addWidget(totals);
 
     // Deductions and additions.
     auto* lines = new QGroupBox(this);
@@ -272,8 +243,8 @@ void FrmCon_Status::buildWindow() {
     main->addWidget(lines);
 
     auto* bottom = new QHBoxLayout;
-    txt_Form_No = box("txt_Form_No", 30, 2500, this);
-    txt_Form_Date = box("txt_Form_Date", 10, 1300, this);
+    txt_Form_No = twipsBox("txt_Form_No", 30, 2500, this);
+    txt_Form_Date = twipsBox("txt_Form_Date", 10, 1300, this);
     lbl_Total = total("lbl_Total", this);
     lbl_Total->setMinimumWidth(twipsToPixels(1600));
     bottom->addWidget(new QLabel(QStringLiteral("Form No"), this));
@@ -321,20 +292,13 @@ void FrmCon_Status::buildWindow() {
                              txt_Form_No,
                              txt_Form_Date,
                              button(StandardButton::Save)};
-    for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    chainTabOrder(chain);
 }
 
 // ---- records ----
 
 std::vector<VoucherEntry> FrmCon_Status::listVouchers() {
-    const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    m_accountSaleText.clear();
-    for (const vouchers::ConsignmentListEntry& e :
-         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
-        out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
-        m_accountSaleText[e.Vch_No] = e.Ac_No;
-    }
+    std::vector<VoucherEntry> out = m_list.read(m_session);
     std::sort(out.begin(), out.end(),
               [](const VoucherEntry& a, const VoucherEntry& b) { return a.serial < b.serial; });
     return out;
@@ -347,13 +311,13 @@ void FrmCon_Status::showAccountSale(qint64 Vch_No) {
 
 bool FrmCon_Status::showVoucher(qint64 serial) {
     const app::LoginInfo& login = m_session.login();
-    try {
-        m_shown = vouchers::loadAccountSale(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      m_shown = vouchers::loadAccountSale(m_session.db(), login.Co_Code,
+                                                          login.Co_Year, serial);
+                  }) ||
+        !m_shown)
         return false;
-    }
-    if (!m_shown) return false;
     const vouchers::AccountSale& a = *m_shown;
     txt_Vchno->setText(QString::number(a.Vch_No));
     txt_Vch->setText(a.Vch);
@@ -470,16 +434,12 @@ bool FrmCon_Status::prepareAdd() {
         return false;
     }
     const app::LoginInfo& login = m_session.login();
-    try {
-        txt_acno->setText(
-            vouchers::proposedAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year));
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            txt_acno->setText(
+                vouchers::proposedAccountSaleNumber(m_session.db(), login.Co_Code, login.Co_Year));
+        }))
         return false;
-    }
-    const QDate date =
-        today() >= login.Op_Date && today() <= login.Cl_Date ? today() : login.Cl_Date;
-    dtp_acDate->setText(dateText(date));
+    dtp_acDate->setText(dateText(dateInYear(login, today())));
     return true;
 }
 
@@ -499,27 +459,17 @@ void FrmCon_Status::modeSwitched() {
 }
 
 VoucherSaved FrmCon_Status::saveToCore(bool adding) {
-    VoucherSaved saved;
     const vouchers::AccountSaleMode mode = !adding  ? vouchers::AccountSaleMode::Change
                                            : m_part ? vouchers::AccountSaleMode::Part
                                                     : vouchers::AccountSaleMode::Add;
     const auto result =
         vouchers::saveAccountSale(m_session.db(), m_session.login(), gather(), mode);
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.saved.Vch_No;
-    return saved;
+    return savedFrom(result, result.saved.Vch_No);
 }
 
 std::vector<QSqlRecord> FrmCon_Status::findRows() const {
     std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    for (QSqlRecord& r : rows) {
-        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
-        r.setValue(QStringLiteral("Ac_No1"),
-                   it == m_accountSaleText.end() ? QString() : it->second);
-    }
+    m_list.addAccountSaleColumn(rows);
     return rows;
 }
 
@@ -532,9 +482,9 @@ vouchers::AccountSale FrmCon_Status::gather() const {
     vouchers::AccountSale a;
     if (m_shown) a = *m_shown;
     a.Ac_No = txt_acno->text().trimmed();
-    a.Ac_Date = parseDate(dtp_acDate->text());
+    a.Ac_Date = typedDate(dtp_acDate->text());
     a.Form_No = txt_Form_No->text().trimmed();
-    a.Form_Date = parseDate(txt_Form_Date->text());
+    a.Form_Date = typedDate(txt_Form_Date->text());
     auto read = [](const GridEditor* grid) {
         std::vector<vouchers::AccountSaleLine> out;
         for (int r = 1; r <= grid->rowCount(); ++r) {
@@ -556,21 +506,10 @@ vouchers::AccountSale FrmCon_Status::gather() const {
 
 bool FrmCon_Status::checkLineAccount(GridEditor* grid, int row, QString& text) {
     const qint64 code = text.trimmed().toLongLong();
-    if (code != 0) {
-        try {
-            if (auto account = masters::findAccount(m_session.db(), code)) {
-                grid->setCellText(row, line_col::Name, account->Ac_Name);
-                return true;
-            }
-        } catch (const data::DbError& e) {
-            Messages::warning(this, caption(), e.message());
-            return false;
-        }
-    }
-    const HelpResult r = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
-    if (r.Help_Code == 0) return false;
-    text = QString::number(r.Help_Code);
-    grid->setCellText(row, line_col::Name, r.Help_Text);
+    const auto account = accountOrChosen(this, m_session, code, QStringLiteral("ACCOUNT"));
+    if (!account) return false;
+    if (account->Help_Code != code) text = QString::number(account->Help_Code);
+    grid->setCellText(row, line_col::Name, account->Help_Text);
     return true;
 }
 

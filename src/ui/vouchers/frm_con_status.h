@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
 class QLabel;
@@ -64,7 +65,7 @@ class FrmCon_Status : public VoucherForm {
     void openConsignment();
 
     app::Session& m_session;
-    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
+    ConsignmentBrowseList m_list;
     std::optional<vouchers::AccountSale> m_shown;
     bool m_part = false;
     QLineEdit* txt_Vchno = nullptr;

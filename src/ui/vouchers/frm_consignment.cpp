@@ -12,7 +12,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/menu_rights.h"
 #include "app/session.h"
 #include "masters/accounts.h"
 #include "masters/gardens.h"
@@ -26,7 +25,8 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_con_status.h"
-#include "ui/vouchers/purchase_quick_add.h"
+#include "ui/vouchers/purchase_parts.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -36,114 +36,29 @@ namespace cc = consignment_col;
 
 namespace {
 
-const QString kNotFound = QStringLiteral("### Not Found ###");
-// A garden or grade code not in its master: the code named, the list offered first (No, the
-// default), adding it to the master on Yes.
-QString notFoundAddNew(const char* kind, const QString& code) {
-    return QStringLiteral(
-               "%1 \"%2\" Is Not In The %1 Master.\nNo: Choose From The List.\n"
-               "Yes: Add \"%2\" As A New %1.")
-        .arg(QLatin1String(kind), code);
-}
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 constexpr qint64 kFreightAccount = 3;
 constexpr qint64 kClaimAccount = 4;
 
-const bool registered =
-    registerForm(QStringLiteral("FrmConsignmaent"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmConsignmaent(session, parent);
-                 });
-
-QLineEdit* box(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(twipsToPixels(widthTwips));
-    return e;
-}
+const bool registered = registerWindow<FrmConsignmaent>(QStringLiteral("FrmConsignmaent"));
 
 QLineEdit* digitsBox(const QString& name, int maxLength, int widthTwips, QWidget* parent,
                      bool amount = false) {
-    QLineEdit* e = box(name, maxLength, widthTwips, parent);
+    QLineEdit* e = twipsBox(name, maxLength, widthTwips, parent);
     e->setValidator(new QRegularExpressionValidator(
         QRegularExpression(amount ? QStringLiteral("\\d*\\.?\\d*") : QStringLiteral("\\d*")), e));
     if (amount) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
 
-QLabel* nameLabel(const QString& name, QWidget* parent, int widthTwips = 3000) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    l->setMinimumWidth(twipsToPixels(widthTwips));
-    return l;
-}
-
-QLabel* captionLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
-    auto* w = new QWidget(parent);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(6);
-    for (QWidget* x : widgets) {
-        x->setParent(w);
-        lay->addWidget(x);
-    }
-    lay->addStretch(1);
-    return w;
-}
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
-
-QDate parseDate(const QString& text) {
-    for (const char* f : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "ddMMyyyy"}) {
-        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    return {};
-}
-
+// The purchase grid's lot columns up to "Total Kg" (the garden is the header's), then the
+// shortages of the consignment.
 std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check shortage) {
     using K = GridColumn::Kind;
-    std::vector<GridColumn> c(cc::Count);
-    c[cc::Code_It] = {.heading = "Code_It", .width = 0, .hidden = true};
-    c[cc::Code_Gard] = {.heading = "Code_Grad", .width = 0, .hidden = true};
-    c[cc::Code_Grad] = {.heading = "Code_Grad", .width = 0, .hidden = true};
+    static_assert(cc::TotalKg == purchase_col::TotalKg);
+    std::vector<GridColumn> c = purchaseGridColumns(nullptr, std::move(grade));
+    c.resize(cc::Count);
     c[cc::Garden] = {.heading = "Garden", .width = 0, .hidden = true};
-    c[cc::Grade] = {.heading = "Grade",
-                    .width = 1000,
-                    .editable = true,
-                    .maxLength = 8,
-                    .upperCase = true,
-                    .required = true,
-                    .check = std::move(grade)};
-    c[cc::Invoice] = {.heading = "Invoice",
-                      .width = 1000,
-                      .editable = true,
-                      .maxLength = 10,
-                      .upperCase = true,
-                      .required = true};
-    c[cc::Pkg] = {.heading = "Pkg",
-                  .width = 500,
-                  .editable = true,
-                  .kind = K::Integer,
-                  .maxLength = 3,
-                  .required = true};
-    c[cc::Kg] = {.heading = "Kg",
-                 .width = 600,
-                 .editable = true,
-                 .kind = K::Decimal,
-                 .maxLength = 4,
-                 .decimals = 1,
-                 .enterStep = 2,
-                 .required = true};
-    c[cc::TotalKg] = {.heading = "Total Kg", .width = 1000, .kind = K::Decimal, .decimals = 1};
+    c[cc::Grade].heading = "Grade";
     c[cc::Sample] = {.heading = "Smpl Short",
                      .width = 900,
                      .editable = true,
@@ -199,27 +114,14 @@ void FrmConsignmaent::buildWindow() {
     main->setSpacing(6);
 
     // Top line: account sale, browsing.
-    auto* top = new QHBoxLayout;
     Cmd_AccountSale = new QPushButton(QStringLiteral("Acc&ount Sale"), this);
     Cmd_AccountSale->setObjectName(QStringLiteral("Cmd_AccountSale"));
     connect(Cmd_AccountSale, &QPushButton::clicked, this, [this] { openAccountSale(); });
-    top->addWidget(Cmd_AccountSale);
-    top->addSpacing(12);
-    QPushButton* first = createButton(StandardButton::First);
-    QPushButton* last = createButton(StandardButton::Last);
-    QScrollBar* scan = createScrollBar();
-    scan->setMinimumWidth(twipsToPixels(4500));
-    auto* scanLabel = new QLabel(this);
-    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
-    scanLabel->setMinimumWidth(twipsToPixels(2800));
-    top->addWidget(first);
-    top->addWidget(scan, 1);
-    top->addWidget(last);
-    top->addSpacing(12);
-    top->addWidget(scanLabel);
-    top->addStretch(1);
-    main->addLayout(top);
-    setBrowseControls(scan, scanLabel);
+    const BrowseRow top = buildBrowseRow(this);
+    top.layout->insertWidget(0, Cmd_AccountSale);
+    top.layout->insertSpacing(1, 12);
+    main->addLayout(top.layout);
+    setBrowseControls(top.scan, top.position);
 
     // Header.
     auto* header = new QGroupBox(QStringLiteral("Consignment Detail"), this);
@@ -227,59 +129,63 @@ void FrmConsignmaent::buildWindow() {
     auto* g = new QGridLayout(header);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(4);
-    txt_Vchno = box("txt_Vchno", 10, 800, header);
+    txt_Vchno = twipsBox("txt_Vchno", 10, 800, header);
     txt_Vchno->setVisible(false);
-    txt_Vch = box("txt_Vch", 8, 1300, header);
+    txt_Vch = twipsBox("txt_Vch", 8, 1300, header);
     Txt_Ac_Code = digitsBox("Txt_Ac_Code", 6, 900, header);
-    Lbl_AcName = nameLabel("Lbl_AcName", header, 3600);
-    txt_Desp_From = box("txt_Desp_From", 35, 3600, header);
-    txt_Transport = box("txt_Transport", 50, 4500, header);
+    Lbl_AcName = sunkenName("Lbl_AcName", header, 3600);
+    txt_Desp_From = twipsBox("txt_Desp_From", 35, 3600, header);
+    txt_Transport = twipsBox("txt_Transport", 50, 4500, header);
     txt_Freight = digitsBox("txt_Freight", 10, 1300, header, true);
     takesAmounts(txt_Freight);
     txt_fr_code = digitsBox("txt_fr_code", 6, 800, header);
-    Lbl_FrName = nameLabel("Lbl_FrName", header, 2400);
+    Lbl_FrName = sunkenName("Lbl_FrName", header, 2400);
     txt_Claim = digitsBox("txt_Claim", 10, 1300, header, true);
     takesAmounts(txt_Claim);
     txt_cl_code = digitsBox("txt_cl_code", 6, 800, header);
-    Lbl_ClName = nameLabel("Lbl_ClName", header, 2400);
+    Lbl_ClName = sunkenName("Lbl_ClName", header, 2400);
     txt_Reserve_Amt = digitsBox("txt_Reserve_Amt", 10, 1300, header, true);
     takesAmounts(txt_Reserve_Amt);
-    txt_Sample = box("txt_Sample", 20, 2400, header);
-    txt_Gard_Code = box("txt_Gard_Code", 4, 900, header);
-    Lbl_GardName = nameLabel("Lbl_GardName", header, 3000);
-    dtp_Arrival_Date = box("dtp_Arrival_Date", 10, 1300, header);
-    txt_Ref_No = box("txt_Ref_No", 15, 1800, header);
-    dtp_Ref_Date = box("dtp_Ref_Date", 10, 1300, header);
-    txt_Desp_To = box("txt_Desp_To", 35, 3600, header);
-    txt_Cn_No = box("txt_Cn_No", 20, 1800, header);
-    dtp_Cn_Date = box("dtp_Cn_Date", 10, 1300, header);
-    dtp_Bill_Date = box("dtp_Bill_Date", 10, 1300, header);
-    dtp_Rec_Date = box("dtp_Rec_Date", 10, 1300, header);
+    txt_Sample = twipsBox("txt_Sample", 20, 2400, header);
+    txt_Gard_Code = twipsBox("txt_Gard_Code", 4, 900, header);
+    Lbl_GardName = sunkenName("Lbl_GardName", header, 3000);
+    dtp_Arrival_Date = twipsBox("dtp_Arrival_Date", 10, 1300, header);
+    txt_Ref_No = twipsBox("txt_Ref_No", 15, 1800, header);
+    dtp_Ref_Date = twipsBox("dtp_Ref_Date", 10, 1300, header);
+    txt_Desp_To = twipsBox("txt_Desp_To", 35, 3600, header);
+    txt_Cn_No = twipsBox("txt_Cn_No", 20, 1800, header);
+    dtp_Cn_Date = twipsBox("dtp_Cn_Date", 10, 1300, header);
+    dtp_Bill_Date = twipsBox("dtp_Bill_Date", 10, 1300, header);
+    dtp_Rec_Date = twipsBox("dtp_Rec_Date", 10, 1300, header);
     txt_Tot_Chest = digitsBox("txt_Tot_Chest", 4, 800, header);
     txt_Tot_Qty = digitsBox("txt_Tot_Qty", 8, 1200, header, true);
 
     int r = 0;
     auto line = [&](const QString& left, QWidget* l, const QString& right, QWidget* rw) {
-        g->addWidget(captionLabel(left, header), r, 0);
+        g->addWidget(rightCaption(left, header), r, 0);
         g->addWidget(l, r, 1);
         if (rw) {
-            g->addWidget(captionLabel(right, header), r, 2);
+            g->addWidget(rightCaption(right, header), r, 2);
             g->addWidget(rw, r, 3);
         }
         ++r;
     };
     line("Con Tran No", txt_Vch, "Arrival  Date", dtp_Arrival_Date);
-    line("Party Code", row(header, {Txt_Ac_Code, Lbl_AcName}), "Ref No",
-         row(header, {txt_Ref_No, new QLabel(QStringLiteral("Date"), header), dtp_Ref_Date}));
+    line(
+        "Party Code", sideBySide(header, {Txt_Ac_Code, Lbl_AcName}), "Ref No",
+        sideBySide(header, {txt_Ref_No, new QLabel(QStringLiteral("Date"), header), dtp_Ref_Date}));
     line("Dispatch From", txt_Desp_From, "Dispatch To", txt_Desp_To);
     line("Transport", txt_Transport, "CN No",
-         row(header, {txt_Cn_No, new QLabel(QStringLiteral("Date"), header), dtp_Cn_Date}));
-    line("Freight", row(header, {txt_Freight, txt_fr_code, Lbl_FrName}), "Paid On", dtp_Bill_Date);
-    line("Claim", row(header, {txt_Claim, txt_cl_code, Lbl_ClName}), "Revd On", dtp_Rec_Date);
-    line("Res Amt", txt_Reserve_Amt, "Chest",
-         row(header, {txt_Tot_Chest, new QLabel(QStringLiteral("Kg"), header), txt_Tot_Qty}));
+         sideBySide(header, {txt_Cn_No, new QLabel(QStringLiteral("Date"), header), dtp_Cn_Date}));
+    line("Freight", sideBySide(header, {txt_Freight, txt_fr_code, Lbl_FrName}), "Paid On",
+         dtp_Bill_Date);
+    line("Claim", sideBySide(header, {txt_Claim, txt_cl_code, Lbl_ClName}), "Revd On",
+         dtp_Rec_Date);
+    line(
+        "Res Amt", txt_Reserve_Amt, "Chest",
+        sideBySide(header, {txt_Tot_Chest, new QLabel(QStringLiteral("Kg"), header), txt_Tot_Qty}));
     line("Sample", txt_Sample, QString(), nullptr);
-    line("Garden ", row(header, {txt_Gard_Code, Lbl_GardName}), QString(), nullptr);
+    line("Garden ", sideBySide(header, {txt_Gard_Code, Lbl_GardName}), QString(), nullptr);
     g->setColumnStretch(4, 1);
     main->addWidget(header);
 
@@ -327,24 +233,14 @@ void FrmConsignmaent::buildWindow() {
         gridLayout->insertWidget(1, totals);
     rowsLayout->addWidget(grid);
     auto* remarks = new QHBoxLayout;
-    txt_Remarks = box("txt_Remarks", 100, 9000, rows);
+    txt_Remarks = twipsBox("txt_Remarks", 100, 9000, rows);
     remarks->addWidget(new QLabel(QStringLiteral("Remarks"), rows));
     remarks->addWidget(txt_Remarks);
     remarks->addStretch(1);
     rowsLayout->addLayout(remarks);
     main->addWidget(rows, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (StandardButton b :
-         {StandardButton::Add, StandardButton::Change, StandardButton::Save, StandardButton::Cancel,
-          StandardButton::Delete, StandardButton::Find, StandardButton::Exit}) {
-        QPushButton* button = createButton(b);
-        button->setMinimumWidth(twipsToPixels(1300));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    main->addLayout(buttons);
+    main->addLayout(buildEntryButtons(this));
 
     QList<QWidget*> chain = {txt_Vch,
                              dtp_Arrival_Date,
@@ -371,7 +267,7 @@ void FrmConsignmaent::buildWindow() {
                              grid->addButton(),
                              txt_Remarks,
                              button(StandardButton::Save)};
-    for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    chainTabOrder(chain);
 }
 
 void FrmConsignmaent::buildChecks() {
@@ -397,17 +293,7 @@ void FrmConsignmaent::buildChecks() {
 
 // ---- the consignment in and out of the boxes ----
 
-std::vector<VoucherEntry> FrmConsignmaent::listVouchers() {
-    const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    m_accountSaleText.clear();
-    for (const vouchers::ConsignmentListEntry& e :
-         vouchers::listConsignments(m_session.db(), login.Co_Code, login.Co_Year)) {
-        out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, Money()});
-        m_accountSaleText[e.Vch_No] = e.Ac_No;
-    }
-    return out;
-}
+std::vector<VoucherEntry> FrmConsignmaent::listVouchers() { return m_list.read(m_session); }
 
 void FrmConsignmaent::showConsignment(qint64 Vch_No) {
     if (isEntryMode()) return;
@@ -417,13 +303,13 @@ void FrmConsignmaent::showConsignment(qint64 Vch_No) {
 bool FrmConsignmaent::showVoucher(qint64 serial) {
     std::optional<vouchers::Consignment> found;
     const app::LoginInfo& login = m_session.login();
-    try {
-        found = vouchers::loadConsignment(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      found = vouchers::loadConsignment(m_session.db(), login.Co_Code,
+                                                        login.Co_Year, serial);
+                  }) ||
+        !found)
         return false;
-    }
-    if (!found) return false;
     const vouchers::Consignment& c = *found;
     txt_Vchno->setText(QString::number(c.Vch_No));
     txt_Vch->setText(c.Vch);
@@ -454,24 +340,12 @@ bool FrmConsignmaent::showVoucher(qint64 serial) {
     txt_Remarks->setText(c.Remarks);
     QList<QStringList> rows;
     for (const vouchers::ConsignmentRow& r : c.rows)
-        rows << QStringList{QString::number(r.Code_It),
-                            QString::number(c.Code_Gard),
-                            QString::number(r.Code_Grad),
-                            c.Gard_Code,
-                            r.Grad_Code,
-                            r.Invoice,
-                            QString::number(r.Pkg),
-                            r.Kg.toString(1),
-                            QStringLiteral("0"),
-                            r.Smpl_Sort.toString(1),
-                            QStringLiteral("0"),
-                            QString::number(r.TChest_Qty),
-                            r.T_Qty.toString(1),
-                            QStringLiteral("0")};
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+        rows << lotRowStart(r.Code_It, c.Code_Gard, r.Code_Grad, c.Gard_Code, r.Grad_Code,
+                            r.Invoice, r.Pkg, r.Kg) +
+                    QStringList{r.Smpl_Sort.toString(1), QStringLiteral("0"),
+                                QString::number(r.TChest_Qty), r.T_Qty.toString(1),
+                                QStringLiteral("0")};
+    loadGridRows(grid(), rows);
     computeTotals();
     return true;
 }
@@ -483,25 +357,18 @@ void FrmConsignmaent::showNoVoucher() {
 }
 
 QString FrmConsignmaent::accountName(qint64 code) const {
-    if (code == 0) return QString();
-    try {
-        if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
-    } catch (const data::DbError&) {
-    }
-    return kNotFound;
+    return storedAccountName(m_session, code);
 }
 
 bool FrmConsignmaent::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
-    try {
-        serial = vouchers::nextConsignmentSerial(m_session.db(), login.Co_Code, login.Co_Year);
-        m_proposedVch =
-            vouchers::nextConsignmentNumber(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextConsignmentSerial(m_session.db(), login.Co_Code, login.Co_Year);
+            m_proposedVch =
+                vouchers::nextConsignmentNumber(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     ClearScreen();
     for (QLabel* l : {Lbl_AcName, Lbl_FrName, Lbl_ClName, Lbl_GardName}) l->clear();
     txt_Vchno->setText(QString::number(serial));
@@ -522,23 +389,12 @@ VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
         m_session.db(), m_session.login(), gather(),
         adding ? vouchers::ConsignmentMode::Add : vouchers::ConsignmentMode::Change,
         adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.saved.Vch_No;
-    saved.notices = result.notices;
-    return saved;
+    return savedFrom(result, result.saved.Vch_No);
 }
 
 std::vector<QSqlRecord> FrmConsignmaent::findRows() const {
     std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    for (QSqlRecord& r : rows) {
-        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
-        r.setValue(QStringLiteral("Ac_No1"),
-                   it == m_accountSaleText.end() ? QString() : it->second);
-    }
+    m_list.addAccountSaleColumn(rows);
     return rows;
 }
 
@@ -564,13 +420,13 @@ vouchers::Consignment FrmConsignmaent::gather() const {
     c.Reserve_Amt = typedAmount(txt_Reserve_Amt->text());
     c.Sample = txt_Sample->text().trimmed();
     c.Gard_Code = txt_Gard_Code->text().trimmed();
-    c.Arrival_Date = parseDate(dtp_Arrival_Date->text());
+    c.Arrival_Date = typedDate(dtp_Arrival_Date->text());
     c.Ref_No = txt_Ref_No->text().trimmed();
-    c.Ref_Date = parseDate(dtp_Ref_Date->text());
+    c.Ref_Date = typedDate(dtp_Ref_Date->text());
     c.Cn_No = txt_Cn_No->text().trimmed();
-    c.Cn_Date = parseDate(dtp_Cn_Date->text());
-    c.Bill_Date = parseDate(dtp_Bill_Date->text());
-    c.Rec_Date = parseDate(dtp_Rec_Date->text());
+    c.Cn_Date = typedDate(dtp_Cn_Date->text());
+    c.Bill_Date = typedDate(dtp_Bill_Date->text());
+    c.Rec_Date = typedDate(dtp_Rec_Date->text());
     c.Tot_Chest = txt_Tot_Chest->text().toInt();
     c.Tot_Qty = Money::val(txt_Tot_Qty->text());
     c.Remarks = txt_Remarks->text().trimmed();
@@ -628,33 +484,20 @@ bool FrmConsignmaent::checkNumber() {
     const QString vch = txt_Vch->text().trimmed();
     if (vch.isEmpty()) return true;
     const app::LoginInfo& login = m_session.login();
-    try {
-        if (vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                             mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(), [&] {
+        return vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                                mode() == kChange ? changeSerial() : -1);
+    });
 }
 
 bool FrmConsignmaent::checkConsignor() {
     const qint64 code = Txt_Ac_Code->text().toLongLong();
-    if (code != 0) {
-        const QString name = accountName(code);
-        if (name != kNotFound) {
-            Lbl_AcName->setText(name);
-            return true;
-        }
-    }
     if (isSaving() && code == 0) return true;
-    const HelpResult r = showHelp(this, m_session, QStringLiteral("FIXACCT"), 4);
-    if (r.Help_Code == 0) return code == 0;
-    Txt_Ac_Code->setText(QString::number(r.Help_Code));
-    Lbl_AcName->setText(r.Help_Text);
+    const auto account =
+        accountOrChosen(this, m_session, code, QStringLiteral("FIXACCT"), 4, /*anyType=*/true);
+    if (!account) return code == 0;
+    if (account->Help_Code != code) Txt_Ac_Code->setText(QString::number(account->Help_Code));
+    Lbl_AcName->setText(account->Help_Text);
     return true;
 }
 
@@ -679,51 +522,26 @@ bool FrmConsignmaent::checkAccount(QLineEdit* amount, QLineEdit* account, QLabel
         return true;
     }
     const qint64 code = account->text().toLongLong();
-    if (code != 0 && accountName(code) != kNotFound) {
-        name->setText(accountName(code));
-        return true;
-    }
-    const HelpResult r = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
-    if (r.Help_Code == 0) return false;
-    account->setText(QString::number(r.Help_Code));
-    name->setText(r.Help_Text);
+    const auto chosen = accountOrChosen(this, m_session, code, QStringLiteral("ACCOUNT"));
+    if (!chosen) return false;
+    if (chosen->Help_Code != code) account->setText(QString::number(chosen->Help_Code));
+    name->setText(chosen->Help_Text);
     return true;
 }
 
 bool FrmConsignmaent::checkDate(QLineEdit* box) {
     if (box->text().trimmed().isEmpty()) return true;
-    const QDate d = parseDate(box->text());
+    const QDate d = typedDate(box->text());
     if (!d.isValid()) return false;
     box->setText(dateText(d));
     return true;
 }
 
-bool FrmConsignmaent::mayOpenMenuEntry(const QString& entry) const {
-    return app::mayUseEntry(m_session.db(), m_session.login(), entry);
-}
-
 bool FrmConsignmaent::checkGarden() {
     const QString typed = txt_Gard_Code->text().trimmed().toUpper();
     if (typed.isEmpty()) return true;
-    std::optional<masters::Garden> garden;
-    try {
-        garden = masters::findGardenByShortName(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    if (!garden) {
-        if (Messages::question(this, caption(), notFoundAddNew("Garden", typed), QMessageBox::No)) {
-            if (mayOpenMenuEntry(QStringLiteral("M104"))) {
-                garden = quickAddGarden(this, m_session, typed);
-                window()->activateWindow();
-            }
-        } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"), typed);
-            if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
-        }
-        if (!garden) return false;
-    }
+    const std::optional<masters::Garden> garden = gardenOrNew(this, m_session, typed);
+    if (!garden) return false;
     txt_Gard_Code->setText(garden->Gard_Code);
     Lbl_GardName->setText(garden->Gard_Name);
     GridEditor* g = grid();
@@ -741,25 +559,8 @@ bool FrmConsignmaent::checkGrade(int row, QString& text) {
         grid()->setCellText(row, cc::Code_Grad, QString());
         return true;
     }
-    std::optional<masters::Grade> grade;
-    try {
-        grade = masters::findGradeByCode(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    if (!grade) {
-        if (Messages::question(this, caption(), notFoundAddNew("Grade", typed), QMessageBox::No)) {
-            if (mayOpenMenuEntry(QStringLiteral("M105"))) {
-                grade = quickAddGrade(this, m_session, typed);
-                window()->activateWindow();
-            }
-        } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"), typed);
-            if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
-        }
-        if (!grade) return false;
-    }
+    const std::optional<masters::Grade> grade = gradeOrNew(this, m_session, typed);
+    if (!grade) return false;
     text = grade->Grad_Code;
     grid()->setCellText(row, cc::Code_Grad, QString::number(grade->Code_Grad));
     grid()->setCellText(row, cc::Garden, txt_Gard_Code->text().trimmed());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/purchase_parts.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
 class QLabel;
@@ -20,16 +22,11 @@ class Session;
 
 namespace quill::ui {
 
+// The lot columns up to "Total Kg" are the purchase grid's; the shortages follow.
 namespace consignment_col {
-constexpr int Code_It = 0;
-constexpr int Code_Gard = 1;
-constexpr int Code_Grad = 2;
-constexpr int Garden = 3;
-constexpr int Grade = 4;
-constexpr int Invoice = 5;
-constexpr int Pkg = 6;
-constexpr int Kg = 7;
-constexpr int TotalKg = 8;
+using purchase_col::Code_Gard, purchase_col::Code_Grad, purchase_col::Code_It;
+using purchase_col::Garden, purchase_col::Grade, purchase_col::Invoice;
+using purchase_col::Kg, purchase_col::Pkg, purchase_col::TotalKg;
 constexpr int Sample = 9;
 constexpr int AfterSample = 10;
 constexpr int Transport = 11;
@@ -78,10 +75,9 @@ class FrmConsignmaent : public VoucherForm {
     bool checkDate(QLineEdit* box);
     bool checkGarden();
     bool checkGrade(int row, QString& text);
-    bool mayOpenMenuEntry(const QString& entry) const;
 
     app::Session& m_session;
-    std::map<qint64, QString> m_accountSaleText;  // by Vch_No, for the find list
+    ConsignmentBrowseList m_list;
     QLineEdit* txt_Vchno = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QLineEdit* Txt_Ac_Code = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -23,16 +24,11 @@ namespace {
 const QString kCredit = QStringLiteral("Credit");
 const QString kDebit = QStringLiteral("Debit");
 
-const bool registered =
-    registerForm(QStringLiteral("FrmJv"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmJv(session, parent);
-                 });
+const bool registered = registerWindow<FrmJv>(QStringLiteral("FrmJv"));
 
 }  // namespace
 
 MoneyLayout FrmJv::layout() {
-    using K = GridColumn::Kind;
     MoneyLayout l;
     l.numberCaption = QStringLiteral("Vch No");
     l.dateCaption = QStringLiteral("Vch Date");
@@ -48,25 +44,7 @@ MoneyLayout FrmJv::layout() {
                .chosen = 5,
                .desc1 = 6,
                .desc2 = 7};
-    l.columns = {
-        {.heading = "A/c Code",
-         .width = 1000,
-         .editable = true,
-         .maxLength = 6,
-         .digitsOnly = true},
-        {.heading = "A/C Name", .width = 5400},
-        {.heading = "Amount",
-         .width = 1600,
-         .editable = true,
-         .kind = K::Decimal,
-         .maxLength = 12,
-         .amount = true},
-        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
-        {.heading = "Sr No", .hidden = true},
-        {.heading = "Code_Ac", .hidden = true},
-        {.heading = "Desc1", .hidden = true},
-        {.heading = "Desc2", .hidden = true},
-    };
+    l.columns = accountLineColumns({"Sr No", "Code_Ac", "Desc1", "Desc2"});
     return l;
 }
 
@@ -110,33 +88,20 @@ std::vector<VoucherEntry> FrmJv::listVouchers() {
 
 std::vector<QSqlRecord> FrmJv::findRows() const {
     const app::LoginInfo& login = session().login();
-    std::vector<QSqlRecord> rows;
-    try {
-        for (const vouchers::JournalFindRow& r :
-             vouchers::journalFindRows(session().db(), login.Co_Code, login.Co_Year))
-            rows.push_back(
-                lookupRow({{QStringLiteral("Vch"), r.Vch},
-                           {QStringLiteral("Ac_Name"), r.Ac_Name},
-                           {QStringLiteral("City"), r.City},
-                           {QStringLiteral("Vch_date"), r.Vch_Date.toString("dd-MM-yyyy")},
-                           {QStringLiteral("Amount"), r.Amount.toVariant()},
-                           {QStringLiteral("Vchdate"), r.Vch_Date},
-                           {QStringLiteral("serial"), r.Vch_No}}));
-    } catch (const data::DbError& e) {
-        Messages::warning(const_cast<FrmJv*>(this), caption(), e.message());
-    }
-    return rows;
+    std::vector<vouchers::JournalFindRow> found;
+    coreCall(const_cast<FrmJv*>(this), caption(), [&] {
+        found = vouchers::journalFindRows(session().db(), login.Co_Code, login.Co_Year);
+    });
+    return moneyFindRows(found);
 }
 
 bool FrmJv::showVoucher(qint64 serial) {
     const app::LoginInfo& login = session().login();
     std::optional<vouchers::JournalVoucher> found;
-    try {
-        found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
+        }))
         return false;
-    }
     if (!found) return false;
     const vouchers::JournalVoucher& v = *found;
     showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Code);
@@ -157,13 +122,11 @@ bool FrmJv::prepareAdd() {
     const app::LoginInfo& login = session().login();
     qint64 serial = 0;
     QString number;
-    try {
-        serial = vouchers::nextJournalSerial(session().db(), login.Co_Code, login.Co_Year);
-        number = vouchers::nextJournalNumber(session().db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextJournalSerial(session().db(), login.Co_Code, login.Co_Year);
+            number = vouchers::nextJournalNumber(session().db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     m_proposedVch = number;
     ClearScreen();
     setHeaderAccount(0);

@@ -23,6 +23,7 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -32,13 +33,7 @@ namespace pc = purchase_col;
 
 namespace {
 
-const QString kAccountMissing = QStringLiteral("### Not Found ###");
-
-const bool registered =
-    registerForm(QStringLiteral("FrmPurchase"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmPurchase(session, parent);
-                 });
+const bool registered = registerWindow<FrmPurchase>(QStringLiteral("FrmPurchase"));
 
 }  // namespace
 
@@ -140,34 +135,10 @@ void FrmPurchase::buildWindow() {
     main->addLayout(middle, 1);
 
     // Browsing.
-    auto* nav = new QHBoxLayout;
-    QPushButton* first = createButton(StandardButton::First);
-    QPushButton* last = createButton(StandardButton::Last);
-    QScrollBar* scan = createScrollBar();
-    scan->setMinimumWidth(twipsToPixels(4500));
-    auto* scanLabel = new QLabel(this);
-    scanLabel->setObjectName(QStringLiteral("Lbl_ScanCode"));
-    scanLabel->setMinimumWidth(twipsToPixels(2800));
-    nav->addWidget(first);
-    nav->addWidget(scan, 1);
-    nav->addWidget(last);
-    nav->addSpacing(12);
-    nav->addWidget(scanLabel);
-    nav->addStretch(1);
-    main->addLayout(nav);
-    setBrowseControls(scan, scanLabel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (StandardButton b :
-         {StandardButton::Add, StandardButton::Change, StandardButton::Save, StandardButton::Cancel,
-          StandardButton::Delete, StandardButton::Find, StandardButton::Exit}) {
-        QPushButton* button = createButton(b);
-        button->setMinimumWidth(twipsToPixels(1300));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    main->addLayout(buttons);
+    const BrowseRow nav = buildBrowseRow(this);
+    main->addLayout(nav.layout);
+    setBrowseControls(nav.scan, nav.position);
+    main->addLayout(buildEntryButtons(this));
 
     connect(grid, &GridEditor::currentCellChanged, this,
             [this](int row, int) { showLineNames(row); });
@@ -218,13 +189,13 @@ std::vector<VoucherEntry> FrmPurchase::listVouchers() {
 bool FrmPurchase::showVoucher(qint64 serial) {
     std::optional<vouchers::PurchaseVoucher> found;
     const app::LoginInfo& login = m_session.login();
-    try {
-        found = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      found = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year,
+                                                     serial);
+                  }) ||
+        !found)
         return false;
-    }
-    if (!found) return false;
     const vouchers::PurchaseVoucher& v = *found;
 
     m_h.txt_Vchno->setText(QString::number(v.Vch_No));
@@ -253,23 +224,11 @@ bool FrmPurchase::showVoucher(qint64 serial) {
 
     QList<QStringList> rows;
     for (const vouchers::PurchaseLine& l : v.lines)
-        rows << QStringList{QString::number(l.Code_It),
-                            QString::number(l.Code_Gard),
-                            QString::number(l.Code_Grad),
-                            l.Gard_Code,
-                            l.Grad_Code,
-                            l.Invoice,
-                            QString::number(l.Pkg),
-                            l.Kg.toString(1),
-                            QStringLiteral("0"),
-                            l.Short.toString(1),
-                            QStringLiteral("0"),
-                            l.Rate.toString(2),
-                            QStringLiteral("0")};
-    if (rows.isEmpty())
-        grid()->removeAllRows();
-    else
-        grid()->loadRows(rows);
+        rows << lotRowStart(l.Code_It, l.Code_Gard, l.Code_Grad, l.Gard_Code, l.Grad_Code,
+                            l.Invoice, l.Pkg, l.Kg) +
+                    QStringList{l.Short.toString(1), QStringLiteral("0"), l.Rate.toString(2),
+                                QStringLiteral("0")};
+    loadGridRows(grid(), rows);
     computeTotals();
     showLineNames(1);
     return true;
@@ -287,14 +246,7 @@ void FrmPurchase::showNoVoucher() {
     computeTotals();
 }
 
-QString FrmPurchase::accountName(qint64 code) const {
-    if (code == 0) return QString();
-    try {
-        if (auto a = masters::findAccount(m_session.db(), code)) return a->Ac_Name;
-    } catch (const data::DbError&) {
-    }
-    return kAccountMissing;
-}
+QString FrmPurchase::accountName(qint64 code) const { return storedAccountName(m_session, code); }
 
 bool FrmPurchase::prepareAdd() {
     m_appliedParty = 0;
@@ -303,15 +255,13 @@ bool FrmPurchase::prepareAdd() {
     qint64 serial = 0;
     QString number;
     vouchers::PurchaseLotAccounts parameters;
-    try {
-        serial = vouchers::nextPurchaseSerial(m_session.db(), login.Co_Code, login.Co_Year);
-        number = vouchers::nextPurchaseNumber(m_session.db(), login.Co_Code, login.Co_Year);
-        m_proposedVch = number;
-        if (prCode.isEmpty()) parameters = vouchers::purchaseLotAccounts(m_session.db());
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextPurchaseSerial(m_session.db(), login.Co_Code, login.Co_Year);
+            number = vouchers::nextPurchaseNumber(m_session.db(), login.Co_Code, login.Co_Year);
+            m_proposedVch = number;
+            if (prCode.isEmpty()) parameters = vouchers::purchaseLotAccounts(m_session.db());
+        }))
         return false;
-    }
 
     ClearScreen();
     // The purchase account stays from the voucher shown; the first time it is the one the
@@ -352,15 +302,8 @@ VoucherSaved FrmPurchase::saveToCore(bool adding) {
         m_session.db(), m_session.login(), v,
         adding ? vouchers::PurchaseMode::Add : vouchers::PurchaseMode::Change,
         adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = v.Category;
-    saved.serial = result.saved.Vch_No;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = v.Category;
+    return savedFrom(result, result.saved.Vch_No);
 }
 
 Refusal FrmPurchase::deleteInCore(qint64 serial) {

@@ -64,7 +64,6 @@ class FrmPurchase : public VoucherForm {
     bool checkPurchaseAccount();
     bool checkGarden(int row, QString& text);
     bool checkGrade(int row, QString& text);
-    bool mayOpenMenuEntry(const QString& entry) const;
 
     // Charges, round-off and totals.
     void leaveChargeDescription(int index);

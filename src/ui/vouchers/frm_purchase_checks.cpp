@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/menu_rights.h"
 #include "app/session.h"
 #include "data/seed.h"
 #include "masters/accounts.h"
@@ -15,24 +14,11 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_purchase.h"
-#include "ui/vouchers/purchase_quick_add.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
 namespace pc = purchase_col;
-
-namespace {
-
-// A garden or grade code not in its master: the code named, the list offered first (No, the
-// default), adding it to the master on Yes.
-QString notFoundAddNew(const char* kind, const QString& code) {
-    return QStringLiteral(
-               "%1 \"%2\" Is Not In The %1 Master.\nNo: Choose From The List.\n"
-               "Yes: Add \"%2\" As A New %1.")
-        .arg(QLatin1String(kind), code);
-}
-
-}  // namespace
 
 // ---- header checks ----
 
@@ -40,17 +26,10 @@ bool FrmPurchase::checkVoucherNumber() {
     const QString vch = m_h.txt_Vch->text().trimmed();
     if (vch.isEmpty()) return false;
     const app::LoginInfo& login = m_session.login();
-    try {
-        if (vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                          mode() == kChange ? changeSerial() : -1)) {
-            Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(), [&] {
+        return vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                             mode() == kChange ? changeSerial() : -1);
+    });
 }
 
 bool FrmPurchase::checkVoucherDate() {
@@ -89,24 +68,11 @@ void FrmPurchase::takePartyDueDays(qint64 code) {
 
 bool FrmPurchase::checkPurchaseAccount() {
     const qint64 code = m_h.Num_Pr_Code->text().toLongLong();
-    try {
-        if (code != 0 && masters::findAccount(m_session.db(), code)) {
-            m_h.Lbl_PrName->setText(accountName(code));
-            return true;
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    const HelpResult r = showHelp(this, m_session, QStringLiteral("ACCOUNT"));
-    if (r.Help_Code == 0) return false;
-    m_h.Num_Pr_Code->setText(QString::number(r.Help_Code));
-    m_h.Lbl_PrName->setText(r.Help_Text);
+    const auto account = accountOrChosen(this, m_session, code, QStringLiteral("ACCOUNT"));
+    if (!account) return false;
+    if (account->Help_Code != code) m_h.Num_Pr_Code->setText(QString::number(account->Help_Code));
+    m_h.Lbl_PrName->setText(account->Help_Text);
     return true;
-}
-
-bool FrmPurchase::mayOpenMenuEntry(const QString& entry) const {
-    return app::mayUseEntry(m_session.db(), m_session.login(), entry);
 }
 
 // The garden cell: the short name as the master stores it, its code into column 1. Not
@@ -118,25 +84,8 @@ bool FrmPurchase::checkGarden(int row, QString& text) {
         m_gardName->clear();
         return true;
     }
-    std::optional<masters::Garden> garden;
-    try {
-        garden = masters::findGardenByShortName(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    if (!garden) {
-        if (Messages::question(this, caption(), notFoundAddNew("Garden", typed), QMessageBox::No)) {
-            if (mayOpenMenuEntry(QStringLiteral("M104"))) {
-                garden = quickAddGarden(this, m_session, typed);
-                window()->activateWindow();  // back from the master's window
-            }
-        } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GARDEN"), typed);
-            if (r.Help_Code != 0) garden = masters::Garden{r.Help_Code, r.Help_Text2, r.Help_Text};
-        }
-        if (!garden) return false;
-    }
+    const std::optional<masters::Garden> garden = gardenOrNew(this, m_session, typed);
+    if (!garden) return false;
     text = garden->Gard_Code;
     grid()->setCellText(row, pc::Code_Gard, QString::number(garden->Code_Gard));
     m_gardName->setText(garden->Gard_Name);
@@ -150,25 +99,8 @@ bool FrmPurchase::checkGrade(int row, QString& text) {
         m_gradName->clear();
         return true;
     }
-    std::optional<masters::Grade> grade;
-    try {
-        grade = masters::findGradeByCode(m_session.db(), typed);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
-    if (!grade) {
-        if (Messages::question(this, caption(), notFoundAddNew("Grade", typed), QMessageBox::No)) {
-            if (mayOpenMenuEntry(QStringLiteral("M105"))) {
-                grade = quickAddGrade(this, m_session, typed);
-                window()->activateWindow();
-            }
-        } else {
-            const HelpResult r = showCodeHelp(this, m_session, QStringLiteral("GRADE"), typed);
-            if (r.Help_Code != 0) grade = masters::Grade{r.Help_Code, r.Help_Text2, r.Help_Text};
-        }
-        if (!grade) return false;
-    }
+    const std::optional<masters::Grade> grade = gradeOrNew(this, m_session, typed);
+    if (!grade) return false;
     text = grade->Grad_Code;
     grid()->setCellText(row, pc::Code_Grad, QString::number(grade->Code_Grad));
     m_gradName->setText(grade->Grad_Name);

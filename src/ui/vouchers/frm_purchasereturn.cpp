@@ -17,6 +17,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -24,24 +25,7 @@ using data::Money;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name) {
-    auto* label = new QLabel(caption, g->parentWidget());
-    auto* box = new QDateEdit(g->parentWidget());
-    box->setObjectName(name);
-    box->setDisplayFormat(kDateFormat);
-    label->setBuddy(box);
-    g->addWidget(label, row, col);
-    g->addWidget(box, row, col + 1);
-    return box;
-}
-
-const bool registered =
-    registerForm(QStringLiteral("FrmPurchasereturn"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmPurchasereturn(session, parent);
-                 });
+const bool registered = registerWindow<FrmPurchasereturn>(QStringLiteral("FrmPurchasereturn"));
 
 }  // namespace
 
@@ -51,20 +35,10 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmPurchasereturn"));
     setWindowTitle(QStringLiteral("Purchase Return"));
 
-    auto* header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("Fra_Header"));
-    auto* g = new QGridLayout(header);
-    Txt_VchNo = new QLineEdit(header);
-    Txt_VchNo->setObjectName(QStringLiteral("Txt_VchNo"));
-    Txt_VchNo->hide();
-    txt_Vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
-    dtp_Vch_Date = addDate(g, 0, 2, QStringLiteral("Vch  Date"), QStringLiteral("dtp_Vch_Date"));
-    auto* catLabel = new QLabel(QStringLiteral("Category"), header);
-    cmb_Category = new QComboBox(header);
-    cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
-    cmb_Category->addItems(vouchers::purchaseReturnCategoryNames());
-    g->addWidget(catLabel, 0, 4);
-    g->addWidget(cmb_Category, 0, 5);
+    QGroupBox* header = buildHeader(QStringLiteral("Txt_VchNo"), QStringLiteral("Vch  Date"),
+                                    vouchers::purchaseReturnCategoryNames(), Txt_VchNo, txt_Vch,
+                                    dtp_Vch_Date, cmb_Category);
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
     Txt_Ac_Code =
         addBox(g, 1, 0, QStringLiteral("Party Code"), QStringLiteral("Txt_Ac_Code"), 6, 900);
     Lbl_Ac_Name = new QLabel(header);
@@ -135,23 +109,20 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
 
 std::vector<VoucherEntry> FrmPurchasereturn::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e :
-         vouchers::listPurchaseReturns(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, e.Ac_Name, e.City, e.amount});
-    return out;
+    return browseEntries(
+        vouchers::listPurchaseReturns(m_session.db(), login.Co_Code, login.Co_Year));
 }
 
 bool FrmPurchasereturn::showVoucher(qint64 serial) {
     const app::LoginInfo& login = m_session.login();
     std::optional<vouchers::PurchaseReturn> r;
-    try {
-        r = vouchers::loadPurchaseReturn(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      r = vouchers::loadPurchaseReturn(m_session.db(), login.Co_Code, login.Co_Year,
+                                                       serial);
+                  }) ||
+        !r)
         return false;
-    }
-    if (!r) return false;
     Txt_VchNo->setText(QString::number(r->Vch_No));
     txt_Vch->setText(r->Vch);
     dtp_Vch_Date->setDate(r->Vch_Date);
@@ -178,13 +149,11 @@ bool FrmPurchasereturn::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
     QString vch;
-    try {
-        serial = vouchers::nextPurchaseReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextPurchaseReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextPurchaseReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextPurchaseReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     // The "Pu.Rt. Code" stays; the category chosen last is offered.
     const QString pr = Txt_Pr_Code->text();
     const QDate chl = dtp_Chl_Date->date(), lr = dtp_Lr_Date->date();
@@ -194,8 +163,7 @@ bool FrmPurchasereturn::prepareAdd() {
     Txt_VchNo->setText(QString::number(serial));
     txt_Vch->setText(vch);
     m_proposedVch = vch;
-    const QDate t = today();
-    dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
+    dtp_Vch_Date->setDate(dateInYear(login, today()));
     // The challan and L.R. dates stay as they are once they hold a date of the year.
     dtp_Chl_Date->setDate(chl >= login.Op_Date ? chl : dtp_Vch_Date->date());
     dtp_Lr_Date->setDate(lr >= login.Op_Date ? lr : dtp_Vch_Date->date());
@@ -208,11 +176,7 @@ std::vector<vouchers::StockLot> FrmPurchasereturn::offeredLots(int row) {
     const app::LoginInfo& login = m_session.login();
     auto lots =
         vouchers::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, ownSerial());
-    const auto lines = gatherLines();
-    for (auto& lot : lots)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
-    return lots;
+    return lessOtherLines(std::move(lots), row);
 }
 
 void FrmPurchasereturn::totalsChanged(Money) {
@@ -246,15 +210,8 @@ VoucherSaved FrmPurchasereturn::saveToCore(bool adding) {
         m_session.db(), m_session.login(), gather(),
         adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
         adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = cmb_Category->currentIndex();
-    saved.serial = result.serial;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
+    return savedFrom(result, result.serial);
 }
 
 data::Refusal FrmPurchasereturn::deleteInCore(qint64 serial) {

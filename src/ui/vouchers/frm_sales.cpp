@@ -21,6 +21,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/document_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
@@ -34,18 +35,7 @@ using vouchers::SalesLine;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
-QDate typedDateOf(const QLineEdit* box) {
-    return QDate::fromString(box->text().trimmed(), kDateFormat);
-}
-
-const bool registered =
-    registerForm(QStringLiteral("FrmSales"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmSales(session, parent);
-                 });
+const bool registered = registerWindow<FrmSales>(QStringLiteral("FrmSales"));
 
 }  // namespace
 
@@ -103,43 +93,18 @@ void FrmSales::buildWindow() {
     lay->addLayout(bottom);
 
     // The buttons, then browsing.
-    auto* buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    using B = StandardButton;
-    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
-        QPushButton* p = createButton(b, buttons);
-        p->setMinimumWidth(twipsToPixels(1150));
-        row->addWidget(p);
-    }
     // Print: the bill shown, as its invoice, to the printer.
-    m_print = new QPushButton(QStringLiteral("Print"), buttons);
+    m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("CmdPrint"));
     m_print->setAutoDefault(false);
-    m_print->setMinimumWidth(twipsToPixels(1150));
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (isEntryMode() || currentSerial() == 0) return;
         const QString vch = m_h.txt_Vch->text().trimmed();
         printDocument(m_session, this, caption(), QStringLiteral("INVOICE"), vch, vch);
     });
-    row->addWidget(m_print);
-    row->addSpacing(16);
-    QPushButton* first = createButton(B::First, buttons);
-    QScrollBar* scan = createScrollBar(buttons);
-    scan->setMinimumWidth(twipsToPixels(2400));
-    QPushButton* last = createButton(B::Last, buttons);
-    row->addWidget(first);
-    row->addWidget(scan, 1);
-    row->addWidget(last);
-    auto* record = new QLabel(buttons);
-    record->setObjectName(QStringLiteral("Lbl_Record"));
-    record->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
-    record->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(record);
-    lay->addWidget(buttons);
-    setBrowseControls(scan, record);
+    const ButtonRow buttons = buildButtonRow(this, {m_print});
+    lay->addWidget(buttons.widget);
+    setBrowseControls(buttons.scan, buttons.position);
 }
 
 void FrmSales::buildGrid() {
@@ -216,28 +181,15 @@ QString FrmSales::accountName(qint64 code) const {
 bool FrmSales::showVoucher(qint64 serial) {
     std::optional<SalesBill> found;
     const app::LoginInfo& login = m_session.login();
-    try {
-        found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
+        }))
         return false;
-    }
     if (!found) return false;
     const SalesBill& bill = *found;
     try {
-        m_h.Txt_BillNo->setText(QString::number(bill.Bill_No));
-        m_h.txt_Vch->setText(bill.Vch);
-        m_h.dtp_Bill_Date->setDate(bill.Bill_Date);
-        m_h.Num_Ac_Code->setText(QString::number(bill.Code_Ac));
+        showSalesHeader(m_h, bill);
         m_h.Lbl_Ac_Name->setText(accountName(bill.Code_Ac));
-        m_h.cmb_Category->setCurrentIndex(bill.Category);
-        m_h.txt_Chl_No->setText(bill.Chl_No);
-        m_h.dtp_Chl_Date->setText(dateText(bill.Chl_Date));
-        m_h.txt_Lr_No->setText(bill.Lr_No);
-        m_h.dtp_Lr_Date->setText(dateText(bill.Lr_Date));
-        m_h.Num_Duedays->setText(QString::number(bill.Duedays));
-        m_h.txt_Transport->setText(bill.Transport);
-        m_h.Num_Sl_Code->setText(QString::number(bill.Sl_Code));
         const QString slName = accountName(bill.Sl_Code);
         m_h.Lbl_Sl_Name->setText(slName.isEmpty() ? QStringLiteral("### Not Found ###") : slName);
         showSalesCharges(m_c, bill);
@@ -282,20 +234,18 @@ bool FrmSales::prepareAdd() {
     // The sales account stays from the bill shown; the first bill takes the parameters'.
     QString slCode = m_h.Num_Sl_Code->text();
     QString slName = m_h.Lbl_Sl_Name->text();
-    try {
-        billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
-        if (slCode.trimmed().isEmpty()) {
-            const qint64 parameter = vouchers::purchaseLotAccounts(m_session.db()).Sl_Code;
-            if (const auto account = masters::findAccount(m_session.db(), parameter)) {
-                slCode = QString::number(parameter);
-                slName = account->Ac_Name;
+    if (!coreCall(this, caption(), [&] {
+            billNo = vouchers::nextSalesBillNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextSalesVch(m_session.db(), login.Co_Code, login.Co_Year);
+            if (slCode.trimmed().isEmpty()) {
+                const qint64 parameter = vouchers::purchaseLotAccounts(m_session.db()).Sl_Code;
+                if (const auto account = masters::findAccount(m_session.db(), parameter)) {
+                    slCode = QString::number(parameter);
+                    slName = account->Ac_Name;
+                }
             }
-        }
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+        }))
         return false;
-    }
     ClearScreen();
     showNoVoucher();
     m_h.Num_Sl_Code->setText(slCode);
@@ -323,14 +273,12 @@ bool FrmSales::prepareAdd() {
 
 bool FrmSales::prepareChange() {
     SalesBill bill = gatherBill();
-    try {
-        m_storedLots =
-            vouchers::storedBillLots(m_session.db(), bill.Co_Code, bill.Co_Year, bill.Bill_No);
-        vouchers::setChangePending(m_session.db(), bill);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            m_storedLots =
+                vouchers::storedBillLots(m_session.db(), bill.Co_Code, bill.Co_Year, bill.Bill_No);
+            vouchers::setChangePending(m_session.db(), bill);
+        }))
         return false;
-    }
     for (size_t i = 0; i < bill.lines.size() && int(i) < grid()->rowCount(); ++i)
         grid()->setCell(int(i) + 1, ColPending, QString::number(bill.lines[i].Pending));
     m_enteredVch = m_h.txt_Vch->text().trimmed();
@@ -398,27 +346,13 @@ SalesBill FrmSales::gatherBill() const {
     SalesBill b;
     b.Co_Code = login.Co_Code;
     b.Co_Year = login.Co_Year;
-    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
-    b.Vch = m_h.txt_Vch->text().trimmed();
-    b.Bill_Date = m_h.dtp_Bill_Date->date();
-    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
-    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
-    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
-    b.Chl_Date = typedDateOf(m_h.dtp_Chl_Date);
-    b.Transport = m_h.txt_Transport->text().trimmed();
-    b.Category = m_h.cmb_Category->currentIndex();
-    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
-    b.Lr_Date = typedDateOf(m_h.dtp_Lr_Date);
-    b.Duedays = m_h.Num_Duedays->text().toInt();
+    gatherSalesHeader(m_h, b);
     gatherSalesCharges(m_c, b);
-    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
-    if (b.BK_Code > 0) {
-        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
-        b.Bk_Date = typedDateOf(m_k.dtp_Brdate);
+    gatherSalesBroker(m_k, b);
+    if (b.BK_Code > 0)
         b.Brkg_Amt = m_k.CmbBrkg->currentIndex() == 0   ? QStringLiteral("PKG")
                      : m_k.CmbBrkg->currentIndex() == 1 ? QStringLiteral("AMT")
                                                         : QString();
-    }
     b.lines = gatherLines();
     return b;
 }

@@ -15,6 +15,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/frm_sales.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
@@ -29,7 +30,7 @@ const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 
 // A date typed into a challan, lorry-receipt or brokerage date box: "dd-MM-yyyy" and the
 // usual shorter forms; null when the text is no date.
-QDate typedDate(const QString& text) {
+QDate typedBoxDate(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QDate();
     static const char* const fourDigit[] = {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy",
@@ -116,12 +117,10 @@ bool FrmSales::checkVch() {
     if (vch.isEmpty()) return isSaving();  // Save says "Bill No Cannot Be Empty"
     if (vch == m_enteredVch) return true;
     const app::LoginInfo& login = m_session.login();
-    if (vouchers::salesVchTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                changeSerial())) {
-        Messages::information(this, caption(), QStringLiteral("Duplicate Entry"));
-        return false;
-    }
-    return true;
+    return numberFree(this, caption(), [&] {
+        return vouchers::salesVchTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
+                                       changeSerial());
+    });
 }
 
 bool FrmSales::checkBillDate() {
@@ -185,7 +184,7 @@ bool FrmSales::checkTypedDate(QLineEdit* box) {
         box->clear();
         return true;
     }
-    const QDate d = typedDate(box->text());
+    const QDate d = typedBoxDate(box->text());
     if (!d.isValid()) return false;
     box->setText(d.toString(kDateFormat));
     return true;
@@ -368,14 +367,7 @@ bool FrmSales::checkItemCode(int row, QString& text) {
         if (!lot) {
             std::vector<QSqlRecord> rows;
             for (const vouchers::PendingLot& p : vouchers::pendingLots(db, coCode, category, hand))
-                rows.push_back(lookupRow({{QStringLiteral("It_Code"), p.It_Code},
-                                          {QStringLiteral("Gard_Name"), p.Gard_Name},
-                                          {QStringLiteral("Grad_Name"), p.Grad_Name},
-                                          {QStringLiteral("Type"), lotTypeText(p.Category)},
-                                          {QStringLiteral("Tot_Qty"), p.Tot_Qty},
-                                          {QStringLiteral("Pend_Qty"), p.Pend_Qty},
-                                          {QStringLiteral("Code_It"), p.Code_It},
-                                          {QStringLiteral("Invoice"), p.Invoice}}));
+                rows.push_back(lotHelpRow(p, lotTypeText(p.Category)));
             const ItemHelpResult help = showItemHelp(this, std::move(rows), typed);
             if (!help.chosen()) return false;
             lot = vouchers::findPendingLot(db, coCode, category, help.Help_Text, hand);

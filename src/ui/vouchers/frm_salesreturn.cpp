@@ -16,6 +16,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
 
@@ -25,17 +26,7 @@ using data::Money;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
-QDate typedDate(const QLineEdit* box) {
-    return QDate::fromString(box->text().trimmed(), kDateFormat);
-}
-
-const bool registered =
-    registerForm(QStringLiteral("FrmSalesreturn"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmSalesreturn(session, parent);
-                 });
+const bool registered = registerWindow<FrmSalesreturn>(QStringLiteral("FrmSalesreturn"));
 
 }  // namespace
 
@@ -125,35 +116,21 @@ void FrmSalesreturn::showNames() {
 
 std::vector<VoucherEntry> FrmSalesreturn::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e : vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, e.Ac_Name, e.City, e.amount});
-    return out;
+    return browseEntries(vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year));
 }
 
 bool FrmSalesreturn::showVoucher(qint64 serial) {
     const app::LoginInfo& login = m_session.login();
     std::optional<vouchers::SalesReturn> r;
-    try {
-        r = vouchers::loadSalesReturn(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(),
+                  [&] {
+                      r = vouchers::loadSalesReturn(m_session.db(), login.Co_Code, login.Co_Year,
+                                                    serial);
+                  }) ||
+        !r)
         return false;
-    }
-    if (!r) return false;
-    m_h.Txt_BillNo->setText(QString::number(r->Bill_No));
-    m_h.txt_Vch->setText(r->Vch);
-    m_h.dtp_Bill_Date->setDate(r->Bill_Date);
-    m_h.Num_Ac_Code->setText(QString::number(r->Code_Ac));
-    m_h.cmb_Category->setCurrentIndex(r->Category);
-    m_h.txt_Chl_No->setText(r->Chl_No);
-    m_h.dtp_Chl_Date->setText(dateText(r->Chl_Date));
-    m_h.txt_Lr_No->setText(r->Lr_No);
-    m_h.dtp_Lr_Date->setText(dateText(r->Lr_Date));
-    m_h.Num_Duedays->setText(QString::number(r->Duedays));
+    showSalesHeader(m_h, *r);
     m_h.dtp_Rec_Date->setText(dateText(r->Bill_Date.addDays(r->Duedays)));
-    m_h.txt_Transport->setText(r->Transport);
-    m_h.Num_Sl_Code->setText(QString::number(r->Sl_Code));
     showSalesCharges(m_c, *r);
     m_k.Txt_Broker->setText(QString::number(r->BK_Code));
     m_k.Txt_Brokerage->setText(r->BK_Code > 0 ? r->Bk_Prc.toString(2) : QString());
@@ -168,13 +145,11 @@ bool FrmSalesreturn::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
     QString vch;
-    try {
-        serial = vouchers::nextSalesReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextSalesReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextSalesReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextSalesReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     // The sales-return account stays in its box; the category of the last return is offered.
     const QString sl = m_h.Num_Sl_Code->text();
     const int category = currentSerial() != 0 ? m_h.cmb_Category->currentIndex()
@@ -201,11 +176,7 @@ std::vector<vouchers::StockLot> FrmSalesreturn::offeredLots(int row) {
         vouchers::returnableLots(m_session.db(), login.Co_Code,
                                  vouchers::SalesCategory(qMax(0, m_h.cmb_Category->currentIndex())),
                                  ownSerial(), login.Co_Year);
-    const auto lines = gatherLines();
-    for (auto& lot : lots)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
-    return lots;
+    return lessOtherLines(std::move(lots), row);
 }
 
 void FrmSalesreturn::totalsChanged(Money) {
@@ -217,24 +188,9 @@ void FrmSalesreturn::totalsChanged(Money) {
 
 vouchers::SalesReturn FrmSalesreturn::gather() const {
     vouchers::SalesReturn b;
-    b.Bill_No = m_h.Txt_BillNo->text().toLongLong();
-    b.Vch = m_h.txt_Vch->text().trimmed();
-    b.Bill_Date = m_h.dtp_Bill_Date->date();
-    b.Code_Ac = m_h.Num_Ac_Code->text().toLongLong();
-    b.Sl_Code = m_h.Num_Sl_Code->text().toLongLong();
-    b.Chl_No = m_h.txt_Chl_No->text().trimmed();
-    b.Chl_Date = typedDate(m_h.dtp_Chl_Date);
-    b.Transport = m_h.txt_Transport->text().trimmed();
-    b.Category = m_h.cmb_Category->currentIndex();
-    b.Lr_No = m_h.txt_Lr_No->text().trimmed();
-    b.Lr_Date = typedDate(m_h.dtp_Lr_Date);
-    b.Duedays = m_h.Num_Duedays->text().toInt();
+    gatherSalesHeader(m_h, b);
     gatherSalesCharges(m_c, b);
-    b.BK_Code = m_k.Txt_Broker->text().toLongLong();
-    if (b.BK_Code > 0) {
-        b.Bk_Prc = Money::val(m_k.Txt_Brokerage->text());
-        b.Bk_Date = typedDate(m_k.dtp_Brdate);
-    }
+    gatherSalesBroker(m_k, b);
     b.Brkg_Amt = QStringLiteral("PKG");
     b.lines = gatherLines();
     return b;
@@ -245,14 +201,7 @@ VoucherSaved FrmSalesreturn::saveToCore(bool adding) {
         vouchers::saveSalesReturn(m_session.db(), m_session.login(), gather(),
                                   adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
                                   adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.serial;
-    saved.notices = result.notices;
-    return saved;
+    return savedFrom(result, result.serial);
 }
 
 data::Refusal FrmSalesreturn::deleteInCore(qint64 serial) {

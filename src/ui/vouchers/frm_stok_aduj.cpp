@@ -18,6 +18,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/window_printing.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -25,13 +26,7 @@ using data::Money;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-const bool registered =
-    registerForm(QStringLiteral("FrmStok_Aduj"),
-                 [](app::Session& session, const FormRequest&, QWidget* parent) -> QWidget* {
-                     return new FrmStok_Aduj(session, parent);
-                 });
+const bool registered = registerWindow<FrmStok_Aduj>(QStringLiteral("FrmStok_Aduj"));
 
 }  // namespace
 
@@ -41,25 +36,10 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmStok_Aduj"));
     setWindowTitle(QStringLiteral("Stock Damage"));
 
-    auto* header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("Fra_Header"));
-    auto* g = new QGridLayout(header);
-    txt_Vchno = new QLineEdit(header);
-    txt_Vchno->setObjectName(QStringLiteral("txt_Vchno"));
-    txt_Vchno->hide();
-    txt_Vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
-    auto* dateLabel = new QLabel(QStringLiteral("Vch Date"), header);
-    dtp_Vch_Date = new QDateEdit(header);
-    dtp_Vch_Date->setObjectName(QStringLiteral("dtp_Vch_Date"));
-    dtp_Vch_Date->setDisplayFormat(kDateFormat);
-    g->addWidget(dateLabel, 0, 2);
-    g->addWidget(dtp_Vch_Date, 0, 3);
-    auto* catLabel = new QLabel(QStringLiteral("Category"), header);
-    cmb_Category = new QComboBox(header);
-    cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
-    cmb_Category->addItems(vouchers::damageCategoryNames());
-    g->addWidget(catLabel, 0, 4);
-    g->addWidget(cmb_Category, 0, 5);
+    QGroupBox* header = buildHeader(QStringLiteral("txt_Vchno"), QStringLiteral("Vch Date"),
+                                    vouchers::damageCategoryNames(), txt_Vchno, txt_Vch,
+                                    dtp_Vch_Date, cmb_Category);
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
     txt_Con = addBox(g, 1, 0, QStringLiteral("Tran No"), QStringLiteral("txt_Con"), 8, 1200);
     txt_Convch = new QLineEdit(header);
     txt_Convch->setObjectName(QStringLiteral("txt_Convch"));
@@ -81,17 +61,11 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
     Lbl_Amount->setFrameShape(QFrame::Panel);
     Lbl_Amount->setFrameShadow(QFrame::Sunken);
     row->addWidget(Lbl_Amount);
-    buildFrame(header, bottom);
-
     // Print (after E&xit): the voucher shown, as the stock-damage report, to the printer.
-    QPushButton* exitButton = button(StandardButton::Exit);
-    m_print = new QPushButton(QStringLiteral("Print"), exitButton->parentWidget());
+    m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("CmdPrint"));
     m_print->setAutoDefault(false);
-    m_print->setMinimumWidth(exitButton->minimumWidth());
-    if (auto* buttons = qobject_cast<QHBoxLayout*>(exitButton->parentWidget()->layout()))
-        buttons->insertWidget(buttons->indexOf(exitButton) + 1, m_print);
-    QWidget::setTabOrder(exitButton, m_print);
+    buildFrame(header, bottom, {m_print});
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (isEntryMode()) return;
         printDamageVoucher(m_session, this, caption(),
@@ -113,10 +87,8 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
 
 std::vector<VoucherEntry> FrmStok_Aduj::listVouchers() {
     const app::LoginInfo& login = m_session.login();
-    std::vector<VoucherEntry> out;
-    for (const auto& e : vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.serial, e.Vch, e.date, QString(), QString(), e.amount});
-    return out;
+    return browseEntries(vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year),
+                         /*withParty=*/false);
 }
 
 bool FrmStok_Aduj::showVoucher(qint64 serial) {
@@ -135,7 +107,7 @@ bool FrmStok_Aduj::showVoucher(qint64 serial) {
     txt_Con->setText(d->Con_Vch);
     txt_Convch->setText(QString::number(d->Con_Vchno));
     txt_Ref_No->setText(d->Ref_No);
-    Txt_Ref_Date->setText(d->Ref_Date.isValid() ? d->Ref_Date.toString(kDateFormat) : QString());
+    Txt_Ref_Date->setText(dateText(d->Ref_Date));
     loadLines(d->lines);
     computeTotals();
     return true;
@@ -149,21 +121,18 @@ bool FrmStok_Aduj::prepareAdd() {
     const app::LoginInfo& login = m_session.login();
     qint64 serial = 0;
     QString vch;
-    try {
-        serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
-        vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
+            vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
+        }))
         return false;
-    }
     if (currentSerial() != 0) m_lastCategory = cmb_Category->currentIndex();
     ClearScreen();
     showNoVoucher();
     txt_Vchno->setText(QString::number(serial));
     txt_Vch->setText(vch);
     m_proposedVch = vch;
-    const QDate t = today();
-    dtp_Vch_Date->setDate(t >= login.Op_Date && t <= login.Cl_Date ? t : login.Cl_Date);
+    dtp_Vch_Date->setDate(dateInYear(login, today()));
     cmb_Category->setCurrentIndex(m_lastCategory);
     Txt_Ref_Date->clear();
     return true;
@@ -177,26 +146,23 @@ bool FrmStok_Aduj::checkSource() {
     const app::LoginInfo& login = m_session.login();
     const bool consignment = cmb_Category->currentIndex() == 0;
     std::vector<vouchers::DamageSource> sources;
-    try {
-        sources =
-            vouchers::damageSources(m_session.db(), login.Co_Code, login.Co_Year, consignment);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
+    if (!coreCall(this, caption(), [&] {
+            sources =
+                vouchers::damageSources(m_session.db(), login.Co_Code, login.Co_Year, consignment);
+        }))
         return false;
-    }
     const vouchers::DamageSource* found = nullptr;
     for (const auto& s : sources)
         if (s.Vch.compare(typed, Qt::CaseInsensitive) == 0) found = &s;
     if (!found) {
         FindRequest request;
         for (const auto& s : sources)
-            request.rows.push_back(
-                lookupRow({{QStringLiteral("Vch"), s.Vch},
-                           {QStringLiteral("Ac_Name"), s.Ac_Name},
-                           {QStringLiteral("City"), s.City},
-                           {QStringLiteral("Vch_date"), s.date.toString(kDateFormat)},
-                           {QStringLiteral("Amount"), QString()},
-                           {QStringLiteral("Vchdate"), s.date}}));
+            request.rows.push_back(lookupRow({{QStringLiteral("Vch"), s.Vch},
+                                              {QStringLiteral("Ac_Name"), s.Ac_Name},
+                                              {QStringLiteral("City"), s.City},
+                                              {QStringLiteral("Vch_date"), dateText(s.date)},
+                                              {QStringLiteral("Amount"), QString()},
+                                              {QStringLiteral("Vchdate"), s.date}}));
         request.Col_Fld1 = QStringLiteral("Vch");
         request.Col_Fld2 = QStringLiteral("Ac_Name");
         request.Col_Fld3 = QStringLiteral("City");
@@ -213,8 +179,7 @@ bool FrmStok_Aduj::checkSource() {
     txt_Con->setText(found->Vch);
     txt_Convch->setText(QString::number(found->Vch_No));
     txt_Ref_No->setText(found->Ref_No);
-    Txt_Ref_Date->setText(found->Ref_Date.isValid() ? found->Ref_Date.toString(kDateFormat)
-                                                    : QString());
+    Txt_Ref_Date->setText(dateText(found->Ref_Date));
     endFilling();
     return true;
 }
@@ -225,11 +190,7 @@ std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
                                      cmb_Category->currentIndex() == 0,
                                      txt_Convch->text().toLongLong(), ownSerial());
     // The lines already on the voucher count as taken.
-    const auto lines = gatherLines();
-    for (auto& lot : lots)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
-    return lots;
+    return lessOtherLines(std::move(lots), row);
 }
 
 void FrmStok_Aduj::totalsChanged(Money netAmount) {
@@ -245,7 +206,7 @@ vouchers::StockDamage FrmStok_Aduj::gather() const {
     d.Con_Vch = txt_Con->text().trimmed();
     d.Con_Vchno = txt_Convch->text().toLongLong();
     d.Ref_No = txt_Ref_No->text().trimmed();
-    d.Ref_Date = QDate::fromString(Txt_Ref_Date->text().trimmed(), kDateFormat);
+    d.Ref_Date = shownDate(Txt_Ref_Date);
     d.lines = gatherLines();
     return d;
 }
@@ -255,15 +216,8 @@ VoucherSaved FrmStok_Aduj::saveToCore(bool adding) {
         vouchers::saveDamage(m_session.db(), m_session.login(), gather(),
                              adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
                              adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = cmb_Category->currentIndex();
-    saved.serial = result.serial;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
+    return savedFrom(result, result.serial);
 }
 
 data::Refusal FrmStok_Aduj::deleteInCore(qint64 serial) {

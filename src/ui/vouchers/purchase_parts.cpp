@@ -14,26 +14,13 @@
 
 #include "ui/forms/amounts.h"
 #include "ui/forms/record_form.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit* box(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(twipsToPixels(widthTwips));
-    return e;
-}
 
 QDateEdit* dateBox(const QString& name, QWidget* parent) {
     auto* d = new QDateEdit(parent);
@@ -46,10 +33,7 @@ QDateEdit* dateBox(const QString& name, QWidget* parent) {
 
 // The name shown beside a code box.
 QLabel* nameLabel(const QString& name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    l->setMinimumWidth(twipsToPixels(3600));
+    QLabel* l = sunkenName(name, parent, 3600);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }
@@ -84,35 +68,35 @@ PurchaseHeaderBoxes buildPurchaseHeader(QWidget* parent) {
     h.txt_Vchno = new QLineEdit(b);
     h.txt_Vchno->setObjectName(QStringLiteral("txt_Vchno"));
     h.txt_Vchno->hide();
-    h.txt_Vch = box(QStringLiteral("txt_Vch"), 8, 1400, b);
+    h.txt_Vch = twipsBox(QStringLiteral("txt_Vch"), 8, 1400, b);
     h.dtp_Vch_Date = dateBox(QStringLiteral("dtp_Vch_Date"), b);
-    h.TxtPbill_No = box(QStringLiteral("TxtPbill_No"), 15, 2100, b);
-    h.Num_Ac_Code = box(QStringLiteral("Num_Ac_Code"), 6, 1000, b);
+    h.TxtPbill_No = twipsBox(QStringLiteral("TxtPbill_No"), 15, 2100, b);
+    h.Num_Ac_Code = twipsBox(QStringLiteral("Num_Ac_Code"), 6, 1000, b);
     h.Num_Ac_Code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h.Lbl_AcName = nameLabel(QStringLiteral("Lbl_AcName"), b);
-    h.txt_Chl_No = box(QStringLiteral("txt_Chl_No"), 15, 2100, b);
+    h.txt_Chl_No = twipsBox(QStringLiteral("txt_Chl_No"), 15, 2100, b);
     h.dtp_Chl_Date = dateBox(QStringLiteral("dtp_Chl_Date"), b);
-    h.txt_Lr_No = box(QStringLiteral("txt_Lr_No"), 20, 2100, b);
+    h.txt_Lr_No = twipsBox(QStringLiteral("txt_Lr_No"), 20, 2100, b);
     h.dtp_Lr_Date = dateBox(QStringLiteral("dtp_Lr_Date"), b);
-    h.Num_Pr_Code = box(QStringLiteral("Num_Pr_Code"), 6, 1000, b);
+    h.Num_Pr_Code = twipsBox(QStringLiteral("Num_Pr_Code"), 6, 1000, b);
     h.Num_Pr_Code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h.Lbl_PrName = nameLabel(QStringLiteral("Lbl_PrName"), b);
     h.cmb_Category = new QComboBox(b);
     h.cmb_Category->setObjectName(QStringLiteral("cmb_Category"));
     h.cmb_Category->addItems(vouchers::purchaseCategoryNames());
     h.cmb_Category->setFixedWidth(twipsToPixels(1650));
-    h.Num_Duedays = box(QStringLiteral("Num_Duedays"), 3, 700, b);
+    h.Num_Duedays = twipsBox(QStringLiteral("Num_Duedays"), 3, 700, b);
     h.Num_Duedays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h.dtp_Rec_Date = dateBox(QStringLiteral("dtp_Rec_Date"), b);
     h.dtp_Rec_Date->setCalendarPopup(false);
     h.dtp_Rec_Date->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    h.txt_Transport = box(QStringLiteral("txt_Transport"), 35, 3600, b);
+    h.txt_Transport = twipsBox(QStringLiteral("txt_Transport"), 35, 3600, b);
 
     auto* g = new QGridLayout(h.box);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
     auto field = [&](int row, int col, const QString& text, QWidget* w, int span = 1) {
-        g->addWidget(caption(text, b), row, col * 2);
+        g->addWidget(rightCaption(text, b), row, col * 2);
         g->addWidget(w, row, col * 2 + 1, 1, span, Qt::AlignLeft | Qt::AlignVCenter);
     };
     field(0, 0, QStringLiteral("Voucher No."), h.txt_Vch);
@@ -143,17 +127,17 @@ PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent) {
                                 QStringLiteral("Description 3"), QStringLiteral("Description 4"),
                                 QStringLiteral("Description 5")};
     for (int i = 0; i < vouchers::kPurchaseChargeCount; ++i) {
-        c.desc[size_t(i)] = box(QStringLiteral("txt_Oth_Desc%1").arg(i + 1), 30, 2600, c.box);
-        c.amount[size_t(i)] = box(QStringLiteral("TxtOth_Amt%1").arg(i + 1), 13, 1500, c.box);
+        c.desc[size_t(i)] = twipsBox(QStringLiteral("txt_Oth_Desc%1").arg(i + 1), 30, 2600, c.box);
+        c.amount[size_t(i)] = twipsBox(QStringLiteral("TxtOth_Amt%1").arg(i + 1), 13, 1500, c.box);
         amountBox(c.amount[size_t(i)]);
-        g->addWidget(caption(captions[i], c.box), i, 0);
+        g->addWidget(rightCaption(captions[i], c.box), i, 0);
         g->addWidget(c.desc[size_t(i)], i, 1);
         g->addWidget(c.amount[size_t(i)], i, 2);
     }
     const int roundRow = vouchers::kPurchaseChargeCount;
-    c.TxtRound = box(QStringLiteral("TxtRound"), 13, 1500, c.box);
+    c.TxtRound = twipsBox(QStringLiteral("TxtRound"), 13, 1500, c.box);
     amountBox(c.TxtRound);
-    g->addWidget(caption(QStringLiteral("Rounding"), c.box), roundRow, 0, 1, 2);
+    g->addWidget(rightCaption(QStringLiteral("Rounding"), c.box), roundRow, 0, 1, 2);
     g->addWidget(c.TxtRound, roundRow, 2);
 
     auto* line = new QFrame(c.box);
@@ -161,7 +145,7 @@ PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent) {
     line->setFrameShadow(QFrame::Sunken);
     g->addWidget(line, roundRow + 1, 0, 1, 3);
 
-    auto* totalCaption = caption(QStringLiteral("Total Amount"), c.box);
+    auto* totalCaption = rightCaption(QStringLiteral("Total Amount"), c.box);
     totalCaption->setObjectName(QStringLiteral("Label_TotAmt"));
     QFont bold = totalCaption->font();
     bold.setBold(true);
@@ -238,6 +222,19 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
     c[pc::Amount] = {
         .heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2, .amount = true};
     return c;
+}
+
+QStringList lotRowStart(qint64 Code_It, qint64 Code_Gard, qint64 Code_Grad, const QString& garden,
+                        const QString& grade, const QString& invoice, int pkg, data::Money kg) {
+    return {QString::number(Code_It),
+            QString::number(Code_Gard),
+            QString::number(Code_Grad),
+            garden,
+            grade,
+            invoice,
+            QString::number(pkg),
+            kg.toString(1),
+            QStringLiteral("0")};
 }
 
 int purchaseGridWidth(const QTableWidget* table) {

@@ -70,6 +70,10 @@ PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent);
 // The checks the window hands to the garden and grade columns.
 std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade);
 
+// The cells of a stored lot's row up to "Total Kg" (worked-out cells "0" until the totals).
+QStringList lotRowStart(qint64 Code_It, qint64 Code_Gard, qint64 Code_Grad, const QString& garden,
+                        const QString& grade, const QString& invoice, int pkg, data::Money kg);
+
 // Width the grid needs to show every visible column without a horizontal scroll bar.
 int purchaseGridWidth(const QTableWidget* table);
 

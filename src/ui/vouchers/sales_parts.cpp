@@ -14,6 +14,7 @@
 
 #include "ui/forms/amounts.h"
 #include "ui/forms/grid_totals_bar.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_bill.h"
 
 namespace quill::ui {
@@ -155,6 +156,44 @@ SalesHeaderBoxes buildSalesHeader(QWidget* parent) {
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 2);
     return h;
+}
+
+void showSalesHeader(const SalesHeaderBoxes& h, const vouchers::SalesBill& bill) {
+    h.Txt_BillNo->setText(QString::number(bill.Bill_No));
+    h.txt_Vch->setText(bill.Vch);
+    h.dtp_Bill_Date->setDate(bill.Bill_Date);
+    h.Num_Ac_Code->setText(QString::number(bill.Code_Ac));
+    h.cmb_Category->setCurrentIndex(bill.Category);
+    h.txt_Chl_No->setText(bill.Chl_No);
+    h.dtp_Chl_Date->setText(dateText(bill.Chl_Date));
+    h.txt_Lr_No->setText(bill.Lr_No);
+    h.dtp_Lr_Date->setText(dateText(bill.Lr_Date));
+    h.Num_Duedays->setText(QString::number(bill.Duedays));
+    h.txt_Transport->setText(bill.Transport);
+    h.Num_Sl_Code->setText(QString::number(bill.Sl_Code));
+}
+
+void gatherSalesHeader(const SalesHeaderBoxes& h, vouchers::SalesBill& bill) {
+    bill.Bill_No = h.Txt_BillNo->text().toLongLong();
+    bill.Vch = h.txt_Vch->text().trimmed();
+    bill.Bill_Date = h.dtp_Bill_Date->date();
+    bill.Code_Ac = h.Num_Ac_Code->text().toLongLong();
+    bill.Sl_Code = h.Num_Sl_Code->text().toLongLong();
+    bill.Chl_No = h.txt_Chl_No->text().trimmed();
+    bill.Chl_Date = shownDate(h.dtp_Chl_Date);
+    bill.Transport = h.txt_Transport->text().trimmed();
+    bill.Category = h.cmb_Category->currentIndex();
+    bill.Lr_No = h.txt_Lr_No->text().trimmed();
+    bill.Lr_Date = shownDate(h.dtp_Lr_Date);
+    bill.Duedays = h.Num_Duedays->text().toInt();
+}
+
+void gatherSalesBroker(const SalesBrokerBoxes& k, vouchers::SalesBill& bill) {
+    bill.BK_Code = k.Txt_Broker->text().toLongLong();
+    if (bill.BK_Code > 0) {
+        bill.Bk_Prc = data::Money::val(k.Txt_Brokerage->text());
+        bill.Bk_Date = shownDate(k.dtp_Brdate);
+    }
 }
 
 SalesChargeBoxes buildSalesCharges(QWidget* parent) {
@@ -390,10 +429,7 @@ void loadSalesGridLines(GridEditor* grid, const std::vector<vouchers::SalesLine>
         r[S::ColPending] = QString::number(l.Pending);
         rows << r;
     }
-    if (rows.isEmpty())
-        grid->removeAllRows();
-    else
-        grid->loadRows(rows);
+    loadGridRows(grid, rows);
 }
 
 SalesGridStrip setUpSalesGrid(GridEditor* g, GridColumn::Check itemCode, GridColumn::Check pkg,

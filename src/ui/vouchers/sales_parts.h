@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/forms/grid_editor.h"
+#include "ui/forms/lookup.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_totals.h"
 
@@ -64,6 +65,9 @@ struct SalesHeaderBoxes {
     QLabel* Lbl_Sl_Name = nullptr;
 };
 SalesHeaderBoxes buildSalesHeader(QWidget* parent);
+// The bill's header shown in the boxes (not the names nor the due date), and taken back.
+void showSalesHeader(const SalesHeaderBoxes& h, const vouchers::SalesBill& bill);
+void gatherSalesHeader(const SalesHeaderBoxes& h, vouchers::SalesBill& bill);
 
 struct SalesChargeBoxes {
     QGroupBox* box = nullptr;
@@ -95,6 +99,8 @@ struct SalesBrokerBoxes {
     QLineEdit* dtp_Brdate = nullptr;  // typed date
 };
 SalesBrokerBoxes buildSalesBroker(QWidget* parent);
+// The broker taken from the boxes: a code above 0 brings its rate and date.
+void gatherSalesBroker(const SalesBrokerBoxes& k, vouchers::SalesBill& bill);
 
 struct SalesTotalBoxes {
     QGroupBox* box = nullptr;
@@ -135,6 +141,18 @@ void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money to
 // Whether the lot typed into `row` is the line's own lot again (any case): then `text` becomes
 // the lot's code as the line holds it and the line stays as it is.
 bool ownLotTypedAgain(const GridEditor* grid, int row, const QString& typed, QString& text);
+// A row of the lot list that opens over the Item Code cell (a pending or a stock lot).
+template <class Lot>
+QSqlRecord lotHelpRow(const Lot& lot, const QString& typeText) {
+    return lookupRow({{QStringLiteral("It_Code"), lot.It_Code},
+                      {QStringLiteral("Gard_Name"), lot.Gard_Name},
+                      {QStringLiteral("Grad_Name"), lot.Grad_Name},
+                      {QStringLiteral("Type"), typeText},
+                      {QStringLiteral("Tot_Qty"), lot.Tot_Qty},
+                      {QStringLiteral("Pend_Qty"), lot.Pend_Qty},
+                      {QStringLiteral("Code_It"), lot.Code_It},
+                      {QStringLiteral("Invoice"), lot.Invoice}});
+}
 // A looked-up lot written into `row`: its codes, names, invoice, kg a chest and pending chests.
 void fillSalesGridLot(GridEditor* grid, int row, const vouchers::SalesLine& lot);
 

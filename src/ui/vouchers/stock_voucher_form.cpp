@@ -1,5 +1,7 @@
 #include "ui/vouchers/stock_voucher_form.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_totals.h"
 
 namespace quill::ui {
@@ -38,10 +41,42 @@ QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, cons
     return box;
 }
 
+QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name) {
+    auto* label = new QLabel(caption, g->parentWidget());
+    auto* box = new QDateEdit(g->parentWidget());
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    label->setBuddy(box);
+    g->addWidget(label, row, col);
+    g->addWidget(box, row, col + 1);
+    return box;
+}
+
+QGroupBox* StockVoucherForm::buildHeader(const QString& serialName, const QString& dateCaption,
+                                         const QStringList& categories, QLineEdit*& serial,
+                                         QLineEdit*& vch, QDateEdit*& date, QComboBox*& category) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("Fra_Header"));
+    auto* g = new QGridLayout(box);
+    serial = new QLineEdit(box);
+    serial->setObjectName(serialName);
+    serial->hide();
+    vch = addBox(g, 0, 0, QStringLiteral("Vch No"), QStringLiteral("txt_Vch"), 8, 1200);
+    date = addDate(g, 0, 2, dateCaption, QStringLiteral("dtp_Vch_Date"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category"), box);
+    category = new QComboBox(box);
+    category->setObjectName(QStringLiteral("cmb_Category"));
+    category->addItems(categories);
+    g->addWidget(categoryLabel, 0, 4);
+    g->addWidget(category, 0, 5);
+    return box;
+}
+
 StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)
     : VoucherForm(session, parent), m_session(session) {}
 
-void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
+void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom,
+                                  const QList<QPushButton*>& own) {
     setStyleSheet(styleSheet() +
                   QStringLiteral(" QLineEdit:disabled, QComboBox:disabled, "
                                  "QAbstractSpinBox:disabled, QTableWidget:disabled { color: "
@@ -61,31 +96,9 @@ void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom) {
         QStringLiteral("Sr. No :"));
     if (bottom) lay->addWidget(bottom);
 
-    auto* buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    using B = StandardButton;
-    for (B b : {B::Add, B::Change, B::Save, B::Cancel, B::Delete, B::Find, B::Exit}) {
-        QPushButton* p = createButton(b, buttons);
-        p->setMinimumWidth(twipsToPixels(1150));
-        row->addWidget(p);
-    }
-    row->addSpacing(16);
-    QPushButton* first = createButton(B::First, buttons);
-    QScrollBar* scan = createScrollBar(buttons);
-    scan->setMinimumWidth(twipsToPixels(2400));
-    QPushButton* last = createButton(B::Last, buttons);
-    row->addWidget(first);
-    row->addWidget(scan, 1);
-    row->addWidget(last);
-    auto* record = new QLabel(buttons);
-    record->setObjectName(QStringLiteral("Lbl_Record"));
-    record->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("Record 8888(New) of 8888")) + 8);
-    row->addWidget(record);
-    lay->addWidget(buttons);
-    setBrowseControls(scan, record);
+    const ButtonRow buttons = buildButtonRow(this, own);
+    lay->addWidget(buttons.widget);
+    setBrowseControls(buttons.scan, buttons.position);
 }
 
 QString StockVoucherForm::accountName(qint64 code) const {
@@ -114,6 +127,24 @@ bool StockVoucherForm::checkAccount(QLineEdit* box, QLabel* name, int type,
     name->setText(help.Help_Text);
     endFilling();
     return true;
+}
+
+std::vector<VoucherEntry> StockVoucherForm::browseEntries(
+    const std::vector<vouchers::StockListEntry>& entries, bool withParty) {
+    std::vector<VoucherEntry> out;
+    for (const auto& e : entries)
+        out.push_back({e.serial, e.Vch, e.date, withParty ? e.Ac_Name : QString(),
+                       withParty ? e.City : QString(), e.amount});
+    return out;
+}
+
+std::vector<vouchers::StockLot> StockVoucherForm::lessOtherLines(
+    std::vector<vouchers::StockLot> lots, int row) const {
+    const auto lines = gatherLines();
+    for (auto& lot : lots)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (int(i) + 1 != row && lines[i].Code_It == lot.Code_It) lot.Pend_Qty -= lines[i].Pkg;
+    return lots;
 }
 
 std::vector<SalesLine> StockVoucherForm::gatherLines() const { return salesGridLines(grid()); }
@@ -178,26 +209,13 @@ bool StockVoucherForm::checkItemCode(int row, QString& text) {
     if (typed.isEmpty()) return false;
     if (ownLotTypedAgain(grid(), row, typed, text)) return true;
     std::vector<vouchers::StockLot> lots;
-    try {
-        lots = offeredLots(row);
-    } catch (const data::DbError& e) {
-        Messages::warning(this, caption(), e.message());
-        return false;
-    }
+    if (!coreCall(this, caption(), [&] { lots = offeredLots(row); })) return false;
     const vouchers::StockLot* found = nullptr;
     for (const vouchers::StockLot& l : lots)
         if (l.It_Code.compare(typed, Qt::CaseInsensitive) == 0) found = &l;
     if (!found) {
         std::vector<QSqlRecord> rows;
-        for (const vouchers::StockLot& p : lots)
-            rows.push_back(lookupRow({{QStringLiteral("It_Code"), p.It_Code},
-                                      {QStringLiteral("Gard_Name"), p.Gard_Name},
-                                      {QStringLiteral("Grad_Name"), p.Grad_Name},
-                                      {QStringLiteral("Type"), QString()},
-                                      {QStringLiteral("Tot_Qty"), p.Tot_Qty},
-                                      {QStringLiteral("Pend_Qty"), p.Pend_Qty},
-                                      {QStringLiteral("Code_It"), p.Code_It},
-                                      {QStringLiteral("Invoice"), p.Invoice}}));
+        for (const vouchers::StockLot& p : lots) rows.push_back(lotHelpRow(p, QString()));
         const ItemHelpResult help = showItemHelp(this, std::move(rows), typed);
         if (!help.chosen()) return false;
         for (const vouchers::StockLot& l : lots)

@@ -14,10 +14,13 @@
 #include "ui/vouchers/sales_parts.h"
 #include "vouchers/stock_vouchers.h"
 
+class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace quill::app {
@@ -35,9 +38,14 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     StockVoucherForm(app::Session& session, QWidget* parent);
 
   protected:
+    // The header group (Fra_Header) and its grid's first line: "Vch No" (txt_Vch), the date
+    // (dtp_Vch_Date) and "Category" (cmb_Category); the hidden serial box beside them.
+    QGroupBox* buildHeader(const QString& serialName, const QString& dateCaption,
+                           const QStringList& categories, QLineEdit*& serial, QLineEdit*& vch,
+                           QDateEdit*& date, QComboBox*& category);
     // Lays out: the header group, the grid, `bottom` (charges and totals; may be null), the
-    // buttons and browsing.
-    void buildFrame(QGroupBox* header, QWidget* bottom);
+    // buttons (the window's `own` after Exit) and browsing.
+    void buildFrame(QGroupBox* header, QWidget* bottom, const QList<QPushButton*>& own = {});
     // The lots a line may take now (Pend_Qty is its limit); `row` is the line being entered.
     virtual std::vector<vouchers::StockLot> offeredLots(int row) = 0;
     // The line totals of the window (damage adds the shortage, the returns subtract it).
@@ -54,6 +62,12 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
     // while Change prepares.
     qint64 ownSerial() const { return isViewMode() ? currentSerial() : changeSerial(); }
 
+    // The core's list of the year as the window browses it (`withParty`: the name and city).
+    static std::vector<VoucherEntry> browseEntries(
+        const std::vector<vouchers::StockListEntry>& entries, bool withParty = true);
+    // `lots` with the chests the voucher's other lines (all but `row`) take counted off.
+    std::vector<vouchers::StockLot> lessOtherLines(std::vector<vouchers::StockLot> lots,
+                                                   int row) const;
     std::vector<vouchers::SalesLine> gatherLines() const;
     void loadLines(const std::vector<vouchers::SalesLine>& lines);
     void computeTotals();
@@ -78,5 +92,6 @@ class StockVoucherForm : public VoucherForm, public SalesColumns {
 // A caption and its box on a header grid: returns the box.
 QLineEdit* addBox(QGridLayout* g, int row, int col, const QString& caption, const QString& name,
                   int maxLength, int widthTwips);
+QDateEdit* addDate(QGridLayout* g, int row, int col, const QString& caption, const QString& name);
 
 }  // namespace quill::ui
