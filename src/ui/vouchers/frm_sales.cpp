@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/forms/amounts.h"
@@ -101,6 +103,19 @@ void FrmSales::buildWindow() {
     bottom->addWidget(m_k.box, 4);
     bottom->addWidget(m_t.box, 2);
     lay->addLayout(bottom);
+    // A year under GST: the tax by head beside the bill amount; no sales tax, C.S.T. or
+    // surcharge.
+    try {
+        m_gstYear =
+            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+    } catch (const data::DbError&) {
+        m_gstYear = false;
+    }
+    if (m_gstYear) {
+        m_gst = buildGstStrip(this);
+        bottom->insertWidget(2, m_gst.box, 2);
+        for (QWidget* w : {m_c.Txt_ST_Prc, m_c.Txt_CST_Prc, m_c.Txt_Sur_Chg}) hideWithItsRow(w);
+    }
 
     // The buttons, then browsing.
     auto* buttons = new QWidget(this);
@@ -315,7 +330,8 @@ bool FrmSales::prepareAdd() {
     m_h.dtp_Lr_Date->setText(dateText(date));
     m_h.cmb_Category->setCurrentIndex(m_lastCategory >= 0 ? m_lastCategory
                                                           : int(vouchers::SalesCategory::Resale));
-    m_c.Txt_Sur_Chg->setText(vouchers::kDefaultSurchargePercent.toString(2));
+    m_c.Txt_Sur_Chg->setText(m_gstYear ? QString()
+                                       : vouchers::kDefaultSurchargePercent.toString(2));
     updateDueDate();
     computeTotals();
     return true;
@@ -450,6 +466,18 @@ void FrmSales::computeTotals() {
     m_k.Lbl_Bk_Amt->setText(bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None
                                 ? amountText(t.brokerage)
                                 : QString());
+    if (!m_gstYear) return;
+    std::optional<gst::GstSalesTotals> tax;
+    try {
+        tax = gst::salesTaxPreview(m_session.db(), m_session.login(), bill);
+    } catch (const data::DbError&) {
+    }
+    showGstStrip(m_gst, tax ? &tax->tax : nullptr);
+    if (!tax) return;
+    m_t.Lbl_Round_Off->setText(amountText(tax->roundOff));
+    m_t.Lbl_Tot_Amt->setText(amountText(tax->total));
+    if (bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None)
+        m_k.Lbl_Bk_Amt->setText(amountText(tax->brokerage));
 }
 
 void FrmSales::updateDueDate() {

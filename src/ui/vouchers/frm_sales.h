@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/sales_parts.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_pending.h"
@@ -100,6 +101,8 @@ class FrmSales : public VoucherForm, public SalesColumns {
     SalesBrokerBoxes m_k;
     SalesTotalBoxes m_t;
     SalesGridStrip m_strip;
+    bool m_gstYear = false;  // the year is under GST: the strip shows the tax, old boxes hidden
+    GstStrip m_gst;
     QLabel* m_pending = nullptr;
     QPushButton* m_print = nullptr;  // CmdPrint
 
