@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "gst/gst_masters.h"
 #include "support/test_database.h"
 #include "ui/forms/messages.h"
+#include "ui/forms/written_files.h"
 #include "ui/vouchers/frm_purchase.h"
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/purchase_store.h"
@@ -201,6 +203,20 @@ TEST_F(GstWindows, ASalesBillShowsItsTaxByHead) {
     EXPECT_EQ(text(w.get(), "Lbl_Round_Off"), "-0.14");
     EXPECT_EQ(text(w.get(), "Lbl_Tot_Amt"), "64,163.00");
     picture(w.get(), "gst-sales.png");
+
+    // The PDF button writes the bill's tax invoice (A4) into the data folder.
+    auto* pdfButton = w->findChild<QPushButton*>("CmdPdf");
+    ASSERT_NE(pdfButton, nullptr);
+    EXPECT_TRUE(pdfButton->isEnabled());
+    EXPECT_NE(w->shownBillNo(), 0);
+    pdfButton->click();
+    const QString path = QDir(database.folder()).filePath("TaxInvoice-0001.pdf");
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly))
+        << path.toStdString() << messages.texts().join(" | ").toStdString()
+        << ui::lastWrittenFileText().toStdString();
+    EXPECT_EQ(pdf.read(5), QByteArray("%PDF-"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,9 +13,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/companies.h"
 #include "app/session.h"
 #include "gst/gst_masters.h"
 #include "gst/gst_preview.h"
+#include "gst/tax_invoice_data.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/forms/amounts.h"
@@ -22,7 +25,9 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
+#include "ui/forms/written_files.h"
 #include "ui/reports/document_printing.h"
+#include "ui/reports/output/tax_invoice_pdf.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
@@ -73,6 +78,35 @@ FrmSales::FrmSales(app::Session& session, QWidget* parent)
 }
 
 FrmSales::~FrmSales() = default;
+
+QString FrmSales::writeInvoicePdf() {
+    if (isEntryMode() || currentSerial() == 0) return QString();
+    const QString vch = m_h.txt_Vch->text().trimmed();
+    QString error;
+    QString path;
+    try {
+        const auto co =
+            app::loadCompany(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+        const auto invoice =
+            co ? gst::loadTaxInvoice(m_session.db(), *co, currentSerial()) : std::nullopt;
+        if (!invoice) {
+            error = QStringLiteral("This Bill Carries No GST");
+        } else {
+            path = QDir(m_session.folder().dir())
+                       .filePath(QString("TaxInvoice-%1.pdf").arg(vch).replace('/', '-'));
+            const reports::FileResult written = writeTaxInvoicePdf(path, *invoice);
+            if (!written.ok) error = written.error;
+        }
+    } catch (const data::DbError& e) {
+        error = e.message();
+    }
+    if (!error.isEmpty()) {
+        Messages::warning(this, caption(), error);
+        return QString();
+    }
+    announceWrittenFile(path);
+    return path;
+}
 
 // ---- building ----
 
@@ -139,6 +173,15 @@ void FrmSales::buildWindow() {
         printDocument(m_session, this, caption(), QStringLiteral("INVOICE"), vch, vch);
     });
     row->addWidget(m_print);
+    // A year under GST: the tax invoice of the bill shown as an A4 PDF in the data folder.
+    if (m_gstYear) {
+        m_pdf = new QPushButton(QStringLiteral("PDF"), buttons);
+        m_pdf->setObjectName(QStringLiteral("CmdPdf"));
+        m_pdf->setAutoDefault(false);
+        m_pdf->setMinimumWidth(twipsToPixels(1150));
+        connect(m_pdf, &QPushButton::clicked, this, [this] { writeInvoicePdf(); });
+        row->addWidget(m_pdf);
+    }
     row->addSpacing(16);
     QPushButton* first = createButton(B::First, buttons);
     QScrollBar* scan = createScrollBar(buttons);
@@ -360,6 +403,7 @@ bool FrmSales::prepareChange() {
 
 void FrmSales::modeSwitched() {
     if (m_print) m_print->setEnabled(!isEntryMode());
+    if (m_pdf) m_pdf->setEnabled(!isEntryMode());
     if (isEntryMode()) {
         applyCategoryRules(mode() == kAdd);
         setBrokerageEnabled(m_k.Txt_Broker->text().toLongLong() > 0);

@@ -43,6 +43,9 @@ class FrmSales : public VoucherForm, public SalesColumns {
     qint64 shownBillNo() const { return currentSerial(); }
     // The bill as the boxes and the grid hold it now.
     vouchers::SalesBill gatherBill() const;
+    // A year under GST: writes the shown bill's tax invoice as an A4 PDF in the data folder
+    // (the PDF button) and names it in the status bar; its path, or empty when it could not.
+    QString writeInvoicePdf();
 
   protected:
     std::vector<VoucherEntry> listVouchers() override;
@@ -105,6 +108,7 @@ class FrmSales : public VoucherForm, public SalesColumns {
     GstStrip m_gst;
     QLabel* m_pending = nullptr;
     QPushButton* m_print = nullptr;  // CmdPrint
+    QPushButton* m_pdf = nullptr;    // CmdPdf, a year under GST
 
     QString m_enteredVch;   // the number when Add or Change began
     QString m_proposedVch;  // the number Add offered
