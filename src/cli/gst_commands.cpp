@@ -2,9 +2,12 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include "app/companies.h"
 #include "cli/commands.h"
 #include "data/database.h"
 #include "gst/gstr1.h"
+#include "gst/tax_invoice_data.h"
+#include "ui/reports/output/tax_invoice_pdf.h"
 
 namespace quill::cli {
 
@@ -13,6 +16,10 @@ namespace {
 const char* const kGstr1Usage =
     "gst gstr1 --company N --month MM-YYYY --out FILE.json   the month's outward supplies in "
     "the portal's JSON (docs/gst.md)";
+
+const char* const kInvoiceUsage =
+    "gst invoice --company N --year YY-YY --bill NUMBER --out FILE.pdf   the tax invoice of a "
+    "sales bill of a GST year as an A4 PDF";
 
 // The value after `name` in args (taken out of them), or empty.
 QString take(QStringList& args, const QString& name, bool* given = nullptr) {
@@ -56,6 +63,42 @@ int gstr1Command(CommandContext& ctx) {
     return 0;
 }
 
+int invoiceCommand(CommandContext& ctx) {
+    QStringList args = ctx.args;
+    bool ok = false;
+    const int company = take(args, "--company").toInt(&ok);
+    const QString year = take(args, "--year");
+    const QString bill = take(args, "--bill");
+    const QString out = take(args, "--out");
+    if (!ok || company <= 0 || year.isEmpty() || bill.isEmpty() || out.isEmpty() ||
+        !args.isEmpty()) {
+        ctx.err << "usage: quillmere-cli " << kInvoiceUsage << "\n";
+        return 2;
+    }
+    const auto co = app::loadCompany(ctx.db, company, year);
+    if (!co) {
+        ctx.err << "There is no year " << year << " of company " << company << "\n";
+        return 1;
+    }
+    const auto serial = gst::salesBillSerial(ctx.db, company, year, bill);
+    if (!serial) {
+        ctx.err << "There is no sales bill " << bill << " in " << year << "\n";
+        return 1;
+    }
+    const auto invoice = gst::loadTaxInvoice(ctx.db, *co, *serial);
+    if (!invoice) {
+        ctx.err << "Bill " << bill << " carries no GST: its year is under the old charges\n";
+        return 1;
+    }
+    const auto written = ui::writeTaxInvoicePdf(out, *invoice);
+    if (!written.ok) {
+        ctx.err << written.error << "\n";
+        return 1;
+    }
+    ctx.out << "Written " << out << "\n";
+    return 0;
+}
+
 }  // namespace
 
 QString takeMonthOption(data::Database& db, QStringList& args) {
@@ -81,6 +124,9 @@ QString takeMonthOption(data::Database& db, QStringList& args) {
     return QString();
 }
 
-void registerGstCommands() { registerCommand("gst gstr1", kGstr1Usage, gstr1Command); }
+void registerGstCommands() {
+    registerCommand("gst gstr1", kGstr1Usage, gstr1Command);
+    registerCommand("gst invoice", kInvoiceUsage, invoiceCommand);
+}
 
 }  // namespace quill::cli

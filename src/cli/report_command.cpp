@@ -382,6 +382,10 @@ int reportCommand(CommandContext& ctx) {
 }  // namespace
 
 bool wantsGraphics(const QStringList& args) {
+    // The tax invoice's PDF.
+    if (const int gst = args.indexOf(QStringLiteral("gst"));
+        gst >= 0 && gst + 1 < args.size() && args[gst + 1] == QLatin1String("invoice"))
+        return true;
     const int at = args.indexOf(QStringLiteral("report"));
     if (at < 0) return false;
     for (int i = at + 1; i < args.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -221,4 +222,49 @@ TEST_F(CliGstTest, TheInvoiceOfAGstYearIsATaxInvoice) {
                              "090240", "CGST", "SGST", "Invoice Total", "Rupees : "})
         EXPECT_TRUE(bytes.contains(part)) << part;
     test::expectGolden(bytes, "tax_invoice_generated_00007.txt");
+}
+
+// The A4 PDF of the same bill (what the buyer gets by e-mail): read back with pdftotext, it
+// holds what the law asks and the dot-matrix invoice's figures.
+TEST_F(CliGstTest, TheTaxInvoiceAsAnA4Pdf) {
+    const QString text = file("invoice-7.txt");
+    ASSERT_EQ(run({"report", "INVOICE", "--company", "1", "--year", "24-25", "--code-from", "00007",
+                   "--code-to", "00007", "--format", "text", "--out", text})
+                  .rc,
+              0);
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QString dotMatrix = QString::fromLatin1(t.readAll());
+    const auto total = QRegularExpression("Invoice Total\\s+([0-9,.]+)").match(dotMatrix);
+    ASSERT_TRUE(total.hasMatch());
+
+    const QString pdf = file("invoice-7.pdf");
+    const CliRun r = run(
+        {"gst", "invoice", "--company", "1", "--year", "24-25", "--bill", "00007", "--out", pdf});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    QFile p(pdf);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.read(5) == "%PDF-");
+    QProcess extract;
+    extract.start("pdftotext", {"-layout", pdf, "-"});
+    if (!extract.waitForStarted()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(extract.waitForFinished());
+    const QString words = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const char* part : {"TAX INVOICE", "GSTIN : 19", "Invoice No.", ": 00007",
+                             "Place of Supply", "WEST BENGAL (19)", "090240", "Taxable Value",
+                             "CGST", "SGST", "Invoice Total", "Rupees ", "Authorised Signatory"})
+        EXPECT_TRUE(words.contains(part)) << part << "\n" << words.toStdString();
+    QString figure = total.captured(1);
+    figure.remove(',');
+    QString shown = words;
+    shown.remove(',');
+    EXPECT_TRUE(shown.contains("Rs. " + figure)) << figure.toStdString();
+
+    // A bill of no such number, and a missing option.
+    EXPECT_EQ(run({"gst", "invoice", "--company", "1", "--year", "24-25", "--bill", "99999",
+                   "--out", pdf})
+                  .rc,
+              1);
+    EXPECT_EQ(run({"gst", "invoice", "--company", "1", "--year", "24-25", "--bill", "00007"}).rc,
+              2);
 }

@@ -102,10 +102,22 @@ QString purchaseSuppliers() {
            "CAST(NULL AS VARCHAR(20)) AS Key FROM Purchase p WHERE p.Co_Code = ?";
 }
 
-// The voucher's whole total (Tot_Amt) on its purchase account, debit.
+// The input tax a document of kind `vchType` of a GST year keeps in Gst_Bill (`h`: the
+// document's alias, `serial` its serial column); 0 for the others.
+QString inputTaxOf(const char* h, const char* vchType) {
+    return QString(
+               "COALESCE((SELECT COALESCE(g.CGST, 0) + COALESCE(g.SGST, 0) + "
+               "COALESCE(g.IGST, 0) FROM Gst_Bill g WHERE g.Co_Code = %1.Co_Code AND "
+               "g.Co_Year = %1.Co_Year AND g.Vch_Type = '%2' AND g.Vch_No = %1.Vch_No), 0)")
+        .arg(h, vchType);
+}
+
+// The voucher's total (Tot_Amt) less its input tax on its purchase account, debit.
 QString purchaseLines() {
     return "SELECT 3 AS Type, p.Co_Code, p.Co_Year, p.Vch_Date AS Vch_Date1, "
-           "p.Pr_Code AS Code_Ac1, p.Tot_Amt AS Amt1, -1 AS Sign1 FROM Purchase p "
+           "p.Pr_Code AS Code_Ac1, p.Tot_Amt - " +
+           inputTaxOf("p", "PU") +
+           " AS Amt1, -1 AS Sign1 FROM Purchase p "
            "WHERE p.Co_Code = ? AND COALESCE(p.Tot_Amt, 0) <> 0";
 }
 
@@ -325,8 +337,8 @@ QString purchaseReturnSuppliers() {
 
 QString purchaseReturnLines() {
     return "SELECT 5 AS Type, r.Co_Code, r.Co_Year, r.Vch_Date AS Vch_Date1, " +
-           purchaseReturnAccount() +
-           " AS Code_Ac1, r.Tot_Amt AS Amt1, 1 AS Sign1 FROM Purchase_Return r "
+           purchaseReturnAccount() + " AS Code_Ac1, r.Tot_Amt - " + inputTaxOf("r", "PR") +
+           " AS Amt1, 1 AS Sign1 FROM Purchase_Return r "
            "WHERE r.Co_Code = ? AND COALESCE(r.Tot_Amt, 0) <> 0";
 }
 
@@ -345,7 +357,10 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
         {L_Jv_1, [] { return SourceQuery{journalSide(true)}; }},
         {L_Jv_2, [] { return SourceQuery{journalSide(false)}; }},
         {L_Pur_Cr, [] { return SourceQuery{purchaseSuppliers()}; }},
-        {L_Pur_Dr_Itm, [] { return SourceQuery{purchaseLines()}; }},
+        {L_Pur_Dr_Itm,
+         [] {
+             return SourceQuery{purchaseLines() + gstParts("PU", 3, -1), 4};
+         }},
         {L_Sal_Dr, [] { return SourceQuery{salesParty(false)}; }},
         {Led_SlChg,
          [] {
@@ -365,7 +380,10 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
          }},
         {L_Con_Dr_Itm, [] { return SourceQuery{consignedLines()}; }},
         {L_Prt_Dr, [] { return SourceQuery{purchaseReturnSuppliers()}; }},
-        {L_Prt_Cr_Itm, [] { return SourceQuery{purchaseReturnLines()}; }},
+        {L_Prt_Cr_Itm,
+         [] {
+             return SourceQuery{purchaseReturnLines() + gstParts("PR", 5, 1), 4};
+         }},
     };
     const auto it = sources.find(name);
     if (it == sources.end()) throw std::invalid_argument("no ledger source " + name.toStdString());

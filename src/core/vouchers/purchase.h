@@ -61,6 +61,11 @@ struct PurchaseVoucher {
     Money Round_Off;
     Money Tot_Amt;
     std::vector<PurchaseLine> lines;
+    // A voucher of a GST year: its input tax by head (CGST, SGST, IGST), part of Tot_Amt, and
+    // the input-tax accounts it went to (kept in Gst_Bill); 0 under the old charges.
+    std::array<Money, 3> Gst_Amt{};
+    std::array<qint64, 3> Gst_Ac{};
+    Money inputTax() const { return Gst_Amt[0] + Gst_Amt[1] + Gst_Amt[2]; }
 
     QDate dueDate() const { return Vch_Date.isValid() ? Vch_Date.addDays(Duedays) : QDate(); }
 };

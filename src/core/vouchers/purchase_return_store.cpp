@@ -4,6 +4,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_purchases.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
@@ -107,7 +108,9 @@ void removePostings(data::Database& db, const app::LoginInfo& login, const Purch
         {login.Co_Code, login.Co_Year, stored.Pr_Code, data::dateValue(first),
          data::dateValue(first.addMonths(1).addDays(-1)), stored.Vch_No}));
     ledger::subtractFromMonthlyTotal(db, totalRow(login, stored.Pr_Code, stored.Vch_Date),
-                                     stored.Tot_Amt, false, latest);
+                                     stored.Tot_Amt - stored.inputTax(), false, latest);
+    gst::unpostInputTax(db, gst::kPurchaseReturn, login.Co_Code, login.Co_Year, stored.Vch_No,
+                        stored.Vch_Date, stored.Gst_Amt, stored.Gst_Ac);
 }
 
 void addPostings(const app::LoginInfo& login, const PurchaseReturn& r,
@@ -130,7 +133,9 @@ void addPostings(const app::LoginInfo& login, const PurchaseReturn& r,
     supplier.P_Code = r.Pr_Code;
     supplier.Key = "";
     posting.row(supplier);
-    posting.monthly(totalRow(login, r.Pr_Code, r.Vch_Date), r.Tot_Amt);
+    posting.monthly(totalRow(login, r.Pr_Code, r.Vch_Date), r.Tot_Amt - r.inputTax());
+    gst::postInputTax(gst::kPurchaseReturn, login.Co_Code, login.Co_Year, r.Vch_Date, r.Gst_Amt,
+                      r.Gst_Ac, posting);
 }
 
 std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::LoginInfo& login) {
@@ -224,6 +229,7 @@ std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code
     r.Vch_No = Vch_No;
     headerTable().read(header.front(), r);
     r.lines = stock::loadLines(db, "Purchase_Return_Detl", "Vch_No", key(r));
+    gst::readPurchaseReturnTax(db, r);
     return r;
 }
 
@@ -280,6 +286,7 @@ const VoucherKind<PurchaseReturn>& returnKind() {
             const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
             r.Net_Amt = totals.netAmount;
             r.Tot_Amt = totals.total;
+            gst::preparePurchaseReturnTax(s.db, s.login, r);
             if (auto e = data::outOfRange(r.Tot_Amt, range::kPositiveAmount, "Total Amount",
                                           "Item Code"))
                 data::refuse(*e);
@@ -299,6 +306,9 @@ const VoucherKind<PurchaseReturn>& returnKind() {
         };
         k.unpost = [](Step& s, const R& stored) { removePostings(s.db, s.login, stored); };
         k.post = [](Step& s, const R& r, ledger::VoucherPosting& p) { addPostings(s.login, r, p); };
+        k.own = [](Step& s, const R& r) {
+            gst::keepPurchaseReturnTax(s.db, s.login, s.deleting() ? nullptr : &r, r.Vch_No);
+        };
         return k;
     }();
     return kind;

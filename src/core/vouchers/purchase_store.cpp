@@ -9,6 +9,7 @@
 #include "data/numbering.h"
 #include "data/seed.h"
 #include "data/table_columns.h"
+#include "gst/gst_purchases.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
@@ -130,8 +131,11 @@ QDate latestOtherPurchase(Database& db, const PurchaseVoucher& v) {
 
 // Takes a stored voucher's total out of its monthly row.
 void removeFromMonthlyTotal(Database& db, const PurchaseVoucher& stored) {
-    ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored), stored.Tot_Amt, true,
+    ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored),
+                                     stored.Tot_Amt - stored.inputTax(), true,
                                      latestOtherPurchase(db, stored));
+    gst::unpostInputTax(db, gst::kPurchase, stored.Co_Code, stored.Co_Year, stored.Vch_No,
+                        stored.Vch_Date, stored.Gst_Amt, stored.Gst_Ac);
 }
 
 struct Garden {
@@ -278,7 +282,9 @@ void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
     party.Bill_Date = v.Vch_Date;
     party.P_Code = v.Pr_Code;
     posting.row(party);
-    posting.monthly(purchaseTotalRow(v), v.Tot_Amt);
+    posting.monthly(purchaseTotalRow(v), v.Tot_Amt - v.inputTax());
+    gst::postInputTax(gst::kPurchase, v.Co_Code, v.Co_Year, v.Vch_Date, v.Gst_Amt, v.Gst_Ac,
+                      posting);
 }
 
 void removePostings(Database& db, const PurchaseVoucher& stored) {
@@ -346,7 +352,7 @@ void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
         PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
         s.what = QString("Writing the lot of line %1").arg(i + 1);
-        const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
+        const Money rate = effectiveRate(l.Rate, v.Tot_Amt - v.inputTax(), v.Net_Amt, totals.netKg);
         NewLot lot;
         lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
         lot.Code_Gard = l.Code_Gard;
@@ -443,6 +449,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
             if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
             v.Net_Amt = totals.netAmount;
             v.Tot_Amt = totals.total;
+            gst::preparePurchaseTax(s.db, s.login, v);
         };
         k.updateHeader = [](Step& s, const P& v) {
             try {
@@ -475,6 +482,9 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
         };
         k.unpost = [](Step& s, const P& stored) { removePostings(s.db, stored); };
         k.post = [](Step&, const P& v, ledger::VoucherPosting& p) { addPostings(v, p); };
+        k.own = [](Step& s, const P& v) {
+            gst::keepPurchaseTax(s.db, s.login, s.deleting() ? nullptr : &v, v.Vch_No);
+        };
         k.failure = [](const Step& s, const DbError& e) {
             if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
                 return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
@@ -548,6 +558,7 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
         l.Grad_Name = data::text(r.value(11));
         v.lines.push_back(l);
     }
+    gst::readPurchaseTax(db, v);
     return v;
 }
 

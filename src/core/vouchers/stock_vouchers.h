@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -216,6 +217,11 @@ struct PurchaseReturn {
     data::Money Net_Amt;
     data::Money Tot_Amt;
     std::vector<SalesLine> lines;
+    // A return of a GST year: the input tax it reverses by head (CGST, SGST, IGST), part of
+    // Tot_Amt, and the input-tax accounts (kept in Gst_Bill); 0 under the old charges.
+    std::array<data::Money, 3> Gst_Amt{};
+    std::array<qint64, 3> Gst_Ac{};
+    data::Money inputTax() const { return Gst_Amt[0] + Gst_Amt[1] + Gst_Amt[2]; }
 };
 
 struct PurchaseReturnTotals {

@@ -1,6 +1,7 @@
 #include "ui/app/frm_comp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +19,8 @@
 #include "app/company_years.h"
 #include "app/function_keys.h"
 #include "app/session.h"
+#include "gst/gst_master_saves.h"
+#include "gst/gstin.h"
 #include "ui/app/form_registry.h"
 #include "ui/forms/focus_colour.h"
 #include "ui/forms/messages.h"
@@ -212,6 +215,42 @@ QWidget* FrmComp::buildCompanyPage() {
     clRow->addStretch(1);
     form->addRow("Opening Date", opRow);
     form->addRow("Closing Date", clRow);
+
+    // A new company or year chooses its tax: GST is proposed for a new company, a new year
+    // takes the choice of the year open.
+    if (m_mode != app::CompanyMode::Change) {
+        m_tax = new QComboBox(page);
+        m_tax->setObjectName("cmb_Tax");
+        m_tax->addItems({"GST", "Old Charges"});
+        m_state = new QComboBox(page);
+        m_state->setObjectName("cmb_State");
+        for (const gst::GstState& st : gst::gstStates())
+            m_state->addItem(st.code + " " + st.name, st.code);
+        gst::GstYear proposed{true, QStringLiteral("19")};
+        if (m_mode == app::CompanyMode::Year) {
+            try {
+                proposed = gst::proposedYearTax(m_session.db(), m_session.login().Co_Code,
+                                                m_session.login().Co_Year);
+            } catch (const data::DbError&) {
+                proposed = {};
+            }
+        }
+        m_tax->setCurrentIndex(proposed.gst ? 0 : 1);
+        m_state->setCurrentIndex(qMax(
+            0,
+            m_state->findData(proposed.State.isEmpty() ? QStringLiteral("19") : proposed.State)));
+        m_state->setEnabled(proposed.gst);
+        connect(m_tax, &QComboBox::currentIndexChanged, this,
+                [this](int index) { m_state->setEnabled(index == 0); });
+        auto* taxRow = new QHBoxLayout;
+        taxRow->addWidget(m_tax);
+        taxRow->addSpacing(px(240));
+        auto* stateCaption = new QLabel("State", page);
+        stateCaption->setBuddy(m_state);
+        taxRow->addWidget(stateCaption);
+        taxRow->addWidget(m_state, 1);
+        form->addRow("Tax", taxRow);
+    }
 
     m_code = new QLineEdit(page);
     m_code->setObjectName("Co_Code");
@@ -566,10 +605,11 @@ void FrmComp::finish() {
     }
     if (refuseEmptyName()) return;
     app::Company company = gather();
-    const auto error = m_mode == app::CompanyMode::Add
-                           ? app::saveNewCompany(m_session.db(), company, m_session.login(),
-                                                 m_balBf->text() == "Y")
-                           : app::saveCompany(m_session.db(), m_mode, company, m_session.login());
+    std::optional<gst::GstYear> choice;
+    if (m_tax) choice = gst::GstYear{m_tax->currentIndex() == 0, m_state->currentData().toString()};
+    if (choice && !choice->gst) choice->State.clear();
+    const auto error = gst::saveCompanyWithTax(m_session.db(), m_mode, company, m_session.login(),
+                                               m_balBf->text() == "Y", choice);
     if (error) {
         Messages::information(this, windowTitle(), error->message);
         if (error->field == "Op_Date") {
@@ -577,6 +617,10 @@ void FrmComp::finish() {
             showPage(0, m_address->currentIndex(), m_opDate);
         } else if (error->field == "Fifo") {
             showPage(3, m_address->currentIndex(), box("Fifo"));
+        } else if (error->field == "cmb_State") {
+            showPage(0, m_address->currentIndex(), m_state);
+        } else if (error->field == "GST_No") {
+            showPage(3, m_address->currentIndex(), box("GST_No"));
         } else if (error->field == "Co_Name") {
             showPage(0, m_address->currentIndex(), box("Co_Name"));
         }

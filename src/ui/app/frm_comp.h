@@ -7,6 +7,7 @@
 
 #include "app/companies.h"
 
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,10 @@ class FrmComp : public QDialog {
     std::vector<QWidget*> m_balBfRow;
     QDateEdit* m_opDate = nullptr;
     QDateEdit* m_clDate = nullptr;
+    // Add and Year: the year's tax (cmb_Tax: "GST", "Old Charges") and the house's state
+    // (cmb_State) under GST.
+    QComboBox* m_tax = nullptr;
+    QComboBox* m_state = nullptr;
     QTabWidget* m_tabs = nullptr;
     QStackedWidget* m_body = nullptr;
     QStackedWidget* m_address = nullptr;

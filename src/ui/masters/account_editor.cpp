@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "gst/gstin.h"
 #include "masters/account_types.h"
 #include "masters/groups.h"
 #include "ui/forms/amounts.h"
@@ -262,6 +263,27 @@ QGroupBox* AccountEditor::buildDetail() {
     m_lists.insert("cmbpbill", pbill);
     g->addWidget(caption("Pending Bill", pbill), 5, 0);
     g->addWidget(pbill, 5, 1, Qt::AlignLeft);
+    // A year under GST (full form): the party's GSTIN and state; no GSTIN is unregistered.
+    try {
+        m_gstYear =
+            m_variant == Variant::Full &&
+            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+    } catch (const data::DbError&) {
+        m_gstYear = false;
+    }
+    if (m_gstYear) {
+        QLineEdit* gstin = addBox("txt_Gstin", 15, "[0-9A-Za-z]*");
+        g->addWidget(caption("GSTIN", gstin), 6, 0);
+        g->addWidget(gstin, 6, 1);
+        auto* state = new QComboBox(this);
+        state->setObjectName("cmb_State");
+        state->addItem(QString(), QString());
+        for (const gst::GstState& st : gst::gstStates())
+            state->addItem(st.code + " " + st.name, st.code);
+        m_lists.insert("cmb_State", state);
+        g->addWidget(caption("State", state), 7, 0);
+        g->addWidget(state, 7, 1, Qt::AlignLeft);
+    }
     g->setColumnStretch(1, 1);
     return frame;
 }
@@ -406,6 +428,16 @@ void AccountEditor::showRecord(const masters::AccountRecord& rec) {
     box("Txt_Pan_No")->setText(a.PAN_No);
     box("Txt_Ledger")->setText(a.Ledger);
     list("cmbpbill")->setCurrentIndex(a.Pending_Bill == 1 ? 1 : 0);
+    if (m_gstYear) {
+        gst::GstParty party;
+        try {
+            party = gst::loadParty(m_session.db(), a.Code_Ac);
+        } catch (const data::DbError&) {
+        }
+        box("txt_Gstin")->setText(party.Gstin);
+        QComboBox* state = list("cmb_State");
+        state->setCurrentIndex(qMax(0, state->findData(party.State)));
+    }
     box("Txt_Cont_Person")->setText(a.Cont_Prsn);
     box("Txt_Add1")->setText(a.Add1);
     box("Txt_Add2")->setText(a.Add2);
@@ -468,6 +500,7 @@ void AccountEditor::startAdd(qint64 proposedCode) {
     applyStatus(AccountStatus::Main);
     list("Cmbsign")->setCurrentIndex(int(OpeningSign::Credit));
     list("cmbpbill")->setCurrentIndex(0);
+    if (QComboBox* state = list("cmb_State")) state->setCurrentIndex(0);
     if (QComboBox* basis = list("CmbBrkg")) basis->setCurrentIndex(0);
     applyGroupDetail(1);
     applyBroker(false);
@@ -496,6 +529,14 @@ void AccountEditor::fixStates() {
 qint64 AccountEditor::code() const { return box("Txt_Code_Ac")->text().trimmed().toLongLong(); }
 
 QString AccountEditor::name() const { return masters::upperTrimmed(box("Txt_Ac_Name")->text()); }
+
+std::optional<gst::GstParty> AccountEditor::gstEntry() const {
+    if (!m_gstYear) return std::nullopt;
+    gst::GstParty p;
+    p.Gstin = box("txt_Gstin")->text().trimmed().toUpper();
+    p.State = list("cmb_State")->currentData().toString();
+    return p;
+}
 
 masters::AccountEntry AccountEditor::entry() const {
     masters::AccountEntry e;

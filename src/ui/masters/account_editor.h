@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "gst/gst_masters.h"
 #include "masters/accounts.h"
 
 class QComboBox;
@@ -70,6 +71,8 @@ class AccountEditor : public QWidget {
     QString name() const;
     // What the boxes hold, for masters::saveAccount.
     masters::AccountEntry entry() const;
+    // A year under GST: the party's GSTIN and state as typed (Code_Ac 0); none otherwise.
+    std::optional<gst::GstParty> gstEntry() const;
 
     // Save's checks before the core is called: the name, group and type messages in that
     // order (information boxes titled with the window's caption), then the look-ups of the
@@ -158,6 +161,7 @@ class AccountEditor : public QWidget {
     bool m_openingHidden = false;
     bool m_broker = false;
     bool m_showing = false;
+    bool m_gstYear = false;  // txt_Gstin and cmb_State are shown
     masters::AccountStatus m_status = masters::AccountStatus::Main;
 };
 

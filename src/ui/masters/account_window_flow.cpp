@@ -1,6 +1,7 @@
 #include "ui/masters/account_window_flow.h"
 
 #include "app/session.h"
+#include "gst/gst_master_saves.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -79,8 +80,11 @@ std::optional<masters::Outcome> AccountWindowFlow::save() {
     masters::Outcome outcome;
     {
         BusyCursor busy;
-        outcome =
-            masters::saveAccount(m_session.db(), m_session.login(), mode, m_editor.entry(), m_kind);
+        const auto party = m_editor.gstEntry();
+        outcome = party ? gst::saveAccountWithGst(m_session.db(), m_session.login(), mode,
+                                                  m_editor.entry(), m_kind, *party)
+                        : masters::saveAccount(m_session.db(), m_session.login(), mode,
+                                               m_editor.entry(), m_kind);
     }
     if (!outcome.ok()) {
         m_editor.showRefusal(outcome);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "gst/gst_master_saves.h"
 #include "masters/grades.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kWidth = 11370;
 constexpr int kHeight = 6240;
 constexpr int kHeightWithHelp = 7275;
+constexpr int kHsnRow = 420;  // the HSN row of a GST year
 
 QLineEdit* gradeBox(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -52,6 +54,24 @@ FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
     m_name = gradeBox(entryBox(), "Txt_Grad_Name", masters::kGradeNameMax);
     m_name->setMinimumWidth(twipsToPixels(3600));
     addField(QStringLiteral("Grade Name"), m_name);
+    // A year under GST: the HSN code (the rate is the rate table's).
+    bool gstYear = false;
+    try {
+        gstYear = gst::isGstYear(db(), session.login().Co_Code, session.login().Co_Year);
+    } catch (const data::DbError&) {
+    }
+    if (gstYear) {
+        m_hsn = new QLineEdit(entryBox());
+        m_hsn->setObjectName(QStringLiteral("txt_Hsn"));
+        m_hsn->setMaxLength(8);
+        m_hsn->setFixedWidth(twipsToPixels(1400));
+        m_hsn->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_hsn));
+        m_rate = new QLabel(entryBox());
+        m_rate->setObjectName(QStringLiteral("Lbl_Rate"));
+        addField(QStringLiteral("HSN Code"), m_hsn, m_rate);
+        connect(m_hsn, &QLineEdit::textChanged, this, [this] { showRate(); });
+    }
 
     addStandardButtons();
     m_help = new QPushButton(QStringLiteral("&Help >>"), this);
@@ -81,11 +101,12 @@ FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
     m_helpPanel->hide();
     formLayout()->addWidget(m_helpPanel);
 
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight + (m_hsn ? kHsnRow : 0)));
 
     connect(m_help, &QPushButton::clicked, this, &FrmGrad::toggleHelp);
     checkOnLeave(m_code, [this] { return checkCode(); });
     checkOnLeave(m_name, [this] { return checkName(); });
+    if (m_hsn) checkOnLeave(m_hsn, [this] { return checkHsn(); });
 
     showFirstInView();
 }
@@ -102,6 +123,25 @@ void FrmGrad::showCurrent() {
     m_gradeKey = row ? row->key : 0;
     m_code->setText(row ? row->code : QString());
     m_name->setText(row ? row->name : QString());
+    if (!m_hsn) return;
+    try {
+        m_hsn->setText(row ? gst::gradeHsn(db(), row->key) : QString());
+    } catch (const data::DbError&) {
+        m_hsn->clear();
+    }
+}
+
+void FrmGrad::showRate() {
+    try {
+        m_rate->setText(gst::rateText(db(), m_hsn->text(), QDate::currentDate()));
+    } catch (const data::DbError&) {
+        m_rate->clear();
+    }
+}
+
+// The HSN must have a rate in the table today.
+bool FrmGrad::checkHsn() {
+    return passes(gst::checkHsnBox(db(), m_hsn->text(), QDate::currentDate()));
 }
 
 void FrmGrad::modeEntered() { m_help->setEnabled(true); }
@@ -112,7 +152,7 @@ void FrmGrad::toggleHelp() {
     const bool show = !helpShown();
     m_help->setText(show ? QStringLiteral("&Help <<") : QStringLiteral("&Help >>"));
     m_helpPanel->setVisible(show);
-    setFixedHeight(twipsToPixels(show ? kHeightWithHelp : kHeight));
+    setFixedHeight(twipsToPixels((show ? kHeightWithHelp : kHeight) + (m_hsn ? kHsnRow : 0)));
     // In the main window the frame follows the window's new height.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isMaximized())
         frame->resize(frame->minimumSizeHint());
@@ -133,6 +173,7 @@ void FrmGrad::add() {
     }
     m_code->clear();
     m_name->clear();
+    if (m_hsn) m_hsn->setText(gst::kTeaHsn);
     enterEntryMode(kAdd);
     if (isQuickAdd()) {
         m_code->setText(m_newGradeText);
@@ -151,7 +192,8 @@ void FrmGrad::save() {
     masters::Outcome o;
     {
         BusyCursor wait;
-        o = masters::saveGrade(db(), mode, entered);
+        o = m_hsn ? gst::saveGradeWithHsn(db(), mode, entered, m_hsn->text(), QDate::currentDate())
+                  : masters::saveGrade(db(), mode, entered);
     }
     switch (o.kind) {
         case Status::None:
@@ -167,7 +209,9 @@ void FrmGrad::save() {
             return;
         case Status::Invalid:
             showOutcome(o);
-            focusQuietly(o.message == texts::kNameIsEmpty ? m_name : m_code);
+            focusQuietly(o.field == QStringLiteral("txt_Hsn") ? m_hsn
+                         : o.message == texts::kNameIsEmpty   ? m_name
+                                                              : m_code);
             return;
         case Status::NotFound:
             showOutcome(o);
@@ -185,7 +229,7 @@ QString FrmGrad::deleteQuestion() const { return grade_texts::kConfirmDelete; }
 masters::Outcome FrmGrad::deleteRecord(qint64 key) { return masters::deleteGrade(db(), key); }
 
 bool FrmGrad::previewKey(QWidget* receiver, QKeyEvent* event) {
-    if (receiver != m_code && receiver != m_name) return false;
+    if (receiver != m_code && receiver != m_name) return false;  // the HSN box: its validator
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QString text = event->text();
     for (QChar c : text) {

@@ -5,6 +5,7 @@
 #include "ui/masters/code_master_form.h"
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -61,9 +62,14 @@ class FrmGrad : public CodeMasterForm {
   private:
     bool checkCode();
     bool checkName();
+    bool checkHsn();
+    void showRate();
 
     QLineEdit* m_code;
     QLineEdit* m_name;
+    // A year under GST: the grade's HSN code and the rate it takes today.
+    QLineEdit* m_hsn = nullptr;  // txt_Hsn
+    QLabel* m_rate = nullptr;    // Lbl_Rate
     QPushButton* m_help;
     QFrame* m_helpPanel;
     qint64 m_gradeKey = 0;   // Code_Grad of the shown grade

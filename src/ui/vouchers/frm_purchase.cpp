@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
 #include "masters/accounts.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
@@ -131,6 +133,18 @@ void FrmPurchase::buildWindow() {
     middle->setSpacing(10);
     middle->addWidget(linesBox);
     middle->addWidget(m_c.box, 0, Qt::AlignTop);
+    // A year under GST: the input tax by head beside the charges; no sales tax or surcharge.
+    try {
+        m_gstYear =
+            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+    } catch (const data::DbError&) {
+        m_gstYear = false;
+    }
+    if (m_gstYear) {
+        m_gst = buildGstStrip(this);
+        middle->addWidget(m_gst.box, 0, Qt::AlignTop);
+        for (int i = 0; i < 2; ++i) hideWithItsRow(m_c.desc[size_t(i)]);
+    }
     middle->addStretch(1);
     main->addLayout(middle, 1);
 
@@ -389,8 +403,7 @@ void FrmPurchase::followNetAmount(vouchers::PurchaseVoucher& v) {
         m_c.amount[k]->setText(v.Oth_Amt[k].toString(2));
     }
     if (m_roundOffFollows) {
-        v.Round_Off = Money();
-        v.Round_Off = vouchers::proposeRoundOff(vouchers::purchaseTotals(v).total);
+        v.Round_Off = vouchers::proposeRoundOff(totalWithoutRoundOff(v));
         m_c.TxtRound->setText(v.Round_Off.toString(2));
     }
 }
@@ -417,6 +430,14 @@ void FrmPurchase::computeTotals() {
     m_totNet->setText(t.netKg.toString(1));
     m_netAmt->setText(amountText(t.netAmount));
     m_c.Lbl_TotAmt->setText(amountText(t.total));
+    if (!m_gstYear) return;
+    std::optional<gst::PurchaseTaxPreview> tax;
+    try {
+        tax = gst::purchaseTaxPreview(m_session.db(), m_session.login(), v);
+    } catch (const data::DbError&) {
+    }
+    showGstStrip(m_gst, tax ? &tax->tax : nullptr);
+    if (tax) m_c.Lbl_TotAmt->setText(amountText(tax->total));
 }
 
 void FrmPurchase::leaveChargeDescription(int index) {
@@ -428,10 +449,22 @@ void FrmPurchase::leaveChargeDescription(int index) {
     computeTotals();
 }
 
+// The voucher's total before its round-off; in a GST year with the input tax.
+Money FrmPurchase::totalWithoutRoundOff(vouchers::PurchaseVoucher v) {
+    v.Round_Off = Money();
+    if (m_gstYear) {
+        try {
+            if (const auto tax = gst::purchaseTaxPreview(m_session.db(), m_session.login(), v))
+                return tax->total;
+        } catch (const data::DbError&) {
+        }
+    }
+    return vouchers::purchaseTotals(v).total;
+}
+
 void FrmPurchase::enterRoundOff() {
     vouchers::PurchaseVoucher v = gather();
-    v.Round_Off = Money();
-    const Money before = vouchers::purchaseTotals(v).total;
+    const Money before = totalWithoutRoundOff(v);
     const Money proposal = vouchers::proposeRoundOff(before);
     m_c.TxtRound->setText(proposal.toString(2));
     m_c.Lbl_TotAmt->setText(amountText(before + proposal));

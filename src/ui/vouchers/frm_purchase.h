@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/purchase_parts.h"
 #include "vouchers/purchase_store.h"
 
@@ -68,6 +69,7 @@ class FrmPurchase : public VoucherForm {
     // Charges, round-off and totals.
     void leaveChargeDescription(int index);
     void enterRoundOff();
+    data::Money totalWithoutRoundOff(vouchers::PurchaseVoucher v);
     void followNetAmount(vouchers::PurchaseVoucher& v);
     void formatAmountBox(QLineEdit* box);
     void computeTotals();
@@ -78,6 +80,8 @@ class FrmPurchase : public VoucherForm {
     app::Session& m_session;
     PurchaseHeaderBoxes m_h;
     PurchaseChargeBoxes m_c;
+    bool m_gstYear = false;  // the year is under GST: the strip shows the input tax
+    GstStrip m_gst;
     GridTotalsBar* m_totalsBar = nullptr;
     QLabel* m_totPkg = nullptr;
     QLabel* m_totKg = nullptr;

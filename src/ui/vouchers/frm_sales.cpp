@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +13,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/companies.h"
 #include "app/session.h"
+#include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
+#include "gst/tax_invoice_data.h"
 #include "masters/accounts.h"
 #include "ui/app/form_registry.h"
 #include "ui/forms/amounts.h"
@@ -20,7 +25,9 @@
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/messages.h"
+#include "ui/forms/written_files.h"
 #include "ui/reports/document_printing.h"
+#include "ui/reports/output/tax_invoice_pdf.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
@@ -62,6 +69,35 @@ FrmSales::FrmSales(app::Session& session, QWidget* parent)
 
 FrmSales::~FrmSales() = default;
 
+QString FrmSales::writeInvoicePdf() {
+    if (isEntryMode() || currentSerial() == 0) return QString();
+    const QString vch = m_h.txt_Vch->text().trimmed();
+    QString error;
+    QString path;
+    try {
+        const auto co =
+            app::loadCompany(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+        const auto invoice =
+            co ? gst::loadTaxInvoice(m_session.db(), *co, currentSerial()) : std::nullopt;
+        if (!invoice) {
+            error = QStringLiteral("This Bill Carries No GST");
+        } else {
+            path = QDir(m_session.folder().dir())
+                       .filePath(QString("TaxInvoice-%1.pdf").arg(vch).replace('/', '-'));
+            const reports::FileResult written = writeTaxInvoicePdf(path, *invoice);
+            if (!written.ok) error = written.error;
+        }
+    } catch (const data::DbError& e) {
+        error = e.message();
+    }
+    if (!error.isEmpty()) {
+        Messages::warning(this, caption(), error);
+        return QString();
+    }
+    announceWrittenFile(path);
+    return path;
+}
+
 // ---- building ----
 
 void FrmSales::buildWindow() {
@@ -91,6 +127,19 @@ void FrmSales::buildWindow() {
     bottom->addWidget(m_k.box, 4);
     bottom->addWidget(m_t.box, 2);
     lay->addLayout(bottom);
+    // A year under GST: the tax by head beside the bill amount; no sales tax, C.S.T. or
+    // surcharge.
+    try {
+        m_gstYear =
+            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
+    } catch (const data::DbError&) {
+        m_gstYear = false;
+    }
+    if (m_gstYear) {
+        m_gst = buildGstStrip(this);
+        bottom->insertWidget(2, m_gst.box, 2);
+        for (QWidget* w : {m_c.Txt_ST_Prc, m_c.Txt_CST_Prc, m_c.Txt_Sur_Chg}) hideWithItsRow(w);
+    }
 
     // The buttons, then browsing.
     // Print: the bill shown, as its invoice, to the printer.
@@ -102,7 +151,16 @@ void FrmSales::buildWindow() {
         const QString vch = m_h.txt_Vch->text().trimmed();
         printDocument(m_session, this, caption(), QStringLiteral("INVOICE"), vch, vch);
     });
-    const ButtonRow buttons = buildButtonRow(this, {m_print});
+    QList<QPushButton*> own{m_print};
+    // A year under GST: the tax invoice of the bill shown as an A4 PDF in the data folder.
+    if (m_gstYear) {
+        m_pdf = new QPushButton(QStringLiteral("PDF"), this);
+        m_pdf->setObjectName(QStringLiteral("CmdPdf"));
+        m_pdf->setAutoDefault(false);
+        connect(m_pdf, &QPushButton::clicked, this, [this] { writeInvoicePdf(); });
+        own.append(m_pdf);
+    }
+    const ButtonRow buttons = buildButtonRow(this, own);
     lay->addWidget(buttons.widget);
     setBrowseControls(buttons.scan, buttons.position);
 }
@@ -265,7 +323,8 @@ bool FrmSales::prepareAdd() {
     m_h.dtp_Lr_Date->setText(dateText(date));
     m_h.cmb_Category->setCurrentIndex(m_lastCategory >= 0 ? m_lastCategory
                                                           : int(vouchers::SalesCategory::Resale));
-    m_c.Txt_Sur_Chg->setText(vouchers::kDefaultSurchargePercent.toString(2));
+    m_c.Txt_Sur_Chg->setText(m_gstYear ? QString()
+                                       : vouchers::kDefaultSurchargePercent.toString(2));
     updateDueDate();
     computeTotals();
     return true;
@@ -292,6 +351,7 @@ bool FrmSales::prepareChange() {
 
 void FrmSales::modeSwitched() {
     if (m_print) m_print->setEnabled(!isEntryMode());
+    if (m_pdf) m_pdf->setEnabled(!isEntryMode());
     if (isEntryMode()) {
         applyCategoryRules(mode() == kAdd);
         setBrokerageEnabled(m_k.Txt_Broker->text().toLongLong() > 0);
@@ -384,6 +444,18 @@ void FrmSales::computeTotals() {
     m_k.Lbl_Bk_Amt->setText(bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None
                                 ? amountText(t.brokerage)
                                 : QString());
+    if (!m_gstYear) return;
+    std::optional<gst::GstSalesTotals> tax;
+    try {
+        tax = gst::salesTaxPreview(m_session.db(), m_session.login(), bill);
+    } catch (const data::DbError&) {
+    }
+    showGstStrip(m_gst, tax ? &tax->tax : nullptr);
+    if (!tax) return;
+    m_t.Lbl_Round_Off->setText(amountText(tax->roundOff));
+    m_t.Lbl_Tot_Amt->setText(amountText(tax->total));
+    if (bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None)
+        m_k.Lbl_Bk_Amt->setText(amountText(tax->brokerage));
 }
 
 void FrmSales::updateDueDate() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/forms/voucher_form.h"
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/sales_parts.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_pending.h"
@@ -42,6 +43,9 @@ class FrmSales : public VoucherForm, public SalesColumns {
     qint64 shownBillNo() const { return currentSerial(); }
     // The bill as the boxes and the grid hold it now.
     vouchers::SalesBill gatherBill() const;
+    // A year under GST: writes the shown bill's tax invoice as an A4 PDF in the data folder
+    // (the PDF button) and names it in the status bar; its path, or empty when it could not.
+    QString writeInvoicePdf();
 
   protected:
     std::vector<VoucherEntry> listVouchers() override;
@@ -100,8 +104,11 @@ class FrmSales : public VoucherForm, public SalesColumns {
     SalesBrokerBoxes m_k;
     SalesTotalBoxes m_t;
     SalesGridStrip m_strip;
+    bool m_gstYear = false;  // the year is under GST: the strip shows the tax, old boxes hidden
+    GstStrip m_gst;
     QLabel* m_pending = nullptr;
     QPushButton* m_print = nullptr;  // CmdPrint
+    QPushButton* m_pdf = nullptr;    // CmdPdf, a year under GST
 
     QString m_enteredVch;   // the number when Add or Change began
     QString m_proposedVch;  // the number Add offered

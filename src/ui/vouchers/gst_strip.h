@@ -1,0 +1,28 @@
+#pragma once
+
+// The goods and services tax in the voucher windows of a GST year: a strip of the taxable
+// value and the tax by head beside the totals, and the old tax boxes hidden.
+
+#include "gst/gst_tax.h"
+
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace quill::ui {
+
+struct GstStrip {
+    QGroupBox* box = nullptr;  // Fra_Gst
+    QLabel* Lbl_Taxable = nullptr;
+    QLabel* Lbl_CGST = nullptr;
+    QLabel* Lbl_SGST = nullptr;
+    QLabel* Lbl_IGST = nullptr;
+};
+GstStrip buildGstStrip(QWidget* parent);
+// The tax shown; none clears the strip.
+void showGstStrip(const GstStrip& s, const gst::TaxTotals* tax);
+
+// Hides a box of a group's grid, with the caption before it and the amount after it on its row.
+void hideWithItsRow(QWidget* box);
+
+}  // namespace quill::ui
