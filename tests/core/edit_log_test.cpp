@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "data/book_lock.h"
 #include "data/schema.h"
+#include "data/voucher_history.h"
 #include "purchase_fixture.h"
 
 using namespace quill;
@@ -105,6 +108,44 @@ TEST_P(EditLog, ADeleteKeepsTheWholeVoucherInTheLog) {
     EXPECT_EQ(change(*line, "Chest_Qty")->before, "2");
     EXPECT_EQ(change(*line, "Amount")->before, "385.00");
     EXPECT_TRUE(change(*line, "Amount")->after.isEmpty());
+}
+
+// A voucher's history (the F12 key of the voucher windows): its header, lines and its own
+// postings, and nothing of another book that numbers its vouchers alike.
+TEST_P(EditLog, AVoucherHistoryTakesItsOwnRowsOnly) {
+    auto v = addPurchase();
+    v.lines[0].Rate = data::Money::val("12.00");
+    ASSERT_TRUE(vouchers::savePurchase(db(), login, v, PurchaseMode::Change).ok());
+    // Cash and bank receipts numbered 1 alike, written as a tool would.
+    for (const char* type : {"B", "C"})
+        db().exec(
+            "INSERT INTO Tran_Data (Co_Code, Co_Year, Type, Sign, Vch_No, Vch, Vch_Date, "
+            "Sr_No, Vch_Amt) VALUES (1, '04-05', ?, 'C', ?, '0001', '2004-05-10', 1, "
+            "1000000)",
+            {QString(type), v.Vch_No});
+
+    const data::VoucherBook* purchase = data::findVoucherBook("purchase");
+    ASSERT_NE(purchase, nullptr);
+    QSet<QString> tables;
+    for (const auto& e :
+         data::readEditLog(db(), data::voucherHistory(*purchase, 1, "04-05", v.Vch_No))) {
+        tables.insert(e.Table_Name.toLower());
+        EXPECT_EQ(e.Vch_No, v.Vch_No);
+        if (e.Table_Name.compare("Ledr_Data", Qt::CaseInsensitive) == 0) {
+            EXPECT_TRUE(e.Row_Key.contains("=3,")) << e.Row_Key.toStdString();
+        }
+    }
+    EXPECT_EQ(tables, (QSet<QString>{"purchase", "purchase_detl", "ledr_data"}));
+
+    const auto bank = data::readEditLog(
+        db(), data::voucherHistory(*data::findVoucherBook("Bank Receipt"), 1, "04-05", v.Vch_No));
+    ASSERT_EQ(bank.size(), 1u);
+    EXPECT_TRUE(bank[0].Row_Key.contains("=B,")) << bank[0].Row_Key.toStdString();
+    EXPECT_EQ(data::readEditLog(db(), data::voucherHistory(*data::findVoucherBook("Cash Payment"),
+                                                           1, "04-05", v.Vch_No))
+                  .size(),
+              0u);
+    EXPECT_TRUE(data::logUsers(db()).contains("ASHA"));
 }
 
 TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {

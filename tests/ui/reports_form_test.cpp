@@ -204,6 +204,8 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
     int opened = 0;
     for (const auto& e : app::menuCatalogue()) {
         if (e.formName != "FrmTranRep") continue;
+        // The Edit Log window takes the form's place for its code (edit_log_window_test).
+        if (e.mode == "EDITLOG") continue;
         const reports::ReportInfo* info = reports::findReport(e.mode);
         ASSERT_NE(info, nullptr) << e.name.toStdString();
         // The user came through the entry's top-level menu.
@@ -265,7 +267,7 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         QApplication::activePopupWidget()->close();
         ++opened;
     }
-    EXPECT_EQ(opened, 64);
+    EXPECT_EQ(opened, 63);  // the 64 report entries but the Edit Log's, which has its own window
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 

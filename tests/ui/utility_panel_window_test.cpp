@@ -21,6 +21,7 @@
 
 #include "app/utility_panel.h"
 #include "core/yearend_fixture.h"
+#include "data/book_lock.h"
 #include "ui/app/mdi_main.h"
 #include "ui/app/startup.h"
 #include "ui/app_test_support.h"
@@ -311,6 +312,14 @@ TEST_F(UtilityPanelWindow, YearEndAsksAndSaysWhatItWrote) {
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     keepPicture(&box, "year-end-message.png");
+
+    // Then it offers the administrator to lock the closed year (answered Yes here).
+    ASSERT_TRUE(test::waitForMessages(recorder, 6));
+    EXPECT_TRUE(recorder.messages()[4].text.startsWith("Lock The Books Up To 31-03-2004"));
+    EXPECT_EQ(recorder.messages()[4].defaultButton, QMessageBox::No);
+    EXPECT_EQ(recorder.messages()[5].text, "Books Are Locked Up To 31-03-2004");
+    EXPECT_EQ(data::lockDate(f.db(), 1), QDate(2004, 3, 31));
+    ASSERT_FALSE(data::setLockDate(f.db(), {1, QDate(), "year end run again", true}));
 
     // Cancel at the rate question writes nothing more.
     recorder.clear();

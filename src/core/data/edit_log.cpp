@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 
 #include "data/dialect.h"
 #include "data/money.h"
@@ -545,6 +546,24 @@ QString shownValue(const QJsonValue& v, bool amount) {
 
 }  // namespace
 
+namespace {
+// The row key ("Co_Code=1, Co_Year=04-05, Type=B, ...") holds every key part the filter asks of
+// its table.
+bool holdsVoucherKeys(const LogFilter& f, const QString& table, const QString& rowKey) {
+    for (const auto& [t, parts] : f.voucherKeys) {
+        if (t.compare(table, Qt::CaseInsensitive) != 0) continue;
+        const QStringList have = rowKey.split(QStringLiteral(", "));
+        for (const QString& part : parts) {
+            const bool found = std::any_of(have.begin(), have.end(), [&](const QString& h) {
+                return h.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 std::vector<LogEntry> readEditLog(Database& db, const LogFilter& f) {
     QString where = "1 = 1";
     QVariantList params;
@@ -595,6 +614,7 @@ std::vector<LogEntry> readEditLog(Database& db, const LogFilter& f) {
         e.Co_Year = text(r.value(7));
         e.Vch_No = toInt(r.value(8));
         e.Row_Key = text(r.value(9));
+        if (!holdsVoucherKeys(f, e.Table_Name, e.Row_Key)) continue;
         const QJsonObject changes = QJsonDocument::fromJson(text(r.value(10)).toUtf8()).object();
         if (e.Op == "E") {
             for (auto it = changes.begin(); it != changes.end(); ++it)

@@ -89,6 +89,10 @@ struct LogFilter {
     QStringList voucherTables;
     QString Co_Year;
     qint64 Vch_No = 0;
+    // Tables that hold several books under one number (bank and cash in Tran_Data, the
+    // postings of every kind in Ledr_Data): the key parts ("Type=B") a row of that table must
+    // hold to be the voucher's. Table names in any case.
+    std::vector<std::pair<QString, QStringList>> voucherKeys;
 };
 
 // The rows the filter takes, oldest first.

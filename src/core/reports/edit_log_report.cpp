@@ -1,12 +1,15 @@
 #include "reports/edit_log_report.h"
 
 #include "data/edit_log.h"
+#include "data/voucher_history.h"
 #include "reports/layout_columns.h"
 
 namespace quill::reports {
 
 RowSet editLogRows(data::Database& db, const ReportRequest& r) {
     data::LogFilter f;
+    if (const data::VoucherBook* book = data::findVoucherBook(r.logVoucher))
+        f = data::voucherHistory(*book, r.Co_Code, r.Co_Year, r.logVchNo);
     f.from = r.fromDate;
     f.to = r.toDate;
     f.user = r.logUser.trimmed();
@@ -64,6 +67,10 @@ std::vector<ReportDefinition> editLogReports() {
             f.Title += ", User " + c.request.logUser.trimmed();
         if (!c.request.logTable.trimmed().isEmpty())
             f.Title += ", Table " + c.request.logTable.trimmed();
+        if (data::findVoucherBook(c.request.logVoucher))
+            f.Title += QStringLiteral(", %1 No %2")
+                           .arg(c.request.logVoucher.trimmed())
+                           .arg(c.request.logVchNo);
     };
     return {d};
 }

@@ -75,6 +75,9 @@ struct ReportRequest {
     // The edit log (EDITLOG): one user's or one table's changes; empty: all.
     QString logUser;
     QString logTable;
+    // One voucher's history: its book (data/voucher_history.h) and number in the company-year.
+    QString logVoucher;
+    qint64 logVchNo = 0;
 };
 
 namespace report_texts {

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "ui/app/window_runner.h"
+
 namespace quill::ui {
 
 namespace {
@@ -27,11 +29,14 @@ bool registerForm(const QString& formName, FormFactory factory) {
     return true;
 }
 
-FormFactory findForm(const QString& formName) {
+FormFactory findForm(const QString& formName) { return findFormFor(formName, QString()); }
+
+FormFactory findFormFor(const QString& formName, const QString& mode) {
     const FormFactory whole = registry().value(formName);
     bool panels = false;
     for (auto it = modeRegistry().cbegin(); it != modeRegistry().cend() && !panels; ++it)
-        panels = it.key().startsWith(formName + '\n');
+        panels = mode.isNull() ? it.key().startsWith(formName + '\n')
+                               : it.key() == modeKey(formName, mode);
     if (!panels) return whole;
     return [formName, whole](app::Session& session, const FormRequest& request,
                              QWidget* parent) -> QWidget* {

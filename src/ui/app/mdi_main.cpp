@@ -193,7 +193,7 @@ void MDIMain::openEntryForm(const app::MenuEntry& e) {
         openYearDialog();
         return;
     }
-    if (!findForm(e.formName)) {
+    if (!findFormFor(e.formName, e.mode)) {
         showNotAvailable(e.displayCaption());
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/forms/voucher_form.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTableWidget>
 
 #include "app/session.h"
+#include "data/book_lock.h"
 #include "data/database.h"
 #include "ui/app/mdi_main.h"
 #include "ui/forms/busy_cursor.h"
@@ -16,6 +18,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/scroll_browser.h"
+#include "ui/utility/frm_edit_log.h"
 
 namespace quill::ui {
 
@@ -78,6 +81,15 @@ void VoucherForm::startBrowsing() {
         connect(save, &QPushButton::clicked, this, [this] { saveVoucher(); });
     setNavigationKeys(true);
 
+    // The note of a locked period, above everything else.
+    m_lockNote = new QLabel(this);
+    m_lockNote->setObjectName(QStringLiteral("lbl_Locked"));
+    m_lockNote->setStyleSheet(QStringLiteral(
+        "QLabel { color: rgb(150, 0, 0); background: rgb(255, 244, 204); font-weight: bold; "
+        "padding: 3px 8px; border: 1px solid rgb(200, 160, 60); }"));
+    m_lockNote->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, m_lockNote);
+
     beginFilling();
     enterViewMode();
     reloadList();
@@ -130,7 +142,41 @@ void VoucherForm::display(qint64 serial) {
         Messages::information(this, linesTitle(),
                               QStringLiteral("Record Not Found In Detail Table"));
     }
+    showLockNote();
     endFilling();
+}
+
+void VoucherForm::showLockNote() {
+    m_lockedUpTo = QDate();
+    const int at = currentIndex();
+    if (isViewMode() && at >= 0 && at < voucherCount() && m_list[size_t(at)].date.isValid()) {
+        QDate upto;
+        try {
+            upto = data::lockDate(m_session.db(), m_session.login().Co_Code);
+        } catch (const data::DbError&) {
+            upto = QDate();  // the note is a courtesy; the database refuses a save anyway
+        }
+        if (upto.isValid() && m_list[size_t(at)].date <= upto) m_lockedUpTo = upto;
+    }
+    if (!m_lockNote) return;
+    m_lockNote->setText(m_lockedUpTo.isValid() ? data::lockedMessage(m_lockedUpTo) : QString());
+    m_lockNote->setVisible(m_lockedUpTo.isValid());
+}
+
+bool VoucherForm::refuseLocked() {
+    showLockNote();
+    if (!m_lockedUpTo.isValid()) return false;
+    Messages::information(this, caption(), data::lockedMessage(m_lockedUpTo));
+    return true;
+}
+
+void VoucherForm::showHistory() {
+    const qint64 serial = isViewMode() ? currentSerial() : changeSerial();
+    if (serial == 0) {
+        Messages::information(this, caption(), kNotOnRecord);
+        return;
+    }
+    openVoucherHistory(m_session, this, serial);
 }
 
 void VoucherForm::showNothing() {
@@ -171,6 +217,7 @@ void VoucherForm::enterEntryMode(const QString& mode) {
     AddMode();
     m_browser->setActive(false);
     if (mode == kAdd) m_browser->showNewPosition();
+    showLockNote();
     modeSwitched();
 }
 
@@ -203,6 +250,7 @@ void VoucherForm::changeVoucher() {
         Messages::information(this, caption(), kNotOnRecord);
         return;
     }
+    if (refuseLocked()) return;
     beginFilling();
     const bool ok = prepareChange();
     if (ok) {
@@ -228,7 +276,10 @@ bool VoucherForm::saveVoucher() {
         try {
             saved = saveToCore(mode() == kAdd);
         } catch (const data::DbError& e) {
-            saved.refusal = Refusal::of(Refusal::Kind::Failed, failureText(e));
+            // A row of a locked period: the database's words are the whole refusal.
+            saved.refusal = e.kind() == data::DbError::Kind::Locked
+                                ? Refusal::invalid(e.message())
+                                : Refusal::of(Refusal::Kind::Failed, failureText(e));
         }
     }
     m_saving = false;
@@ -264,6 +315,7 @@ void VoucherForm::deleteVoucher() {
         Messages::information(this, caption(), kNotOnRecord);
         return;
     }
+    if (refuseLocked()) return;
     if (!Messages::question(this, caption(), QStringLiteral("Do You Want To Delete This Record"),
                             QMessageBox::No))
         return;
@@ -369,6 +421,10 @@ void VoucherForm::focusRefusal(const Refusal& refusal) {
 // ---- keys and closing ----
 
 bool VoucherForm::previewKey(QWidget* receiver, QKeyEvent* event) {
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier && !isFilling()) {
+        showHistory();
+        return true;
+    }
     if (isEntryMode() && !isFilling() && isEnter(event) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (QWidget* box = m_checks->boxOf(receiver)) return m_checks->enter(box);

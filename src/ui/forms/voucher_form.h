@@ -50,6 +50,9 @@
 //   Save re-runs the checks still pending;
 // - closing: nothing is held open while the user types, so closing drops the entry; with
 //   setReturnMenu() the main window's menu is dropped open.
+// - F12 opens the Edit Log on the voucher's whole history (ui/utility/frm_edit_log.h);
+// - a voucher dated on or before the company's lock date shows "Books Are Locked Up To
+//   dd-mm-yyyy" (lbl_Locked, at the top of the window) and Change and Delete say so at once;
 // Cancel after Add shows the last voucher, after Change the changed one again.
 // Messages about the lines may carry a title of their own (setLinesTitle()).
 
@@ -108,6 +111,11 @@ class VoucherForm : public RecordForm {
     void cancelEntry();
     void deleteVoucher();
     void findVoucher();
+    // F12: the Edit Log on the whole history of the voucher shown (or being changed).
+    void showHistory();
+    // The company's lock date when the voucher shown is dated on or before it (the note
+    // lbl_Locked says "Books Are Locked Up To dd-mm-yyyy"); null otherwise.
+    QDate lockedUpTo() const { return m_lockedUpTo; }
 
     // The year's vouchers in browsing order and the one shown.
     const std::vector<VoucherEntry>& voucherList() const { return m_list; }
@@ -203,6 +211,8 @@ class VoucherForm : public RecordForm {
     void enterViewMode();
     void openLinesForBrowsing();
     void focusAddButton();
+    void showLockNote();
+    bool refuseLocked();
 
     app::Session& m_session;
     GridEditor* m_grid = nullptr;
@@ -223,6 +233,8 @@ class VoucherForm : public RecordForm {
     bool m_retrying = false;
     bool m_saving = false;
     QDate m_today;
+    QLabel* m_lockNote = nullptr;
+    QDate m_lockedUpTo;
 };
 
 }  // namespace quill::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "data/book_lock.h"
 #include "data/exclusive_use.h"
 #include "ledger/backup.h"
 #include "ledger/renumbering.h"
@@ -177,6 +179,12 @@ ControlPanel::ControlPanel(app::Session& session, QWidget* parent)
     m_tabs->setObjectName("SSTab1");
     m_tabs->addTab(buildTab(true), "Backup");
     m_tabs->addTab(buildTab(false), "Restore");
+    const app::LoginInfo& login = session.login();
+    if (login.isAdministrator() && login.hasCompany()) {
+        m_tabs->addTab(buildLockTab(), "Lock Date");
+        picture->addWidget(
+            new SidePicture(session.folder().reportsDir() + "/lock.dll", "Lock Date", picture));
+    }
     connect(m_tabs, &QTabWidget::currentChanged, picture, &QStackedWidget::setCurrentIndex);
     m_bar = progressBar(this);
     m_label = new QLabel(this);
@@ -236,6 +244,90 @@ QWidget* ControlPanel::buildTab(bool backup) {
     layout->addWidget(hint);
     layout->addWidget(start, 0, Qt::AlignRight);
     return page;
+}
+
+QWidget* ControlPanel::buildLockTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName("Tab_Lock");
+    m_lockNow = new QLabel(page);
+    m_lockNow->setObjectName("Lbl_LockNow");
+    m_lock = new QCheckBox("Lock The Books Up To", page);
+    m_lock->setObjectName("Chk_Lock");
+    m_lockDate = new QDateEdit(page);
+    m_lockDate->setObjectName("DTP_Lock");
+    m_lockDate->setDisplayFormat("dd-MM-yyyy");
+    m_lockDate->setCalendarPopup(true);
+    connect(m_lock, &QCheckBox::toggled, m_lockDate, &QWidget::setEnabled);
+    m_reason = new QLineEdit(page);
+    m_reason->setObjectName("Txt_Reason");
+    m_reason->setMaxLength(100);
+    auto* hint = new QLabel(
+        "No Voucher Dated On Or Before The Lock Date Can Be Added, Changed Or Deleted. Moving "
+        "The Date Back Or Removing It Needs A Reason, And Is Written To The Edit Log.",
+        page);
+    hint->setWordWrap(true);
+    auto* set = new QPushButton("Set Loc&k Date", page);
+    set->setObjectName("Cmd_Lock");
+    set->setAutoDefault(false);
+    connect(set, &QPushButton::clicked, this, [this] { setLock(); });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_lock);
+    row->addWidget(m_lockDate);
+    row->addStretch(1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_lockNow);
+    layout->addLayout(row);
+    layout->addWidget(new QLabel("Reason For Moving The Date Back", page));
+    layout->addWidget(m_reason);
+    layout->addStretch(1);
+    layout->addWidget(hint);
+    layout->addWidget(set, 0, Qt::AlignRight);
+    showLock();
+    return page;
+}
+
+void ControlPanel::showLock() {
+    const app::LoginInfo& login = m_session.login();
+    QDate upto;
+    try {
+        upto = data::lockDate(m_session.db(), login.Co_Code);
+    } catch (const data::DbError& e) {
+        m_lockNow->setText(e.message());
+    }
+    m_lockNow->setText(upto.isValid() ? data::lockedMessage(upto)
+                                      : QStringLiteral("The Books Are Not Locked"));
+    m_lock->setChecked(upto.isValid());
+    m_lockDate->setEnabled(upto.isValid());
+    // Unlocked: the year's last day is the likely choice.
+    m_lockDate->setDate(upto.isValid()            ? upto
+                        : login.Cl_Date.isValid() ? login.Cl_Date
+                                                  : QDate::currentDate());
+}
+
+bool ControlPanel::setLock() {
+    if (!m_lock) return false;
+    const app::LoginInfo& login = m_session.login();
+    data::LockChange change;
+    change.Co_Code = login.Co_Code;
+    change.upto = m_lock->isChecked() ? m_lockDate->date() : QDate();
+    change.reason = m_reason->text().trimmed();
+    change.administrator = login.isAdministrator();
+    std::optional<QString> refused;
+    try {
+        refused = data::setLockDate(m_session.db(), change);
+    } catch (const data::DbError& e) {
+        refused = e.message();
+    }
+    if (refused) {
+        Messages::information(this, windowTitle(), *refused);
+        if (m_reason->isEnabled()) m_reason->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    m_reason->clear();
+    showLock();
+    Messages::information(this, windowTitle(), m_lockNow->text());
+    return true;
 }
 
 void ControlPanel::setBackupFolder(const QString& folder) { m_backupFolder->setText(folder); }

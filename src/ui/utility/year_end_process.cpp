@@ -5,6 +5,7 @@
 
 #include "app/menu_catalogue.h"
 #include "app/session.h"
+#include "data/book_lock.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/forms/busy_cursor.h"
@@ -57,6 +58,36 @@ bool runYearEndProcess(app::Session& session, QWidget* parent) {
         Messages::warning(parent, texts::kTitle,
                           "These lots have no rate and are valued at 0:\n" + lots.join("\n"));
     }
+    offerToLockTheYear(session, parent);
+    return true;
+}
+
+bool offerToLockTheYear(app::Session& session, QWidget* parent) {
+    const app::LoginInfo& login = session.login();
+    if (!login.isAdministrator() || !login.Cl_Date.isValid()) return false;
+    try {
+        const QDate upto = data::lockDate(session.db(), login.Co_Code);
+        if (upto.isValid() && upto >= login.Cl_Date) return false;  // locked already
+        if (!Messages::question(
+                parent, texts::kTitle,
+                QStringLiteral("Lock The Books Up To %1, The Last Day Of The Year %2?\nNo "
+                               "Voucher Dated On Or Before It Can Then Be Added, Changed Or "
+                               "Deleted, And The Year End Of %2 Cannot Be Run Again Until The "
+                               "Lock Date Is Moved Back.")
+                    .arg(login.Cl_Date.toString("dd-MM-yyyy"), login.Co_Year.trimmed()),
+                QMessageBox::No))
+            return false;
+        const auto refused =
+            data::setLockDate(session.db(), {login.Co_Code, login.Cl_Date, QString(), true});
+        if (refused) {
+            Messages::information(parent, texts::kTitle, *refused);
+            return false;
+        }
+    } catch (const data::DbError& e) {
+        Messages::warning(parent, texts::kTitle, e.message());
+        return false;
+    }
+    Messages::information(parent, texts::kTitle, data::lockedMessage(login.Cl_Date));
     return true;
 }
 
