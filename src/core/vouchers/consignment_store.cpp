@@ -12,6 +12,7 @@
 #include "vouchers/purchase.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -148,25 +149,15 @@ void resolveMasters(Database& db, Consignment& c) {
     }
 }
 
-void checkLotsKeepTheirChests(Database& db, const Consignment& c, const Consignment& old) {
-    std::map<qint64, int> given;
-    for (const ConsignmentRow& r : old.rows)
-        if (r.Code_It != 0) given[r.Code_It] = 0;
-    for (const ConsignmentRow& r : c.rows)
-        if (r.hasGrade() && given.count(r.Code_It)) given[r.Code_It] += r.Pkg;
-    checkChestsKept(db, c.Co_Code, given, [&](qint64 lot) {
-        LotLine at;
-        for (int i = 0; i < int(c.rows.size()); ++i)
-            if (c.rows[size_t(i)].hasGrade() && c.rows[size_t(i)].Code_It == lot) {
-                at.field = field::Pkg;
-                at.line = i;
-            }
-        if (at.line < 0) at.field = field::Lines;
-        for (const ConsignmentRow& r : old.rows)
-            if (r.Code_It == lot)
-                at.code = lotDisplayCode(old.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-        return at;
-    });
+// The rows that bring lots in, with their lots' shown codes.
+std::vector<LotInLine> lotsOf(const Consignment& c) {
+    std::vector<LotInLine> out;
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        const ConsignmentRow& r = c.rows[size_t(i)];
+        out.push_back({r.hasGrade() ? i : -1, r.Code_It, r.Pkg,
+                       lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg)});
+    }
+    return out;
 }
 
 void writeLots(ConsignmentStep& s, Consignment& c) {
@@ -176,35 +167,15 @@ void writeLots(ConsignmentStep& s, Consignment& c) {
     if (s.stored)
         for (const ConsignmentRow& r : s.stored->rows)
             if (r.Code_It != 0) own.insert(r.Code_It);
-    std::vector<int> freshRows;
-    std::vector<NewLot> fresh;
-    for (int i = 0; i < int(c.rows.size()); ++i) {
-        ConsignmentRow& r = c.rows[size_t(i)];
-        if (!r.hasGrade()) continue;
-        NewLot lot;
-        lot.It_Code = lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-        lot.Code_Gard = c.Code_Gard;
-        lot.Code_Grad = r.Code_Grad;
-        lot.Invoice = r.Invoice;
-        lot.Per_Chest = r.Kg;
-        lot.PCo_Year = c.Co_Year;
-        lot.PVch_No = c.Vch_No;
-        lot.PVch_Date = c.Arrival_Date;
-        lot.Op_Chest = r.Pkg;
-        lot.OP_Short = r.T_Qty;
-        lot.Flag = 1;
-        lot.Category = 0;
-        lot.Sl_Code = accounts.Sl_Code;
-        lot.Pr_Code = accounts.Pr_Code;
-        if (!s.adding() && own.erase(r.Code_It) > 0) {
-            updateLot(s.db, c.Co_Code, r.Code_It, lot);
-        } else {
-            freshRows.push_back(i);
-            fresh.push_back(lot);
-        }
-    }
-    const std::vector<qint64> codes = insertLots(s.db, c.Co_Code, fresh);
-    for (size_t k = 0; k < codes.size(); ++k) c.rows[size_t(freshRows[k])].Code_It = codes[k];
+    std::vector<std::pair<NewLot, qint64*>> lots;
+    for (ConsignmentRow& r : c.rows)
+        if (r.hasGrade())
+            lots.push_back(
+                {{lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg), c.Code_Gard,
+                  r.Code_Grad, r.Invoice, r.Kg, c.Co_Year, c.Vch_No, c.Arrival_Date, Money(),
+                  Money(), r.Pkg, r.T_Qty, 1, 0, accounts.Sl_Code, accounts.Pr_Code},
+                 &r.Code_It});
+    writeLotsOfLines(s.db, c.Co_Code, own, lots);
 }
 
 void writeRows(ConsignmentStep& s, const Consignment& c) {
@@ -222,17 +193,6 @@ void writeRows(ConsignmentStep& s, const Consignment& c) {
                      {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Vch", "Code_It", "Chest_Qty",
                       "Smpl_Sort", "TChest_Qty", "T_Qty"},
                      rows);
-}
-
-void dropUnusedLots(ConsignmentStep& s, const Consignment& c, const Consignment& old) {
-    s.what = "Removing the lots of removed rows";
-    std::set<qint64> kept;
-    for (const ConsignmentRow& r : c.rows)
-        if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
-    for (const ConsignmentRow& r : old.rows)
-        if (r.Code_It != 0 && !kept.count(r.Code_It))
-            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                      {c.Co_Code, r.Code_It});
 }
 
 void automaticLine(Database& db, const Consignment& c, const char* sign, int firstSr,
@@ -336,7 +296,8 @@ const VoucherKind<Consignment>& consignmentKind() {
                 if (accountSaleMade(s.db, c.Co_Code, c.Co_Year, c.Vch_No))
                     refuse(Refusal::of(Refusal::Kind::Referenced,
                                        "Account Sale Already Done for This Consignment Stock"));
-                checkLotsKeepTheirChests(s.db, c, *s.stored);
+                checkStoredLotsKept(s.db, c.Co_Code, lotsOf(c), lotsOf(*s.stored), field::Pkg,
+                                    field::Lines);
             }
             c.Rp_Date = QDate::currentDate();
         };
@@ -350,7 +311,11 @@ const VoucherKind<Consignment>& consignmentKind() {
         k.writeLines = [](Step& s, C& c) {
             writeLots(s, c);
             writeRows(s, c);
-            if (s.stored) dropUnusedLots(s, c, *s.stored);
+            s.what = "Removing the lots of removed rows";
+            std::set<qint64> kept;
+            for (const ConsignmentRow& r : c.rows)
+                if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
+            if (s.stored) dropRemovedLots(s.db, c.Co_Code, lotsOf(*s.stored), kept, false);
         };
         k.deleteLines = [](Step& s, const C& old) {
             // Hand-entered lines of an account sale not yet made post nothing.
@@ -366,10 +331,7 @@ const VoucherKind<Consignment>& consignmentKind() {
                 "DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
                 key);
             s.what = "Deleting the lots";
-            for (const ConsignmentRow& r : old.rows)
-                if (r.Code_It != 0)
-                    s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                              {old.Co_Code, r.Code_It});
+            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
             s.what = "Deleting the consignment";
         };
         k.unpost = [](Step& s, const C& stored) { removeFreightAndClaim(s.db, stored); };
@@ -422,23 +384,11 @@ ledger::VoucherPosting consignmentPosting(const Consignment& c) {
     ledger::VoucherPosting posting;
     if (!c.Arrival_Date.isValid()) return posting;
     auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
-        ledger::PostingRow r;
-        r.Type = ledger::kConsignment;
-        r.Co_Code = c.Co_Code;
-        r.Co_Year = c.Co_Year;
-        r.Vch_No = c.Vch_No;
-        r.Vch = c.Vch;
-        r.Vch_Date = c.Arrival_Date;
-        r.Code_Ac = account;
-        r.Description = "Consignment";
-        r.Description1 = "";
-        r.Amt = amount;
-        r.Sign = sign;
-        r.Cr_Days = 0;
+        ledger::PostingRow r =
+            voucherRow(ledger::kConsignment, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, c.Arrival_Date,
+                       account, "Consignment", amount, sign, contra);
         r.Bill_No = c.Cn_No;
         r.Bill_Date = c.Cn_Date;
-        r.P_Code = contra;
-        r.Key = "";
         posting.row(r);
     };
     if (!c.Freight.isZero()) {
@@ -450,6 +400,13 @@ ledger::VoucherPosting consignmentPosting(const Consignment& c) {
         row(c.Cl_Codeac, c.Code_Ac, c.Claim, ledger::kDebit);
     }
     return posting;
+}
+
+void postConsignmentCharges(Database& db, int Co_Code, const QString& Co_Year, qint64 Vch_No) {
+    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {Co_Code, Co_Year, int(ledger::kConsignment), Vch_No});
+    const auto c = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (c) consignmentPosting(*c).post(db);
 }
 
 // ---- public ----
@@ -494,13 +451,9 @@ std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& log
 
 std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Vch_No) {
-    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (headers.empty()) return std::nullopt;
-    Consignment c;
-    c.Co_Code = Co_Code;
-    c.Co_Year = Co_Year;
-    c.Vch_No = Vch_No;
-    headerTable().read(headers.front(), c);
+    auto found = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (!found) return std::nullopt;
+    Consignment& c = *found;
     const auto rows = db.rows(
         "SELECT d.Code_It, d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty, i.Code_Gard, "
         "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code "
@@ -528,7 +481,7 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
         r.Grad_Code = data::text(rec.value(11));
         c.rows.push_back(r);
     }
-    return c;
+    return found;
 }
 
 std::vector<ConsignmentListEntry> listConsignments(Database& db, int Co_Code,

@@ -14,6 +14,7 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -107,31 +108,8 @@ data::VoucherSeries purchaseSeries(int Co_Code, const QString& Co_Year) {
 }
 
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kPurchase;
-    t.Co_Code = v.Co_Code;
-    t.Co_Year = v.Co_Year;
-    t.letters = "PU";
-    t.Code_Ac = v.Pr_Code;
-    t.Vch_Date = v.Vch_Date;
-    t.Sign = ledger::kDebit;
-    return t;
-}
-
-// The latest date of the other purchases that the monthly row of `v` holds.
-QDate latestOtherPurchase(Database& db, const PurchaseVoucher& v) {
-    const QDate first(v.Vch_Date.year(), v.Vch_Date.month(), 1);
-    return data::toDate(db.scalar(
-        "SELECT MAX(Vch_Date) FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Pr_Code = ? "
-        "AND Vch_Date >= ? AND Vch_Date <= ? AND Vch_No <> ?",
-        {v.Co_Code, v.Co_Year, v.Pr_Code, data::dateValue(first),
-         data::dateValue(first.addMonths(1).addDays(-1)), v.Vch_No}));
-}
-
-// Takes a stored voucher's total out of its monthly row.
-void removeFromMonthlyTotal(Database& db, const PurchaseVoucher& stored) {
-    ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored), stored.Tot_Amt, true,
-                                     latestOtherPurchase(db, stored));
+    return monthlyRow(ledger::kPurchase, v.Co_Code, v.Co_Year, "PU", v.Pr_Code, v.Vch_Date,
+                      ledger::kDebit);
 }
 
 struct Garden {
@@ -262,21 +240,13 @@ void checkLines(const PurchaseVoucher& v) {
 
 // The party's credit and the purchase account's share of its "PU" monthly row.
 void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
-    ledger::PostingRow party;
-    party.Type = ledger::kPurchase;
-    party.Co_Code = v.Co_Code;
-    party.Co_Year = v.Co_Year;
-    party.Vch_No = v.Vch_No;
-    party.Vch = v.Vch;
-    party.Vch_Date = v.Vch_Date;
-    party.Code_Ac = v.Code_Ac;
-    party.Description = "Purchase";
-    party.Amt = v.Tot_Amt;
-    party.Sign = ledger::kCredit;
+    ledger::PostingRow party =
+        voucherRow(ledger::kPurchase, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date, v.Code_Ac,
+                   "Purchase", v.Tot_Amt, ledger::kCredit, v.Pr_Code);
+    party.Description1 = party.Key = QString();  // a purchase leaves them empty
     party.Cr_Days = v.Duedays;
     party.Bill_No = v.Pbill_No;
     party.Bill_Date = v.Vch_Date;
-    party.P_Code = v.Pr_Code;
     posting.row(party);
     posting.monthly(purchaseTotalRow(v), v.Tot_Amt);
 }
@@ -284,7 +254,10 @@ void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
 void removePostings(Database& db, const PurchaseVoucher& stored) {
     ledger::deleteVoucherPostings(db, stored.Co_Code, stored.Co_Year, ledger::kPurchase,
                                   stored.Vch_No, ledger::kCredit);
-    removeFromMonthlyTotal(db, stored);
+    ledger::subtractFromMonthlyTotal(
+        db, purchaseTotalRow(stored), stored.Tot_Amt, true,
+        latestOtherInMonth(db, "Purchase", "Vch_No", "Pr_Code", stored.Co_Code, stored.Co_Year,
+                           stored.Pr_Code, stored.Vch_Date, stored.Vch_No));
 }
 
 // Each line's garden and grade from the masters (read at once).
@@ -306,28 +279,16 @@ void resolveLines(Database& db, PurchaseVoucher& v) {
     }
 }
 
-// A stored lot keeps its line when the changed voucher still has a line on it; the chests the
-// voucher then gives it may not fall below what was already taken out of it.
-void checkStoredLotsKeepTheirChests(Database& db, const PurchaseVoucher& v,
-                                    const PurchaseVoucher& old) {
-    std::map<qint64, int> given;
-    for (const PurchaseLine& l : old.lines)
-        if (l.Code_It != 0) given[l.Code_It] = 0;
-    for (const PurchaseLine& l : v.lines)
-        if (l.hasGarden() && given.count(l.Code_It)) given[l.Code_It] += l.Pkg;
-    checkChestsKept(db, v.Co_Code, given, [&](qint64 lot) {
-        LotLine at;
-        for (int i = 0; i < int(v.lines.size()); ++i)
-            if (v.lines[size_t(i)].hasGarden() && v.lines[size_t(i)].Code_It == lot) {
-                at.field = field::Pkg;
-                at.line = i;
-            }
-        if (at.line < 0) at.field = field::Lines;
-        for (const PurchaseLine& l : old.lines)
-            if (l.Code_It == lot)
-                at.code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-        return at;
-    });
+// The lines that bring lots in, with their lots' shown codes.
+std::vector<LotInLine> lotsOf(const PurchaseVoucher& v) {
+    std::vector<LotInLine> out;
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        const PurchaseLine& l = v.lines[size_t(i)];
+        if (l.hasGarden() || l.Code_It != 0)
+            out.push_back({l.hasGarden() ? i : -1, l.Code_It, l.hasGarden() ? l.Pkg : 0,
+                           lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg)});
+    }
+    return out;
 }
 
 // Every line brings its lot in: a line of the stored voucher keeps its lot (rewritten), a new
@@ -336,45 +297,20 @@ void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
     s.what = "Writing the lots";
     const PurchaseTotals totals = purchaseTotals(v);
     const PurchaseLotAccounts accounts = purchaseLotAccounts(s.db);
-    std::set<qint64> ownLots;  // lots of the stored voucher that a line may keep
+    std::set<qint64> own;  // lots of the stored voucher that a line may keep
     if (s.stored)
         for (const PurchaseLine& l : s.stored->lines)
-            if (l.Code_It != 0) ownLots.insert(l.Code_It);
-    std::vector<int> freshLines;  // lines that get a new lot
-    std::vector<NewLot> fresh;
-    for (int i = 0; i < int(v.lines.size()); ++i) {
-        PurchaseLine& l = v.lines[size_t(i)];
+            if (l.Code_It != 0) own.insert(l.Code_It);
+    std::vector<std::pair<NewLot, qint64*>> lots;
+    for (PurchaseLine& l : v.lines) {
         if (!l.hasGarden()) continue;
-        s.what = QString("Writing the lot of line %1").arg(i + 1);
         const Money rate = effectiveRate(l.Rate, v.Tot_Amt, v.Net_Amt, totals.netKg);
-        NewLot lot;
-        lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-        lot.Code_Gard = l.Code_Gard;
-        lot.Code_Grad = l.Code_Grad;
-        lot.Invoice = l.Invoice;
-        lot.Per_Chest = l.Kg;
-        lot.PCo_Year = v.Co_Year;
-        lot.PVch_No = v.Vch_No;
-        lot.PVch_Date = v.Vch_Date;
-        lot.Eff_Rate = rate;
-        lot.Eff_Srate = rate;
-        lot.Op_Chest = l.Pkg;
-        lot.OP_Short = l.Short;
-        lot.Flag = 1;
-        lot.Category = v.Category + 1;
-        lot.Sl_Code = accounts.Sl_Code;
-        lot.Pr_Code = accounts.Pr_Code;
-        if (!s.adding() && ownLots.erase(l.Code_It) > 0) {
-            updateLot(s.db, v.Co_Code, l.Code_It, lot);
-        } else {
-            freshLines.push_back(i);
-            fresh.push_back(lot);
-        }
+        lots.push_back({{lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg), l.Code_Gard,
+                         l.Code_Grad, l.Invoice, l.Kg, v.Co_Year, v.Vch_No, v.Vch_Date, rate, rate,
+                         l.Pkg, l.Short, 1, v.Category + 1, accounts.Sl_Code, accounts.Pr_Code},
+                        &l.Code_It});
     }
-    if (fresh.empty()) return;
-    s.what = "Writing the lots";
-    const std::vector<qint64> codes = insertLots(s.db, v.Co_Code, fresh);
-    for (size_t k = 0; k < codes.size(); ++k) v.lines[size_t(freshLines[k])].Code_It = codes[k];
+    writeLotsOfLines(s.db, v.Co_Code, own, lots);
 }
 
 void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
@@ -391,25 +327,6 @@ void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
         rows.push_back(detailTable().insertValues(row, voucherKey(v)));
     }
     detailTable().insertAll(s.db, rows);
-}
-
-// A lot whose line was removed during Change goes with it; the chests check has made sure no
-// other voucher took chests out of it.
-void dropUnusedLots(Database& db, const PurchaseVoucher& v, const PurchaseVoucher& old) {
-    std::set<qint64> kept;
-    for (const PurchaseLine& l : v.lines)
-        if (l.Code_It != 0) kept.insert(l.Code_It);
-    for (const PurchaseLine& l : old.lines) {
-        if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
-        try {
-            UnitOfWork savepoint(db);
-            db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                    {v.Co_Code, l.Code_It});
-            savepoint.commit();
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::Kind::ForeignKey) throw;
-        }
-    }
 }
 
 // A purchase: its lines bring new lots in; the party is credited and the purchase account's
@@ -438,7 +355,9 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
             if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
                 refuse("Purchase Code Not Found", field::PurchaseAccount);
             resolveLines(s.db, v);
-            if (s.stored) checkStoredLotsKeepTheirChests(s.db, v, *s.stored);
+            if (s.stored)
+                checkStoredLotsKept(s.db, v.Co_Code, lotsOf(v), lotsOf(*s.stored), field::Pkg,
+                                    field::Lines);
             const PurchaseTotals totals = purchaseTotals(v);
             if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
             v.Net_Amt = totals.netAmount;
@@ -459,19 +378,15 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
             writeLots(s, v);
             writeDetails(s, v);
             s.what = "Removing the lots of removed lines";
-            if (s.stored) dropUnusedLots(s.db, v, *s.stored);
+            std::set<qint64> kept;
+            for (const PurchaseLine& l : v.lines)
+                if (l.Code_It != 0) kept.insert(l.Code_It);
+            if (s.stored) dropRemovedLots(s.db, v.Co_Code, lotsOf(*s.stored), kept, true);
         };
         k.deleteLines = [](Step& s, const P& old) {
             s.db.exec(detailTable().deleteSql(), voucherKey(old));
             s.what = "Deleting the lots";
-            QVariantList lots;
-            for (const PurchaseLine& l : old.lines)
-                if (l.Code_It != 0) lots << l.Code_It;
-            if (lots.isEmpty()) return;
-            const QString marks = data::inList(lots);
-            lots.prepend(old.Co_Code);
-            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It IN (" + marks + ")",
-                      lots);
+            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
         };
         k.unpost = [](Step& s, const P& stored) { removePostings(s.db, stored); };
         k.post = [](Step&, const P& v, ledger::VoucherPosting& p) { addPostings(v, p); };
@@ -515,14 +430,9 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
                                             qint64 Vch_No) {
-    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (headers.empty()) return std::nullopt;
-    PurchaseVoucher v;
-    v.Co_Code = Co_Code;
-    v.Co_Year = Co_Year;
-    v.Vch_No = Vch_No;
-    headerTable().read(headers.front(), v);
-
+    auto found = loadHeader(db, headerTable(), &PurchaseVoucher::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (!found) return std::nullopt;
+    PurchaseVoucher& v = *found;
     const auto lines = db.rows(
         "SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.Code_Gard, i.Code_Grad, i.Invoice, "
         "i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code, r.Grad_Name "
@@ -548,7 +458,7 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
         l.Grad_Name = data::text(r.value(11));
         v.lines.push_back(l);
     }
-    return v;
+    return found;
 }
 
 std::vector<PurchaseListEntry> listPurchases(Database& db, int Co_Code, const QString& Co_Year) {

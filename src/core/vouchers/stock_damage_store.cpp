@@ -190,55 +190,6 @@ void refuseShortBelowZero(data::Database& db, const app::LoginInfo& login,
 
 }  // namespace
 
-void postConsignmentCharges(data::Database& db, int Co_Code, const QString& Co_Year,
-                            qint64 Vch_No) {
-    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
-            {Co_Code, Co_Year, int(ledger::kConsignment), Vch_No});
-    const auto found = db.rows(
-        "SELECT Vch, Arrival_Date, Code_Ac, Cn_No, Cn_Date, Freight, Fr_Codeac, Claim, Cl_Codeac "
-        "FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-        {Co_Code, Co_Year, Vch_No});
-    if (found.empty()) return;
-    const QSqlRecord& c = found.front();
-    const QDate arrival = data::toDate(c.value("Arrival_Date"));
-    if (!arrival.isValid()) return;
-    const qint64 consignor = data::toInt(c.value("Code_Ac"));
-    ledger::VoucherPosting posting;
-    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
-        ledger::PostingRow r;
-        r.Type = ledger::kConsignment;
-        r.Co_Code = Co_Code;
-        r.Co_Year = Co_Year;
-        r.Vch_No = Vch_No;
-        r.Vch = data::text(c.value("Vch"));
-        r.Vch_Date = arrival;
-        r.Code_Ac = account;
-        r.Description = "Consignment";
-        r.Description1 = "";
-        r.Amt = amount;
-        r.Sign = sign;
-        r.Cr_Days = 0;
-        r.Bill_No = data::text(c.value("Cn_No"));
-        r.Bill_Date = data::toDate(c.value("Cn_Date"));
-        r.P_Code = contra;
-        r.Key = "";
-        posting.row(r);
-    };
-    const Money freight = Money::fromVariant(c.value("Freight"));
-    const Money claim = Money::fromVariant(c.value("Claim"));
-    const qint64 freightAc = data::toInt(c.value("Fr_Codeac"));
-    const qint64 claimAc = data::toInt(c.value("Cl_Codeac"));
-    if (!freight.isZero()) {
-        row(freightAc, consignor, freight, ledger::kCredit);
-        row(consignor, freightAc, freight, ledger::kDebit);
-    }
-    if (!claim.isZero()) {
-        row(consignor, claimAc, claim, ledger::kCredit);
-        row(claimAc, consignor, claim, ledger::kDebit);
-    }
-    posting.post(db);
-}
-
 std::vector<DamageSource> damageSources(data::Database& db, int Co_Code, const QString& Co_Year,
                                         bool consignment) {
     std::vector<DamageSource> out;
