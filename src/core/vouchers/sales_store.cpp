@@ -10,12 +10,14 @@
 #include "data/numbering.h"
 #include "data/table_columns.h"
 #include "gst/gst_documents.h"
+#include "vouchers/bill_checks.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -32,23 +34,6 @@ data::Refusal headerError(Kind kind, const QString& message, const char* field) 
 
 data::Refusal lineError(Kind kind, const QString& message, int line, const char* field) {
     return data::Refusal::of(kind, message, field, line);
-}
-
-bool accountExists(data::Database& db, qint64 code) {
-    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
-}
-
-// The bill's inputs at the precision their boxes show.
-void normalizeInputs(SalesBill& bill) {
-    bill.Vch = bill.Vch.trimmed();
-    for (Money* m : {&bill.Disc_Prc, &bill.Del_Per, &bill.Oth_Chg1, &bill.ST_Prc, &bill.CST_Prc,
-                     &bill.Sur_Prc, &bill.Oth_Chg2, &bill.Bk_Prc})
-        *m = m->roundHalfEven(2);
-    for (SalesLine& l : bill.lines) {
-        l.Short = l.Short.roundHalfEven(1);
-        l.Rate = l.Rate.roundHalfEven(2);
-        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
-    }
 }
 
 }  // namespace
@@ -370,16 +355,7 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         if (net <= Money())
             return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
-    if (!gstYear && bill.category() == SalesCategory::Consignment &&
-        bill.ST_Prc.roundHalfEven(2).isZero())
-        return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
-    if (auto e = checkPercentages(bill)) return e;
-    for (const auto& [value, r, caption, field] :
-         {std::tuple{bill.Del_Per, range::kPositiveAmount, "Delivery", "Txt_Deli"},
-          std::tuple{bill.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
-          std::tuple{bill.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
-        if (auto e = data::outOfRange(value, r, caption, field)) return e;
-    return std::nullopt;
+    return checkBillCharges(bill, gstYear);
 }
 
 namespace {
@@ -404,12 +380,8 @@ struct SalesFigures : SalesTotals {
 // its tax and the accounts its parts post to.
 void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     data::Database& db = s.db;
-    if (!isSalesParty(db, bill.Code_Ac))
-        data::refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
-    if (!accountExists(db, bill.Sl_Code))
-        data::refuse(headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code"));
-    if (bill.BK_Code != 0 && !accountExists(db, bill.BK_Code))
-        data::refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
+    checkBillAccounts(db, bill, "Num_Ac_Code",
+                      data::Refusal::invalid("Sales Code cannot Be Empty", "Num_Sl_Code"));
     const std::vector<LotTaken> storedLots =
         s.stored ? lotsTaken(s.stored->lines) : std::vector<LotTaken>{};
     if (auto e = checkLots(db, s.login, bill, s.lineAt, storedLots)) data::refuse(*e);
@@ -419,28 +391,13 @@ void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     const SalesTotals totals = computeSalesTotals(bill);
     if (totals.tooLarge)
         data::refuse(data::Refusal::invalid("Total Amount Is Too Large", "Item Code"));
-    applyTotals(bill, totals);
-    if (!bill.ST_Prc.isZero()) {
-        bill.CST_Prc = Money();
-        bill.CST_Amt = Money();
-    }
-    // A brokerage is always posted: without a date it takes the bill's.
-    if (!bill.Bk_Date.isValid()) bill.Bk_Date = bill.Bill_Date;
-    if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-        bill.Bk_Prc = Money();
-        bill.Bk_Amt = Money();
-        bill.Bk_Date = QDate();
-    }
+    settleBillTotals(bill, totals);
     bill.Brkg_Amt = brokerageBasisText(bill.basis());
     s.figures.tax = gst::prepareSalesTax(db, s.login, bill, totals);
 
     const SalesParameterAccounts parameters = readSalesParameters(db);
     bill.Parm_Ac = parameters.account;
-    for (const SalesBillPart& part : salesBillParts(bill, parameters))
-        if (!accountExists(db, part.Code_Ac))
-            data::refuse(headerError(Kind::Invalid,
-                                     QString("Sales Parameter %1 Has No Account").arg(part.code),
-                                     "Num_Sl_Code"));
+    checkPartAccounts(db, bill, parameters, "Num_Sl_Code");
     static_cast<SalesTotals&>(s.figures) = totals;
 }
 
@@ -460,7 +417,7 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
             applyCategoryRules(bill);
-            normalizeInputs(bill);
+            roundBillInputs(bill);
             const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
             if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
             // Lines without a lot are neither checked nor saved.
@@ -518,14 +475,8 @@ std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::Logi
 
 std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
                                              const QString& Co_Year, qint64 Bill_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Bill_No});
-    if (header.empty()) return std::nullopt;
-    SalesBill bill;
-    bill.Co_Code = Co_Code;
-    bill.Co_Year = Co_Year;
-    bill.Bill_No = Bill_No;
-    headerTable().read(header.front(), bill);
-    gst::readSalesTax(db, bill);
+    auto bill = loadHeader(db, headerTable(), &SalesBill::Bill_No, Co_Code, Co_Year, Bill_No);
+    if (bill) gst::readSalesTax(db, *bill);
     return bill;
 }
 

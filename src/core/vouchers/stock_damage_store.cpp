@@ -11,6 +11,7 @@
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -83,26 +84,12 @@ std::optional<data::Refusal> checkDamage(const StockDamage& d, const app::LoginI
     if (d.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
     if (auto e = data::badText(d.Vch, 8, "Vch No", "txt_Vch")) return e;
-    if (!d.Vch_Date.isValid() || d.Vch_Date < login.Op_Date || d.Vch_Date > login.Cl_Date)
-        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
-                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
-                                          login.Cl_Date.toString("dd-MM-yyyy"),
-                                      "dtp_Vch_Date");
+    if (auto e = outsideYear(login, d.Vch_Date, "dtp_Vch_Date")) return e;
     if (d.Category < 0 || d.Category >= damageCategoryNames().size())
         return data::Refusal::invalid("Invalid Entry", "cmb_Category");
     if (d.Con_Vchno <= 0) return data::Refusal::invalid("Tran No Cannot Be Empty", "txt_Con");
     if (auto e = data::badText(d.Ref_No, 20, "Lr No", "txt_Ref_No")) return e;
-    if (d.lines.empty() || !d.lines.front().hasLot())
-        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
-    for (size_t i = 0; i < d.lines.size(); ++i) {
-        const SalesLine& l = d.lines[i];
-        if (!l.hasLot()) continue;
-        if (auto e = stock::checkLineFields(l, int(i))) return e;
-        if (auto e =
-                data::outOfRange(l.Short, data::range::kPurchaseShort, "Short", "Short", int(i)))
-            return e;
-    }
-    return std::nullopt;
+    return stock::checkLines(d.lines, false);
 }
 
 // A consignment whose account sale is closed holds one of the damage's lots.
@@ -269,14 +256,8 @@ std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const Q
 
 std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Vch_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (header.empty()) return std::nullopt;
-    StockDamage d;
-    d.Co_Code = Co_Code;
-    d.Co_Year = Co_Year;
-    d.Vch_No = Vch_No;
-    headerTable().read(header.front(), d);
-    d.lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(d));
+    auto d = loadHeader(db, headerTable(), &StockDamage::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (d) d->lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(*d));
     return d;
 }
 
@@ -296,10 +277,7 @@ const VoucherKind<StockDamage>& damageKind() {
         k.vch = &D::Vch;
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, D& d) {
-            for (SalesLine& l : d.lines) {
-                l.Short = l.Short.roundHalfEven(1);
-                l.Rate = l.Rate.roundHalfEven(2);
-            }
+            stock::roundLines(d.lines, false);
             if (auto e = checkDamage(d, s.login)) data::refuse(*e);
             s.lineAt = stock::keepLinesWithLot(d.lines);
         };

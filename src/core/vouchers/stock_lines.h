@@ -76,6 +76,11 @@ void refuseBelowZero(
 
 // The line's checks common to the three vouchers: garden, grade, invoice, Pkg, Kg.
 std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n);
+// The lines of a return or a damage: at least one, each by checkLineFields and its shortage in
+// range; a `priced` line (the returns) needs a rate and some net kg.
+std::optional<data::Refusal> checkLines(const std::vector<SalesLine>& lines, bool priced);
+// The lines' figures at the precision their cells show (the kg only `withKg`).
+void roundLines(std::vector<SalesLine>& lines, bool withKg = true);
 
 // A lot as the item lookups list it, from a row whose columns are Code_It, It_Code, Code_Gard,
 // Gard_Name, Code_Grad, Grad_Name, Invoice, Per_Chest, chests in and chests out.

@@ -45,6 +45,19 @@ QDate latestOtherInMonth(data::Database& db, const QString& table, const QString
                                    data::dateValue(first.addMonths(1).addDays(-1)), except}));
 }
 
+bool challanFound(data::Database& db, const QString& table, int Co_Code, const QString& Co_Year,
+                  const QString& Chl_No) {
+    const QString vch = Chl_No.trimmed();
+    return vch.isEmpty() ||
+           db.exists("SELECT 1 FROM " + table + " WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
+                     {Co_Code, Co_Year, vch}) ||
+           db.exists("SELECT 1 FROM " + table + " WHERE Co_Code = ? AND Vch = ?", {Co_Code, vch});
+}
+
+bool accountExists(data::Database& db, qint64 code) {
+    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
+}
+
 void checkStoredLotsKept(data::Database& db, int Co_Code, const std::vector<LotInLine>& lines,
                          const std::vector<LotInLine>& stored, const QString& pkgField,
                          const QString& linesField) {

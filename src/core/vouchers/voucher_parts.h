@@ -52,6 +52,13 @@ QDate latestOtherInMonth(data::Database& db, const QString& table, const QString
                          qint64 account, const QDate& date, qint64 except,
                          const QString& also = QString());
 
+// Whether the voucher of `table` that a return's challan names (its shown number) exists: in
+// the year at hand first (by its index), then in any. An empty challan names none and passes.
+bool challanFound(data::Database& db, const QString& table, int Co_Code, const QString& Co_Year,
+                  const QString& Chl_No);
+// Whether an account exists (a code of 0 or less never does).
+bool accountExists(data::Database& db, qint64 code);
+
 // A line that brings a lot in (a purchase line, a consignment row): its place on the form, its
 // lot, the chests it gives and the lot's shown code. A line that no longer counts (its garden
 // or grade cleared) has no place (-1) but may still name its stored lot.
