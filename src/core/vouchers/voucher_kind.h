@@ -65,6 +65,9 @@ struct VoucherKind {
     qint64 V::*serial = nullptr;                 // where the voucher holds its serial
     QString V::*vch = nullptr;                   // and its shown number
     QString vchField = "txt_Vch";                // the box of the shown number
+    // A kind whose number is its own (the account sale's, drawn from its records) neither locks
+    // nor keeps a number series.
+    bool keepsSeries = true;
     // On Add the header's unique index on the shown number refuses a taken one, so the number
     // is claimed only when the insert meets it (one look-up less).
     bool claimOnInsert = false;
@@ -168,7 +171,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         const data::VoucherSeries series =
             k.series ? k.series(step, v)
                      : data::VoucherSeries(k.table, k.table, login.Co_Code, login.Co_Year);
-        const QString kept = data::lockSeries(db, series);
+        const QString kept = k.keepsSeries ? data::lockSeries(db, series) : QString();
         const qint64 serial = v.*k.serial;
         const QVariantList key = detail::keyOf(k, login, v, serial);
         if (op != VoucherOp::Add) {
@@ -189,7 +192,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
             if (k.header) db.exec(k.header->deleteSql(), key);
             if (k.checkStock) k.checkStock(step, stored);
             if (k.own) k.own(step, stored);
-            data::keepSeriesHighest(db, series, kept, stored.*k.vch, QString());
+            if (k.keepsSeries) data::keepSeriesHighest(db, series, kept, stored.*k.vch, QString());
             step.what = "Committing the " + k.noun;
             work.commit();
             out.saved = stored;
@@ -255,8 +258,9 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         }
         if (k.own) k.own(step, v);
         // series
-        data::keepSeriesHighest(db, series, kept, step.stored ? (*step.stored).*k.vch : QString(),
-                                v.*k.vch);
+        if (k.keepsSeries)
+            data::keepSeriesHighest(db, series, kept,
+                                    step.stored ? (*step.stored).*k.vch : QString(), v.*k.vch);
         step.what = "Committing the " + k.noun;
         work.commit();
         if (v.*k.serial != out.proposedSerial)
