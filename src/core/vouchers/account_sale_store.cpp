@@ -503,60 +503,6 @@ std::optional<AccountSale> loadAccountSale(Database& db, int Co_Code, const QStr
     return found;
 }
 
-std::vector<qint64> listAccountSales(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<qint64> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Vch_No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? ORDER BY Vch_No",
-                 {Co_Code, Co_Year}))
-        out.push_back(data::toInt(r.value(0)));
-    return out;
-}
-
-AccountSaleNumber accountSaleSeries(const QString& Ac_No) {
-    AccountSaleNumber n;
-    n.Ac_No = Ac_No.trimmed();
-    int first = 0;
-    while (first < n.Ac_No.size() && !n.Ac_No[first].isDigit()) ++first;
-    n.Ac1 = n.Ac_No.left(first);
-    int end = first;
-    while (end < n.Ac_No.size() && n.Ac_No[end].isDigit()) ++end;
-    n.Ac2 = int(n.Ac_No.size()) - first;
-    n.No = end > first ? n.Ac_No.mid(first, end - first).toInt() : 0;
-    return n;
-}
-
-AccountSaleNumber nextAccountSaleNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    AccountSaleNumber n;
-    const auto rows = db.rows(
-        "SELECT Ac1, Ac2, No FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND "
-        "COALESCE(Ac_No, '') <> '' AND COALESCE(No, 0) <> 0 ORDER BY No DESC LIMIT 1",
-        {Co_Code, Co_Year});
-    if (rows.empty()) return n;
-    n.Ac1 = data::text(rows.front().value(0));
-    n.Ac2 = std::clamp(int(data::toInt(rows.front().value(1))), 1, 7);
-    n.No = int(data::toInt(rows.front().value(2))) + 1;
-    n.Ac_No = n.Ac1 + QString("%1").arg(n.No, n.Ac2, 10, QChar('0'));
-    return n;
-}
-
-QString proposedAccountSaleNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    const AccountSaleNumber next = nextAccountSaleNumber(db, Co_Code, Co_Year);
-    if (!next.Ac_No.isEmpty()) return next.Ac_No;
-    QString prefix;
-    int digits = 4;
-    const auto rows = db.rows(
-        "SELECT s.Ac1, s.Ac2 FROM Con_Status s JOIN Comp_Mast c ON c.Co_Code = s.Co_Code AND "
-        "c.Co_Year = s.Co_Year WHERE s.Co_Code = ? AND s.Co_Year <> ? AND "
-        "COALESCE(s.Ac_No, '') <> '' AND COALESCE(s.No, 0) <> 0 ORDER BY c.Op_Date DESC, "
-        "s.No DESC LIMIT 1",
-        {Co_Code, Co_Year});
-    if (!rows.empty()) {
-        prefix = data::text(rows.front().value(0));
-        digits = std::clamp(int(data::toInt(rows.front().value(1))), 1, 7);
-    }
-    return prefix + QString("%1").arg(1, digits, 10, QChar('0'));
-}
-
 AccountSaleSaveResult saveAccountSale(Database& db, const app::LoginInfo& login,
                                       const AccountSale& a, AccountSaleMode mode) {
     const auto out = runVoucher(db, login, accountSaleKind(mode), VoucherOp::Change, a);

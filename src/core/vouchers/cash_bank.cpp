@@ -13,6 +13,7 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -130,15 +131,8 @@ bool touchesLetters(const CashBankVoucher& v, const std::optional<CashBankVouche
 int partySign(const CashBankVoucher& v) { return v.receipt() ? ledger::kCredit : ledger::kDebit; }
 
 ledger::MonthlyTotal bookTotalRow(const CashBankVoucher& v) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kCashBank;
-    t.Co_Code = v.Co_Code;
-    t.Co_Year = v.Co_Year;
-    t.letters = v.receipt() ? "CR" : "CP";
-    t.Code_Ac = v.Cb_Code;
-    t.Vch_Date = v.Vch_Date;
-    t.Sign = v.receipt() ? ledger::kDebit : ledger::kCredit;
-    return t;
+    return monthlyRow(ledger::kCashBank, v.Co_Code, v.Co_Year, v.receipt() ? "CR" : "CP", v.Cb_Code,
+                      v.Vch_Date, v.receipt() ? ledger::kDebit : ledger::kCredit);
 }
 
 // The latest date of the other vouchers that the monthly row of `v` holds: the same side and
@@ -165,19 +159,10 @@ void removePostings(Database& db, const CashBankVoucher& stored) {
 ledger::VoucherPosting posting(const CashBankVoucher& v) {
     ledger::VoucherPosting posting;
     for (const CashBankRow& r : v.rows) {
-        ledger::PostingRow p;
-        p.Type = ledger::kCashBank;
-        p.Co_Code = v.Co_Code;
-        p.Co_Year = v.Co_Year;
-        p.Vch_No = v.Vch_No;
-        p.Vch = v.Vch;
-        p.Vch_Date = v.Vch_Date;
-        p.Code_Ac = r.Code_Ac;
-        p.Description = r.Vch_Desc.trimmed();
+        ledger::PostingRow p =
+            voucherRow(ledger::kCashBank, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date,
+                       r.Code_Ac, r.Vch_Desc.trimmed(), r.Vch_Amt, partySign(v), v.Cb_Code);
         p.Description1 = r.Vch_Desc1.trimmed();
-        p.Amt = r.Vch_Amt;
-        p.Sign = partySign(v);
-        p.P_Code = v.Cb_Code;
         p.Key = v.Type;
         posting.row(p);
     }
@@ -353,14 +338,6 @@ int bookAccountType(const QString& book) {
     return book == kBankBook ? data::reserved::kTypeBank : data::reserved::kTypeCash;
 }
 
-qint64 nextCashBankSerial(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
-                          const QString& sign) {
-    return data::Max_code(db,
-                          "SELECT MAX(Vch_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? "
-                          "AND Type = ? AND Sign = ?",
-                          {Co_Code, Co_Year, book, sign});
-}
-
 QString nextCashBankNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
                            const QString& sign) {
     return data::Max_Vch(db, bookSeries(Co_Code, Co_Year, book, sign));
@@ -431,42 +408,6 @@ std::optional<CashBankVoucher> loadCashBank(Database& db, int Co_Code, const QSt
         v.rows.push_back(s.row);
     }
     return v;
-}
-
-std::vector<CashBankListEntry> listCashBank(Database& db, int Co_Code, const QString& Co_Year,
-                                            const QString& book, const QString& sign) {
-    std::vector<CashBankListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Vch_No, MIN(Vch), MIN(Vch_Date), MIN(Cb_Code) FROM Tran_Data WHERE "
-                 "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? GROUP BY Vch_No "
-                 "ORDER BY MIN(Vch), Vch_No",
-                 {Co_Code, Co_Year, book, sign}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::toDate(r.value(2)),
-                       data::toInt(r.value(3))});
-    return out;
-}
-
-std::vector<CashBankFindRow> cashBankFindRows(Database& db, int Co_Code, const QString& Co_Year,
-                                              const QString& book, const QString& sign) {
-    std::vector<CashBankFindRow> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Vch_No, a.Vch, b.Ac_Name, b.City, a.Vch_Date, a.Vch_Amt "
-                 "FROM Tran_Data a JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Type = ? AND a.Sign = ? "
-                 "ORDER BY a.Vch, a.Vch_No, a.Sr_No",
-                 {Co_Code, Co_Year, book, sign}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::text(r.value(2)),
-                       data::text(r.value(3)), data::toDate(r.value(4)),
-                       Money::fromVariant(r.value(5))});
-    return out;
-}
-
-bool cashBankNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
-                         const QString& sign, const QString& Vch, qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? "
-        "AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, book, sign, Vch.trimmed(), exceptVch_No});
 }
 
 }  // namespace quill::vouchers

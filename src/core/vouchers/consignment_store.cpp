@@ -9,6 +9,7 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/consignment.h"
 #include "vouchers/consignment_internal.h"
+#include "vouchers/master_codes.h"
 #include "vouchers/purchase.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
@@ -123,29 +124,24 @@ void checkRows(const Consignment& c) {
 using ConsignmentStep = VoucherStep<Consignment>;
 
 void resolveMasters(Database& db, Consignment& c) {
-    const auto garden =
-        c.Code_Gard != 0
-            ? db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Code_Gard = ?",
-                      {c.Code_Gard})
-            : db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Gard_Code = ?",
-                      {c.Gard_Code.trimmed().toUpper()});
-    if (garden.empty()) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
-    c.Code_Gard = data::toInt(garden.front().value(0));
-    c.Gard_Code = data::text(garden.front().value(1));
-    c.Gard_Name = data::text(garden.front().value(2));
+    MasterCodes masters(db);
+    std::vector<std::pair<qint64, QString>> grades;
+    for (const ConsignmentRow& r : c.rows)
+        if (r.hasGrade()) grades.push_back({r.Code_Grad, r.Grad_Code});
+    masters.preload({{c.Code_Gard, c.Gard_Code}}, grades);
+    const auto garden = masters.garden(c.Code_Gard, c.Gard_Code);
+    if (!garden) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
+    c.Code_Gard = garden->code;
+    c.Gard_Code = garden->shortName;
+    c.Gard_Name = garden->name;
     for (int i = 0; i < int(c.rows.size()); ++i) {
         ConsignmentRow& r = c.rows[size_t(i)];
         r.Invoice = r.Invoice.trimmed();
         if (!r.hasGrade()) continue;
-        const auto grade =
-            r.Code_Grad != 0
-                ? db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
-                          {r.Code_Grad})
-                : db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?",
-                          {r.Grad_Code.trimmed().toUpper()});
-        if (grade.empty()) refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-        r.Code_Grad = data::toInt(grade.front().value(0));
-        r.Grad_Code = data::text(grade.front().value(1));
+        const auto grade = masters.grade(r.Code_Grad, r.Grad_Code);
+        if (!grade) refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
+        r.Code_Grad = grade->code;
+        r.Grad_Code = grade->shortName;
     }
 }
 
@@ -266,11 +262,7 @@ const VoucherKind<Consignment>& consignmentKind() {
     using Step = ConsignmentStep;
     static const VoucherKind<C> kind = [] {
         VoucherKind<C> k;
-        k.header = &headerTable();
-        k.table = "Consignment";
-        k.serial = &C::Vch_No;
-        k.load = &loadConsignment;
-        k.vch = &C::Vch;
+        k.headed(headerTable(), &C::Vch_No, &C::Vch, &loadConsignment);
         k.vchField = field::Vch;
         k.noun = "consignment";
         k.overflowField = field::Lines;
@@ -368,17 +360,7 @@ bool accountSaleMade(Database& db, int Co_Code, const QString& Co_Year, qint64 V
         {Co_Code, Co_Year, Vch_No});
 }
 
-LotAccounts consignmentLotAccounts(Database& db) {
-    LotAccounts a;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (10, 11)")) {
-        if (data::toInt(r.value(0)) == 11)
-            a.Pr_Code = data::toInt(r.value(1));
-        else
-            a.Sl_Code = data::toInt(r.value(1));
-    }
-    return a;
-}
+LotAccounts consignmentLotAccounts(Database& db) { return lotAccounts(db, 10); }
 
 ledger::VoucherPosting consignmentPosting(const Consignment& c) {
     ledger::VoucherPosting posting;
@@ -420,19 +402,6 @@ ConsignmentRowTotals consignmentRowTotals(const ConsignmentRow& r) {
 }
 
 QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA"); }
-
-qint64 nextConsignmentSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Consignment", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextConsignmentNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, consignmentSeries(Co_Code, Co_Year));
-}
-
-bool consignmentNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                            qint64 exceptVch_No) {
-    return vchTakenIn(db, "Consignment", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
 
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
@@ -482,32 +451,6 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
         c.rows.push_back(r);
     }
     return found;
-}
-
-std::vector<ConsignmentListEntry> listConsignments(Database& db, int Co_Code,
-                                                   const QString& Co_Year) {
-    std::vector<ConsignmentListEntry> out;
-    for (const QSqlRecord& r : db.rows(
-             "SELECT c.Vch_No, c.Vch, c.Cn_Date, a.Ac_Name, a.City, s.Ac_No, s.Tot_Chest, "
-             "(SELECT SUM(x.Chest_Qty) FROM Cstatus x WHERE x.Co_Code = c.Co_Code AND "
-             "x.Co_Year = c.Co_Year AND x.Vch_No = c.Vch_No) AS Sold "
-             "FROM Consignment c LEFT JOIN Acct_Mast a ON a.Code_Ac = c.Code_Ac "
-             "LEFT JOIN Con_Status s ON s.Co_Code = c.Co_Code AND s.Co_Year = c.Co_Year AND "
-             "s.Vch_No = c.Vch_No WHERE c.Co_Code = ? AND c.Co_Year = ? ORDER BY c.Vch, c.Vch_No",
-             {Co_Code, Co_Year})) {
-        ConsignmentListEntry e;
-        e.Vch_No = data::toInt(r.value("Vch_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Cn_Date = data::toDate(r.value("Cn_Date"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Ac_No = data::text(r.value("Ac_No"));
-        if (e.Ac_No.isEmpty() && !r.value("Sold").isNull() &&
-            data::toInt(r.value("Sold")) == data::toInt(r.value("Tot_Chest")))
-            e.Ac_No = "All Item Sold";
-        out.push_back(e);
-    }
-    return out;
 }
 
 }  // namespace quill::vouchers

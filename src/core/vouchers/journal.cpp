@@ -10,6 +10,7 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -68,19 +69,11 @@ QVariantList voucherKey(const JournalVoucher& v) { return {v.Co_Code, v.Co_Year,
 void addPostings(const JournalVoucher& v, ledger::VoucherPosting& posting) {
     const int headerSign = v.Sign == "C" ? ledger::kCredit : ledger::kDebit;
     for (const JournalRow& r : v.rows) {
-        ledger::PostingRow p;
-        p.Type = ledger::kJournal;
-        p.Co_Code = v.Co_Code;
-        p.Co_Year = v.Co_Year;
-        p.Vch_No = v.Vch_No;
-        p.Vch = v.Vch;
-        p.Vch_Date = v.Vch_Date;
-        p.Description = r.Vch_Desc.trimmed();
+        ledger::PostingRow p =
+            voucherRow(ledger::kJournal, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date, v.Code,
+                       r.Vch_Desc.trimmed(), r.Vch_Amt, headerSign, r.Code_Ac);
         p.Description1 = r.Vch_Desc1.trimmed();
-        p.Amt = r.Vch_Amt;
-        p.Code_Ac = v.Code;
-        p.Sign = headerSign;
-        p.P_Code = r.Code_Ac;
+        p.Key = QString();  // a journal leaves it empty
         posting.row(p);
         p.Code_Ac = r.Code_Ac;
         p.Sign = -headerSign;
@@ -196,14 +189,6 @@ Money JournalVoucher::total() const {
     return sum;
 }
 
-qint64 nextJournalSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(
-        db,
-        "SELECT MAX(Vch_No) FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch NOT IN "
-        "(?, ?, ?)",
-        {Co_Code, Co_Year, kYearEndJournal, kClosingStockJournal, kOpeningStockJournal});
-}
-
 QString nextJournalNumber(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_Vch(db, journalSeries(Co_Code, Co_Year));
 }
@@ -250,35 +235,6 @@ std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QStri
         v.rows.push_back(s.row);
     }
     return v;
-}
-
-std::vector<JournalListEntry> listJournals(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<JournalListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Vch_No, MIN(Vch), MIN(Vch_Date), MIN(Code), MIN(Sign) FROM Trnj_Data "
-                 "WHERE Co_Code = ? AND Co_Year = ? GROUP BY Vch_No ORDER BY MIN(Vch), Vch_No",
-                 {Co_Code, Co_Year}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::toDate(r.value(2)),
-                       data::toInt(r.value(3)), data::text(r.value(4))});
-    return out;
-}
-
-std::vector<JournalFindRow> journalFindRows(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<JournalFindRow> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Vch_No, a.Vch, b.Ac_Name, b.City, a.Vch_Date, a.Vch_Amt "
-                 "FROM Trnj_Data a JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Vch_No, a.Sr_No",
-                 {Co_Code, Co_Year}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::text(r.value(2)),
-                       data::text(r.value(3)), data::toDate(r.value(4)),
-                       Money::fromVariant(r.value(5))});
-    return out;
-}
-
-bool journalNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                        qint64 exceptVch_No) {
-    return vchTakenIn(db, "Trnj_Data", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 }  // namespace quill::vouchers

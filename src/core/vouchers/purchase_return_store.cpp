@@ -49,37 +49,18 @@ namespace {
 const data::Table<PurchaseReturn>& headerTable() {
     using R = PurchaseReturn;
     static const data::Table<R> table = [] {
-        std::vector<data::Column<R>> c = {data::column("Vch", &R::Vch),
-                                          data::column("Vch_Date", &R::Vch_Date),
-                                          data::column("Code_Ac", &R::Code_Ac),
-                                          data::codeColumn("Pr_Code", &R::Pr_Code),
-                                          data::column("Chl_No", &R::Chl_No),
-                                          data::column("Chl_Date", &R::Chl_Date),
-                                          data::column("Transport", &R::Transport),
-                                          data::column("Category", &R::Category),
-                                          data::column("Lr_No", &R::Lr_No),
-                                          data::column("Lr_Date", &R::Lr_Date),
-                                          data::column("Duedays", &R::Duedays),
-                                          data::column("Net_Amt", &R::Net_Amt),
-                                          data::column("Tot_Amt", &R::Tot_Amt)};
-        for (int i = 0; i < 5; ++i) {
-            c.push_back({QString("Oth_Desc%1").arg(i + 1),
-                         [i](const R& r) { return QVariant(r.Oth_Desc[i]); },
-                         [i](R& r, const QVariant& x) { r.Oth_Desc[i] = data::text(x); }});
-            c.push_back({QString("Oth_Amt%1").arg(i + 1),
-                         [i](const R& r) { return r.Oth_Amt[i].toVariant(); },
-                         [i](R& r, const QVariant& x) { r.Oth_Amt[i] = Money::fromVariant(x); }});
-        }
+        std::vector<data::Column<R>> c = {
+            data::column("Vch", &R::Vch), data::column("Vch_Date", &R::Vch_Date),
+            data::column("Code_Ac", &R::Code_Ac), data::codeColumn("Pr_Code", &R::Pr_Code)};
+        addDispatchColumns(c);
+        c.push_back(data::column("Tot_Amt", &R::Tot_Amt));
+        addChargeColumns(c, 5, true);
         return data::Table<R>("Purchase_Return", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
     }();
     return table;
 }
 
 QVariantList key(const PurchaseReturn& r) { return {r.Co_Code, r.Co_Year, r.Vch_No}; }
-
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Purchase_Return", "Purchase_Return", Co_Code, Co_Year};
-}
 
 ledger::MonthlyTotal totalRow(const app::LoginInfo& login, qint64 account, const QDate& date) {
     return monthlyRow(ledger::kPurchaseReturn, login.Co_Code, login.Co_Year, "PR", account, date,
@@ -138,41 +119,6 @@ std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::Log
 
 }  // namespace
 
-std::vector<StockLot> purchaseReturnLots(data::Database& db, int Co_Code, const QString& Co_Year,
-                                         qint64 exceptVch_No) {
-    std::map<qint64, int> own;
-    if (exceptVch_No > 0)
-        own = stock::chestsByLot(stock::loadLines(db, "Purchase_Return_Detl", "Vch_No",
-                                                  {Co_Code, Co_Year, exceptVch_No}));
-    return stock::lotsWithPending(
-        db,
-        "SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, r.Grad_Name, "
-        "i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, b.Short_In - b.Short_Out "
-        "FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND i.Code_It = b.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE b.Co_Code = ? AND i.Category <> 0 ORDER BY i.It_Code",
-        {Co_Code}, own);
-}
-
-qint64 nextPurchaseReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextPurchaseReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool purchaseReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
-                            const QString& Vch, qint64 exceptVch_No) {
-    return vchTakenIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
-std::vector<StockListEntry> listPurchaseReturns(data::Database& db, int Co_Code,
-                                                const QString& Co_Year) {
-    return stock::listWithParty(db, "Purchase_Return", "Vch_No", "Vch_Date", Co_Code, Co_Year);
-}
-
 std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,
                                                  const QString& Co_Year, qint64 Vch_No) {
     auto r = loadHeader(db, headerTable(), &PurchaseReturn::Vch_No, Co_Code, Co_Year, Vch_No);
@@ -189,11 +135,7 @@ const VoucherKind<PurchaseReturn>& returnKind() {
     using Step = VoucherStep<R>;
     static const VoucherKind<R> kind = [] {
         VoucherKind<R> k;
-        k.header = &headerTable();
-        k.table = "Purchase_Return";
-        k.serial = &R::Vch_No;
-        k.load = &loadPurchaseReturn;
-        k.vch = &R::Vch;
+        k.headed(headerTable(), &R::Vch_No, &R::Vch, &loadPurchaseReturn);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);

@@ -12,6 +12,7 @@
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
+#include "vouchers/master_codes.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
 #include "vouchers/voucher_parts.h"
@@ -58,22 +59,11 @@ const data::Table<PurchaseVoucher>& headerTable() {
     using V = PurchaseVoucher;
     static const data::Table<V> table = [] {
         std::vector<data::Column<V>> c = {
-            data::column("Vch", &V::Vch),           data::column("Vch_Date", &V::Vch_Date),
+            data::column("Vch", &V::Vch), data::column("Vch_Date", &V::Vch_Date),
             data::column("Pbill_No", &V::Pbill_No), data::column("Code_Ac", &V::Code_Ac),
-            data::column("Pr_Code", &V::Pr_Code),   data::column("Chl_No", &V::Chl_No),
-            data::column("Chl_Date", &V::Chl_Date), data::column("Transport", &V::Transport),
-            data::column("Category", &V::Category), data::column("Lr_No", &V::Lr_No),
-            data::column("Lr_Date", &V::Lr_Date),   data::column("Duedays", &V::Duedays),
-            data::column("Net_Amt", &V::Net_Amt)};
-        for (int i = 0; i < kPurchaseChargeCount; ++i)
-            c.push_back({QString("Oth_Desc%1").arg(i + 1),
-                         [i](const V& v) { return QVariant(v.Oth_Desc[size_t(i)]); },
-                         [i](V& v, const QVariant& x) { v.Oth_Desc[size_t(i)] = data::text(x); }});
-        for (int i = 0; i < kPurchaseChargeCount; ++i)
-            c.push_back(
-                {QString("Oth_Amt%1").arg(i + 1),
-                 [i](const V& v) { return v.Oth_Amt[size_t(i)].toVariant(); },
-                 [i](V& v, const QVariant& x) { v.Oth_Amt[size_t(i)] = Money::fromVariant(x); }});
+            data::column("Pr_Code", &V::Pr_Code)};
+        addDispatchColumns(c);
+        addChargeColumns(c, kPurchaseChargeCount, false);
         c.push_back(data::column("Round_Off", &V::Round_Off));
         c.push_back(data::column("Tot_Amt", &V::Tot_Amt));
         return data::Table<V>("Purchase", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
@@ -103,93 +93,10 @@ const data::Table<DetailRow>& detailTable() {
 
 QVariantList voucherKey(const PurchaseVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
-data::VoucherSeries purchaseSeries(int Co_Code, const QString& Co_Year) {
-    return {"Purchase", "Purchase", Co_Code, Co_Year};
-}
-
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
     return monthlyRow(ledger::kPurchase, v.Co_Code, v.Co_Year, "PU", v.Pr_Code, v.Vch_Date,
                       ledger::kDebit);
 }
-
-struct Garden {
-    qint64 code = 0;
-    QString shortName;
-};
-
-// Garden and grade of each line, read once from the masters.
-class MasterCache {
-  public:
-    explicit MasterCache(Database& db) : m_db(db) {}
-
-    // Reads the gardens and grades of all the lines at once (one query per kind and key).
-    void preload(const std::vector<PurchaseLine>& lines) {
-        QVariantList gardenCodes, gardenNames, gradeCodes, gradeNames;
-        for (const PurchaseLine& l : lines) {
-            if (!l.hasGarden()) continue;
-            if (l.Code_Gard != 0)
-                gardenCodes << l.Code_Gard;
-            else
-                gardenNames << l.Gard_Code.trimmed().toUpper();
-            if (l.Code_Grad != 0)
-                gradeCodes << l.Code_Grad;
-            else
-                gradeNames << l.Grad_Code.trimmed().toUpper();
-        }
-        load(m_gardens, gardenCodes, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard",
-             false);
-        load(m_gardens, gardenNames, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Gard_Code",
-             true);
-        load(m_grades, gradeCodes, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad",
-             false);
-        load(m_grades, gradeNames, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code",
-             true);
-    }
-
-    std::optional<Garden> garden(qint64 code, const QString& shortName) {
-        return find(m_gardens, code, shortName,
-                    "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard = ?",
-                    "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Gard_Code = ?");
-    }
-    std::optional<Garden> grade(qint64 code, const QString& gradeCode) {
-        return find(m_grades, code, gradeCode,
-                    "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
-                    "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?");
-    }
-
-  private:
-    // Fills the cache for every key asked, found or not.
-    void load(std::map<QString, std::optional<Garden>>& cache, QVariantList keys,
-              const QString& select, bool byText) {
-        if (keys.isEmpty()) return;
-        for (const QVariant& k : keys)
-            cache.emplace(byText ? "#" + k.toString() : k.toString(), std::nullopt);
-        const QString marks = data::inList(keys);
-        m_db.each(select + " IN (" + marks + ")", keys, [&](const QSqlQuery& q) {
-            const Garden found{data::toInt(q.value(0)), data::text(q.value(1))};
-            cache[QString::number(found.code)] = found;
-            cache["#" + found.shortName.trimmed().toUpper()] = found;
-        });
-    }
-
-    std::optional<Garden> find(std::map<QString, std::optional<Garden>>& cache, qint64 code,
-                               const QString& text, const char* byCode, const char* byText) {
-        const QString key = code != 0 ? QString::number(code) : "#" + text.trimmed().toUpper();
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        const auto rows =
-            code != 0 ? m_db.rows(byCode, {code}) : m_db.rows(byText, {text.trimmed().toUpper()});
-        std::optional<Garden> found;
-        if (!rows.empty())
-            found = Garden{data::toInt(rows.front().value(0)), data::text(rows.front().value(1))};
-        cache.emplace(key, found);
-        return found;
-    }
-
-    Database& m_db;
-    std::map<QString, std::optional<Garden>> m_gardens;
-    std::map<QString, std::optional<Garden>> m_grades;
-};
 
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
@@ -262,8 +169,14 @@ void removePostings(Database& db, const PurchaseVoucher& stored) {
 
 // Each line's garden and grade from the masters (read at once).
 void resolveLines(Database& db, PurchaseVoucher& v) {
-    MasterCache masters(db);
-    masters.preload(v.lines);
+    MasterCodes masters(db);
+    std::vector<std::pair<qint64, QString>> gardens, grades;
+    for (const PurchaseLine& l : v.lines)
+        if (l.hasGarden()) {
+            gardens.push_back({l.Code_Gard, l.Gard_Code});
+            grades.push_back({l.Code_Grad, l.Grad_Code});
+        }
+    masters.preload(gardens, grades);
     for (int i = 0; i < int(v.lines.size()); ++i) {
         PurchaseLine& l = v.lines[size_t(i)];
         l.Invoice = l.Invoice.trimmed();
@@ -336,11 +249,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
     using Step = VoucherStep<P>;
     static const VoucherKind<P> kind = [] {
         VoucherKind<P> k;
-        k.header = &headerTable();
-        k.table = "Purchase";
-        k.serial = &P::Vch_No;
-        k.load = &loadPurchase;
-        k.vch = &P::Vch;
+        k.headed(headerTable(), &P::Vch_No, &P::Vch, &loadPurchase);
         k.vchField = field::Vch;
         k.claimOnInsert = true;
         k.overflowField = field::Lines;
@@ -402,18 +311,6 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
 
 }  // namespace
 
-QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today) {
-    return today >= login.Op_Date && today <= login.Cl_Date ? today : login.Cl_Date;
-}
-
-qint64 nextPurchaseSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Purchase", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, purchaseSeries(Co_Code, Co_Year));
-}
-
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
     const auto out =
@@ -461,46 +358,14 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
     return found;
 }
 
-std::vector<PurchaseListEntry> listPurchases(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<PurchaseListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Code_Ac, a.Ac_Name, a.City, p.Tot_Amt "
-                 "FROM Purchase p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
-                 "WHERE p.Co_Code = ? AND p.Co_Year = ? ORDER BY p.Vch, p.Vch_No",
-                 {Co_Code, Co_Year})) {
-        PurchaseListEntry e;
-        e.Vch_No = data::toInt(r.value("Vch_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Vch_Date = data::toDate(r.value("Vch_Date"));
-        e.Code_Ac = data::toInt(r.value("Code_Ac"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
-        out.push_back(e);
-    }
-    return out;
-}
-
-bool purchaseNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                         qint64 exceptVch_No) {
-    return vchTakenIn(db, "Purchase", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
 bool isPurchaseParty(Database& db, qint64 Code_Ac) {
     return db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ? AND Ac_Type = ?",
                      {Code_Ac, data::reserved::kTypePurchaseParty});
 }
 
 PurchaseLotAccounts purchaseLotAccounts(Database& db) {
-    PurchaseLotAccounts a;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (11, 12)")) {
-        if (data::toInt(r.value(0)) == 11)
-            a.Pr_Code = data::toInt(r.value(1));
-        else
-            a.Sl_Code = data::toInt(r.value(1));
-    }
-    return a;
+    const LotAccounts a = lotAccounts(db, 12);
+    return {a.Sl_Code, a.Pr_Code};
 }
 
 }  // namespace quill::vouchers

@@ -32,10 +32,6 @@ const data::Table<SalesReturn>& headerTable() {
 
 QVariantList key(const SalesReturn& r) { return {r.Co_Code, r.Co_Year, r.Bill_No}; }
 
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Sales_Return", "Sales_Return", Co_Code, Co_Year};
-}
-
 std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Bill_No) {
     auto r = loadHeader(db, headerTable(), &SalesReturn::Bill_No, Co_Code, Co_Year, Bill_No);
@@ -248,24 +244,6 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
     return out;
 }
 
-qint64 nextSalesReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year);
-}
-
-QString nextSalesReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool salesReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
-                         const QString& Vch, qint64 exceptBill_No) {
-    return vchTakenIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
-}
-
-std::vector<StockListEntry> listSalesReturns(data::Database& db, int Co_Code,
-                                             const QString& Co_Year) {
-    return stock::listWithParty(db, "Sales_Return", "Bill_No", "Bill_Date", Co_Code, Co_Year);
-}
-
 std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Bill_No) {
     auto r = loadHeader(db, Co_Code, Co_Year, Bill_No);
@@ -361,12 +339,7 @@ const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
     using Step = VoucherStep<R, ReturnTax>;
     static const VoucherKind<R, ReturnTax> kind = [] {
         VoucherKind<R, ReturnTax> k;
-        k.header = &headerTable();
-        k.table = "Sales_Return";
-        k.serialColumn = "Bill_No";
-        k.serial = &R::Bill_No;
-        k.load = &loadSalesReturn;
-        k.vch = &R::Vch;
+        k.headed(headerTable(), &R::Bill_No, &R::Vch, &loadSalesReturn);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             r.Brkg_Amt = "PKG";

@@ -40,36 +40,21 @@ data::Refusal lineError(Kind kind, const QString& message, int line, const char*
 
 std::vector<data::Column<SalesBill>> salesHeaderColumns() {
     using B = SalesBill;
-    return {data::column("Vch", &B::Vch),
-            data::column("Bill_Date", &B::Bill_Date),
-            data::column("Code_Ac", &B::Code_Ac),
-            data::column("Sl_Code", &B::Sl_Code),
-            data::column("Chl_No", &B::Chl_No),
-            data::column("Chl_Date", &B::Chl_Date),
-            data::column("Transport", &B::Transport),
-            data::column("Category", &B::Category),
-            data::column("Lr_No", &B::Lr_No),
-            data::column("Lr_Date", &B::Lr_Date),
-            data::column("Duedays", &B::Duedays),
-            data::column("Net_Amt", &B::Net_Amt),
-            data::column("Disc_Prc", &B::Disc_Prc),
-            data::column("Disc_Amt", &B::Disc_Amt),
-            data::column("Del_Per", &B::Del_Per),
-            data::column("Del_Amt", &B::Del_Amt),
-            data::column("Oth_Chg1", &B::Oth_Chg1),
-            data::column("ST_Prc", &B::ST_Prc),
-            data::column("ST_Amt", &B::ST_Amt),
-            data::column("CST_Prc", &B::CST_Prc),
-            data::column("CST_Amt", &B::CST_Amt),
-            data::column("Sur_Prc", &B::Sur_Prc),
-            data::column("Sur_Amt", &B::Sur_Amt),
-            data::column("Oth_Chg2", &B::Oth_Chg2),
-            data::column("Round_Off", &B::Round_Off),
-            data::column("BK_Code", &B::BK_Code),
-            data::column("Bk_Prc", &B::Bk_Prc),
-            data::column("Bk_Amt", &B::Bk_Amt),
-            data::column("Bk_Date", &B::Bk_Date),
-            data::column("Tot_Amt", &B::Tot_Amt)};
+    std::vector<data::Column<SalesBill>> c = {
+        data::column("Vch", &B::Vch), data::column("Bill_Date", &B::Bill_Date),
+        data::column("Code_Ac", &B::Code_Ac), data::column("Sl_Code", &B::Sl_Code)};
+    addDispatchColumns(c);
+    c.insert(c.end(),
+             {data::column("Disc_Prc", &B::Disc_Prc), data::column("Disc_Amt", &B::Disc_Amt),
+              data::column("Del_Per", &B::Del_Per), data::column("Del_Amt", &B::Del_Amt),
+              data::column("Oth_Chg1", &B::Oth_Chg1), data::column("ST_Prc", &B::ST_Prc),
+              data::column("ST_Amt", &B::ST_Amt), data::column("CST_Prc", &B::CST_Prc),
+              data::column("CST_Amt", &B::CST_Amt), data::column("Sur_Prc", &B::Sur_Prc),
+              data::column("Sur_Amt", &B::Sur_Amt), data::column("Oth_Chg2", &B::Oth_Chg2),
+              data::column("Round_Off", &B::Round_Off), data::column("BK_Code", &B::BK_Code),
+              data::column("Bk_Prc", &B::Bk_Prc), data::column("Bk_Amt", &B::Bk_Amt),
+              data::column("Bk_Date", &B::Bk_Date), data::column("Tot_Amt", &B::Tot_Amt)});
+    return c;
 }
 
 namespace {
@@ -109,10 +94,6 @@ const data::Table<LineRow>& lineTable() {
 }
 
 QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
-
-data::VoucherSeries salesSeries(int Co_Code, const QString& Co_Year) {
-    return {"Sales", "Sales", Co_Code, Co_Year};
-}
 
 void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
     db.exec(lineTable().deleteSql(), billKey(b));
@@ -296,21 +277,6 @@ std::optional<data::Refusal> checkReturnsKept(data::Database& db, const app::Log
 
 }  // namespace
 
-qint64 nextSalesBillNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Sales", "Bill_No", Co_Code, Co_Year);
-}
-
-QString nextSalesVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, salesSeries(Co_Code, Co_Year));
-}
-
-QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
-    if (login.Op_Date.isValid() && login.Cl_Date.isValid() &&
-        (today < login.Op_Date || today > login.Cl_Date))
-        return login.Cl_Date;
-    return today;
-}
-
 std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login,
                                             bool gstYear) {
     if (bill.Vch.trimmed().isEmpty())
@@ -408,12 +374,7 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
     using Step = VoucherStep<B, SalesFigures>;
     static const VoucherKind<B, SalesFigures> kind = [] {
         VoucherKind<B, SalesFigures> k;
-        k.header = &headerTable();
-        k.table = "Sales";
-        k.serialColumn = "Bill_No";
-        k.serial = &B::Bill_No;
-        k.load = &loadSalesBill;
-        k.vch = &B::Vch;
+        k.headed(headerTable(), &B::Bill_No, &B::Vch, &loadSalesBill);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
             applyCategoryRules(bill);
@@ -521,32 +482,6 @@ void setChangePending(data::Database& db, SalesBill& bill) {
             if (t.Code_It == l.Code_It) pending += t.chests;
         l.Pending = pending;
     }
-}
-
-std::vector<SalesListEntry> listSalesBills(data::Database& db, int Co_Code,
-                                           const QString& Co_Year) {
-    std::vector<SalesListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-                 "FROM Sales a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No",
-                 {Co_Code, Co_Year})) {
-        SalesListEntry e;
-        e.Bill_No = data::toInt(r.value("Bill_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Bill_Date = data::toDate(r.value("Bill_Date"));
-        e.Code_Ac = data::toInt(r.value("Code_Ac"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
-        out.push_back(e);
-    }
-    return out;
-}
-
-bool salesVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                   qint64 exceptBill_No) {
-    return vchTakenIn(db, "Sales", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
 }
 
 bool isSalesParty(data::Database& db, qint64 Code_Ac) {

@@ -65,10 +65,6 @@ const data::Table<StockDamage>& headerTable() {
 
 QVariantList key(const StockDamage& d) { return {d.Co_Code, d.Co_Year, d.Vch_No}; }
 
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Stok_Aduj", "Stok_Aduj", Co_Code, Co_Year};
-}
-
 // The source's lot codes (its lines).
 std::set<qint64> sourceLots(data::Database& db, int Co_Code, const QString& Co_Year,
                             bool consignment, qint64 source) {
@@ -177,83 +173,6 @@ void refuseShortBelowZero(data::Database& db, const app::LoginInfo& login,
 
 }  // namespace
 
-std::vector<DamageSource> damageSources(data::Database& db, int Co_Code, const QString& Co_Year,
-                                        bool consignment) {
-    std::vector<DamageSource> out;
-    const QString sql =
-        consignment ? "SELECT a.Vch_No, a.Vch, a.Cn_Date, a.Code_Ac, b.Ac_Name, b.City, a.Cn_No, "
-                      "a.Cn_Date FROM Consignment a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch"
-                    : "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Lr_No, "
-                      "a.Lr_Date FROM Purchase a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch";
-    db.each(sql, {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-        DamageSource s;
-        s.Vch_No = data::toInt(q.value(0));
-        s.Vch = data::text(q.value(1));
-        s.date = data::toDate(q.value(2));
-        s.Code_Ac = data::toInt(q.value(3));
-        s.Ac_Name = data::text(q.value(4));
-        s.City = data::text(q.value(5));
-        s.Ref_No = data::text(q.value(6));
-        s.Ref_Date = data::toDate(q.value(7));
-        out.push_back(s);
-    });
-    return out;
-}
-
-std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString& Co_Year,
-                                 bool consignment, qint64 sourceVch_No, qint64 exceptVch_No) {
-    std::map<qint64, int> own;
-    if (exceptVch_No > 0)
-        own = stock::chestsByLot(
-            stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", {Co_Code, Co_Year, exceptVch_No}));
-    return stock::lotsWithPending(
-        db,
-        QString("SELECT DISTINCT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, "
-                "i.Code_Grad, r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, "
-                "b.Short_In - b.Short_Out FROM %1 c "
-                "JOIN Item_Mast i ON i.Co_Code = c.Co_Code AND i.Code_It = c.Code_It "
-                "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
-                "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-                "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-                "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND i.Category %2 "
-                "ORDER BY i.It_Code")
-            .arg(consignment ? "Consignment_Detl" : "Purchase_Detl", consignment ? "= 0" : "<> 0"),
-        {Co_Code, Co_Year, sourceVch_No}, own);
-}
-
-qint64 nextDamageVchNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextDamageVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool damageVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                    qint64 exceptVch_No) {
-    return vchTakenIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
-std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Vch_No, a.Vch, a.Vch_Date, (SELECT CAST(SUM(d.Amount) AS BIGINT) FROM "
-        "Stok_Aduj_Detl d WHERE d.Co_Code = a.Co_Code AND d.Co_Year = a.Co_Year AND "
-        "d.Vch_No = a.Vch_No) FROM Stok_Aduj a WHERE a.Co_Code = ? AND a.Co_Year = ? "
-        "ORDER BY a.Vch, a.Vch_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.amount = wholeAmountHalfUp(Money::fromVariant(q.value(3)));
-            out.push_back(e);
-        });
-    return out;
-}
-
 std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Vch_No) {
     auto d = loadHeader(db, headerTable(), &StockDamage::Vch_No, Co_Code, Co_Year, Vch_No);
@@ -270,11 +189,7 @@ const VoucherKind<StockDamage>& damageKind() {
     using Step = VoucherStep<D>;
     static const VoucherKind<D> kind = [] {
         VoucherKind<D> k;
-        k.header = &headerTable();
-        k.table = "Stok_Aduj";
-        k.serial = &D::Vch_No;
-        k.load = &loadDamage;
-        k.vch = &D::Vch;
+        k.headed(headerTable(), &D::Vch_No, &D::Vch, &loadDamage);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, D& d) {
             stock::roundLines(d.lines, false);

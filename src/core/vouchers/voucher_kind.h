@@ -88,6 +88,19 @@ struct VoucherKind {
     data::Refusal notFound =
         data::Refusal::of(data::Refusal::Kind::NotFound, "Not On Proper Record", "txt_Vch");
 
+    // Declares the header table with the voucher's serial and shown-number members and its
+    // load: the table a change locks and the serial column come from the header's name and last
+    // key.
+    void headed(const data::Table<V>& t, qint64 V::*serialMember, QString V::*vchMember,
+                std::optional<V> (*loader)(data::Database&, int, const QString&, qint64)) {
+        header = &t;
+        table = t.name();
+        serialColumn = t.keys().back();
+        serial = serialMember;
+        vch = vchMember;
+        load = loader;
+    }
+
     // ---- checks (each refuses with data::refuse, naming the control)
     // Before the transaction, touching nothing: normalise the voucher, check its fields, keep
     // the lines that count (and note their places in Step::lineAt).

@@ -1,5 +1,6 @@
 #include "vouchers/voucher_parts.h"
 
+#include <QSqlRecord>
 #include <map>
 
 #include "data/dialect.h"
@@ -56,6 +57,18 @@ bool challanFound(data::Database& db, const QString& table, int Co_Code, const Q
 
 bool accountExists(data::Database& db, qint64 code) {
     return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
+}
+
+LotAccounts lotAccounts(data::Database& db, int salesParameter) {
+    LotAccounts a;
+    for (const QSqlRecord& r : db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (?, ?)",
+                                       {salesParameter, 11})) {
+        if (data::toInt(r.value(0)) == 11)
+            a.Pr_Code = data::toInt(r.value(1));
+        else
+            a.Sl_Code = data::toInt(r.value(1));
+    }
+    return a;
 }
 
 void checkStoredLotsKept(data::Database& db, int Co_Code, const std::vector<LotInLine>& lines,

@@ -34,6 +34,39 @@ std::optional<V> loadHeader(data::Database& db, const data::Table<V>& table, qin
     return v;
 }
 
+// The dispatch columns a trade voucher's header shares (purchase, sales bill, both returns):
+// challan, transport, category, lorry receipt, due days and net amount.
+template <class V>
+void addDispatchColumns(std::vector<data::Column<V>>& c) {
+    c.insert(c.end(),
+             {data::column("Chl_No", &V::Chl_No), data::column("Chl_Date", &V::Chl_Date),
+              data::column("Transport", &V::Transport), data::column("Category", &V::Category),
+              data::column("Lr_No", &V::Lr_No), data::column("Lr_Date", &V::Lr_Date),
+              data::column("Duedays", &V::Duedays), data::column("Net_Amt", &V::Net_Amt)});
+}
+// The other charges (Oth_Desc1, Oth_Amt1 ...): all descriptions first, or each with its amount.
+template <class V>
+void addChargeColumns(std::vector<data::Column<V>>& c, int count, bool paired) {
+    auto desc = [](int i) {
+        return data::Column<V>{
+            QString("Oth_Desc%1").arg(i + 1),
+            [i](const V& v) { return QVariant(v.Oth_Desc[size_t(i)]); },
+            [i](V& v, const QVariant& x) { v.Oth_Desc[size_t(i)] = data::text(x); }};
+    };
+    auto amount = [](int i) {
+        return data::Column<V>{
+            QString("Oth_Amt%1").arg(i + 1),
+            [i](const V& v) { return v.Oth_Amt[size_t(i)].toVariant(); },
+            [i](V& v, const QVariant& x) { v.Oth_Amt[size_t(i)] = data::Money::fromVariant(x); }};
+    };
+    for (int i = 0; i < count; ++i) {
+        c.push_back(desc(i));
+        if (paired) c.push_back(amount(i));
+    }
+    if (!paired)
+        for (int i = 0; i < count; ++i) c.push_back(amount(i));
+}
+
 // A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
 // what it says, the amount, the side and the other account (P_Code). Description1 and Key are
 // empty; the days and the bill are the caller's to set.
@@ -58,6 +91,14 @@ bool challanFound(data::Database& db, const QString& table, int Co_Code, const Q
                   const QString& Chl_No);
 // Whether an account exists (a code of 0 or less never does).
 bool accountExists(data::Database& db, qint64 code);
+
+// The accounts a new lot's sales and purchases go to: the purchase account of parameter 11,
+// the sales account of `salesParameter` (12 for a purchase, 10 for a consignment).
+struct LotAccounts {
+    qint64 Sl_Code = 0;
+    qint64 Pr_Code = 0;
+};
+LotAccounts lotAccounts(data::Database& db, int salesParameter);
 
 // A line that brings a lot in (a purchase line, a consignment row): its place on the form, its
 // lot, the chests it gives and the lot's shown code. A line that no longer counts (its garden
