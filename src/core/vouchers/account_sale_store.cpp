@@ -14,25 +14,11 @@
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Refusal;
-using data::refuse;
 using data::UnitOfWork;
 
 namespace {
 
-const char* const kCantDelete = "You Can`t Delete This Record";
 const char* const kAlreadyDone = "Account Sale Already Done for This Consignment Stock";
-
-namespace field {
-const QString Number = QStringLiteral("txt_acno");
-const QString Date = QStringLiteral("dtp_acDate");
-const QString FormDate = QStringLiteral("txt_Form_Date");
-const QString FormNo = QStringLiteral("txt_Form_No");
-const QString Less = QStringLiteral("MSF1");
-const QString Add = QStringLiteral("MSF2");
-}  // namespace field
 
 QVariantList recordKey(int Co_Code, const QString& Co_Year, qint64 Vch_No) {
     return {Co_Code, Co_Year, Vch_No};
@@ -109,18 +95,18 @@ void checkRecord(Step& s, AccountSale& a, AccountSaleMode mode) {
     if (mode == AccountSaleMode::Part && complete)
         refuse("Consignment Stock Is Completed Part A/c. Not Possible");
     if (mode == AccountSaleMode::Change && !a.Ac_No.isEmpty() && !a.Ac_Date.isValid())
-        refuse("Account Sale Date Not Valid Blank", field::Date);
+        refuse("Account Sale Date Not Valid Blank", "dtp_acDate");
     const QVariantList key = recordKey(a.Co_Code, a.Co_Year, a.Vch_No);
     if (!a.Ac_No.isEmpty() && a.Ac_No != stored.Ac_No &&
         s.db.exists("SELECT 1 FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Ac_No = ? AND "
                     "Vch_No <> ?",
                     {a.Co_Code, a.Co_Year, a.Ac_No, a.Vch_No}))
-        refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Number));
+        refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", "txt_acno"));
     for (const auto* lines : {&a.less, &a.add})
         for (int i = 0; i < int(lines->size()); ++i)
             if ((*lines)[size_t(i)].Code_Ac != 0 &&
                 !accountExists(s.db, (*lines)[size_t(i)].Code_Ac))
-                refuse("Account Not Found", lines == &a.less ? field::Less : field::Add, i);
+                refuse("Account Not Found", lines == &a.less ? "MSF1" : "MSF2", i);
     const auto consignor = s.db.rows(
         "SELECT Code_Ac, Vch FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
         key);
@@ -348,24 +334,24 @@ const VoucherKind<AccountSale, AccountSaleFigures>& accountSaleKind(AccountSaleM
         k.serial = &A::Vch_No;
         k.load = &loadAccountSale;
         k.vch = &A::Ac_No;
-        k.vchField = field::Number;
+        k.vchField = "txt_acno";
         k.keepsSeries = false;
         // The number is checked with the record (checkRecord).
         k.vchTaken = [](const Step&, const A&, const QString&, qint64) { return false; };
         k.noun = "account sale";
-        k.overflowField = field::Less;
+        k.overflowField = "MSF1";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [m](Step& s, A& a) {
             const bool numbering = m != AccountSaleMode::Change;
             if (numbering && a.Ac_No.isEmpty())
-                refuse("Account Sale No. Not Valid Blank", field::Number);
+                refuse("Account Sale No. Not Valid Blank", "txt_acno");
             if (numbering && !a.Ac_Date.isValid())
-                refuse("Account Sale Date Not Valid Blank", field::Date);
-            data::checkText(a.Ac_No, 8, "A/c Sale No", field::Number);
-            data::checkText(a.Form_No, 30, "Form No", field::FormNo);
-            if (a.Ac_Date.isValid()) checkVoucherDate(s.login, a.Ac_Date, field::Date);
-            checkLines(a.less, field::Less);
-            checkLines(a.add, field::Add);
+                refuse("Account Sale Date Not Valid Blank", "dtp_acDate");
+            data::checkText(a.Ac_No, 8, "A/c Sale No", "txt_acno");
+            data::checkText(a.Form_No, 30, "Form No", "txt_Form_No");
+            if (a.Ac_Date.isValid()) checkVoucherDate(s.login, a.Ac_Date, "dtp_acDate");
+            checkLines(a.less, "MSF1");
+            checkLines(a.add, "MSF2");
         };
         k.check = [m](Step& s, A& a) { checkRecord(s, a, m); };
         k.checkDelete = [](Step& s, const A& stored) {
@@ -510,10 +496,7 @@ AccountSaleSaveResult saveAccountSale(Database& db, const app::LoginInfo& login,
 }
 
 std::optional<Refusal> deleteAccountSale(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    AccountSale a;
-    a.Vch_No = Vch_No;
-    return runVoucher(db, login, accountSaleKind(AccountSaleMode::Change), VoucherOp::Delete, a)
-        .error;
+    return deleteVoucher(db, login, accountSaleKind(AccountSaleMode::Change), Vch_No);
 }
 
 }  // namespace quill::vouchers

@@ -17,28 +17,7 @@
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Money;
-using data::Refusal;
-using data::refuse;
-
 namespace {
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("DVch_Date");
-const QString Book = QStringLiteral("Txt_Ac_Code");
-const QString Grid = QStringLiteral("MSF1");
-const QString Account = QStringLiteral("A/c Code");
-const QString ChequeNo = QStringLiteral("Chq No");
-const QString Amount = QStringLiteral("Amount");
-const QString Narration1 = QStringLiteral("Ac_desc");
-const QString Narration2 = QStringLiteral("ac_desc2");
-const QString DraftNo = QStringLiteral("txt_draft1");
-const QString DraftBank = QStringLiteral("txt_Bank");
-const QString DraftAt = QStringLiteral("txt_At");
-}  // namespace field
 
 // One stored row: the voucher's header repeated and one party row.
 struct StoredRow {
@@ -176,24 +155,24 @@ bool digitsOnly(const QString& s) {
 
 // Checks that need no database, in the order the window reports them.
 void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", field::Book);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "DVch_Date");
+    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", "Txt_Ac_Code");
     if (v.rows.empty() || !v.rows.front().hasAccount())
-        refuse(" Atleast one Item must be entered ", field::Grid, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     const QString noAmount = v.bank() ? " Amount Cannot Be Empty" : "Amount Cannot Be Empty";
     for (int i = 0; i < int(v.rows.size()); ++i) {
         const CashBankRow& r = v.rows[size_t(i)];
         if (!r.hasAccount()) continue;
-        if (r.Vch_Amt <= Money()) refuse(noAmount, field::Amount, i);
-        if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", field::ChequeNo, i);
-        data::checkText(r.Chq_No, 8, "Cheque No.", field::ChequeNo, i);
-        data::checkText(r.Vch_Desc.trimmed(), 49, "Narration", field::Narration1, i);
-        data::checkText(r.Vch_Desc1, 50, "Narration", field::Narration2, i);
-        data::checkText(r.DD_No, 8, "Draft No", field::DraftNo, i);
-        data::checkText(r.Bank_Name, 50, "Bank", field::DraftBank, i);
-        data::checkText(r.Pay_At, 30, "At", field::DraftAt, i);
+        if (r.Vch_Amt <= Money()) refuse(noAmount, "Amount", i);
+        if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", "Chq No", i);
+        data::checkText(r.Chq_No, 8, "Cheque No.", "Chq No", i);
+        data::checkText(r.Vch_Desc.trimmed(), 49, "Narration", "Ac_desc", i);
+        data::checkText(r.Vch_Desc1, 50, "Narration", "ac_desc2", i);
+        data::checkText(r.DD_No, 8, "Draft No", "txt_draft1", i);
+        data::checkText(r.Bank_Name, 50, "Bank", "txt_Bank", i);
+        data::checkText(r.Pay_At, 30, "At", "txt_At", i);
     }
 }
 
@@ -252,7 +231,7 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
         k.book = [](const V& v) { return QVariantList{v.Type, v.Sign}; };
         k.serial = &V::Vch_No;
         k.vch = &V::Vch;
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.loadBook = [](const Step& s, const V& v) {
             return loadCashBank(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign, v.Vch_No);
@@ -286,12 +265,12 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
             if (!type.isValid() || data::toInt(type) != bookAccountType(v.Type))
                 refuse(v.bank() ? "Bank Code Is Not A Bank Account"
                                 : "Cash Code Is Not A Cash Account",
-                       field::Book);
+                       "Txt_Ac_Code");
             for (int i = 0; i < int(v.rows.size()); ++i)
                 if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
                                  {v.rows[size_t(i)].Code_Ac}))
                     refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                           field::Account, i);
+                           "A/c Code", i);
             lockLetters(s, v);
             giveLetterNumbers(s.db, v);
         };

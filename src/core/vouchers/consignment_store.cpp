@@ -17,36 +17,10 @@
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Refusal;
-using data::refuse;
 using data::UnitOfWork;
 namespace range = data::range;
 
 namespace {
-
-const char* const kCantDelete = "You Can`t Delete This Record";
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Party = QStringLiteral("Txt_Ac_Code");
-const QString Garden = QStringLiteral("txt_Gard_Code");
-const QString Arrival = QStringLiteral("dtp_Arrival_Date");
-const QString FreightAccount = QStringLiteral("txt_fr_code");
-const QString ClaimAccount = QStringLiteral("txt_cl_code");
-const QString Freight = QStringLiteral("txt_Freight");
-const QString Claim = QStringLiteral("txt_Claim");
-const QString Reserve = QStringLiteral("txt_Reserve_Amt");
-const QString Lines = QStringLiteral("MSF1");
-const QString Grade = QStringLiteral("Grade");
-const QString Invoice = QStringLiteral("Invoice");
-const QString Pkg = QStringLiteral("Pkg");
-const QString Kg = QStringLiteral("Kg");
-const QString Sample = QStringLiteral("Smpl Short");
-const QString Transport = QStringLiteral("Tnsprt Short");
-const QString TotalShort = QStringLiteral("Total Short Kg");
-}  // namespace field
 
 const data::Table<Consignment>& headerTable() {
     using C = Consignment;
@@ -79,12 +53,12 @@ const data::Table<Consignment>& headerTable() {
 QVariantList voucherKey(const Consignment& c) { return {c.Co_Code, c.Co_Year, c.Vch_No}; }
 
 void checkHeader(const app::LoginInfo& login, const Consignment& c) {
-    if (c.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(c.Vch.trimmed(), 8, "Con Tran No", field::Vch);
-    if (c.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
+    if (c.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(c.Vch.trimmed(), 8, "Con Tran No", "txt_Vch");
+    if (c.Code_Ac == 0) refuse("Account Code cannot Be Empty", "Txt_Ac_Code");
     if (c.Code_Gard == 0 && c.Gard_Code.trimmed().isEmpty())
-        refuse("Garden Code cannot Be Empty", field::Garden);
-    if (c.Arrival_Date.isValid()) checkVoucherDate(login, c.Arrival_Date, field::Arrival);
+        refuse("Garden Code cannot Be Empty", "txt_Gard_Code");
+    if (c.Arrival_Date.isValid()) checkVoucherDate(login, c.Arrival_Date, "dtp_Arrival_Date");
     data::checkText(c.Ref_No, 15, "Ref No", "txt_Ref_No");
     data::checkText(c.Desp_From, 35, "Dispatch From", "txt_Desp_From");
     data::checkText(c.Desp_To, 35, "Dispatch To", "txt_Desp_To");
@@ -92,32 +66,31 @@ void checkHeader(const app::LoginInfo& login, const Consignment& c) {
     data::checkText(c.Cn_No, 20, "CN No", "txt_Cn_No");
     data::checkText(c.Sample, 20, "Sample", "txt_Sample");
     data::checkText(c.Remarks, 100, "Remarks", "txt_Remarks");
-    data::checkRange(c.Freight, range::kPositiveAmount, "Freight", field::Freight);
-    data::checkRange(c.Claim, range::kPositiveAmount, "Claim", field::Claim);
-    data::checkRange(c.Reserve_Amt, range::kPositiveAmount, "Res Amt", field::Reserve);
+    data::checkRange(c.Freight, range::kPositiveAmount, "Freight", "txt_Freight");
+    data::checkRange(c.Claim, range::kPositiveAmount, "Claim", "txt_Claim");
+    data::checkRange(c.Reserve_Amt, range::kPositiveAmount, "Res Amt", "txt_Reserve_Amt");
     data::checkRange(c.Tot_Chest, data::WholeRange{0, 9999}, "Chest", "txt_Tot_Chest");
 }
 
 void checkRows(const Consignment& c) {
     if (c.rows.empty() || !c.rows.front().hasGrade())
-        refuse(" Atleast one Item must be entered ", field::Lines, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(c.rows.size()); ++i) {
         const ConsignmentRow& r = c.rows[size_t(i)];
         if (!r.hasGrade()) continue;
-        if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", field::Grade, i);
-        data::checkText(r.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
-        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
-        data::checkText(r.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
-        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
-        data::checkRange(r.Pkg, range::kChests, "Pkg", field::Pkg, i);
-        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
-        data::checkRange(r.Kg, range::kKg, "Kg", field::Kg, i);
-        data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", field::Sample, i);
-        data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", field::Transport,
-                         i);
-        data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", field::TotalShort, i);
+        if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", "Grade", i);
+        data::checkText(r.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
+        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
+        data::checkText(r.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
+        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
+        data::checkRange(r.Pkg, range::kChests, "Pkg", "Pkg", i);
+        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
+        data::checkRange(r.Kg, range::kKg, "Kg", "Kg", i);
+        data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", "Smpl Short", i);
+        data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", "Tnsprt Short", i);
+        data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", "Total Short Kg", i);
         if (consignmentRowTotals(r).netKg <= Money())
-            refuse("Net Kg Must Be More Than 0", field::TotalShort, i);
+            refuse("Net Kg Must Be More Than 0", "Total Short Kg", i);
     }
 }
 
@@ -129,19 +102,12 @@ void resolveMasters(Database& db, Consignment& c) {
     for (const ConsignmentRow& r : c.rows)
         if (r.hasGrade()) grades.push_back({r.Code_Grad, r.Grad_Code});
     masters.preload({{c.Code_Gard, c.Gard_Code}}, grades);
-    const auto garden = masters.garden(c.Code_Gard, c.Gard_Code);
-    if (!garden) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
-    c.Code_Gard = garden->code;
-    c.Gard_Code = garden->shortName;
-    c.Gard_Name = garden->name;
+    c.Gard_Name = masters.takeGarden(c.Code_Gard, c.Gard_Code, "txt_Gard_Code").name;
     for (int i = 0; i < int(c.rows.size()); ++i) {
         ConsignmentRow& r = c.rows[size_t(i)];
         r.Invoice = r.Invoice.trimmed();
         if (!r.hasGrade()) continue;
-        const auto grade = masters.grade(r.Code_Grad, r.Grad_Code);
-        if (!grade) refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-        r.Code_Grad = grade->code;
-        r.Grad_Code = grade->shortName;
+        masters.takeGrade(r.Code_Grad, r.Grad_Code, "Grade", i);
     }
 }
 
@@ -263,9 +229,9 @@ const VoucherKind<Consignment>& consignmentKind() {
     static const VoucherKind<C> kind = [] {
         VoucherKind<C> k;
         k.headed(headerTable(), &C::Vch_No, &C::Vch, &loadConsignment);
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.noun = "consignment";
-        k.overflowField = field::Lines;
+        k.overflowField = "MSF1";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, C& c) {
             if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
@@ -280,16 +246,15 @@ const VoucherKind<Consignment>& consignmentKind() {
                 if (code != 0 && !s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}))
                     refuse(message, box);
             };
-            account(c.Code_Ac, "Party Code Not Found", field::Party);
-            account(c.Fr_Codeac, "Freight Account Not Found", field::FreightAccount);
-            account(c.Cl_Codeac, "Claim Account Not Found", field::ClaimAccount);
+            account(c.Code_Ac, "Party Code Not Found", "Txt_Ac_Code");
+            account(c.Fr_Codeac, "Freight Account Not Found", "txt_fr_code");
+            account(c.Cl_Codeac, "Claim Account Not Found", "txt_cl_code");
             resolveMasters(s.db, c);
             if (s.stored) {
                 if (accountSaleMade(s.db, c.Co_Code, c.Co_Year, c.Vch_No))
                     refuse(Refusal::of(Refusal::Kind::Referenced,
                                        "Account Sale Already Done for This Consignment Stock"));
-                checkStoredLotsKept(s.db, c.Co_Code, lotsOf(c), lotsOf(*s.stored), field::Pkg,
-                                    field::Lines);
+                checkStoredLotsKept(s.db, c.Co_Code, lotsOf(c), lotsOf(*s.stored), "Pkg", "MSF1");
             }
             c.Rp_Date = QDate::currentDate();
         };
@@ -413,9 +378,7 @@ ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    Consignment c;
-    c.Vch_No = Vch_No;
-    return runVoucher(db, login, consignmentKind(), VoucherOp::Delete, c).error;
+    return deleteVoucher(db, login, consignmentKind(), Vch_No);
 }
 
 std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,
@@ -423,15 +386,10 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
     auto found = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
     if (!found) return std::nullopt;
     Consignment& c = *found;
-    const auto rows = db.rows(
-        "SELECT d.Code_It, d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty, i.Code_Gard, "
-        "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code "
-        "FROM Consignment_Detl d "
-        "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d.Sr_No",
-        {Co_Code, Co_Year, Vch_No});
+    const auto rows =
+        db.rows(linesWithLotsSql("Consignment_Detl",
+                                 "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No"),
+                {Co_Code, Co_Year, Vch_No});
     for (const QSqlRecord& rec : rows) {
         ConsignmentRow r;
         r.Code_It = data::toInt(rec.value(0));

@@ -14,25 +14,7 @@
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Money;
-using data::Refusal;
-using data::refuse;
-
 namespace {
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("DVch_Date");
-const QString Header = QStringLiteral("Txt_Ac_Code");
-const QString Side = QStringLiteral("Cmbsign");
-const QString Grid = QStringLiteral("MSF1");
-const QString Account = QStringLiteral("A/c Code");
-const QString Amount = QStringLiteral("Amount");
-const QString Narration1 = QStringLiteral("Ac_desc");
-const QString Narration2 = QStringLiteral("ac_desc2");
-}  // namespace field
 
 struct StoredRow {
     qint64 Code = 0;
@@ -90,19 +72,19 @@ data::VoucherSeries journalSeries(int Co_Code, const QString& Co_Year) {
 }
 
 void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Code == 0) refuse("Account Code cannot Be Empty", field::Header);
-    if (v.Sign != "C" && v.Sign != "D") refuse("Invalid Entry", field::Side);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "DVch_Date");
+    if (v.Code == 0) refuse("Account Code cannot Be Empty", "Txt_Ac_Code");
+    if (v.Sign != "C" && v.Sign != "D") refuse("Invalid Entry", "Cmbsign");
     if (v.rows.empty() || !v.rows.front().hasAccount())
-        refuse(" Atleast one Item must be entered ", field::Grid, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(v.rows.size()); ++i) {
         const JournalRow& r = v.rows[size_t(i)];
         if (!r.hasAccount()) continue;
-        if (r.Vch_Amt <= Money()) refuse("Cheque Amount Cannot Be Empty", field::Amount, i);
-        data::checkText(r.Vch_Desc.trimmed(), 38, "Narration", field::Narration1, i);
-        data::checkText(r.Vch_Desc1, 39, "Narration", field::Narration2, i);
+        if (r.Vch_Amt <= Money()) refuse("Cheque Amount Cannot Be Empty", "Amount", i);
+        data::checkText(r.Vch_Desc.trimmed(), 38, "Narration", "Ac_desc", i);
+        data::checkText(r.Vch_Desc1, 39, "Narration", "ac_desc2", i);
     }
 }
 
@@ -127,7 +109,7 @@ const VoucherKind<JournalVoucher>& journalKind() {
         k.serial = &J::Vch_No;
         k.load = &loadJournal;
         k.vch = &J::Vch;
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.series = [](const Step& s, const J&) {
             return journalSeries(s.login.Co_Code, s.login.Co_Year);
@@ -149,11 +131,11 @@ const VoucherKind<JournalVoucher>& journalKind() {
             auto exists = [&](qint64 code) {
                 return s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
             };
-            if (!exists(v.Code)) refuse(QString("Account %1 Not Found").arg(v.Code), field::Header);
+            if (!exists(v.Code)) refuse(QString("Account %1 Not Found").arg(v.Code), "Txt_Ac_Code");
             for (int i = 0; i < int(v.rows.size()); ++i)
                 if (!exists(v.rows[size_t(i)].Code_Ac))
                     refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                           field::Account, i);
+                           "A/c Code", i);
         };
         k.insertHeader = [](Step& s, const J& v) { return insertRow(s.db, v, 0); };
         k.writeLines = [](Step& s, const J& v) {
@@ -208,9 +190,7 @@ JournalSaveResult saveJournal(Database& db, const app::LoginInfo& login, const J
 }
 
 std::optional<Refusal> deleteJournal(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    JournalVoucher v;
-    v.Vch_No = Vch_No;
-    return runVoucher(db, login, journalKind(), VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, journalKind(), Vch_No);
 }
 
 std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QString& Co_Year,

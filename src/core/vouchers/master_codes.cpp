@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/refusal.h"
 #include "data/table_columns.h"
 
 namespace quill::vouchers {
@@ -30,6 +31,26 @@ std::optional<MasterCode> MasterCodes::garden(qint64 code, const QString& shortN
 
 std::optional<MasterCode> MasterCodes::grade(qint64 code, const QString& shortName) {
     return find(m_grades, code, shortName, kGrades, "Code_Grad", "Grad_Code");
+}
+
+namespace {
+MasterCode take(const std::optional<MasterCode>& found, const QString& what, qint64& code,
+                QString& shortName, const QString& field, int line) {
+    if (!found) data::refuse(what + " " + shortName.trimmed() + " Not Found", field, line);
+    code = found->code;
+    shortName = found->shortName;
+    return *found;
+}
+}  // namespace
+
+MasterCode MasterCodes::takeGarden(qint64& code, QString& shortName, const QString& field,
+                                   int line) {
+    return take(garden(code, shortName), "Garden", code, shortName, field, line);
+}
+
+MasterCode MasterCodes::takeGrade(qint64& code, QString& shortName, const QString& field,
+                                  int line) {
+    return take(grade(code, shortName), "Grade", code, shortName, field, line);
 }
 
 // Fills the cache for every key asked, found or not.

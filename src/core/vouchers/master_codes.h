@@ -30,6 +30,10 @@ class MasterCodes {
                  const std::vector<std::pair<qint64, QString>>& grades);
     std::optional<MasterCode> garden(qint64 code, const QString& shortName);
     std::optional<MasterCode> grade(qint64 code, const QString& shortName);
+    // The garden (grade) a line names, its code and short name written back into it; refused
+    // with "Garden <name> Not Found" ("Grade ...") on `field` and `line` when there is none.
+    MasterCode takeGarden(qint64& code, QString& shortName, const QString& field, int line = -1);
+    MasterCode takeGrade(qint64& code, QString& shortName, const QString& field, int line = -1);
 
   private:
     using Cache = std::map<QString, std::optional<MasterCode>>;

@@ -19,38 +19,12 @@
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Refusal;
-using data::refuse;
 using data::UnitOfWork;
 namespace range = data::range;
 
 namespace {
 
-const char* const kCantDelete = "You Can`t Delete This Record";
-
-// The boxes and grid columns a refusal points at.
 namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("dtp_Vch_Date");
-const QString PartyBill = QStringLiteral("TxtPbill_No");
-const QString Party = QStringLiteral("Num_Ac_Code");
-const QString PurchaseAccount = QStringLiteral("Num_Pr_Code");
-const QString Category = QStringLiteral("cmb_Category");
-const QString Challan = QStringLiteral("txt_Chl_No");
-const QString LorryReceipt = QStringLiteral("txt_Lr_No");
-const QString Transport = QStringLiteral("txt_Transport");
-const QString DueDays = QStringLiteral("Num_Duedays");
-const QString RoundOff = QStringLiteral("TxtRound");
-const QString Lines = QStringLiteral("MSF1");
-const QString Garden = QStringLiteral("Garden");
-const QString Grade = QStringLiteral("Grade");
-const QString Invoice = QStringLiteral("Invoice");
-const QString Pkg = QStringLiteral("Pkg");
-const QString Kg = QStringLiteral("Kg");
-const QString Short = QStringLiteral("Short");
-const QString Rate = QStringLiteral("Rate");
 QString chargeDescription(int index) { return QString("txt_Oth_Desc%1").arg(index + 1); }
 QString chargeAmount(int index) { return QString("TxtOth_Amt%1").arg(index + 1); }
 }  // namespace field
@@ -71,23 +45,8 @@ const data::Table<PurchaseVoucher>& headerTable() {
     return table;
 }
 
-// One stored line: the lot, chests, shortage, rate and the line amount.
-struct DetailRow {
-    int sr_no = 0;
-    qint64 Code_It = 0;
-    int Chest_Qty = 0;
-    Money Short_Qty;
-    Money Rate;
-    Money Amount;
-};
-
-const data::Table<DetailRow>& detailTable() {
-    using R = DetailRow;
-    static const data::Table<R> table(
-        "Purchase_Detl", {"Co_Code", "Co_Year", "Vch_No"},
-        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
-         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
-         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+const data::Table<LotLineRow>& detailTable() {
+    static const data::Table<LotLineRow> table = lotLineTable("Purchase_Detl", "Vch_No");
     return table;
 }
 
@@ -100,48 +59,47 @@ ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
 
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
-    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", field::PurchaseAccount);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "dtp_Vch_Date");
+    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", "Num_Ac_Code");
+    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", "Num_Pr_Code");
     if (v.Category < 0 || v.Category >= purchaseCategoryNames().size())
-        refuse("Category cannot Be Empty", field::Category);
-    data::checkText(v.Pbill_No, 15, "Purc Bill No", field::PartyBill);
-    data::checkText(v.Chl_No, 15, "Challan No.", field::Challan);
-    data::checkText(v.Lr_No, 20, "L.R. No.", field::LorryReceipt);
-    data::checkRange(v.Duedays, range::kDueDays, "Due Days", field::DueDays);
-    data::checkText(v.Transport, 35, "Transport", field::Transport);
+        refuse("Category cannot Be Empty", "cmb_Category");
+    data::checkText(v.Pbill_No, 15, "Purc Bill No", "TxtPbill_No");
+    data::checkText(v.Chl_No, 15, "Challan No.", "txt_Chl_No");
+    data::checkText(v.Lr_No, 20, "L.R. No.", "txt_Lr_No");
+    data::checkRange(v.Duedays, range::kDueDays, "Due Days", "Num_Duedays");
+    data::checkText(v.Transport, 35, "Transport", "txt_Transport");
     for (int i = 0; i < kPurchaseChargeCount; ++i) {
         data::checkText(v.Oth_Desc[size_t(i)], 30, "Description", field::chargeDescription(i));
         data::checkRange(v.Oth_Amt[size_t(i)], range::kAmount, "Amount", field::chargeAmount(i));
     }
-    data::checkRange(v.Round_Off, range::kAmount, "Rounding", field::RoundOff);
+    data::checkRange(v.Round_Off, range::kAmount, "Rounding", "TxtRound");
 }
 
 // Every figure of a line within its range before anything is computed from it; the line must
 // leave some net kg.
 void checkLines(const PurchaseVoucher& v) {
     if (v.lines.empty() || !v.lines.front().hasGarden())
-        refuse(" Atleast one Item must be entered ", field::Lines, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(v.lines.size()); ++i) {
         const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
-        data::checkText(l.Gard_Code.trimmed(), 4, "Garden", field::Garden, i);
+        data::checkText(l.Gard_Code.trimmed(), 4, "Garden", "Garden", i);
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
-            refuse("Grade Code Be Empty", field::Grade, i);
-        data::checkText(l.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
-        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
-        data::checkText(l.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
-        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
-        data::checkRange(l.Pkg, range::kChests, "Pkg", field::Pkg, i);
-        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
-        data::checkRange(l.Kg, range::kKg, "Kg", field::Kg, i);
-        data::checkRange(l.Short, range::kPurchaseShort, "Short", field::Short, i);
-        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", field::Rate, i);
-        data::checkRange(l.Rate, range::kRate, "Rate", field::Rate, i);
-        if (purchaseLineTotals(l).net <= Money())
-            refuse("Net Kg Must Be More Than 0", field::Short, i);
+            refuse("Grade Code Be Empty", "Grade", i);
+        data::checkText(l.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
+        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
+        data::checkText(l.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
+        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
+        data::checkRange(l.Pkg, range::kChests, "Pkg", "Pkg", i);
+        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
+        data::checkRange(l.Kg, range::kKg, "Kg", "Kg", i);
+        data::checkRange(l.Short, range::kPurchaseShort, "Short", "Short", i);
+        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", "Rate", i);
+        data::checkRange(l.Rate, range::kRate, "Rate", "Rate", i);
+        if (purchaseLineTotals(l).net <= Money()) refuse("Net Kg Must Be More Than 0", "Short", i);
     }
 }
 
@@ -181,14 +139,8 @@ void resolveLines(Database& db, PurchaseVoucher& v) {
         PurchaseLine& l = v.lines[size_t(i)];
         l.Invoice = l.Invoice.trimmed();
         if (!l.hasGarden()) continue;
-        const auto garden = masters.garden(l.Code_Gard, l.Gard_Code);
-        if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", field::Garden, i);
-        l.Code_Gard = garden->code;
-        l.Gard_Code = garden->shortName;
-        const auto grade = masters.grade(l.Code_Grad, l.Grad_Code);
-        if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-        l.Code_Grad = grade->code;
-        l.Grad_Code = grade->shortName;
+        masters.takeGarden(l.Code_Gard, l.Gard_Code, "Garden", i);
+        masters.takeGrade(l.Code_Grad, l.Grad_Code, "Grade", i);
     }
 }
 
@@ -235,8 +187,8 @@ void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
     for (int i = 0; i < int(v.lines.size()); ++i) {
         const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
-        const DetailRow row{++sr,    l.Code_It, l.Pkg,
-                            l.Short, l.Rate,    totals.lines[size_t(i)].amount};
+        const LotLineRow row{++sr,    l.Code_It, l.Pkg,
+                             l.Short, l.Rate,    totals.lines[size_t(i)].amount};
         rows.push_back(detailTable().insertValues(row, voucherKey(v)));
     }
     detailTable().insertAll(s.db, rows);
@@ -250,9 +202,9 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
     static const VoucherKind<P> kind = [] {
         VoucherKind<P> k;
         k.headed(headerTable(), &P::Vch_No, &P::Vch, &loadPurchase);
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.claimOnInsert = true;
-        k.overflowField = field::Lines;
+        k.overflowField = "MSF1";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, P& v) {
             checkHeader(s.login, v);
@@ -260,15 +212,14 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
         };
         k.check = [](Step& s, P& v) {
             if (!isPurchaseParty(s.db, v.Code_Ac))
-                refuse("Party Code Is Not A Purchase Party", field::Party);
+                refuse("Party Code Is Not A Purchase Party", "Num_Ac_Code");
             if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
-                refuse("Purchase Code Not Found", field::PurchaseAccount);
+                refuse("Purchase Code Not Found", "Num_Pr_Code");
             resolveLines(s.db, v);
             if (s.stored)
-                checkStoredLotsKept(s.db, v.Co_Code, lotsOf(v), lotsOf(*s.stored), field::Pkg,
-                                    field::Lines);
+                checkStoredLotsKept(s.db, v.Co_Code, lotsOf(v), lotsOf(*s.stored), "Pkg", "MSF1");
             const PurchaseTotals totals = purchaseTotals(v);
-            if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
+            if (totals.tooLarge) refuse("Total Amount Is Too Large", "MSF1");
             v.Net_Amt = totals.netAmount;
             v.Tot_Amt = totals.total;
         };
@@ -279,7 +230,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
                 savepoint.commit();
             } catch (const DbError& e) {
                 if (e.kind() == DbError::Kind::Unique)
-                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
+                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", "txt_Vch"));
                 throw;
             }
         };
@@ -320,9 +271,7 @@ PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const
 }
 
 std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    PurchaseVoucher v;
-    v.Vch_No = Vch_No;
-    return runVoucher(db, login, purchaseKind(), VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, purchaseKind(), Vch_No);
 }
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
@@ -330,15 +279,9 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
     auto found = loadHeader(db, headerTable(), &PurchaseVoucher::Vch_No, Co_Code, Co_Year, Vch_No);
     if (!found) return std::nullopt;
     PurchaseVoucher& v = *found;
-    const auto lines = db.rows(
-        "SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.Code_Gard, i.Code_Grad, i.Invoice, "
-        "i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code, r.Grad_Name "
-        "FROM Purchase_Detl d "
-        "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d.sr_no",
-        {Co_Code, Co_Year, Vch_No});
+    const auto lines =
+        db.rows(linesWithLotsSql("Purchase_Detl", "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no"),
+                {Co_Code, Co_Year, Vch_No});
     for (const QSqlRecord& r : lines) {
         PurchaseLine l;
         l.Code_It = data::toInt(r.value(0));

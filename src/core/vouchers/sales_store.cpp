@@ -74,22 +74,8 @@ const data::Table<SalesBill>& headerTable() {
     return table;
 }
 
-struct LineRow {
-    int sr_no = 0;
-    qint64 Code_It = 0;
-    int Chest_Qty = 0;
-    Money Short_Qty;
-    Money Rate;
-    Money Amount;
-};
-
-const data::Table<LineRow>& lineTable() {
-    using R = LineRow;
-    static const data::Table<R> table(
-        "Sales_Detl", {"Co_Code", "Co_Year", "Bill_No"},
-        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
-         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
-         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+const data::Table<LotLineRow>& lineTable() {
+    static const data::Table<LotLineRow> table = lotLineTable("Sales_Detl", "Bill_No");
     return table;
 }
 
@@ -102,7 +88,8 @@ void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& total
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const SalesLine& l = b.lines[i];
         rows.push_back(lineTable().insertValues(
-            LineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount}, billKey(b)));
+            LotLineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
+            billKey(b)));
     }
     lineTable().insertAll(db, rows);
 }
@@ -429,9 +416,7 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
 
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
                                              qint64 Bill_No) {
-    SalesBill bill;
-    bill.Bill_No = Bill_No;
-    return runVoucher(db, login, billKind(), VoucherOp::Delete, bill).error;
+    return deleteVoucher(db, login, billKind(), Bill_No);
 }
 
 std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,

@@ -130,9 +130,7 @@ StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login
 template <class V, class F>
 std::optional<data::Refusal> deleteStockVoucher(data::Database& db, const app::LoginInfo& login,
                                                 const VoucherKind<V, F>& kind, qint64 serial) {
-    V v;
-    v.*kind.serial = serial;
-    return runVoucher(db, login, kind, VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, kind, serial);
 }
 
 }  // namespace quill::vouchers::stock

@@ -31,6 +31,14 @@
 
 namespace quill::vouchers {
 
+// The words every kind's declaration speaks.
+using data::Database;
+using data::DbError;
+using data::Money;
+using data::Refusal;
+using data::refuse;
+inline constexpr const char* kCantDelete = "You Can`t Delete This Record";
+
 enum class VoucherOp { Add, Change, Delete };
 
 // What every step of a kind is handed. `Figures` are what the kind's checks work out and its
@@ -293,6 +301,15 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         if (!out.error) throw;
     }
     return out;
+}
+
+// Deletes the voucher of a serial (a kind whose series names no book).
+template <class V, class F>
+std::optional<data::Refusal> deleteVoucher(data::Database& db, const app::LoginInfo& login,
+                                           const VoucherKind<V, F>& k, qint64 serial) {
+    V v;
+    v.*k.serial = serial;
+    return runVoucher(db, login, k, VoucherOp::Delete, v).error;
 }
 
 }  // namespace quill::vouchers

@@ -28,6 +28,27 @@ ledger::PostingRow voucherRow(int Type, int Co_Code, const QString& Co_Year, qin
     return r;
 }
 
+data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serialColumn) {
+    using R = LotLineRow;
+    return data::Table<R>(
+        table, {"Co_Code", "Co_Year", serialColumn},
+        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
+         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
+         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+}
+
+QString linesWithLotsSql(const QString& table, const QString& columns, const QString& order) {
+    return "SELECT d.Code_It, " + columns +
+           ", i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Code, g.Gard_Name, "
+           "r.Grad_Code, r.Grad_Name FROM " +
+           table +
+           " d LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+           "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+           "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
+           "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d." +
+           order;
+}
+
 ledger::MonthlyTotal monthlyRow(int Type, int Co_Code, const QString& Co_Year,
                                 const QString& letters, qint64 Code_Ac, const QDate& Vch_Date,
                                 int sign) {

@@ -67,6 +67,23 @@ void addChargeColumns(std::vector<data::Column<V>>& c, int count, bool paired) {
         for (int i = 0; i < count; ++i) c.push_back(amount(i));
 }
 
+// One stored line of a purchase or a sales bill: the lot, chests, shortage, rate and amount;
+// its table keyed by Co_Code, Co_Year and `serialColumn`.
+struct LotLineRow {
+    int sr_no = 0;
+    qint64 Code_It = 0;
+    int Chest_Qty = 0;
+    data::Money Short_Qty;
+    data::Money Rate;
+    data::Money Amount;
+};
+data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serialColumn);
+
+// The stored lines of a voucher with their lots, keyed by Co_Code, Co_Year and Vch_No, in
+// `order`: d.Code_It, the detail table's `columns` (as d.), then the lot's Code_Gard,
+// Code_Grad, Invoice and Per_Chest and the garden's and grade's short names and names.
+QString linesWithLotsSql(const QString& table, const QString& columns, const QString& order);
+
 // A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
 // what it says, the amount, the side and the other account (P_Code). Description1 and Key are
 // empty; the days and the bill are the caller's to set.
