@@ -13,31 +13,11 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Money;
-using data::Refusal;
-using data::refuse;
-
 namespace {
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("DVch_Date");
-const QString Book = QStringLiteral("Txt_Ac_Code");
-const QString Grid = QStringLiteral("MSF1");
-const QString Account = QStringLiteral("A/c Code");
-const QString ChequeNo = QStringLiteral("Chq No");
-const QString Amount = QStringLiteral("Amount");
-const QString Narration1 = QStringLiteral("Ac_desc");
-const QString Narration2 = QStringLiteral("ac_desc2");
-const QString DraftNo = QStringLiteral("txt_draft1");
-const QString DraftBank = QStringLiteral("txt_Bank");
-const QString DraftAt = QStringLiteral("txt_At");
-}  // namespace field
 
 // One stored row: the voucher's header repeated and one party row.
 struct StoredRow {
@@ -130,15 +110,8 @@ bool touchesLetters(const CashBankVoucher& v, const std::optional<CashBankVouche
 int partySign(const CashBankVoucher& v) { return v.receipt() ? ledger::kCredit : ledger::kDebit; }
 
 ledger::MonthlyTotal bookTotalRow(const CashBankVoucher& v) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kCashBank;
-    t.Co_Code = v.Co_Code;
-    t.Co_Year = v.Co_Year;
-    t.letters = v.receipt() ? "CR" : "CP";
-    t.Code_Ac = v.Cb_Code;
-    t.Vch_Date = v.Vch_Date;
-    t.Sign = v.receipt() ? ledger::kDebit : ledger::kCredit;
-    return t;
+    return monthlyRow(ledger::kCashBank, v.Co_Code, v.Co_Year, v.receipt() ? "CR" : "CP", v.Cb_Code,
+                      v.Vch_Date, v.receipt() ? ledger::kDebit : ledger::kCredit);
 }
 
 // The latest date of the other vouchers that the monthly row of `v` holds: the same side and
@@ -165,19 +138,10 @@ void removePostings(Database& db, const CashBankVoucher& stored) {
 ledger::VoucherPosting posting(const CashBankVoucher& v) {
     ledger::VoucherPosting posting;
     for (const CashBankRow& r : v.rows) {
-        ledger::PostingRow p;
-        p.Type = ledger::kCashBank;
-        p.Co_Code = v.Co_Code;
-        p.Co_Year = v.Co_Year;
-        p.Vch_No = v.Vch_No;
-        p.Vch = v.Vch;
-        p.Vch_Date = v.Vch_Date;
-        p.Code_Ac = r.Code_Ac;
-        p.Description = r.Vch_Desc.trimmed();
+        ledger::PostingRow p =
+            voucherRow(ledger::kCashBank, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date,
+                       r.Code_Ac, r.Vch_Desc.trimmed(), r.Vch_Amt, partySign(v), v.Cb_Code);
         p.Description1 = r.Vch_Desc1.trimmed();
-        p.Amt = r.Vch_Amt;
-        p.Sign = partySign(v);
-        p.P_Code = v.Cb_Code;
         p.Key = v.Type;
         posting.row(p);
     }
@@ -191,24 +155,24 @@ bool digitsOnly(const QString& s) {
 
 // Checks that need no database, in the order the window reports them.
 void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", field::Book);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "DVch_Date");
+    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", "Txt_Ac_Code");
     if (v.rows.empty() || !v.rows.front().hasAccount())
-        refuse(" Atleast one Item must be entered ", field::Grid, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     const QString noAmount = v.bank() ? " Amount Cannot Be Empty" : "Amount Cannot Be Empty";
     for (int i = 0; i < int(v.rows.size()); ++i) {
         const CashBankRow& r = v.rows[size_t(i)];
         if (!r.hasAccount()) continue;
-        if (r.Vch_Amt <= Money()) refuse(noAmount, field::Amount, i);
-        if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", field::ChequeNo, i);
-        data::checkText(r.Chq_No, 8, "Cheque No.", field::ChequeNo, i);
-        data::checkText(r.Vch_Desc.trimmed(), 49, "Narration", field::Narration1, i);
-        data::checkText(r.Vch_Desc1, 50, "Narration", field::Narration2, i);
-        data::checkText(r.DD_No, 8, "Draft No", field::DraftNo, i);
-        data::checkText(r.Bank_Name, 50, "Bank", field::DraftBank, i);
-        data::checkText(r.Pay_At, 30, "At", field::DraftAt, i);
+        if (r.Vch_Amt <= Money()) refuse(noAmount, "Amount", i);
+        if (!digitsOnly(r.Chq_No)) refuse("Invalid Entry", "Chq No", i);
+        data::checkText(r.Chq_No, 8, "Cheque No.", "Chq No", i);
+        data::checkText(r.Vch_Desc.trimmed(), 49, "Narration", "Ac_desc", i);
+        data::checkText(r.Vch_Desc1, 50, "Narration", "ac_desc2", i);
+        data::checkText(r.DD_No, 8, "Draft No", "txt_draft1", i);
+        data::checkText(r.Bank_Name, 50, "Bank", "txt_Bank", i);
+        data::checkText(r.Pay_At, 30, "At", "txt_At", i);
     }
 }
 
@@ -267,7 +231,7 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
         k.book = [](const V& v) { return QVariantList{v.Type, v.Sign}; };
         k.serial = &V::Vch_No;
         k.vch = &V::Vch;
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.loadBook = [](const Step& s, const V& v) {
             return loadCashBank(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign, v.Vch_No);
@@ -301,12 +265,12 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
             if (!type.isValid() || data::toInt(type) != bookAccountType(v.Type))
                 refuse(v.bank() ? "Bank Code Is Not A Bank Account"
                                 : "Cash Code Is Not A Cash Account",
-                       field::Book);
+                       "Txt_Ac_Code");
             for (int i = 0; i < int(v.rows.size()); ++i)
                 if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
                                  {v.rows[size_t(i)].Code_Ac}))
                     refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                           field::Account, i);
+                           "A/c Code", i);
             lockLetters(s, v);
             giveLetterNumbers(s.db, v);
         };
@@ -351,14 +315,6 @@ Money CashBankVoucher::total() const {
 
 int bookAccountType(const QString& book) {
     return book == kBankBook ? data::reserved::kTypeBank : data::reserved::kTypeCash;
-}
-
-qint64 nextCashBankSerial(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
-                          const QString& sign) {
-    return data::Max_code(db,
-                          "SELECT MAX(Vch_No) FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? "
-                          "AND Type = ? AND Sign = ?",
-                          {Co_Code, Co_Year, book, sign});
 }
 
 QString nextCashBankNumber(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
@@ -431,42 +387,6 @@ std::optional<CashBankVoucher> loadCashBank(Database& db, int Co_Code, const QSt
         v.rows.push_back(s.row);
     }
     return v;
-}
-
-std::vector<CashBankListEntry> listCashBank(Database& db, int Co_Code, const QString& Co_Year,
-                                            const QString& book, const QString& sign) {
-    std::vector<CashBankListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Vch_No, MIN(Vch), MIN(Vch_Date), MIN(Cb_Code) FROM Tran_Data WHERE "
-                 "Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? GROUP BY Vch_No "
-                 "ORDER BY MIN(Vch), Vch_No",
-                 {Co_Code, Co_Year, book, sign}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::toDate(r.value(2)),
-                       data::toInt(r.value(3))});
-    return out;
-}
-
-std::vector<CashBankFindRow> cashBankFindRows(Database& db, int Co_Code, const QString& Co_Year,
-                                              const QString& book, const QString& sign) {
-    std::vector<CashBankFindRow> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Vch_No, a.Vch, b.Ac_Name, b.City, a.Vch_Date, a.Vch_Amt "
-                 "FROM Tran_Data a JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? AND a.Type = ? AND a.Sign = ? "
-                 "ORDER BY a.Vch, a.Vch_No, a.Sr_No",
-                 {Co_Code, Co_Year, book, sign}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::text(r.value(2)),
-                       data::text(r.value(3)), data::toDate(r.value(4)),
-                       Money::fromVariant(r.value(5))});
-    return out;
-}
-
-bool cashBankNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& book,
-                         const QString& sign, const QString& Vch, qint64 exceptVch_No) {
-    return db.exists(
-        "SELECT 1 FROM Tran_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? "
-        "AND Vch = ? AND Vch_No <> ?",
-        {Co_Code, Co_Year, book, sign, Vch.trimmed(), exceptVch_No});
 }
 
 }  // namespace quill::vouchers

@@ -5,17 +5,14 @@
 #include "data/numbering.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/consignment.h"
+#include "vouchers/stock_vouchers.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
-// The accounts a freight and a claim go to when none is named.
+// The accounts a freight and a claim (kClaimAccount) go to when none is named.
 constexpr qint64 kFreightAccount = 3;
-constexpr qint64 kClaimAccount = 4;
 
-struct LotAccounts {
-    qint64 Sl_Code = 0;  // parameter 10
-    qint64 Pr_Code = 0;  // parameter 11
-};
 LotAccounts consignmentLotAccounts(data::Database& db);
 
 data::VoucherSeries consignmentSeries(int Co_Code, const QString& Co_Year);

@@ -9,42 +9,18 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/consignment.h"
 #include "vouchers/consignment_internal.h"
+#include "vouchers/master_codes.h"
 #include "vouchers/purchase.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Refusal;
-using data::refuse;
 using data::UnitOfWork;
 namespace range = data::range;
 
 namespace {
-
-const char* const kCantDelete = "You Can`t Delete This Record";
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Party = QStringLiteral("Txt_Ac_Code");
-const QString Garden = QStringLiteral("txt_Gard_Code");
-const QString Arrival = QStringLiteral("dtp_Arrival_Date");
-const QString FreightAccount = QStringLiteral("txt_fr_code");
-const QString ClaimAccount = QStringLiteral("txt_cl_code");
-const QString Freight = QStringLiteral("txt_Freight");
-const QString Claim = QStringLiteral("txt_Claim");
-const QString Reserve = QStringLiteral("txt_Reserve_Amt");
-const QString Lines = QStringLiteral("MSF1");
-const QString Grade = QStringLiteral("Grade");
-const QString Invoice = QStringLiteral("Invoice");
-const QString Pkg = QStringLiteral("Pkg");
-const QString Kg = QStringLiteral("Kg");
-const QString Sample = QStringLiteral("Smpl Short");
-const QString Transport = QStringLiteral("Tnsprt Short");
-const QString TotalShort = QStringLiteral("Total Short Kg");
-}  // namespace field
 
 const data::Table<Consignment>& headerTable() {
     using C = Consignment;
@@ -77,12 +53,12 @@ const data::Table<Consignment>& headerTable() {
 QVariantList voucherKey(const Consignment& c) { return {c.Co_Code, c.Co_Year, c.Vch_No}; }
 
 void checkHeader(const app::LoginInfo& login, const Consignment& c) {
-    if (c.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(c.Vch.trimmed(), 8, "Con Tran No", field::Vch);
-    if (c.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
+    if (c.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(c.Vch.trimmed(), 8, "Con Tran No", "txt_Vch");
+    if (c.Code_Ac == 0) refuse("Account Code cannot Be Empty", "Txt_Ac_Code");
     if (c.Code_Gard == 0 && c.Gard_Code.trimmed().isEmpty())
-        refuse("Garden Code cannot Be Empty", field::Garden);
-    if (c.Arrival_Date.isValid()) checkVoucherDate(login, c.Arrival_Date, field::Arrival);
+        refuse("Garden Code cannot Be Empty", "txt_Gard_Code");
+    if (c.Arrival_Date.isValid()) checkVoucherDate(login, c.Arrival_Date, "dtp_Arrival_Date");
     data::checkText(c.Ref_No, 15, "Ref No", "txt_Ref_No");
     data::checkText(c.Desp_From, 35, "Dispatch From", "txt_Desp_From");
     data::checkText(c.Desp_To, 35, "Dispatch To", "txt_Desp_To");
@@ -90,83 +66,60 @@ void checkHeader(const app::LoginInfo& login, const Consignment& c) {
     data::checkText(c.Cn_No, 20, "CN No", "txt_Cn_No");
     data::checkText(c.Sample, 20, "Sample", "txt_Sample");
     data::checkText(c.Remarks, 100, "Remarks", "txt_Remarks");
-    data::checkRange(c.Freight, range::kPositiveAmount, "Freight", field::Freight);
-    data::checkRange(c.Claim, range::kPositiveAmount, "Claim", field::Claim);
-    data::checkRange(c.Reserve_Amt, range::kPositiveAmount, "Res Amt", field::Reserve);
+    data::checkRange(c.Freight, range::kPositiveAmount, "Freight", "txt_Freight");
+    data::checkRange(c.Claim, range::kPositiveAmount, "Claim", "txt_Claim");
+    data::checkRange(c.Reserve_Amt, range::kPositiveAmount, "Res Amt", "txt_Reserve_Amt");
     data::checkRange(c.Tot_Chest, data::WholeRange{0, 9999}, "Chest", "txt_Tot_Chest");
 }
 
 void checkRows(const Consignment& c) {
     if (c.rows.empty() || !c.rows.front().hasGrade())
-        refuse(" Atleast one Item must be entered ", field::Lines, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(c.rows.size()); ++i) {
         const ConsignmentRow& r = c.rows[size_t(i)];
         if (!r.hasGrade()) continue;
-        if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", field::Grade, i);
-        data::checkText(r.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
-        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
-        data::checkText(r.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
-        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
-        data::checkRange(r.Pkg, range::kChests, "Pkg", field::Pkg, i);
-        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
-        data::checkRange(r.Kg, range::kKg, "Kg", field::Kg, i);
-        data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", field::Sample, i);
-        data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", field::Transport,
-                         i);
-        data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", field::TotalShort, i);
+        if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", "Grade", i);
+        data::checkText(r.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
+        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
+        data::checkText(r.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
+        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
+        data::checkRange(r.Pkg, range::kChests, "Pkg", "Pkg", i);
+        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
+        data::checkRange(r.Kg, range::kKg, "Kg", "Kg", i);
+        data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", "Smpl Short", i);
+        data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", "Tnsprt Short", i);
+        data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", "Total Short Kg", i);
         if (consignmentRowTotals(r).netKg <= Money())
-            refuse("Net Kg Must Be More Than 0", field::TotalShort, i);
+            refuse("Net Kg Must Be More Than 0", "Total Short Kg", i);
     }
 }
 
 using ConsignmentStep = VoucherStep<Consignment>;
 
 void resolveMasters(Database& db, Consignment& c) {
-    const auto garden =
-        c.Code_Gard != 0
-            ? db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Code_Gard = ?",
-                      {c.Code_Gard})
-            : db.rows("SELECT Code_Gard, Gard_Code, Gard_Name FROM Gard_Mast WHERE Gard_Code = ?",
-                      {c.Gard_Code.trimmed().toUpper()});
-    if (garden.empty()) refuse("Garden " + c.Gard_Code.trimmed() + " Not Found", field::Garden);
-    c.Code_Gard = data::toInt(garden.front().value(0));
-    c.Gard_Code = data::text(garden.front().value(1));
-    c.Gard_Name = data::text(garden.front().value(2));
+    MasterCodes masters(db);
+    std::vector<std::pair<qint64, QString>> grades;
+    for (const ConsignmentRow& r : c.rows)
+        if (r.hasGrade()) grades.push_back({r.Code_Grad, r.Grad_Code});
+    masters.preload({{c.Code_Gard, c.Gard_Code}}, grades);
+    c.Gard_Name = masters.takeGarden(c.Code_Gard, c.Gard_Code, "txt_Gard_Code").name;
     for (int i = 0; i < int(c.rows.size()); ++i) {
         ConsignmentRow& r = c.rows[size_t(i)];
         r.Invoice = r.Invoice.trimmed();
         if (!r.hasGrade()) continue;
-        const auto grade =
-            r.Code_Grad != 0
-                ? db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
-                          {r.Code_Grad})
-                : db.rows("SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?",
-                          {r.Grad_Code.trimmed().toUpper()});
-        if (grade.empty()) refuse("Grade " + r.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-        r.Code_Grad = data::toInt(grade.front().value(0));
-        r.Grad_Code = data::text(grade.front().value(1));
+        masters.takeGrade(r.Code_Grad, r.Grad_Code, "Grade", i);
     }
 }
 
-void checkLotsKeepTheirChests(Database& db, const Consignment& c, const Consignment& old) {
-    std::map<qint64, int> given;
-    for (const ConsignmentRow& r : old.rows)
-        if (r.Code_It != 0) given[r.Code_It] = 0;
-    for (const ConsignmentRow& r : c.rows)
-        if (r.hasGrade() && given.count(r.Code_It)) given[r.Code_It] += r.Pkg;
-    checkChestsKept(db, c.Co_Code, given, [&](qint64 lot) {
-        LotLine at;
-        for (int i = 0; i < int(c.rows.size()); ++i)
-            if (c.rows[size_t(i)].hasGrade() && c.rows[size_t(i)].Code_It == lot) {
-                at.field = field::Pkg;
-                at.line = i;
-            }
-        if (at.line < 0) at.field = field::Lines;
-        for (const ConsignmentRow& r : old.rows)
-            if (r.Code_It == lot)
-                at.code = lotDisplayCode(old.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-        return at;
-    });
+// The rows that bring lots in, with their lots' shown codes.
+std::vector<LotInLine> lotsOf(const Consignment& c) {
+    std::vector<LotInLine> out;
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        const ConsignmentRow& r = c.rows[size_t(i)];
+        out.push_back({r.hasGrade() ? i : -1, r.Code_It, r.Pkg,
+                       lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg)});
+    }
+    return out;
 }
 
 void writeLots(ConsignmentStep& s, Consignment& c) {
@@ -176,35 +129,15 @@ void writeLots(ConsignmentStep& s, Consignment& c) {
     if (s.stored)
         for (const ConsignmentRow& r : s.stored->rows)
             if (r.Code_It != 0) own.insert(r.Code_It);
-    std::vector<int> freshRows;
-    std::vector<NewLot> fresh;
-    for (int i = 0; i < int(c.rows.size()); ++i) {
-        ConsignmentRow& r = c.rows[size_t(i)];
-        if (!r.hasGrade()) continue;
-        NewLot lot;
-        lot.It_Code = lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg);
-        lot.Code_Gard = c.Code_Gard;
-        lot.Code_Grad = r.Code_Grad;
-        lot.Invoice = r.Invoice;
-        lot.Per_Chest = r.Kg;
-        lot.PCo_Year = c.Co_Year;
-        lot.PVch_No = c.Vch_No;
-        lot.PVch_Date = c.Arrival_Date;
-        lot.Op_Chest = r.Pkg;
-        lot.OP_Short = r.T_Qty;
-        lot.Flag = 1;
-        lot.Category = 0;
-        lot.Sl_Code = accounts.Sl_Code;
-        lot.Pr_Code = accounts.Pr_Code;
-        if (!s.adding() && own.erase(r.Code_It) > 0) {
-            updateLot(s.db, c.Co_Code, r.Code_It, lot);
-        } else {
-            freshRows.push_back(i);
-            fresh.push_back(lot);
-        }
-    }
-    const std::vector<qint64> codes = insertLots(s.db, c.Co_Code, fresh);
-    for (size_t k = 0; k < codes.size(); ++k) c.rows[size_t(freshRows[k])].Code_It = codes[k];
+    std::vector<std::pair<NewLot, qint64*>> lots;
+    for (ConsignmentRow& r : c.rows)
+        if (r.hasGrade())
+            lots.push_back(
+                {{lotDisplayCode(c.Gard_Code, r.Grad_Code, r.Invoice, r.Kg), c.Code_Gard,
+                  r.Code_Grad, r.Invoice, r.Kg, c.Co_Year, c.Vch_No, c.Arrival_Date, Money(),
+                  Money(), r.Pkg, r.T_Qty, 1, 0, accounts.Sl_Code, accounts.Pr_Code},
+                 &r.Code_It});
+    writeLotsOfLines(s.db, c.Co_Code, own, lots);
 }
 
 void writeRows(ConsignmentStep& s, const Consignment& c) {
@@ -222,17 +155,6 @@ void writeRows(ConsignmentStep& s, const Consignment& c) {
                      {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Vch", "Code_It", "Chest_Qty",
                       "Smpl_Sort", "TChest_Qty", "T_Qty"},
                      rows);
-}
-
-void dropUnusedLots(ConsignmentStep& s, const Consignment& c, const Consignment& old) {
-    s.what = "Removing the lots of removed rows";
-    std::set<qint64> kept;
-    for (const ConsignmentRow& r : c.rows)
-        if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
-    for (const ConsignmentRow& r : old.rows)
-        if (r.Code_It != 0 && !kept.count(r.Code_It))
-            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                      {c.Co_Code, r.Code_It});
 }
 
 void automaticLine(Database& db, const Consignment& c, const char* sign, int firstSr,
@@ -306,14 +228,10 @@ const VoucherKind<Consignment>& consignmentKind() {
     using Step = ConsignmentStep;
     static const VoucherKind<C> kind = [] {
         VoucherKind<C> k;
-        k.header = &headerTable();
-        k.table = "Consignment";
-        k.serial = &C::Vch_No;
-        k.load = &loadConsignment;
-        k.vch = &C::Vch;
-        k.vchField = field::Vch;
+        k.headed(headerTable(), &C::Vch_No, &C::Vch, &loadConsignment);
+        k.vchField = "txt_Vch";
         k.noun = "consignment";
-        k.overflowField = field::Lines;
+        k.overflowField = "MSF1";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, C& c) {
             if (!c.Freight.isZero() && c.Fr_Codeac == 0) c.Fr_Codeac = kFreightAccount;
@@ -328,15 +246,15 @@ const VoucherKind<Consignment>& consignmentKind() {
                 if (code != 0 && !s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code}))
                     refuse(message, box);
             };
-            account(c.Code_Ac, "Party Code Not Found", field::Party);
-            account(c.Fr_Codeac, "Freight Account Not Found", field::FreightAccount);
-            account(c.Cl_Codeac, "Claim Account Not Found", field::ClaimAccount);
+            account(c.Code_Ac, "Party Code Not Found", "Txt_Ac_Code");
+            account(c.Fr_Codeac, "Freight Account Not Found", "txt_fr_code");
+            account(c.Cl_Codeac, "Claim Account Not Found", "txt_cl_code");
             resolveMasters(s.db, c);
             if (s.stored) {
                 if (accountSaleMade(s.db, c.Co_Code, c.Co_Year, c.Vch_No))
                     refuse(Refusal::of(Refusal::Kind::Referenced,
                                        "Account Sale Already Done for This Consignment Stock"));
-                checkLotsKeepTheirChests(s.db, c, *s.stored);
+                checkStoredLotsKept(s.db, c.Co_Code, lotsOf(c), lotsOf(*s.stored), "Pkg", "MSF1");
             }
             c.Rp_Date = QDate::currentDate();
         };
@@ -350,7 +268,11 @@ const VoucherKind<Consignment>& consignmentKind() {
         k.writeLines = [](Step& s, C& c) {
             writeLots(s, c);
             writeRows(s, c);
-            if (s.stored) dropUnusedLots(s, c, *s.stored);
+            s.what = "Removing the lots of removed rows";
+            std::set<qint64> kept;
+            for (const ConsignmentRow& r : c.rows)
+                if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
+            if (s.stored) dropRemovedLots(s.db, c.Co_Code, lotsOf(*s.stored), kept, false);
         };
         k.deleteLines = [](Step& s, const C& old) {
             // Hand-entered lines of an account sale not yet made post nothing.
@@ -366,10 +288,7 @@ const VoucherKind<Consignment>& consignmentKind() {
                 "DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
                 key);
             s.what = "Deleting the lots";
-            for (const ConsignmentRow& r : old.rows)
-                if (r.Code_It != 0)
-                    s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                              {old.Co_Code, r.Code_It});
+            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
             s.what = "Deleting the consignment";
         };
         k.unpost = [](Step& s, const C& stored) { removeFreightAndClaim(s.db, stored); };
@@ -406,39 +325,17 @@ bool accountSaleMade(Database& db, int Co_Code, const QString& Co_Year, qint64 V
         {Co_Code, Co_Year, Vch_No});
 }
 
-LotAccounts consignmentLotAccounts(Database& db) {
-    LotAccounts a;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (10, 11)")) {
-        if (data::toInt(r.value(0)) == 11)
-            a.Pr_Code = data::toInt(r.value(1));
-        else
-            a.Sl_Code = data::toInt(r.value(1));
-    }
-    return a;
-}
+LotAccounts consignmentLotAccounts(Database& db) { return lotAccounts(db, 10); }
 
 ledger::VoucherPosting consignmentPosting(const Consignment& c) {
     ledger::VoucherPosting posting;
     if (!c.Arrival_Date.isValid()) return posting;
     auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
-        ledger::PostingRow r;
-        r.Type = ledger::kConsignment;
-        r.Co_Code = c.Co_Code;
-        r.Co_Year = c.Co_Year;
-        r.Vch_No = c.Vch_No;
-        r.Vch = c.Vch;
-        r.Vch_Date = c.Arrival_Date;
-        r.Code_Ac = account;
-        r.Description = "Consignment";
-        r.Description1 = "";
-        r.Amt = amount;
-        r.Sign = sign;
-        r.Cr_Days = 0;
+        ledger::PostingRow r =
+            voucherRow(ledger::kConsignment, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, c.Arrival_Date,
+                       account, "Consignment", amount, sign, contra);
         r.Bill_No = c.Cn_No;
         r.Bill_Date = c.Cn_Date;
-        r.P_Code = contra;
-        r.Key = "";
         posting.row(r);
     };
     if (!c.Freight.isZero()) {
@@ -450,6 +347,13 @@ ledger::VoucherPosting consignmentPosting(const Consignment& c) {
         row(c.Cl_Codeac, c.Code_Ac, c.Claim, ledger::kDebit);
     }
     return posting;
+}
+
+void postConsignmentCharges(Database& db, int Co_Code, const QString& Co_Year, qint64 Vch_No) {
+    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
+            {Co_Code, Co_Year, int(ledger::kConsignment), Vch_No});
+    const auto c = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (c) consignmentPosting(*c).post(db);
 }
 
 // ---- public ----
@@ -464,19 +368,6 @@ ConsignmentRowTotals consignmentRowTotals(const ConsignmentRow& r) {
 
 QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA"); }
 
-qint64 nextConsignmentSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Consignment", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextConsignmentNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, consignmentSeries(Co_Code, Co_Year));
-}
-
-bool consignmentNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                            qint64 exceptVch_No) {
-    return vchTakenIn(db, "Consignment", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
                                       const QString& proposedVch) {
@@ -487,29 +378,18 @@ ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    Consignment c;
-    c.Vch_No = Vch_No;
-    return runVoucher(db, login, consignmentKind(), VoucherOp::Delete, c).error;
+    return deleteVoucher(db, login, consignmentKind(), Vch_No);
 }
 
 std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Vch_No) {
-    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (headers.empty()) return std::nullopt;
-    Consignment c;
-    c.Co_Code = Co_Code;
-    c.Co_Year = Co_Year;
-    c.Vch_No = Vch_No;
-    headerTable().read(headers.front(), c);
-    const auto rows = db.rows(
-        "SELECT d.Code_It, d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty, i.Code_Gard, "
-        "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code "
-        "FROM Consignment_Detl d "
-        "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d.Sr_No",
-        {Co_Code, Co_Year, Vch_No});
+    auto found = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (!found) return std::nullopt;
+    Consignment& c = *found;
+    const auto rows =
+        db.rows(linesWithLotsSql("Consignment_Detl",
+                                 "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No"),
+                {Co_Code, Co_Year, Vch_No});
     for (const QSqlRecord& rec : rows) {
         ConsignmentRow r;
         r.Code_It = data::toInt(rec.value(0));
@@ -528,33 +408,7 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
         r.Grad_Code = data::text(rec.value(11));
         c.rows.push_back(r);
     }
-    return c;
-}
-
-std::vector<ConsignmentListEntry> listConsignments(Database& db, int Co_Code,
-                                                   const QString& Co_Year) {
-    std::vector<ConsignmentListEntry> out;
-    for (const QSqlRecord& r : db.rows(
-             "SELECT c.Vch_No, c.Vch, c.Cn_Date, a.Ac_Name, a.City, s.Ac_No, s.Tot_Chest, "
-             "(SELECT SUM(x.Chest_Qty) FROM Cstatus x WHERE x.Co_Code = c.Co_Code AND "
-             "x.Co_Year = c.Co_Year AND x.Vch_No = c.Vch_No) AS Sold "
-             "FROM Consignment c LEFT JOIN Acct_Mast a ON a.Code_Ac = c.Code_Ac "
-             "LEFT JOIN Con_Status s ON s.Co_Code = c.Co_Code AND s.Co_Year = c.Co_Year AND "
-             "s.Vch_No = c.Vch_No WHERE c.Co_Code = ? AND c.Co_Year = ? ORDER BY c.Vch, c.Vch_No",
-             {Co_Code, Co_Year})) {
-        ConsignmentListEntry e;
-        e.Vch_No = data::toInt(r.value("Vch_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Cn_Date = data::toDate(r.value("Cn_Date"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Ac_No = data::text(r.value("Ac_No"));
-        if (e.Ac_No.isEmpty() && !r.value("Sold").isNull() &&
-            data::toInt(r.value("Sold")) == data::toInt(r.value("Tot_Chest")))
-            e.Ac_No = "All Item Sold";
-        out.push_back(e);
-    }
-    return out;
+    return found;
 }
 
 }  // namespace quill::vouchers

@@ -10,28 +10,11 @@
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Money;
-using data::Refusal;
-using data::refuse;
-
 namespace {
-
-namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("DVch_Date");
-const QString Header = QStringLiteral("Txt_Ac_Code");
-const QString Side = QStringLiteral("Cmbsign");
-const QString Grid = QStringLiteral("MSF1");
-const QString Account = QStringLiteral("A/c Code");
-const QString Amount = QStringLiteral("Amount");
-const QString Narration1 = QStringLiteral("Ac_desc");
-const QString Narration2 = QStringLiteral("ac_desc2");
-}  // namespace field
 
 struct StoredRow {
     qint64 Code = 0;
@@ -68,19 +51,11 @@ QVariantList voucherKey(const JournalVoucher& v) { return {v.Co_Code, v.Co_Year,
 void addPostings(const JournalVoucher& v, ledger::VoucherPosting& posting) {
     const int headerSign = v.Sign == "C" ? ledger::kCredit : ledger::kDebit;
     for (const JournalRow& r : v.rows) {
-        ledger::PostingRow p;
-        p.Type = ledger::kJournal;
-        p.Co_Code = v.Co_Code;
-        p.Co_Year = v.Co_Year;
-        p.Vch_No = v.Vch_No;
-        p.Vch = v.Vch;
-        p.Vch_Date = v.Vch_Date;
-        p.Description = r.Vch_Desc.trimmed();
+        ledger::PostingRow p =
+            voucherRow(ledger::kJournal, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date, v.Code,
+                       r.Vch_Desc.trimmed(), r.Vch_Amt, headerSign, r.Code_Ac);
         p.Description1 = r.Vch_Desc1.trimmed();
-        p.Amt = r.Vch_Amt;
-        p.Code_Ac = v.Code;
-        p.Sign = headerSign;
-        p.P_Code = r.Code_Ac;
+        p.Key = QString();  // a journal leaves it empty
         posting.row(p);
         p.Code_Ac = r.Code_Ac;
         p.Sign = -headerSign;
@@ -97,19 +72,19 @@ data::VoucherSeries journalSeries(int Co_Code, const QString& Co_Year) {
 }
 
 void checkVoucher(const app::LoginInfo& login, const JournalVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Code == 0) refuse("Account Code cannot Be Empty", field::Header);
-    if (v.Sign != "C" && v.Sign != "D") refuse("Invalid Entry", field::Side);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "DVch_Date");
+    if (v.Code == 0) refuse("Account Code cannot Be Empty", "Txt_Ac_Code");
+    if (v.Sign != "C" && v.Sign != "D") refuse("Invalid Entry", "Cmbsign");
     if (v.rows.empty() || !v.rows.front().hasAccount())
-        refuse(" Atleast one Item must be entered ", field::Grid, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(v.rows.size()); ++i) {
         const JournalRow& r = v.rows[size_t(i)];
         if (!r.hasAccount()) continue;
-        if (r.Vch_Amt <= Money()) refuse("Cheque Amount Cannot Be Empty", field::Amount, i);
-        data::checkText(r.Vch_Desc.trimmed(), 38, "Narration", field::Narration1, i);
-        data::checkText(r.Vch_Desc1, 39, "Narration", field::Narration2, i);
+        if (r.Vch_Amt <= Money()) refuse("Cheque Amount Cannot Be Empty", "Amount", i);
+        data::checkText(r.Vch_Desc.trimmed(), 38, "Narration", "Ac_desc", i);
+        data::checkText(r.Vch_Desc1, 39, "Narration", "ac_desc2", i);
     }
 }
 
@@ -134,7 +109,7 @@ const VoucherKind<JournalVoucher>& journalKind() {
         k.serial = &J::Vch_No;
         k.load = &loadJournal;
         k.vch = &J::Vch;
-        k.vchField = field::Vch;
+        k.vchField = "txt_Vch";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.series = [](const Step& s, const J&) {
             return journalSeries(s.login.Co_Code, s.login.Co_Year);
@@ -156,11 +131,11 @@ const VoucherKind<JournalVoucher>& journalKind() {
             auto exists = [&](qint64 code) {
                 return s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
             };
-            if (!exists(v.Code)) refuse(QString("Account %1 Not Found").arg(v.Code), field::Header);
+            if (!exists(v.Code)) refuse(QString("Account %1 Not Found").arg(v.Code), "Txt_Ac_Code");
             for (int i = 0; i < int(v.rows.size()); ++i)
                 if (!exists(v.rows[size_t(i)].Code_Ac))
                     refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                           field::Account, i);
+                           "A/c Code", i);
         };
         k.insertHeader = [](Step& s, const J& v) { return insertRow(s.db, v, 0); };
         k.writeLines = [](Step& s, const J& v) {
@@ -196,14 +171,6 @@ Money JournalVoucher::total() const {
     return sum;
 }
 
-qint64 nextJournalSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_code(
-        db,
-        "SELECT MAX(Vch_No) FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch NOT IN "
-        "(?, ?, ?)",
-        {Co_Code, Co_Year, kYearEndJournal, kClosingStockJournal, kOpeningStockJournal});
-}
-
 QString nextJournalNumber(Database& db, int Co_Code, const QString& Co_Year) {
     return data::Max_Vch(db, journalSeries(Co_Code, Co_Year));
 }
@@ -223,9 +190,7 @@ JournalSaveResult saveJournal(Database& db, const app::LoginInfo& login, const J
 }
 
 std::optional<Refusal> deleteJournal(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    JournalVoucher v;
-    v.Vch_No = Vch_No;
-    return runVoucher(db, login, journalKind(), VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, journalKind(), Vch_No);
 }
 
 std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QString& Co_Year,
@@ -250,35 +215,6 @@ std::optional<JournalVoucher> loadJournal(Database& db, int Co_Code, const QStri
         v.rows.push_back(s.row);
     }
     return v;
-}
-
-std::vector<JournalListEntry> listJournals(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<JournalListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Vch_No, MIN(Vch), MIN(Vch_Date), MIN(Code), MIN(Sign) FROM Trnj_Data "
-                 "WHERE Co_Code = ? AND Co_Year = ? GROUP BY Vch_No ORDER BY MIN(Vch), Vch_No",
-                 {Co_Code, Co_Year}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::toDate(r.value(2)),
-                       data::toInt(r.value(3)), data::text(r.value(4))});
-    return out;
-}
-
-std::vector<JournalFindRow> journalFindRows(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<JournalFindRow> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Vch_No, a.Vch, b.Ac_Name, b.City, a.Vch_Date, a.Vch_Amt "
-                 "FROM Trnj_Data a JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Vch_No, a.Sr_No",
-                 {Co_Code, Co_Year}))
-        out.push_back({data::toInt(r.value(0)), data::text(r.value(1)), data::text(r.value(2)),
-                       data::text(r.value(3)), data::toDate(r.value(4)),
-                       Money::fromVariant(r.value(5))});
-    return out;
-}
-
-bool journalNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                        qint64 exceptVch_No) {
-    return vchTakenIn(db, "Trnj_Data", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
 }
 
 }  // namespace quill::vouchers

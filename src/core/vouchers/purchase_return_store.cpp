@@ -11,6 +11,7 @@
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -49,27 +50,12 @@ namespace {
 const data::Table<PurchaseReturn>& headerTable() {
     using R = PurchaseReturn;
     static const data::Table<R> table = [] {
-        std::vector<data::Column<R>> c = {data::column("Vch", &R::Vch),
-                                          data::column("Vch_Date", &R::Vch_Date),
-                                          data::column("Code_Ac", &R::Code_Ac),
-                                          data::codeColumn("Pr_Code", &R::Pr_Code),
-                                          data::column("Chl_No", &R::Chl_No),
-                                          data::column("Chl_Date", &R::Chl_Date),
-                                          data::column("Transport", &R::Transport),
-                                          data::column("Category", &R::Category),
-                                          data::column("Lr_No", &R::Lr_No),
-                                          data::column("Lr_Date", &R::Lr_Date),
-                                          data::column("Duedays", &R::Duedays),
-                                          data::column("Net_Amt", &R::Net_Amt),
-                                          data::column("Tot_Amt", &R::Tot_Amt)};
-        for (int i = 0; i < 5; ++i) {
-            c.push_back({QString("Oth_Desc%1").arg(i + 1),
-                         [i](const R& r) { return QVariant(r.Oth_Desc[i]); },
-                         [i](R& r, const QVariant& x) { r.Oth_Desc[i] = data::text(x); }});
-            c.push_back({QString("Oth_Amt%1").arg(i + 1),
-                         [i](const R& r) { return r.Oth_Amt[i].toVariant(); },
-                         [i](R& r, const QVariant& x) { r.Oth_Amt[i] = Money::fromVariant(x); }});
-        }
+        std::vector<data::Column<R>> c = {
+            data::column("Vch", &R::Vch), data::column("Vch_Date", &R::Vch_Date),
+            data::column("Code_Ac", &R::Code_Ac), data::codeColumn("Pr_Code", &R::Pr_Code)};
+        addDispatchColumns(c);
+        c.push_back(data::column("Tot_Amt", &R::Tot_Amt));
+        addChargeColumns(c, 5, true);
         return data::Table<R>("Purchase_Return", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
     }();
     return table;
@@ -77,36 +63,18 @@ const data::Table<PurchaseReturn>& headerTable() {
 
 QVariantList key(const PurchaseReturn& r) { return {r.Co_Code, r.Co_Year, r.Vch_No}; }
 
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Purchase_Return", "Purchase_Return", Co_Code, Co_Year};
-}
-
-bool accountExists(data::Database& db, qint64 code) {
-    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
-}
-
 ledger::MonthlyTotal totalRow(const app::LoginInfo& login, qint64 account, const QDate& date) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kPurchaseReturn;
-    t.Co_Code = login.Co_Code;
-    t.Co_Year = login.Co_Year;
-    t.letters = "PR";
-    t.Code_Ac = account;
-    t.Vch_Date = date;
-    t.Sign = ledger::kCredit;
-    return t;
+    return monthlyRow(ledger::kPurchaseReturn, login.Co_Code, login.Co_Year, "PR", account, date,
+                      ledger::kCredit);
 }
 
 void removePostings(data::Database& db, const app::LoginInfo& login, const PurchaseReturn& stored) {
     ledger::deleteVoucherPostings(db, login.Co_Code, login.Co_Year, ledger::kPurchaseReturn,
                                   stored.Vch_No, ledger::kDebit);
     if (stored.Pr_Code == 0 || stored.Tot_Amt.isZero()) return;
-    const QDate first(stored.Vch_Date.year(), stored.Vch_Date.month(), 1);
-    const QDate latest = data::toDate(db.scalar(
-        "SELECT MAX(Vch_Date) FROM Purchase_Return WHERE Co_Code = ? AND Co_Year = ? AND "
-        "Pr_Code = ? AND Vch_Date >= ? AND Vch_Date <= ? AND Vch_No <> ? AND Tot_Amt <> 0",
-        {login.Co_Code, login.Co_Year, stored.Pr_Code, data::dateValue(first),
-         data::dateValue(first.addMonths(1).addDays(-1)), stored.Vch_No}));
+    const QDate latest =
+        latestOtherInMonth(db, "Purchase_Return", "Vch_No", "Pr_Code", login.Co_Code, login.Co_Year,
+                           stored.Pr_Code, stored.Vch_Date, stored.Vch_No, " AND Tot_Amt <> 0");
     ledger::subtractFromMonthlyTotal(db, totalRow(login, stored.Pr_Code, stored.Vch_Date),
                                      stored.Tot_Amt - stored.inputTax(), false, latest);
     gst::unpostInputTax(db, gst::kPurchaseReturn, login.Co_Code, login.Co_Year, stored.Vch_No,
@@ -115,23 +83,12 @@ void removePostings(data::Database& db, const app::LoginInfo& login, const Purch
 
 void addPostings(const app::LoginInfo& login, const PurchaseReturn& r,
                  ledger::VoucherPosting& posting) {
-    ledger::PostingRow supplier;
-    supplier.Type = ledger::kPurchaseReturn;
-    supplier.Co_Code = login.Co_Code;
-    supplier.Co_Year = login.Co_Year;
-    supplier.Vch_No = r.Vch_No;
-    supplier.Vch = r.Vch;
-    supplier.Vch_Date = r.Vch_Date;
-    supplier.Code_Ac = r.Code_Ac;
-    supplier.Description = "Purchase Return";
-    supplier.Description1 = "";
-    supplier.Amt = r.Tot_Amt;
-    supplier.Sign = ledger::kDebit;
+    ledger::PostingRow supplier =
+        voucherRow(ledger::kPurchaseReturn, login.Co_Code, login.Co_Year, r.Vch_No, r.Vch,
+                   r.Vch_Date, r.Code_Ac, "Purchase Return", r.Tot_Amt, ledger::kDebit, r.Pr_Code);
     supplier.Cr_Days = r.Duedays;
     supplier.Bill_No = r.Chl_No;
     supplier.Bill_Date = r.Vch_Date;
-    supplier.P_Code = r.Pr_Code;
-    supplier.Key = "";
     posting.row(supplier);
     posting.monthly(totalRow(login, r.Pr_Code, r.Vch_Date), r.Tot_Amt - r.inputTax());
     gst::postInputTax(gst::kPurchaseReturn, login.Co_Code, login.Co_Year, r.Vch_Date, r.Gst_Amt,
@@ -141,11 +98,7 @@ void addPostings(const app::LoginInfo& login, const PurchaseReturn& r,
 std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::LoginInfo& login) {
     if (r.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
-    if (!r.Vch_Date.isValid() || r.Vch_Date < login.Op_Date || r.Vch_Date > login.Cl_Date)
-        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
-                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
-                                          login.Cl_Date.toString("dd-MM-yyyy"),
-                                      "dtp_Vch_Date");
+    if (auto e = outsideYear(login, r.Vch_Date, "dtp_Vch_Date")) return e;
     if (r.Code_Ac == 0)
         return data::Refusal::invalid("Account Code cannot Be Empty", "Txt_Ac_Code");
     if (r.Pr_Code == 0) return data::Refusal::invalid("Pu.Rt. Code cannot Be Empty", "Txt_Pr_Code");
@@ -166,70 +119,17 @@ std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::Log
             return e;
     }
     if (auto e = data::outOfRange(r.Duedays, range::kDueDays, "Due Days", "txt_Duedays")) return e;
-    if (r.lines.empty() || !r.lines.front().hasLot())
-        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        const SalesLine& l = r.lines[i];
-        if (!l.hasLot()) continue;
-        const int n = int(i);
-        if (auto e = stock::checkLineFields(l, n)) return e;
-        if (auto e = data::outOfRange(l.Short, range::kPurchaseShort, "Short", "Short", n))
-            return e;
-        if (l.Rate <= Money()) return data::Refusal::invalid("Rate Cannot Be Empty", "Rate", n);
-        if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
-            return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
-    }
-    return std::nullopt;
+    return stock::checkLines(r.lines, true);
 }
 
 }  // namespace
 
-std::vector<StockLot> purchaseReturnLots(data::Database& db, int Co_Code, const QString& Co_Year,
-                                         qint64 exceptVch_No) {
-    std::map<qint64, int> own;
-    if (exceptVch_No > 0)
-        own = stock::chestsByLot(stock::loadLines(db, "Purchase_Return_Detl", "Vch_No",
-                                                  {Co_Code, Co_Year, exceptVch_No}));
-    return stock::lotsWithPending(
-        db,
-        "SELECT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, i.Code_Grad, r.Grad_Name, "
-        "i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, b.Short_In - b.Short_Out "
-        "FROM Stok_Bal b JOIN Item_Mast i ON i.Co_Code = b.Co_Code AND i.Code_It = b.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE b.Co_Code = ? AND i.Category <> 0 ORDER BY i.It_Code",
-        {Co_Code}, own);
-}
-
-qint64 nextPurchaseReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextPurchaseReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool purchaseReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
-                            const QString& Vch, qint64 exceptVch_No) {
-    return vchTakenIn(db, "Purchase_Return", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
-std::vector<StockListEntry> listPurchaseReturns(data::Database& db, int Co_Code,
-                                                const QString& Co_Year) {
-    return stock::listWithParty(db, "Purchase_Return", "Vch_No", "Vch_Date", Co_Code, Co_Year);
-}
-
 std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,
                                                  const QString& Co_Year, qint64 Vch_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (header.empty()) return std::nullopt;
-    PurchaseReturn r;
-    r.Co_Code = Co_Code;
-    r.Co_Year = Co_Year;
-    r.Vch_No = Vch_No;
-    headerTable().read(header.front(), r);
-    r.lines = stock::loadLines(db, "Purchase_Return_Detl", "Vch_No", key(r));
-    gst::readPurchaseReturnTax(db, r);
+    auto r = loadHeader(db, headerTable(), &PurchaseReturn::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (!r) return std::nullopt;
+    r->lines = stock::loadLines(db, "Purchase_Return_Detl", "Vch_No", key(*r));
+    gst::readPurchaseReturnTax(db, *r);
     return r;
 }
 
@@ -242,19 +142,11 @@ const VoucherKind<PurchaseReturn>& returnKind() {
     using Step = VoucherStep<R>;
     static const VoucherKind<R> kind = [] {
         VoucherKind<R> k;
-        k.header = &headerTable();
-        k.table = "Purchase_Return";
-        k.serial = &R::Vch_No;
-        k.load = &loadPurchaseReturn;
-        k.vch = &R::Vch;
+        k.headed(headerTable(), &R::Vch_No, &R::Vch, &loadPurchaseReturn);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
-            for (SalesLine& l : r.lines) {
-                l.Short = l.Short.roundHalfEven(1);
-                l.Rate = l.Rate.roundHalfEven(2);
-                l.Per_Chest = l.Per_Chest.roundHalfEven(1);
-            }
+            stock::roundLines(r.lines);
             if (auto e = checkReturn(r, s.login)) data::refuse(*e);
             s.lineAt = stock::keepLinesWithLot(r.lines);
         };
@@ -265,12 +157,7 @@ const VoucherKind<PurchaseReturn>& returnKind() {
                 data::refuse("Party Is Not A Purchase Party", "Txt_Ac_Code");
             if (!accountExists(s.db, r.Pr_Code))
                 data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
-            // The voucher of the challan: in the year at hand first (by its index), then in any.
-            if (!r.Chl_No.trimmed().isEmpty() &&
-                !s.db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
-                             {s.login.Co_Code, s.login.Co_Year, r.Chl_No.trimmed()}) &&
-                !s.db.exists("SELECT 1 FROM Purchase WHERE Co_Code = ? AND Vch = ?",
-                             {s.login.Co_Code, r.Chl_No.trimmed()}))
+            if (!challanFound(s.db, "Purchase", s.login.Co_Code, s.login.Co_Year, r.Chl_No))
                 data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
             const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(r.lines));
             stock::LotRule rule;

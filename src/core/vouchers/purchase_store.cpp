@@ -13,43 +13,19 @@
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
+#include "vouchers/master_codes.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
-using data::Database;
-using data::DbError;
-using data::Refusal;
-using data::refuse;
 using data::UnitOfWork;
 namespace range = data::range;
 
 namespace {
 
-const char* const kCantDelete = "You Can`t Delete This Record";
-
-// The boxes and grid columns a refusal points at.
 namespace field {
-const QString Vch = QStringLiteral("txt_Vch");
-const QString Date = QStringLiteral("dtp_Vch_Date");
-const QString PartyBill = QStringLiteral("TxtPbill_No");
-const QString Party = QStringLiteral("Num_Ac_Code");
-const QString PurchaseAccount = QStringLiteral("Num_Pr_Code");
-const QString Category = QStringLiteral("cmb_Category");
-const QString Challan = QStringLiteral("txt_Chl_No");
-const QString LorryReceipt = QStringLiteral("txt_Lr_No");
-const QString Transport = QStringLiteral("txt_Transport");
-const QString DueDays = QStringLiteral("Num_Duedays");
-const QString RoundOff = QStringLiteral("TxtRound");
-const QString Lines = QStringLiteral("MSF1");
-const QString Garden = QStringLiteral("Garden");
-const QString Grade = QStringLiteral("Grade");
-const QString Invoice = QStringLiteral("Invoice");
-const QString Pkg = QStringLiteral("Pkg");
-const QString Kg = QStringLiteral("Kg");
-const QString Short = QStringLiteral("Short");
-const QString Rate = QStringLiteral("Rate");
 QString chargeDescription(int index) { return QString("txt_Oth_Desc%1").arg(index + 1); }
 QString chargeAmount(int index) { return QString("TxtOth_Amt%1").arg(index + 1); }
 }  // namespace field
@@ -58,22 +34,11 @@ const data::Table<PurchaseVoucher>& headerTable() {
     using V = PurchaseVoucher;
     static const data::Table<V> table = [] {
         std::vector<data::Column<V>> c = {
-            data::column("Vch", &V::Vch),           data::column("Vch_Date", &V::Vch_Date),
+            data::column("Vch", &V::Vch), data::column("Vch_Date", &V::Vch_Date),
             data::column("Pbill_No", &V::Pbill_No), data::column("Code_Ac", &V::Code_Ac),
-            data::column("Pr_Code", &V::Pr_Code),   data::column("Chl_No", &V::Chl_No),
-            data::column("Chl_Date", &V::Chl_Date), data::column("Transport", &V::Transport),
-            data::column("Category", &V::Category), data::column("Lr_No", &V::Lr_No),
-            data::column("Lr_Date", &V::Lr_Date),   data::column("Duedays", &V::Duedays),
-            data::column("Net_Amt", &V::Net_Amt)};
-        for (int i = 0; i < kPurchaseChargeCount; ++i)
-            c.push_back({QString("Oth_Desc%1").arg(i + 1),
-                         [i](const V& v) { return QVariant(v.Oth_Desc[size_t(i)]); },
-                         [i](V& v, const QVariant& x) { v.Oth_Desc[size_t(i)] = data::text(x); }});
-        for (int i = 0; i < kPurchaseChargeCount; ++i)
-            c.push_back(
-                {QString("Oth_Amt%1").arg(i + 1),
-                 [i](const V& v) { return v.Oth_Amt[size_t(i)].toVariant(); },
-                 [i](V& v, const QVariant& x) { v.Oth_Amt[size_t(i)] = Money::fromVariant(x); }});
+            data::column("Pr_Code", &V::Pr_Code)};
+        addDispatchColumns(c);
+        addChargeColumns(c, kPurchaseChargeCount, false);
         c.push_back(data::column("Round_Off", &V::Round_Off));
         c.push_back(data::column("Tot_Amt", &V::Tot_Amt));
         return data::Table<V>("Purchase", {"Co_Code", "Co_Year", "Vch_No"}, std::move(c));
@@ -81,206 +46,73 @@ const data::Table<PurchaseVoucher>& headerTable() {
     return table;
 }
 
-// One stored line: the lot, chests, shortage, rate and the line amount.
-struct DetailRow {
-    int sr_no = 0;
-    qint64 Code_It = 0;
-    int Chest_Qty = 0;
-    Money Short_Qty;
-    Money Rate;
-    Money Amount;
-};
-
-const data::Table<DetailRow>& detailTable() {
-    using R = DetailRow;
-    static const data::Table<R> table(
-        "Purchase_Detl", {"Co_Code", "Co_Year", "Vch_No"},
-        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
-         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
-         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+const data::Table<LotLineRow>& detailTable() {
+    static const data::Table<LotLineRow> table = lotLineTable("Purchase_Detl", "Vch_No");
     return table;
 }
 
 QVariantList voucherKey(const PurchaseVoucher& v) { return {v.Co_Code, v.Co_Year, v.Vch_No}; }
 
-data::VoucherSeries purchaseSeries(int Co_Code, const QString& Co_Year) {
-    return {"Purchase", "Purchase", Co_Code, Co_Year};
-}
-
 ledger::MonthlyTotal purchaseTotalRow(const PurchaseVoucher& v) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kPurchase;
-    t.Co_Code = v.Co_Code;
-    t.Co_Year = v.Co_Year;
-    t.letters = "PU";
-    t.Code_Ac = v.Pr_Code;
-    t.Vch_Date = v.Vch_Date;
-    t.Sign = ledger::kDebit;
-    return t;
+    return monthlyRow(ledger::kPurchase, v.Co_Code, v.Co_Year, "PU", v.Pr_Code, v.Vch_Date,
+                      ledger::kDebit);
 }
-
-// The latest date of the other purchases that the monthly row of `v` holds.
-QDate latestOtherPurchase(Database& db, const PurchaseVoucher& v) {
-    const QDate first(v.Vch_Date.year(), v.Vch_Date.month(), 1);
-    return data::toDate(db.scalar(
-        "SELECT MAX(Vch_Date) FROM Purchase WHERE Co_Code = ? AND Co_Year = ? AND Pr_Code = ? "
-        "AND Vch_Date >= ? AND Vch_Date <= ? AND Vch_No <> ?",
-        {v.Co_Code, v.Co_Year, v.Pr_Code, data::dateValue(first),
-         data::dateValue(first.addMonths(1).addDays(-1)), v.Vch_No}));
-}
-
-// Takes a stored voucher's total out of its monthly row.
-void removeFromMonthlyTotal(Database& db, const PurchaseVoucher& stored) {
-    ledger::subtractFromMonthlyTotal(db, purchaseTotalRow(stored),
-                                     stored.Tot_Amt - stored.inputTax(), true,
-                                     latestOtherPurchase(db, stored));
-    gst::unpostInputTax(db, gst::kPurchase, stored.Co_Code, stored.Co_Year, stored.Vch_No,
-                        stored.Vch_Date, stored.Gst_Amt, stored.Gst_Ac);
-}
-
-struct Garden {
-    qint64 code = 0;
-    QString shortName;
-};
-
-// Garden and grade of each line, read once from the masters.
-class MasterCache {
-  public:
-    explicit MasterCache(Database& db) : m_db(db) {}
-
-    // Reads the gardens and grades of all the lines at once (one query per kind and key).
-    void preload(const std::vector<PurchaseLine>& lines) {
-        QVariantList gardenCodes, gardenNames, gradeCodes, gradeNames;
-        for (const PurchaseLine& l : lines) {
-            if (!l.hasGarden()) continue;
-            if (l.Code_Gard != 0)
-                gardenCodes << l.Code_Gard;
-            else
-                gardenNames << l.Gard_Code.trimmed().toUpper();
-            if (l.Code_Grad != 0)
-                gradeCodes << l.Code_Grad;
-            else
-                gradeNames << l.Grad_Code.trimmed().toUpper();
-        }
-        load(m_gardens, gardenCodes, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard",
-             false);
-        load(m_gardens, gardenNames, "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Gard_Code",
-             true);
-        load(m_grades, gradeCodes, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad",
-             false);
-        load(m_grades, gradeNames, "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code",
-             true);
-    }
-
-    std::optional<Garden> garden(qint64 code, const QString& shortName) {
-        return find(m_gardens, code, shortName,
-                    "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Code_Gard = ?",
-                    "SELECT Code_Gard, Gard_Code FROM Gard_Mast WHERE Gard_Code = ?");
-    }
-    std::optional<Garden> grade(qint64 code, const QString& gradeCode) {
-        return find(m_grades, code, gradeCode,
-                    "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Code_Grad = ?",
-                    "SELECT Code_Grad, Grad_Code FROM Grad_Mast WHERE Grad_Code = ?");
-    }
-
-  private:
-    // Fills the cache for every key asked, found or not.
-    void load(std::map<QString, std::optional<Garden>>& cache, QVariantList keys,
-              const QString& select, bool byText) {
-        if (keys.isEmpty()) return;
-        for (const QVariant& k : keys)
-            cache.emplace(byText ? "#" + k.toString() : k.toString(), std::nullopt);
-        const QString marks = data::inList(keys);
-        m_db.each(select + " IN (" + marks + ")", keys, [&](const QSqlQuery& q) {
-            const Garden found{data::toInt(q.value(0)), data::text(q.value(1))};
-            cache[QString::number(found.code)] = found;
-            cache["#" + found.shortName.trimmed().toUpper()] = found;
-        });
-    }
-
-    std::optional<Garden> find(std::map<QString, std::optional<Garden>>& cache, qint64 code,
-                               const QString& text, const char* byCode, const char* byText) {
-        const QString key = code != 0 ? QString::number(code) : "#" + text.trimmed().toUpper();
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        const auto rows =
-            code != 0 ? m_db.rows(byCode, {code}) : m_db.rows(byText, {text.trimmed().toUpper()});
-        std::optional<Garden> found;
-        if (!rows.empty())
-            found = Garden{data::toInt(rows.front().value(0)), data::text(rows.front().value(1))};
-        cache.emplace(key, found);
-        return found;
-    }
-
-    Database& m_db;
-    std::map<QString, std::optional<Garden>> m_gardens;
-    std::map<QString, std::optional<Garden>> m_grades;
-};
 
 // Checks that need no database, in the order the form reports them.
 void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", field::Vch);
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", field::Vch);
-    checkVoucherDate(login, v.Vch_Date, field::Date);
-    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", field::Party);
-    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", field::PurchaseAccount);
+    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, v.Vch_Date, "dtp_Vch_Date");
+    if (v.Code_Ac == 0) refuse("Account Code cannot Be Empty", "Num_Ac_Code");
+    if (v.Pr_Code == 0) refuse("Purchase Code cannot Be Empty", "Num_Pr_Code");
     if (v.Category < 0 || v.Category >= purchaseCategoryNames().size())
-        refuse("Category cannot Be Empty", field::Category);
-    data::checkText(v.Pbill_No, 15, "Purc Bill No", field::PartyBill);
-    data::checkText(v.Chl_No, 15, "Challan No.", field::Challan);
-    data::checkText(v.Lr_No, 20, "L.R. No.", field::LorryReceipt);
-    data::checkRange(v.Duedays, range::kDueDays, "Due Days", field::DueDays);
-    data::checkText(v.Transport, 35, "Transport", field::Transport);
+        refuse("Category cannot Be Empty", "cmb_Category");
+    data::checkText(v.Pbill_No, 15, "Purc Bill No", "TxtPbill_No");
+    data::checkText(v.Chl_No, 15, "Challan No.", "txt_Chl_No");
+    data::checkText(v.Lr_No, 20, "L.R. No.", "txt_Lr_No");
+    data::checkRange(v.Duedays, range::kDueDays, "Due Days", "Num_Duedays");
+    data::checkText(v.Transport, 35, "Transport", "txt_Transport");
     for (int i = 0; i < kPurchaseChargeCount; ++i) {
         data::checkText(v.Oth_Desc[size_t(i)], 30, "Description", field::chargeDescription(i));
         data::checkRange(v.Oth_Amt[size_t(i)], range::kAmount, "Amount", field::chargeAmount(i));
     }
-    data::checkRange(v.Round_Off, range::kAmount, "Rounding", field::RoundOff);
+    data::checkRange(v.Round_Off, range::kAmount, "Rounding", "TxtRound");
 }
 
 // Every figure of a line within its range before anything is computed from it; the line must
 // leave some net kg.
 void checkLines(const PurchaseVoucher& v) {
     if (v.lines.empty() || !v.lines.front().hasGarden())
-        refuse(" Atleast one Item must be entered ", field::Lines, 0);
+        refuse(" Atleast one Item must be entered ", "MSF1", 0);
     for (int i = 0; i < int(v.lines.size()); ++i) {
         const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
-        data::checkText(l.Gard_Code.trimmed(), 4, "Garden", field::Garden, i);
+        data::checkText(l.Gard_Code.trimmed(), 4, "Garden", "Garden", i);
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
-            refuse("Grade Code Be Empty", field::Grade, i);
-        data::checkText(l.Grad_Code.trimmed(), 8, "Grade", field::Grade, i);
-        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", field::Invoice, i);
-        data::checkText(l.Invoice.trimmed(), 10, "Invoice", field::Invoice, i);
-        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", field::Pkg, i);
-        data::checkRange(l.Pkg, range::kChests, "Pkg", field::Pkg, i);
-        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", field::Kg, i);
-        data::checkRange(l.Kg, range::kKg, "Kg", field::Kg, i);
-        data::checkRange(l.Short, range::kPurchaseShort, "Short", field::Short, i);
-        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", field::Rate, i);
-        data::checkRange(l.Rate, range::kRate, "Rate", field::Rate, i);
-        if (purchaseLineTotals(l).net <= Money())
-            refuse("Net Kg Must Be More Than 0", field::Short, i);
+            refuse("Grade Code Be Empty", "Grade", i);
+        data::checkText(l.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
+        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
+        data::checkText(l.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
+        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
+        data::checkRange(l.Pkg, range::kChests, "Pkg", "Pkg", i);
+        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
+        data::checkRange(l.Kg, range::kKg, "Kg", "Kg", i);
+        data::checkRange(l.Short, range::kPurchaseShort, "Short", "Short", i);
+        if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", "Rate", i);
+        data::checkRange(l.Rate, range::kRate, "Rate", "Rate", i);
+        if (purchaseLineTotals(l).net <= Money()) refuse("Net Kg Must Be More Than 0", "Short", i);
     }
 }
 
 // The party's credit and the purchase account's share of its "PU" monthly row.
 void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
-    ledger::PostingRow party;
-    party.Type = ledger::kPurchase;
-    party.Co_Code = v.Co_Code;
-    party.Co_Year = v.Co_Year;
-    party.Vch_No = v.Vch_No;
-    party.Vch = v.Vch;
-    party.Vch_Date = v.Vch_Date;
-    party.Code_Ac = v.Code_Ac;
-    party.Description = "Purchase";
-    party.Amt = v.Tot_Amt;
-    party.Sign = ledger::kCredit;
+    ledger::PostingRow party =
+        voucherRow(ledger::kPurchase, v.Co_Code, v.Co_Year, v.Vch_No, v.Vch, v.Vch_Date, v.Code_Ac,
+                   "Purchase", v.Tot_Amt, ledger::kCredit, v.Pr_Code);
+    party.Description1 = party.Key = QString();  // a purchase leaves them empty
     party.Cr_Days = v.Duedays;
     party.Bill_No = v.Pbill_No;
     party.Bill_Date = v.Vch_Date;
-    party.P_Code = v.Pr_Code;
     posting.row(party);
     posting.monthly(purchaseTotalRow(v), v.Tot_Amt - v.inputTax());
     gst::postInputTax(gst::kPurchase, v.Co_Code, v.Co_Year, v.Vch_Date, v.Gst_Amt, v.Gst_Ac,
@@ -290,50 +122,43 @@ void addPostings(const PurchaseVoucher& v, ledger::VoucherPosting& posting) {
 void removePostings(Database& db, const PurchaseVoucher& stored) {
     ledger::deleteVoucherPostings(db, stored.Co_Code, stored.Co_Year, ledger::kPurchase,
                                   stored.Vch_No, ledger::kCredit);
-    removeFromMonthlyTotal(db, stored);
+    ledger::subtractFromMonthlyTotal(
+        db, purchaseTotalRow(stored), stored.Tot_Amt - stored.inputTax(), true,
+        latestOtherInMonth(db, "Purchase", "Vch_No", "Pr_Code", stored.Co_Code, stored.Co_Year,
+                           stored.Pr_Code, stored.Vch_Date, stored.Vch_No));
+    gst::unpostInputTax(db, gst::kPurchase, stored.Co_Code, stored.Co_Year, stored.Vch_No,
+                        stored.Vch_Date, stored.Gst_Amt, stored.Gst_Ac);
 }
 
 // Each line's garden and grade from the masters (read at once).
 void resolveLines(Database& db, PurchaseVoucher& v) {
-    MasterCache masters(db);
-    masters.preload(v.lines);
+    MasterCodes masters(db);
+    std::vector<std::pair<qint64, QString>> gardens, grades;
+    for (const PurchaseLine& l : v.lines)
+        if (l.hasGarden()) {
+            gardens.push_back({l.Code_Gard, l.Gard_Code});
+            grades.push_back({l.Code_Grad, l.Grad_Code});
+        }
+    masters.preload(gardens, grades);
     for (int i = 0; i < int(v.lines.size()); ++i) {
         PurchaseLine& l = v.lines[size_t(i)];
         l.Invoice = l.Invoice.trimmed();
         if (!l.hasGarden()) continue;
-        const auto garden = masters.garden(l.Code_Gard, l.Gard_Code);
-        if (!garden) refuse("Garden " + l.Gard_Code.trimmed() + " Not Found", field::Garden, i);
-        l.Code_Gard = garden->code;
-        l.Gard_Code = garden->shortName;
-        const auto grade = masters.grade(l.Code_Grad, l.Grad_Code);
-        if (!grade) refuse("Grade " + l.Grad_Code.trimmed() + " Not Found", field::Grade, i);
-        l.Code_Grad = grade->code;
-        l.Grad_Code = grade->shortName;
+        masters.takeGarden(l.Code_Gard, l.Gard_Code, "Garden", i);
+        masters.takeGrade(l.Code_Grad, l.Grad_Code, "Grade", i);
     }
 }
 
-// A stored lot keeps its line when the changed voucher still has a line on it; the chests the
-// voucher then gives it may not fall below what was already taken out of it.
-void checkStoredLotsKeepTheirChests(Database& db, const PurchaseVoucher& v,
-                                    const PurchaseVoucher& old) {
-    std::map<qint64, int> given;
-    for (const PurchaseLine& l : old.lines)
-        if (l.Code_It != 0) given[l.Code_It] = 0;
-    for (const PurchaseLine& l : v.lines)
-        if (l.hasGarden() && given.count(l.Code_It)) given[l.Code_It] += l.Pkg;
-    checkChestsKept(db, v.Co_Code, given, [&](qint64 lot) {
-        LotLine at;
-        for (int i = 0; i < int(v.lines.size()); ++i)
-            if (v.lines[size_t(i)].hasGarden() && v.lines[size_t(i)].Code_It == lot) {
-                at.field = field::Pkg;
-                at.line = i;
-            }
-        if (at.line < 0) at.field = field::Lines;
-        for (const PurchaseLine& l : old.lines)
-            if (l.Code_It == lot)
-                at.code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-        return at;
-    });
+// The lines that bring lots in, with their lots' shown codes.
+std::vector<LotInLine> lotsOf(const PurchaseVoucher& v) {
+    std::vector<LotInLine> out;
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        const PurchaseLine& l = v.lines[size_t(i)];
+        if (l.hasGarden() || l.Code_It != 0)
+            out.push_back({l.hasGarden() ? i : -1, l.Code_It, l.hasGarden() ? l.Pkg : 0,
+                           lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg)});
+    }
+    return out;
 }
 
 // Every line brings its lot in: a line of the stored voucher keeps its lot (rewritten), a new
@@ -342,45 +167,20 @@ void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
     s.what = "Writing the lots";
     const PurchaseTotals totals = purchaseTotals(v);
     const PurchaseLotAccounts accounts = purchaseLotAccounts(s.db);
-    std::set<qint64> ownLots;  // lots of the stored voucher that a line may keep
+    std::set<qint64> own;  // lots of the stored voucher that a line may keep
     if (s.stored)
         for (const PurchaseLine& l : s.stored->lines)
-            if (l.Code_It != 0) ownLots.insert(l.Code_It);
-    std::vector<int> freshLines;  // lines that get a new lot
-    std::vector<NewLot> fresh;
-    for (int i = 0; i < int(v.lines.size()); ++i) {
-        PurchaseLine& l = v.lines[size_t(i)];
+            if (l.Code_It != 0) own.insert(l.Code_It);
+    std::vector<std::pair<NewLot, qint64*>> lots;
+    for (PurchaseLine& l : v.lines) {
         if (!l.hasGarden()) continue;
-        s.what = QString("Writing the lot of line %1").arg(i + 1);
         const Money rate = effectiveRate(l.Rate, v.Tot_Amt - v.inputTax(), v.Net_Amt, totals.netKg);
-        NewLot lot;
-        lot.It_Code = lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg);
-        lot.Code_Gard = l.Code_Gard;
-        lot.Code_Grad = l.Code_Grad;
-        lot.Invoice = l.Invoice;
-        lot.Per_Chest = l.Kg;
-        lot.PCo_Year = v.Co_Year;
-        lot.PVch_No = v.Vch_No;
-        lot.PVch_Date = v.Vch_Date;
-        lot.Eff_Rate = rate;
-        lot.Eff_Srate = rate;
-        lot.Op_Chest = l.Pkg;
-        lot.OP_Short = l.Short;
-        lot.Flag = 1;
-        lot.Category = v.Category + 1;
-        lot.Sl_Code = accounts.Sl_Code;
-        lot.Pr_Code = accounts.Pr_Code;
-        if (!s.adding() && ownLots.erase(l.Code_It) > 0) {
-            updateLot(s.db, v.Co_Code, l.Code_It, lot);
-        } else {
-            freshLines.push_back(i);
-            fresh.push_back(lot);
-        }
+        lots.push_back({{lotDisplayCode(l.Gard_Code, l.Grad_Code, l.Invoice, l.Kg), l.Code_Gard,
+                         l.Code_Grad, l.Invoice, l.Kg, v.Co_Year, v.Vch_No, v.Vch_Date, rate, rate,
+                         l.Pkg, l.Short, 1, v.Category + 1, accounts.Sl_Code, accounts.Pr_Code},
+                        &l.Code_It});
     }
-    if (fresh.empty()) return;
-    s.what = "Writing the lots";
-    const std::vector<qint64> codes = insertLots(s.db, v.Co_Code, fresh);
-    for (size_t k = 0; k < codes.size(); ++k) v.lines[size_t(freshLines[k])].Code_It = codes[k];
+    writeLotsOfLines(s.db, v.Co_Code, own, lots);
 }
 
 void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
@@ -392,30 +192,11 @@ void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
     for (int i = 0; i < int(v.lines.size()); ++i) {
         const PurchaseLine& l = v.lines[size_t(i)];
         if (!l.hasGarden()) continue;
-        const DetailRow row{++sr,    l.Code_It, l.Pkg,
-                            l.Short, l.Rate,    totals.lines[size_t(i)].amount};
+        const LotLineRow row{++sr,    l.Code_It, l.Pkg,
+                             l.Short, l.Rate,    totals.lines[size_t(i)].amount};
         rows.push_back(detailTable().insertValues(row, voucherKey(v)));
     }
     detailTable().insertAll(s.db, rows);
-}
-
-// A lot whose line was removed during Change goes with it; the chests check has made sure no
-// other voucher took chests out of it.
-void dropUnusedLots(Database& db, const PurchaseVoucher& v, const PurchaseVoucher& old) {
-    std::set<qint64> kept;
-    for (const PurchaseLine& l : v.lines)
-        if (l.Code_It != 0) kept.insert(l.Code_It);
-    for (const PurchaseLine& l : old.lines) {
-        if (l.Code_It == 0 || kept.count(l.Code_It)) continue;
-        try {
-            UnitOfWork savepoint(db);
-            db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
-                    {v.Co_Code, l.Code_It});
-            savepoint.commit();
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::Kind::ForeignKey) throw;
-        }
-    }
 }
 
 // A purchase: its lines bring new lots in; the party is credited and the purchase account's
@@ -425,14 +206,10 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
     using Step = VoucherStep<P>;
     static const VoucherKind<P> kind = [] {
         VoucherKind<P> k;
-        k.header = &headerTable();
-        k.table = "Purchase";
-        k.serial = &P::Vch_No;
-        k.load = &loadPurchase;
-        k.vch = &P::Vch;
-        k.vchField = field::Vch;
+        k.headed(headerTable(), &P::Vch_No, &P::Vch, &loadPurchase);
+        k.vchField = "txt_Vch";
         k.claimOnInsert = true;
-        k.overflowField = field::Lines;
+        k.overflowField = "MSF1";
         k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
         k.prepare = [](Step& s, P& v) {
             checkHeader(s.login, v);
@@ -440,13 +217,14 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
         };
         k.check = [](Step& s, P& v) {
             if (!isPurchaseParty(s.db, v.Code_Ac))
-                refuse("Party Code Is Not A Purchase Party", field::Party);
+                refuse("Party Code Is Not A Purchase Party", "Num_Ac_Code");
             if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {v.Pr_Code}))
-                refuse("Purchase Code Not Found", field::PurchaseAccount);
+                refuse("Purchase Code Not Found", "Num_Pr_Code");
             resolveLines(s.db, v);
-            if (s.stored) checkStoredLotsKeepTheirChests(s.db, v, *s.stored);
+            if (s.stored)
+                checkStoredLotsKept(s.db, v.Co_Code, lotsOf(v), lotsOf(*s.stored), "Pkg", "MSF1");
             const PurchaseTotals totals = purchaseTotals(v);
-            if (totals.tooLarge) refuse("Total Amount Is Too Large", field::Lines);
+            if (totals.tooLarge) refuse("Total Amount Is Too Large", "MSF1");
             v.Net_Amt = totals.netAmount;
             v.Tot_Amt = totals.total;
             gst::preparePurchaseTax(s.db, s.login, v);
@@ -458,7 +236,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
                 savepoint.commit();
             } catch (const DbError& e) {
                 if (e.kind() == DbError::Kind::Unique)
-                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", field::Vch));
+                    refuse(Refusal::of(Refusal::Kind::Duplicate, "Duplicate Entry", "txt_Vch"));
                 throw;
             }
         };
@@ -466,19 +244,15 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
             writeLots(s, v);
             writeDetails(s, v);
             s.what = "Removing the lots of removed lines";
-            if (s.stored) dropUnusedLots(s.db, v, *s.stored);
+            std::set<qint64> kept;
+            for (const PurchaseLine& l : v.lines)
+                if (l.Code_It != 0) kept.insert(l.Code_It);
+            if (s.stored) dropRemovedLots(s.db, v.Co_Code, lotsOf(*s.stored), kept, true);
         };
         k.deleteLines = [](Step& s, const P& old) {
             s.db.exec(detailTable().deleteSql(), voucherKey(old));
             s.what = "Deleting the lots";
-            QVariantList lots;
-            for (const PurchaseLine& l : old.lines)
-                if (l.Code_It != 0) lots << l.Code_It;
-            if (lots.isEmpty()) return;
-            const QString marks = data::inList(lots);
-            lots.prepend(old.Co_Code);
-            s.db.exec("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It IN (" + marks + ")",
-                      lots);
+            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
         };
         k.unpost = [](Step& s, const P& stored) { removePostings(s.db, stored); };
         k.post = [](Step&, const P& v, ledger::VoucherPosting& p) { addPostings(v, p); };
@@ -497,18 +271,6 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
 
 }  // namespace
 
-QDate defaultPurchaseDate(const app::LoginInfo& login, const QDate& today) {
-    return today >= login.Op_Date && today <= login.Cl_Date ? today : login.Cl_Date;
-}
-
-qint64 nextPurchaseSerial(Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Purchase", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextPurchaseNumber(Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, purchaseSeries(Co_Code, Co_Year));
-}
-
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
     const auto out =
@@ -518,30 +280,17 @@ PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const
 }
 
 std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
-    PurchaseVoucher v;
-    v.Vch_No = Vch_No;
-    return runVoucher(db, login, purchaseKind(), VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, purchaseKind(), Vch_No);
 }
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
                                             qint64 Vch_No) {
-    const auto headers = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (headers.empty()) return std::nullopt;
-    PurchaseVoucher v;
-    v.Co_Code = Co_Code;
-    v.Co_Year = Co_Year;
-    v.Vch_No = Vch_No;
-    headerTable().read(headers.front(), v);
-
-    const auto lines = db.rows(
-        "SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.Code_Gard, i.Code_Grad, i.Invoice, "
-        "i.Per_Chest, g.Gard_Code, g.Gard_Name, r.Grad_Code, r.Grad_Name "
-        "FROM Purchase_Detl d "
-        "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Vch_No = ? ORDER BY d.sr_no",
-        {Co_Code, Co_Year, Vch_No});
+    auto found = loadHeader(db, headerTable(), &PurchaseVoucher::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (!found) return std::nullopt;
+    PurchaseVoucher& v = *found;
+    const auto lines =
+        db.rows(linesWithLotsSql("Purchase_Detl", "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no"),
+                {Co_Code, Co_Year, Vch_No});
     for (const QSqlRecord& r : lines) {
         PurchaseLine l;
         l.Code_It = data::toInt(r.value(0));
@@ -559,32 +308,7 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
         v.lines.push_back(l);
     }
     gst::readPurchaseTax(db, v);
-    return v;
-}
-
-std::vector<PurchaseListEntry> listPurchases(Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<PurchaseListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Code_Ac, a.Ac_Name, a.City, p.Tot_Amt "
-                 "FROM Purchase p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
-                 "WHERE p.Co_Code = ? AND p.Co_Year = ? ORDER BY p.Vch, p.Vch_No",
-                 {Co_Code, Co_Year})) {
-        PurchaseListEntry e;
-        e.Vch_No = data::toInt(r.value("Vch_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Vch_Date = data::toDate(r.value("Vch_Date"));
-        e.Code_Ac = data::toInt(r.value("Code_Ac"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
-        out.push_back(e);
-    }
-    return out;
-}
-
-bool purchaseNumberTaken(Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                         qint64 exceptVch_No) {
-    return vchTakenIn(db, "Purchase", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
+    return found;
 }
 
 bool isPurchaseParty(Database& db, qint64 Code_Ac) {
@@ -593,15 +317,8 @@ bool isPurchaseParty(Database& db, qint64 Code_Ac) {
 }
 
 PurchaseLotAccounts purchaseLotAccounts(Database& db) {
-    PurchaseLotAccounts a;
-    for (const QSqlRecord& r :
-         db.rows("SELECT Code, Code_Ac FROM Parm_Parm WHERE Code IN (11, 12)")) {
-        if (data::toInt(r.value(0)) == 11)
-            a.Pr_Code = data::toInt(r.value(1));
-        else
-            a.Sl_Code = data::toInt(r.value(1));
-    }
-    return a;
+    const LotAccounts a = lotAccounts(db, 12);
+    return {a.Sl_Code, a.Pr_Code};
 }
 
 }  // namespace quill::vouchers

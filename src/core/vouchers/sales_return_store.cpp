@@ -8,11 +8,13 @@
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
+#include "vouchers/bill_checks.h"
 #include "vouchers/sales_postings.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -30,40 +32,21 @@ const data::Table<SalesReturn>& headerTable() {
 
 QVariantList key(const SalesReturn& r) { return {r.Co_Code, r.Co_Year, r.Bill_No}; }
 
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Sales_Return", "Sales_Return", Co_Code, Co_Year};
-}
-
 std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Bill_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Bill_No});
-    if (header.empty()) return std::nullopt;
-    SalesReturn r;
-    r.Co_Code = Co_Code;
-    r.Co_Year = Co_Year;
-    r.Bill_No = Bill_No;
-    headerTable().read(header.front(), r);
-    r.Brkg_Amt = "PKG";
-    gst::readSalesTax(db, r, gst::kSalesReturn);
+    auto r = loadHeader(db, headerTable(), &SalesReturn::Bill_No, Co_Code, Co_Year, Bill_No);
+    if (!r) return r;
+    r->Brkg_Amt = "PKG";
+    gst::readSalesTax(db, *r, gst::kSalesReturn);
     return r;
-}
-
-bool accountExists(data::Database& db, qint64 code) {
-    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
 }
 
 ledger::MonthlyTotal partRow(const app::LoginInfo& login, const SalesBillPart& part,
                              const QDate& date) {
-    ledger::MonthlyTotal t;
-    t.Type = ledger::kSalesReturn;
-    t.Co_Code = login.Co_Code;
-    t.Co_Year = login.Co_Year;
     const bool debit = !part.amount.isNegative();
-    t.letters = debit ? kSalesReturnDebitLetters : kSalesReturnCreditLetters;
-    t.Code_Ac = part.Code_Ac;
-    t.Vch_Date = date;
-    t.Sign = debit ? ledger::kDebit : ledger::kCredit;
-    return t;
+    return monthlyRow(ledger::kSalesReturn, login.Co_Code, login.Co_Year,
+                      debit ? kSalesReturnDebitLetters : kSalesReturnCreditLetters, part.Code_Ac,
+                      date, debit ? ledger::kDebit : ledger::kCredit);
 }
 
 // The stored lines of a return that bring back consigned lots whose consignment names its
@@ -152,23 +135,13 @@ void removePostings(data::Database& db, const app::LoginInfo& login, const Sales
 void addPostings(data::Database& db, const app::LoginInfo& login, const SalesReturn& r,
                  ledger::VoucherPosting& posting) {
     const SalesParameterAccounts parameters = readSalesParameters(db);
-    ledger::PostingRow party;
-    party.Type = ledger::kSalesReturn;
-    party.Co_Code = login.Co_Code;
-    party.Co_Year = login.Co_Year;
-    party.Vch_No = r.Bill_No;
-    party.Vch = r.Vch;
-    party.Vch_Date = r.Bill_Date;
-    party.Code_Ac = r.Code_Ac;
-    party.Description = "Sales Return";
-    party.Description1 = "";
-    party.Amt = r.Tot_Amt.abs();
-    party.Sign = r.Tot_Amt.isNegative() ? ledger::kDebit : ledger::kCredit;
+    ledger::PostingRow party =
+        voucherRow(ledger::kSalesReturn, login.Co_Code, login.Co_Year, r.Bill_No, r.Vch,
+                   r.Bill_Date, r.Code_Ac, "Sales Return", r.Tot_Amt.abs(),
+                   r.Tot_Amt.isNegative() ? ledger::kDebit : ledger::kCredit, r.Sl_Code);
     party.Cr_Days = r.Duedays;
     party.Bill_No = r.Chl_No;
     party.Bill_Date = r.Chl_Date;
-    party.P_Code = r.Sl_Code;
-    party.Key = "";
     posting.row(party);
     if (brokerIsPosted(r)) {
         ledger::PostingRow broker = party;
@@ -181,21 +154,10 @@ void addPostings(data::Database& db, const app::LoginInfo& login, const SalesRet
     for (const SalesBillPart& part : returnParts(db, r, parameters))
         posting.monthly(partRow(login, part, r.Bill_Date), part.amount.abs());
     for (const ConsignedLine& l : consignedLines(db, r.Co_Code, r.Co_Year, r.Bill_No)) {
-        ledger::PostingRow row;
-        row.Type = ledger::kConsignmentSale;
-        row.Co_Code = login.Co_Code;
-        row.Co_Year = l.Co_Year;
-        row.Vch_No = l.Vch_No;
-        row.Vch = l.Vch;
-        row.Vch_Date = r.Bill_Date;
-        row.Code_Ac = l.consignor;
-        row.Description = "Consignment";
-        row.Description1 = "";
-        row.Amt = l.amount;
-        row.Sign = ledger::kDebit;
-        row.Cr_Days = 0;
+        ledger::PostingRow row = voucherRow(ledger::kConsignmentSale, login.Co_Code, l.Co_Year,
+                                            l.Vch_No, l.Vch, r.Bill_Date, l.consignor,
+                                            "Consignment", l.amount, ledger::kDebit, r.Sl_Code);
         row.Bill_No = "";
-        row.P_Code = r.Sl_Code;
         row.Key = consignorReturnKey(r.Bill_No);
         posting.row(row);
     }
@@ -205,11 +167,7 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
                                          bool gstYear) {
     if (r.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
-    if (!r.Bill_Date.isValid() || r.Bill_Date < login.Op_Date || r.Bill_Date > login.Cl_Date)
-        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
-                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
-                                          login.Cl_Date.toString("dd-MM-yyyy"),
-                                      "dtp_Bill_Date");
+    if (auto e = outsideYear(login, r.Bill_Date, "dtp_Bill_Date")) return e;
     if (r.Category < 0 || r.Category >= salesCategoryNames().size())
         return data::Refusal::invalid("Invalid Entry", "cmb_Category");
     if (r.Code_Ac == 0)
@@ -223,28 +181,8 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
           std::tuple{r.Transport, 35, "Transport", "txt_Transport"}})
         if (auto e = data::badText(text, width, caption, field)) return e;
     if (auto e = data::outOfRange(r.Duedays, range::kDueDays, "Due Days", "txt_Duedays")) return e;
-    if (r.lines.empty() || !r.lines.front().hasLot())
-        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        const SalesLine& l = r.lines[i];
-        if (!l.hasLot()) continue;
-        const int n = int(i);
-        if (auto e = stock::checkLineFields(l, n)) return e;
-        if (auto e = data::outOfRange(l.Short, range::kPurchaseShort, "Short", "Short", n))
-            return e;
-        if (l.Rate <= Money()) return data::Refusal::invalid("Rate Cannot Be Empty", "Rate", n);
-        if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
-            return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
-    }
-    if (!gstYear && r.category() == SalesCategory::Consignment && r.ST_Prc.isZero())
-        return data::Refusal::invalid("Enter Sales Tax Percentage", "Txt_ST_Prc");
-    if (auto e = checkPercentages(r)) return e;
-    for (const auto& [value, rr, caption, field] :
-         {std::tuple{r.Del_Per, range::kPositiveAmount, "Delivery", "Txt_Deli"},
-          std::tuple{r.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
-          std::tuple{r.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
-        if (auto e = data::outOfRange(value, rr, caption, field)) return e;
-    return std::nullopt;
+    if (auto e = stock::checkLines(r.lines, true)) return e;
+    return checkBillCharges(r, gstYear);
 }
 
 // A stored return of a lot whose consignment an account sale has closed stays as it is.
@@ -306,24 +244,6 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
     return out;
 }
 
-qint64 nextSalesReturnNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year);
-}
-
-QString nextSalesReturnVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool salesReturnVchTaken(data::Database& db, int Co_Code, const QString& Co_Year,
-                         const QString& Vch, qint64 exceptBill_No) {
-    return vchTakenIn(db, "Sales_Return", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
-}
-
-std::vector<StockListEntry> listSalesReturns(data::Database& db, int Co_Code,
-                                             const QString& Co_Year) {
-    return stock::listWithParty(db, "Sales_Return", "Bill_No", "Bill_Date", Co_Code, Co_Year);
-}
-
 std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Bill_No) {
     auto r = loadHeader(db, Co_Code, Co_Year, Bill_No);
@@ -341,16 +261,9 @@ using ReturnTax = std::optional<gst::DocumentTax>;
 void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
     data::Database& db = s.db;
     const app::LoginInfo& login = s.login;
-    if (!isSalesParty(db, r.Code_Ac)) data::refuse("Party Is Not A Sales Party", "Txt_Ac_Code");
-    if (!accountExists(db, r.Sl_Code)) data::refuse("Sl.Ret. Code Not Found", "Txt_Sl_Code");
-    if (r.BK_Code != 0 && !accountExists(db, r.BK_Code))
-        data::refuse("Broker Not Found", "Txt_Broker");
-    // The voucher of the challan: in the year at hand first (by its index), then in any.
-    if (!r.Chl_No.trimmed().isEmpty() &&
-        !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
-                   {login.Co_Code, login.Co_Year, r.Chl_No.trimmed()}) &&
-        !db.exists("SELECT 1 FROM Sales WHERE Co_Code = ? AND Vch = ?",
-                   {login.Co_Code, r.Chl_No.trimmed()}))
+    checkBillAccounts(db, r, "Txt_Ac_Code",
+                      data::Refusal::invalid("Sl.Ret. Code Not Found", "Txt_Sl_Code"));
+    if (!challanFound(db, "Sales", login.Co_Code, login.Co_Year, r.Chl_No))
         data::refuse("Sales Bill Not Found", "txt_Chl_No");
 
     if (s.stored)
@@ -382,24 +295,9 @@ void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
 
     const SalesTotals totals = computeSalesReturnTotals(r);
     if (totals.tooLarge) data::refuse("Total Amount Is Too Large", "Item Code");
-    applyTotals(r, totals);
-    if (!r.ST_Prc.isZero()) {
-        r.CST_Prc = Money();
-        r.CST_Amt = Money();
-    }
-    // A brokerage is always posted: without a date it takes the return's.
-    if (!r.Bk_Date.isValid()) r.Bk_Date = r.Bill_Date;
-    if (r.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-        r.Bk_Prc = Money();
-        r.Bk_Amt = Money();
-        r.Bk_Date = QDate();
-    }
+    settleBillTotals(r, totals);
     s.figures = gst::prepareReturnTax(db, login, r, totals);
-    const SalesParameterAccounts parameters = readSalesParameters(db);
-    for (const SalesBillPart& part : salesBillParts(r, parameters))
-        if (!accountExists(db, part.Code_Ac))
-            data::refuse(QString("Sales Parameter %1 Has No Account").arg(part.code),
-                         "Txt_Sl_Code");
+    checkPartAccounts(db, r, readSalesParameters(db), "Txt_Sl_Code");
 }
 
 // Chests that came back may have been sold again: a change may not bring back fewer, a delete
@@ -441,24 +339,12 @@ const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
     using Step = VoucherStep<R, ReturnTax>;
     static const VoucherKind<R, ReturnTax> kind = [] {
         VoucherKind<R, ReturnTax> k;
-        k.header = &headerTable();
-        k.table = "Sales_Return";
-        k.serialColumn = "Bill_No";
-        k.serial = &R::Bill_No;
-        k.load = &loadSalesReturn;
-        k.vch = &R::Vch;
+        k.headed(headerTable(), &R::Bill_No, &R::Vch, &loadSalesReturn);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, R& r) {
             r.Brkg_Amt = "PKG";
             applyCategoryRules(r);
-            for (Money* m : {&r.Disc_Prc, &r.Del_Per, &r.Oth_Chg1, &r.ST_Prc, &r.CST_Prc,
-                             &r.Sur_Prc, &r.Oth_Chg2, &r.Bk_Prc})
-                *m = m->roundHalfEven(2);
-            for (SalesLine& l : r.lines) {
-                l.Short = l.Short.roundHalfEven(1);
-                l.Rate = l.Rate.roundHalfEven(2);
-                l.Per_Chest = l.Per_Chest.roundHalfEven(1);
-            }
+            roundBillInputs(r);
             const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
             if (auto e = checkReturn(r, s.login, gstYear)) data::refuse(*e);
             s.lineAt = stock::keepLinesWithLot(r.lines);

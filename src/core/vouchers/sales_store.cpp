@@ -10,12 +10,14 @@
 #include "data/numbering.h"
 #include "data/table_columns.h"
 #include "gst/gst_documents.h"
+#include "vouchers/bill_checks.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_postings.h"
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -34,57 +36,25 @@ data::Refusal lineError(Kind kind, const QString& message, int line, const char*
     return data::Refusal::of(kind, message, field, line);
 }
 
-bool accountExists(data::Database& db, qint64 code) {
-    return code > 0 && db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?", {code});
-}
-
-// The bill's inputs at the precision their boxes show.
-void normalizeInputs(SalesBill& bill) {
-    bill.Vch = bill.Vch.trimmed();
-    for (Money* m : {&bill.Disc_Prc, &bill.Del_Per, &bill.Oth_Chg1, &bill.ST_Prc, &bill.CST_Prc,
-                     &bill.Sur_Prc, &bill.Oth_Chg2, &bill.Bk_Prc})
-        *m = m->roundHalfEven(2);
-    for (SalesLine& l : bill.lines) {
-        l.Short = l.Short.roundHalfEven(1);
-        l.Rate = l.Rate.roundHalfEven(2);
-        l.Per_Chest = l.Per_Chest.roundHalfEven(1);
-    }
-}
-
 }  // namespace
 
 std::vector<data::Column<SalesBill>> salesHeaderColumns() {
     using B = SalesBill;
-    return {data::column("Vch", &B::Vch),
-            data::column("Bill_Date", &B::Bill_Date),
-            data::column("Code_Ac", &B::Code_Ac),
-            data::column("Sl_Code", &B::Sl_Code),
-            data::column("Chl_No", &B::Chl_No),
-            data::column("Chl_Date", &B::Chl_Date),
-            data::column("Transport", &B::Transport),
-            data::column("Category", &B::Category),
-            data::column("Lr_No", &B::Lr_No),
-            data::column("Lr_Date", &B::Lr_Date),
-            data::column("Duedays", &B::Duedays),
-            data::column("Net_Amt", &B::Net_Amt),
-            data::column("Disc_Prc", &B::Disc_Prc),
-            data::column("Disc_Amt", &B::Disc_Amt),
-            data::column("Del_Per", &B::Del_Per),
-            data::column("Del_Amt", &B::Del_Amt),
-            data::column("Oth_Chg1", &B::Oth_Chg1),
-            data::column("ST_Prc", &B::ST_Prc),
-            data::column("ST_Amt", &B::ST_Amt),
-            data::column("CST_Prc", &B::CST_Prc),
-            data::column("CST_Amt", &B::CST_Amt),
-            data::column("Sur_Prc", &B::Sur_Prc),
-            data::column("Sur_Amt", &B::Sur_Amt),
-            data::column("Oth_Chg2", &B::Oth_Chg2),
-            data::column("Round_Off", &B::Round_Off),
-            data::column("BK_Code", &B::BK_Code),
-            data::column("Bk_Prc", &B::Bk_Prc),
-            data::column("Bk_Amt", &B::Bk_Amt),
-            data::column("Bk_Date", &B::Bk_Date),
-            data::column("Tot_Amt", &B::Tot_Amt)};
+    std::vector<data::Column<SalesBill>> c = {
+        data::column("Vch", &B::Vch), data::column("Bill_Date", &B::Bill_Date),
+        data::column("Code_Ac", &B::Code_Ac), data::column("Sl_Code", &B::Sl_Code)};
+    addDispatchColumns(c);
+    c.insert(c.end(),
+             {data::column("Disc_Prc", &B::Disc_Prc), data::column("Disc_Amt", &B::Disc_Amt),
+              data::column("Del_Per", &B::Del_Per), data::column("Del_Amt", &B::Del_Amt),
+              data::column("Oth_Chg1", &B::Oth_Chg1), data::column("ST_Prc", &B::ST_Prc),
+              data::column("ST_Amt", &B::ST_Amt), data::column("CST_Prc", &B::CST_Prc),
+              data::column("CST_Amt", &B::CST_Amt), data::column("Sur_Prc", &B::Sur_Prc),
+              data::column("Sur_Amt", &B::Sur_Amt), data::column("Oth_Chg2", &B::Oth_Chg2),
+              data::column("Round_Off", &B::Round_Off), data::column("BK_Code", &B::BK_Code),
+              data::column("Bk_Prc", &B::Bk_Prc), data::column("Bk_Amt", &B::Bk_Amt),
+              data::column("Bk_Date", &B::Bk_Date), data::column("Tot_Amt", &B::Tot_Amt)});
+    return c;
 }
 
 namespace {
@@ -104,30 +74,12 @@ const data::Table<SalesBill>& headerTable() {
     return table;
 }
 
-struct LineRow {
-    int sr_no = 0;
-    qint64 Code_It = 0;
-    int Chest_Qty = 0;
-    Money Short_Qty;
-    Money Rate;
-    Money Amount;
-};
-
-const data::Table<LineRow>& lineTable() {
-    using R = LineRow;
-    static const data::Table<R> table(
-        "Sales_Detl", {"Co_Code", "Co_Year", "Bill_No"},
-        {data::column("sr_no", &R::sr_no), data::column("Code_It", &R::Code_It),
-         data::column("Chest_Qty", &R::Chest_Qty), data::column("Short_Qty", &R::Short_Qty),
-         data::column("Rate", &R::Rate), data::column("Amount", &R::Amount)});
+const data::Table<LotLineRow>& lineTable() {
+    static const data::Table<LotLineRow> table = lotLineTable("Sales_Detl", "Bill_No");
     return table;
 }
 
 QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
-
-data::VoucherSeries salesSeries(int Co_Code, const QString& Co_Year) {
-    return {"Sales", "Sales", Co_Code, Co_Year};
-}
 
 void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
     db.exec(lineTable().deleteSql(), billKey(b));
@@ -136,7 +88,8 @@ void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& total
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const SalesLine& l = b.lines[i];
         rows.push_back(lineTable().insertValues(
-            LineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount}, billKey(b)));
+            LotLineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
+            billKey(b)));
     }
     lineTable().insertAll(db, rows);
 }
@@ -311,21 +264,6 @@ std::optional<data::Refusal> checkReturnsKept(data::Database& db, const app::Log
 
 }  // namespace
 
-qint64 nextSalesBillNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Sales", "Bill_No", Co_Code, Co_Year);
-}
-
-QString nextSalesVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, salesSeries(Co_Code, Co_Year));
-}
-
-QDate defaultSalesBillDate(const app::LoginInfo& login, const QDate& today) {
-    if (login.Op_Date.isValid() && login.Cl_Date.isValid() &&
-        (today < login.Op_Date || today > login.Cl_Date))
-        return login.Cl_Date;
-    return today;
-}
-
 std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::LoginInfo& login,
                                             bool gstYear) {
     if (bill.Vch.trimmed().isEmpty())
@@ -370,16 +308,7 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         if (net <= Money())
             return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", n, "Short");
     }
-    if (!gstYear && bill.category() == SalesCategory::Consignment &&
-        bill.ST_Prc.roundHalfEven(2).isZero())
-        return headerError(Kind::Invalid, "Enter Sales Tax Percentage", "Txt_ST_Prc");
-    if (auto e = checkPercentages(bill)) return e;
-    for (const auto& [value, r, caption, field] :
-         {std::tuple{bill.Del_Per, range::kPositiveAmount, "Delivery", "Txt_Deli"},
-          std::tuple{bill.Oth_Chg1, range::kPositiveAmount, "Other Charges", "Txt_Oth_Chg"},
-          std::tuple{bill.Oth_Chg2, range::kAmount, "Add/Less", "Txt_AddLess"}})
-        if (auto e = data::outOfRange(value, r, caption, field)) return e;
-    return std::nullopt;
+    return checkBillCharges(bill, gstYear);
 }
 
 namespace {
@@ -404,12 +333,8 @@ struct SalesFigures : SalesTotals {
 // its tax and the accounts its parts post to.
 void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     data::Database& db = s.db;
-    if (!isSalesParty(db, bill.Code_Ac))
-        data::refuse(headerError(Kind::Invalid, "Party Is Not A Sales Party", "Num_Ac_Code"));
-    if (!accountExists(db, bill.Sl_Code))
-        data::refuse(headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code"));
-    if (bill.BK_Code != 0 && !accountExists(db, bill.BK_Code))
-        data::refuse(headerError(Kind::Invalid, "Broker Not Found", "Txt_Broker"));
+    checkBillAccounts(db, bill, "Num_Ac_Code",
+                      data::Refusal::invalid("Sales Code cannot Be Empty", "Num_Sl_Code"));
     const std::vector<LotTaken> storedLots =
         s.stored ? lotsTaken(s.stored->lines) : std::vector<LotTaken>{};
     if (auto e = checkLots(db, s.login, bill, s.lineAt, storedLots)) data::refuse(*e);
@@ -419,28 +344,13 @@ void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     const SalesTotals totals = computeSalesTotals(bill);
     if (totals.tooLarge)
         data::refuse(data::Refusal::invalid("Total Amount Is Too Large", "Item Code"));
-    applyTotals(bill, totals);
-    if (!bill.ST_Prc.isZero()) {
-        bill.CST_Prc = Money();
-        bill.CST_Amt = Money();
-    }
-    // A brokerage is always posted: without a date it takes the bill's.
-    if (!bill.Bk_Date.isValid()) bill.Bk_Date = bill.Bill_Date;
-    if (bill.BK_Code <= 0 || totals.brokerage.roundHalfEven(0).isZero()) {
-        bill.Bk_Prc = Money();
-        bill.Bk_Amt = Money();
-        bill.Bk_Date = QDate();
-    }
+    settleBillTotals(bill, totals);
     bill.Brkg_Amt = brokerageBasisText(bill.basis());
     s.figures.tax = gst::prepareSalesTax(db, s.login, bill, totals);
 
     const SalesParameterAccounts parameters = readSalesParameters(db);
     bill.Parm_Ac = parameters.account;
-    for (const SalesBillPart& part : salesBillParts(bill, parameters))
-        if (!accountExists(db, part.Code_Ac))
-            data::refuse(headerError(Kind::Invalid,
-                                     QString("Sales Parameter %1 Has No Account").arg(part.code),
-                                     "Num_Sl_Code"));
+    checkPartAccounts(db, bill, parameters, "Num_Sl_Code");
     static_cast<SalesTotals&>(s.figures) = totals;
 }
 
@@ -451,16 +361,11 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
     using Step = VoucherStep<B, SalesFigures>;
     static const VoucherKind<B, SalesFigures> kind = [] {
         VoucherKind<B, SalesFigures> k;
-        k.header = &headerTable();
-        k.table = "Sales";
-        k.serialColumn = "Bill_No";
-        k.serial = &B::Bill_No;
-        k.load = &loadSalesBill;
-        k.vch = &B::Vch;
+        k.headed(headerTable(), &B::Bill_No, &B::Vch, &loadSalesBill);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
             applyCategoryRules(bill);
-            normalizeInputs(bill);
+            roundBillInputs(bill);
             const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
             if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
             // Lines without a lot are neither checked nor saved.
@@ -511,21 +416,13 @@ SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
 
 std::optional<data::Refusal> deleteSalesBill(data::Database& db, const app::LoginInfo& login,
                                              qint64 Bill_No) {
-    SalesBill bill;
-    bill.Bill_No = Bill_No;
-    return runVoucher(db, login, billKind(), VoucherOp::Delete, bill).error;
+    return deleteVoucher(db, login, billKind(), Bill_No);
 }
 
 std::optional<SalesBill> loadSalesBillHeader(data::Database& db, int Co_Code,
                                              const QString& Co_Year, qint64 Bill_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Bill_No});
-    if (header.empty()) return std::nullopt;
-    SalesBill bill;
-    bill.Co_Code = Co_Code;
-    bill.Co_Year = Co_Year;
-    bill.Bill_No = Bill_No;
-    headerTable().read(header.front(), bill);
-    gst::readSalesTax(db, bill);
+    auto bill = loadHeader(db, headerTable(), &SalesBill::Bill_No, Co_Code, Co_Year, Bill_No);
+    if (bill) gst::readSalesTax(db, *bill);
     return bill;
 }
 
@@ -570,32 +467,6 @@ void setChangePending(data::Database& db, SalesBill& bill) {
             if (t.Code_It == l.Code_It) pending += t.chests;
         l.Pending = pending;
     }
-}
-
-std::vector<SalesListEntry> listSalesBills(data::Database& db, int Co_Code,
-                                           const QString& Co_Year) {
-    std::vector<SalesListEntry> out;
-    for (const QSqlRecord& r :
-         db.rows("SELECT a.Bill_No, a.Vch, a.Bill_Date, a.Code_Ac, b.Ac_Name, b.City, a.Tot_Amt "
-                 "FROM Sales a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                 "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch, a.Bill_No",
-                 {Co_Code, Co_Year})) {
-        SalesListEntry e;
-        e.Bill_No = data::toInt(r.value("Bill_No"));
-        e.Vch = data::text(r.value("Vch"));
-        e.Bill_Date = data::toDate(r.value("Bill_Date"));
-        e.Code_Ac = data::toInt(r.value("Code_Ac"));
-        e.Ac_Name = data::text(r.value("Ac_Name"));
-        e.City = data::text(r.value("City"));
-        e.Tot_Amt = Money::fromVariant(r.value("Tot_Amt"));
-        out.push_back(e);
-    }
-    return out;
-}
-
-bool salesVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                   qint64 exceptBill_No) {
-    return vchTakenIn(db, "Sales", "Bill_No", Co_Code, Co_Year, Vch, exceptBill_No);
 }
 
 bool isSalesParty(data::Database& db, qint64 Code_Ac) {

@@ -11,6 +11,7 @@
 #include "vouchers/stock_lines.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -64,10 +65,6 @@ const data::Table<StockDamage>& headerTable() {
 
 QVariantList key(const StockDamage& d) { return {d.Co_Code, d.Co_Year, d.Vch_No}; }
 
-data::VoucherSeries series(int Co_Code, const QString& Co_Year) {
-    return {"Stok_Aduj", "Stok_Aduj", Co_Code, Co_Year};
-}
-
 // The source's lot codes (its lines).
 std::set<qint64> sourceLots(data::Database& db, int Co_Code, const QString& Co_Year,
                             bool consignment, qint64 source) {
@@ -83,26 +80,12 @@ std::optional<data::Refusal> checkDamage(const StockDamage& d, const app::LoginI
     if (d.Vch.trimmed().isEmpty())
         return data::Refusal::invalid("Vch No Cannot Be Empty", "txt_Vch");
     if (auto e = data::badText(d.Vch, 8, "Vch No", "txt_Vch")) return e;
-    if (!d.Vch_Date.isValid() || d.Vch_Date < login.Op_Date || d.Vch_Date > login.Cl_Date)
-        return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
-                                          login.Op_Date.toString("dd-MM-yyyy") + " To " +
-                                          login.Cl_Date.toString("dd-MM-yyyy"),
-                                      "dtp_Vch_Date");
+    if (auto e = outsideYear(login, d.Vch_Date, "dtp_Vch_Date")) return e;
     if (d.Category < 0 || d.Category >= damageCategoryNames().size())
         return data::Refusal::invalid("Invalid Entry", "cmb_Category");
     if (d.Con_Vchno <= 0) return data::Refusal::invalid("Tran No Cannot Be Empty", "txt_Con");
     if (auto e = data::badText(d.Ref_No, 20, "Lr No", "txt_Ref_No")) return e;
-    if (d.lines.empty() || !d.lines.front().hasLot())
-        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
-    for (size_t i = 0; i < d.lines.size(); ++i) {
-        const SalesLine& l = d.lines[i];
-        if (!l.hasLot()) continue;
-        if (auto e = stock::checkLineFields(l, int(i))) return e;
-        if (auto e =
-                data::outOfRange(l.Short, data::range::kPurchaseShort, "Short", "Short", int(i)))
-            return e;
-    }
-    return std::nullopt;
+    return stock::checkLines(d.lines, false);
 }
 
 // A consignment whose account sale is closed holds one of the damage's lots.
@@ -190,142 +173,10 @@ void refuseShortBelowZero(data::Database& db, const app::LoginInfo& login,
 
 }  // namespace
 
-void postConsignmentCharges(data::Database& db, int Co_Code, const QString& Co_Year,
-                            qint64 Vch_No) {
-    db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch_No = ?",
-            {Co_Code, Co_Year, int(ledger::kConsignment), Vch_No});
-    const auto found = db.rows(
-        "SELECT Vch, Arrival_Date, Code_Ac, Cn_No, Cn_Date, Freight, Fr_Codeac, Claim, Cl_Codeac "
-        "FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-        {Co_Code, Co_Year, Vch_No});
-    if (found.empty()) return;
-    const QSqlRecord& c = found.front();
-    const QDate arrival = data::toDate(c.value("Arrival_Date"));
-    if (!arrival.isValid()) return;
-    const qint64 consignor = data::toInt(c.value("Code_Ac"));
-    ledger::VoucherPosting posting;
-    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
-        ledger::PostingRow r;
-        r.Type = ledger::kConsignment;
-        r.Co_Code = Co_Code;
-        r.Co_Year = Co_Year;
-        r.Vch_No = Vch_No;
-        r.Vch = data::text(c.value("Vch"));
-        r.Vch_Date = arrival;
-        r.Code_Ac = account;
-        r.Description = "Consignment";
-        r.Description1 = "";
-        r.Amt = amount;
-        r.Sign = sign;
-        r.Cr_Days = 0;
-        r.Bill_No = data::text(c.value("Cn_No"));
-        r.Bill_Date = data::toDate(c.value("Cn_Date"));
-        r.P_Code = contra;
-        r.Key = "";
-        posting.row(r);
-    };
-    const Money freight = Money::fromVariant(c.value("Freight"));
-    const Money claim = Money::fromVariant(c.value("Claim"));
-    const qint64 freightAc = data::toInt(c.value("Fr_Codeac"));
-    const qint64 claimAc = data::toInt(c.value("Cl_Codeac"));
-    if (!freight.isZero()) {
-        row(freightAc, consignor, freight, ledger::kCredit);
-        row(consignor, freightAc, freight, ledger::kDebit);
-    }
-    if (!claim.isZero()) {
-        row(consignor, claimAc, claim, ledger::kCredit);
-        row(claimAc, consignor, claim, ledger::kDebit);
-    }
-    posting.post(db);
-}
-
-std::vector<DamageSource> damageSources(data::Database& db, int Co_Code, const QString& Co_Year,
-                                        bool consignment) {
-    std::vector<DamageSource> out;
-    const QString sql =
-        consignment ? "SELECT a.Vch_No, a.Vch, a.Cn_Date, a.Code_Ac, b.Ac_Name, b.City, a.Cn_No, "
-                      "a.Cn_Date FROM Consignment a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch"
-                    : "SELECT a.Vch_No, a.Vch, a.Vch_Date, a.Code_Ac, b.Ac_Name, b.City, a.Lr_No, "
-                      "a.Lr_Date FROM Purchase a LEFT JOIN Acct_Mast b ON b.Code_Ac = a.Code_Ac "
-                      "WHERE a.Co_Code = ? AND a.Co_Year = ? ORDER BY a.Vch";
-    db.each(sql, {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-        DamageSource s;
-        s.Vch_No = data::toInt(q.value(0));
-        s.Vch = data::text(q.value(1));
-        s.date = data::toDate(q.value(2));
-        s.Code_Ac = data::toInt(q.value(3));
-        s.Ac_Name = data::text(q.value(4));
-        s.City = data::text(q.value(5));
-        s.Ref_No = data::text(q.value(6));
-        s.Ref_Date = data::toDate(q.value(7));
-        out.push_back(s);
-    });
-    return out;
-}
-
-std::vector<StockLot> damageLots(data::Database& db, int Co_Code, const QString& Co_Year,
-                                 bool consignment, qint64 sourceVch_No, qint64 exceptVch_No) {
-    std::map<qint64, int> own;
-    if (exceptVch_No > 0)
-        own = stock::chestsByLot(
-            stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", {Co_Code, Co_Year, exceptVch_No}));
-    return stock::lotsWithPending(
-        db,
-        QString("SELECT DISTINCT i.Code_It, i.It_Code, i.Code_Gard, g.Gard_Name, "
-                "i.Code_Grad, r.Grad_Name, i.Invoice, i.Per_Chest, b.Chest_In, b.Chest_Out, "
-                "b.Short_In - b.Short_Out FROM %1 c "
-                "JOIN Item_Mast i ON i.Co_Code = c.Co_Code AND i.Code_It = c.Code_It "
-                "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
-                "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-                "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-                "WHERE c.Co_Code = ? AND c.Co_Year = ? AND c.Vch_No = ? AND i.Category %2 "
-                "ORDER BY i.It_Code")
-            .arg(consignment ? "Consignment_Detl" : "Purchase_Detl", consignment ? "= 0" : "<> 0"),
-        {Co_Code, Co_Year, sourceVch_No}, own);
-}
-
-qint64 nextDamageVchNo(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return nextSerialIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year);
-}
-
-QString nextDamageVch(data::Database& db, int Co_Code, const QString& Co_Year) {
-    return data::Max_Vch(db, series(Co_Code, Co_Year));
-}
-
-bool damageVchTaken(data::Database& db, int Co_Code, const QString& Co_Year, const QString& Vch,
-                    qint64 exceptVch_No) {
-    return vchTakenIn(db, "Stok_Aduj", "Vch_No", Co_Code, Co_Year, Vch, exceptVch_No);
-}
-
-std::vector<StockListEntry> listDamages(data::Database& db, int Co_Code, const QString& Co_Year) {
-    std::vector<StockListEntry> out;
-    db.each(
-        "SELECT a.Vch_No, a.Vch, a.Vch_Date, (SELECT CAST(SUM(d.Amount) AS BIGINT) FROM "
-        "Stok_Aduj_Detl d WHERE d.Co_Code = a.Co_Code AND d.Co_Year = a.Co_Year AND "
-        "d.Vch_No = a.Vch_No) FROM Stok_Aduj a WHERE a.Co_Code = ? AND a.Co_Year = ? "
-        "ORDER BY a.Vch, a.Vch_No",
-        {Co_Code, Co_Year}, [&](const QSqlQuery& q) {
-            StockListEntry e;
-            e.serial = data::toInt(q.value(0));
-            e.Vch = data::text(q.value(1));
-            e.date = data::toDate(q.value(2));
-            e.amount = wholeAmountHalfUp(Money::fromVariant(q.value(3)));
-            out.push_back(e);
-        });
-    return out;
-}
-
 std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Vch_No) {
-    const auto header = db.rows(headerTable().selectSql(), {Co_Code, Co_Year, Vch_No});
-    if (header.empty()) return std::nullopt;
-    StockDamage d;
-    d.Co_Code = Co_Code;
-    d.Co_Year = Co_Year;
-    d.Vch_No = Vch_No;
-    headerTable().read(header.front(), d);
-    d.lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(d));
+    auto d = loadHeader(db, headerTable(), &StockDamage::Vch_No, Co_Code, Co_Year, Vch_No);
+    if (d) d->lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(*d));
     return d;
 }
 
@@ -338,17 +189,10 @@ const VoucherKind<StockDamage>& damageKind() {
     using Step = VoucherStep<D>;
     static const VoucherKind<D> kind = [] {
         VoucherKind<D> k;
-        k.header = &headerTable();
-        k.table = "Stok_Aduj";
-        k.serial = &D::Vch_No;
-        k.load = &loadDamage;
-        k.vch = &D::Vch;
+        k.headed(headerTable(), &D::Vch_No, &D::Vch, &loadDamage);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, D& d) {
-            for (SalesLine& l : d.lines) {
-                l.Short = l.Short.roundHalfEven(1);
-                l.Rate = l.Rate.roundHalfEven(2);
-            }
+            stock::roundLines(d.lines, false);
             if (auto e = checkDamage(d, s.login)) data::refuse(*e);
             s.lineAt = stock::keepLinesWithLot(d.lines);
         };

@@ -267,6 +267,32 @@ std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n) {
     return std::nullopt;
 }
 
+std::optional<data::Refusal> checkLines(const std::vector<SalesLine>& lines, bool priced) {
+    if (lines.empty() || !lines.front().hasLot())
+        return data::Refusal::invalid(" Atleast one Item must be entered ", "Item Code", 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SalesLine& l = lines[i];
+        if (!l.hasLot()) continue;
+        const int n = int(i);
+        if (auto e = checkLineFields(l, n)) return e;
+        if (auto e = data::outOfRange(l.Short, data::range::kPurchaseShort, "Short", "Short", n))
+            return e;
+        if (!priced) continue;
+        if (l.Rate <= Money()) return data::Refusal::invalid("Rate Cannot Be Empty", "Rate", n);
+        if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) - l.Short <= Money())
+            return data::Refusal::invalid("Net Kg Must Be More Than 0", "Short", n);
+    }
+    return std::nullopt;
+}
+
+void roundLines(std::vector<SalesLine>& lines, bool withKg) {
+    for (SalesLine& l : lines) {
+        l.Short = l.Short.roundHalfEven(1);
+        l.Rate = l.Rate.roundHalfEven(2);
+        if (withKg) l.Per_Chest = l.Per_Chest.roundHalfEven(1);
+    }
+}
+
 StockLot stockLotFrom(const QSqlQuery& q) {
     StockLot l;
     l.Code_It = data::toInt(q.value(0));

@@ -76,6 +76,11 @@ void refuseBelowZero(
 
 // The line's checks common to the three vouchers: garden, grade, invoice, Pkg, Kg.
 std::optional<data::Refusal> checkLineFields(const SalesLine& l, int n);
+// The lines of a return or a damage: at least one, each by checkLineFields and its shortage in
+// range; a `priced` line (the returns) needs a rate and some net kg.
+std::optional<data::Refusal> checkLines(const std::vector<SalesLine>& lines, bool priced);
+// The lines' figures at the precision their cells show (the kg only `withKg`).
+void roundLines(std::vector<SalesLine>& lines, bool withKg = true);
 
 // A lot as the item lookups list it, from a row whose columns are Code_It, It_Code, Code_Gard,
 // Gard_Name, Code_Grad, Grad_Name, Invoice, Per_Chest, chests in and chests out.
@@ -125,9 +130,7 @@ StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login
 template <class V, class F>
 std::optional<data::Refusal> deleteStockVoucher(data::Database& db, const app::LoginInfo& login,
                                                 const VoucherKind<V, F>& kind, qint64 serial) {
-    V v;
-    v.*kind.serial = serial;
-    return runVoucher(db, login, kind, VoucherOp::Delete, v).error;
+    return deleteVoucher(db, login, kind, serial);
 }
 
 }  // namespace quill::vouchers::stock

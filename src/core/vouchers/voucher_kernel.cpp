@@ -58,12 +58,17 @@ QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No) {
         .arg(itCode, Ac_No.trimmed());
 }
 
+std::optional<data::Refusal> outsideYear(const app::LoginInfo& login, const QDate& date,
+                                         const QString& field) {
+    if (date.isValid() && date >= login.Op_Date && date <= login.Cl_Date) return std::nullopt;
+    return data::Refusal::invalid("Voucher Date Must Be Within The Year " +
+                                      login.Op_Date.toString("dd-MM-yyyy") + " To " +
+                                      login.Cl_Date.toString("dd-MM-yyyy"),
+                                  field);
+}
+
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field) {
-    if (!date.isValid() || date < login.Op_Date || date > login.Cl_Date)
-        data::refuse("Voucher Date Must Be Within The Year " +
-                         login.Op_Date.toString("dd-MM-yyyy") + " To " +
-                         login.Cl_Date.toString("dd-MM-yyyy"),
-                     field);
+    if (auto e = outsideYear(login, date, field)) data::refuse(*e);
 }
 
 qint64 nextSerialIn(data::Database& db, const QString& table, const QString& serialColumn,

@@ -72,6 +72,8 @@ QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No);
 
 // Refuses a date outside the login's year: "Voucher Date Must Be Within The Year <op> To <cl>".
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field);
+std::optional<data::Refusal> outsideYear(const app::LoginInfo& login, const QDate& date,
+                                         const QString& field);
 
 // The vouchers of `table` in one company and year, numbered by `serialColumn`: the next serial
 // (highest + 1), and whether a voucher other than `except` has the shown number `vch`.

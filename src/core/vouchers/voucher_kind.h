@@ -31,6 +31,14 @@
 
 namespace quill::vouchers {
 
+// The words every kind's declaration speaks.
+using data::Database;
+using data::DbError;
+using data::Money;
+using data::Refusal;
+using data::refuse;
+inline constexpr const char* kCantDelete = "You Can`t Delete This Record";
+
 enum class VoucherOp { Add, Change, Delete };
 
 // What every step of a kind is handed. `Figures` are what the kind's checks work out and its
@@ -65,6 +73,9 @@ struct VoucherKind {
     qint64 V::*serial = nullptr;                 // where the voucher holds its serial
     QString V::*vch = nullptr;                   // and its shown number
     QString vchField = "txt_Vch";                // the box of the shown number
+    // A kind whose number is its own (the account sale's, drawn from its records) neither locks
+    // nor keeps a number series.
+    bool keepsSeries = true;
     // On Add the header's unique index on the shown number refuses a taken one, so the number
     // is claimed only when the insert meets it (one look-up less).
     bool claimOnInsert = false;
@@ -84,6 +95,19 @@ struct VoucherKind {
     std::function<bool(const Step&, const V&, const QString& vch, qint64 except)> vchTaken;
     data::Refusal notFound =
         data::Refusal::of(data::Refusal::Kind::NotFound, "Not On Proper Record", "txt_Vch");
+
+    // Declares the header table with the voucher's serial and shown-number members and its
+    // load: the table a change locks and the serial column come from the header's name and last
+    // key.
+    void headed(const data::Table<V>& t, qint64 V::*serialMember, QString V::*vchMember,
+                std::optional<V> (*loader)(data::Database&, int, const QString&, qint64)) {
+        header = &t;
+        table = t.name();
+        serialColumn = t.keys().back();
+        serial = serialMember;
+        vch = vchMember;
+        load = loader;
+    }
 
     // ---- checks (each refuses with data::refuse, naming the control)
     // Before the transaction, touching nothing: normalise the voucher, check its fields, keep
@@ -168,7 +192,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         const data::VoucherSeries series =
             k.series ? k.series(step, v)
                      : data::VoucherSeries(k.table, k.table, login.Co_Code, login.Co_Year);
-        const QString kept = data::lockSeries(db, series);
+        const QString kept = k.keepsSeries ? data::lockSeries(db, series) : QString();
         const qint64 serial = v.*k.serial;
         const QVariantList key = detail::keyOf(k, login, v, serial);
         if (op != VoucherOp::Add) {
@@ -189,7 +213,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
             if (k.header) db.exec(k.header->deleteSql(), key);
             if (k.checkStock) k.checkStock(step, stored);
             if (k.own) k.own(step, stored);
-            data::keepSeriesHighest(db, series, kept, stored.*k.vch, QString());
+            if (k.keepsSeries) data::keepSeriesHighest(db, series, kept, stored.*k.vch, QString());
             step.what = "Committing the " + k.noun;
             work.commit();
             out.saved = stored;
@@ -255,8 +279,9 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         }
         if (k.own) k.own(step, v);
         // series
-        data::keepSeriesHighest(db, series, kept, step.stored ? (*step.stored).*k.vch : QString(),
-                                v.*k.vch);
+        if (k.keepsSeries)
+            data::keepSeriesHighest(db, series, kept,
+                                    step.stored ? (*step.stored).*k.vch : QString(), v.*k.vch);
         step.what = "Committing the " + k.noun;
         work.commit();
         if (v.*k.serial != out.proposedSerial)
@@ -276,6 +301,15 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         if (!out.error) throw;
     }
     return out;
+}
+
+// Deletes the voucher of a serial (a kind whose series names no book).
+template <class V, class F>
+std::optional<data::Refusal> deleteVoucher(data::Database& db, const app::LoginInfo& login,
+                                           const VoucherKind<V, F>& k, qint64 serial) {
+    V v;
+    v.*k.serial = serial;
+    return runVoucher(db, login, k, VoucherOp::Delete, v).error;
 }
 
 }  // namespace quill::vouchers

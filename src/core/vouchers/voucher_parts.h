@@ -1,0 +1,146 @@
+#pragma once
+
+// What several voucher kinds share beyond the kernel: a stored header read back, the ledger and
+// monthly rows they post, and the lots a voucher that brings chests in writes and keeps.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "data/database.h"
+#include "data/money.h"
+#include "data/table_columns.h"
+#include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
+#include "vouchers/voucher_kernel.h"
+
+namespace quill::vouchers {
+
+// The header of the stored voucher with this serial (keyed by Co_Code, Co_Year and the serial),
+// its key members set; nullopt when there is none.
+template <class V>
+std::optional<V> loadHeader(data::Database& db, const data::Table<V>& table, qint64 V::*serial,
+                            int Co_Code, const QString& Co_Year, qint64 number) {
+    const auto rows = db.rows(table.selectSql(), {Co_Code, Co_Year, number});
+    if (rows.empty()) return std::nullopt;
+    V v;
+    v.Co_Code = Co_Code;
+    v.Co_Year = Co_Year;
+    v.*serial = number;
+    table.read(rows.front(), v);
+    return v;
+}
+
+// The dispatch columns a trade voucher's header shares (purchase, sales bill, both returns):
+// challan, transport, category, lorry receipt, due days and net amount.
+template <class V>
+void addDispatchColumns(std::vector<data::Column<V>>& c) {
+    c.insert(c.end(),
+             {data::column("Chl_No", &V::Chl_No), data::column("Chl_Date", &V::Chl_Date),
+              data::column("Transport", &V::Transport), data::column("Category", &V::Category),
+              data::column("Lr_No", &V::Lr_No), data::column("Lr_Date", &V::Lr_Date),
+              data::column("Duedays", &V::Duedays), data::column("Net_Amt", &V::Net_Amt)});
+}
+// The other charges (Oth_Desc1, Oth_Amt1 ...): all descriptions first, or each with its amount.
+template <class V>
+void addChargeColumns(std::vector<data::Column<V>>& c, int count, bool paired) {
+    auto desc = [](int i) {
+        return data::Column<V>{
+            QString("Oth_Desc%1").arg(i + 1),
+            [i](const V& v) { return QVariant(v.Oth_Desc[size_t(i)]); },
+            [i](V& v, const QVariant& x) { v.Oth_Desc[size_t(i)] = data::text(x); }};
+    };
+    auto amount = [](int i) {
+        return data::Column<V>{
+            QString("Oth_Amt%1").arg(i + 1),
+            [i](const V& v) { return v.Oth_Amt[size_t(i)].toVariant(); },
+            [i](V& v, const QVariant& x) { v.Oth_Amt[size_t(i)] = data::Money::fromVariant(x); }};
+    };
+    for (int i = 0; i < count; ++i) {
+        c.push_back(desc(i));
+        if (paired) c.push_back(amount(i));
+    }
+    if (!paired)
+        for (int i = 0; i < count; ++i) c.push_back(amount(i));
+}
+
+// One stored line of a purchase or a sales bill: the lot, chests, shortage, rate and amount;
+// its table keyed by Co_Code, Co_Year and `serialColumn`.
+struct LotLineRow {
+    int sr_no = 0;
+    qint64 Code_It = 0;
+    int Chest_Qty = 0;
+    data::Money Short_Qty;
+    data::Money Rate;
+    data::Money Amount;
+};
+data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serialColumn);
+
+// The stored lines of a voucher with their lots, keyed by Co_Code, Co_Year and Vch_No, in
+// `order`: d.Code_It, the detail table's `columns` (as d.), then the lot's Code_Gard,
+// Code_Grad, Invoice and Per_Chest and the garden's and grade's short names and names.
+QString linesWithLotsSql(const QString& table, const QString& columns, const QString& order);
+
+// A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
+// what it says, the amount, the side and the other account (P_Code). Description1 and Key are
+// empty; the days and the bill are the caller's to set.
+ledger::PostingRow voucherRow(int Type, int Co_Code, const QString& Co_Year, qint64 Vch_No,
+                              const QString& Vch, const QDate& Vch_Date, qint64 Code_Ac,
+                              const QString& description, data::Money amount, int sign,
+                              qint64 contra);
+// A voucher's share of a monthly total row ("PU", "PR", "SL" ...).
+ledger::MonthlyTotal monthlyRow(int Type, int Co_Code, const QString& Co_Year,
+                                const QString& letters, qint64 Code_Ac, const QDate& Vch_Date,
+                                int sign);
+// The latest date of the other vouchers of `table` in the month of `date` that post to the
+// same account (`accountColumn` = `account`); `also` adds a condition ("AND Tot_Amt <> 0").
+QDate latestOtherInMonth(data::Database& db, const QString& table, const QString& serialColumn,
+                         const QString& accountColumn, int Co_Code, const QString& Co_Year,
+                         qint64 account, const QDate& date, qint64 except,
+                         const QString& also = QString());
+
+// Whether the voucher of `table` that a return's challan names (its shown number) exists: in
+// the year at hand first (by its index), then in any. An empty challan names none and passes.
+bool challanFound(data::Database& db, const QString& table, int Co_Code, const QString& Co_Year,
+                  const QString& Chl_No);
+// Whether an account exists (a code of 0 or less never does).
+bool accountExists(data::Database& db, qint64 code);
+
+// The accounts a new lot's sales and purchases go to: the purchase account of parameter 11,
+// the sales account of `salesParameter` (12 for a purchase, 10 for a consignment).
+struct LotAccounts {
+    qint64 Sl_Code = 0;
+    qint64 Pr_Code = 0;
+};
+LotAccounts lotAccounts(data::Database& db, int salesParameter);
+
+// A line that brings a lot in (a purchase line, a consignment row): its place on the form, its
+// lot, the chests it gives and the lot's shown code. A line that no longer counts (its garden
+// or grade cleared) has no place (-1) but may still name its stored lot.
+struct LotInLine {
+    int line = -1;
+    qint64 Code_It = 0;
+    int chests = 0;
+    QString code;
+};
+// On Change: a stored lot that a line still holds may not fall below the chests already taken
+// out of it (checkChestsKept); a removed line's lot gives none. Refuses on the line's
+// `pkgField`, or on `linesField` when no line holds the lot any more.
+void checkStoredLotsKept(data::Database& db, int Co_Code, const std::vector<LotInLine>& lines,
+                         const std::vector<LotInLine>& stored, const QString& pkgField,
+                         const QString& linesField);
+// Writes each line's lot: a lot of the stored voucher (`own`) that a line holds is rewritten
+// under its code, the other lines get new lots (one block of codes), whose codes go into the
+// lines (`lots[k].second`).
+void writeLotsOfLines(data::Database& db, int Co_Code, std::set<qint64> own,
+                      const std::vector<std::pair<NewLot, qint64*>>& lots);
+// The stored lots no line keeps go. With `keepUsed` a lot that another row still names stays.
+void dropRemovedLots(data::Database& db, int Co_Code, const std::vector<LotInLine>& stored,
+                     const std::set<qint64>& kept, bool keepUsed);
+// Deletes the lots of a deleted voucher's lines.
+void deleteLotsOf(data::Database& db, int Co_Code, const std::vector<LotInLine>& stored);
+
+}  // namespace quill::vouchers
