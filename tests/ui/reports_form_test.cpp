@@ -265,7 +265,7 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         QApplication::activePopupWidget()->close();
         ++opened;
     }
-    EXPECT_EQ(opened, 64);
+    EXPECT_EQ(opened, 65);
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
