@@ -63,6 +63,7 @@ reports::Layout gstr1Layout() {
                  amountColumn("IGST", "IGST", reports::kAmountWidth, 2, false),
                  amountColumn("CGST", "CGST", reports::kAmountWidth, 2, false),
                  amountColumn("SGST", "SGST", reports::kAmountWidth, 2, false)};
+    l.columns[3].paintWidth = 5;  // the caption whole on the painted pages
     l.labelColumn = 0;
     l.linesPerPage = 60;
     return l;
