@@ -4,6 +4,7 @@
 #include "gst/gst_masters.h"
 #include "gst/gst_reports.h"
 #include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
 #include "ledger/reposting.h"
 #include "masters/parameters.h"
 #include "sales_fixture.h"
@@ -221,6 +222,16 @@ TEST_P(GstSales, AReturnReversesTheTaxOfTheBillItNames) {
         }
         return QString("missing");
     };
+    // The credit note's line opens the return (the first with its number: DOC ISSUE names it
+    // too).
+    bool linked = false;
+    for (const reports::ReportRow& row : set.rows)
+        if (!linked && row.values[1].asText() == "R001") {
+            EXPECT_EQ(row.link, reports::RowLink::voucher(ledger::kSalesReturn, "04-05",
+                                                          saved.serial, "R001"));
+            linked = true;
+        }
+    EXPECT_TRUE(linked);
     EXPECT_EQ(line("Total B2B"), "111140.00 105847.45 0.00 2646.19 2646.19");
     EXPECT_EQ(line("Total CDNR"), "12833.00 12221.55 0.00 305.54 305.54");
     // The net and the HSN summary carry no invoice value.

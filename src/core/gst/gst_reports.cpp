@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "gst/gstr1.h"
+#include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
 
@@ -57,7 +58,7 @@ reports::Layout gstr1Layout() {
                  reports::textColumn("Date", "Date/To", 10),
                  reports::textColumn("POS", "POS", 3),
                  amountColumn("Rate", " Rate", 5, 2, false),
-                 amountColumn("Qty", "Qty (KGS)", 11, 2, false),
+                 amountColumn("Qty", "Qty (KGS)", reports::kAmountWidth, 2, false),
                  amountColumn("Value", "Value", reports::kAmountWidth, 2, false),
                  amountColumn("Taxable", "Taxable Value", reports::kAmountWidth, 2, false),
                  amountColumn("IGST", "IGST", reports::kAmountWidth, 2, false),
@@ -99,14 +100,17 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
                  Value::money(t.heads.sgst)});
     };
     auto item = [&](const Gstr1Item& i, const Value& label, const Value& number, const Value& date,
-                    const Value& pos, const Value& qty, const Value& value) {
-        set.add({label, number, date, pos, Value::money(i.rate), qty, value,
-                 Value::money(i.taxable), Value::money(i.igst), Value::money(i.cgst),
-                 Value::money(i.sgst)});
+                    const Value& pos, const Value& qty, const Value& value,
+                    reports::RowLink link = {}) {
+        set.add(
+            {label, number, date, pos, Value::money(i.rate), qty, value, Value::money(i.taxable),
+             Value::money(i.igst), Value::money(i.cgst), Value::money(i.sgst)},
+            link);
     };
     // A document: its first line carries the party, number, date, place and value.
+    // The first line opens the bill (or the return) on the screen.
     auto documents = [&](const QString& label, const std::vector<Gstr1Document>& docs,
-                         SectionTotal& t) {
+                         SectionTotal& t, int type) {
         for (const Gstr1Document& d : docs) {
             t.value += d.total;
             bool first = true;
@@ -115,7 +119,8 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
                 if (first)
                     item(i, Value::text(label), Value::text(d.Vch),
                          Value::text(d.date.toString("dd-MM-yyyy")), Value::text(d.pos), none,
-                         Value::money(d.total));
+                         Value::money(d.total),
+                         reports::RowLink::voucher(type, d.Co_Year, d.Vch_No, d.Vch));
                 else
                     item(i, none, none, none, none, none, none);
                 first = false;
@@ -125,10 +130,10 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
 
     SectionTotal b2b, b2cl, b2cs, cdnr, hsnB2b, hsnB2c;
     heading("B2B");
-    for (const auto& [ctin, docs] : g.b2b) documents(ctin, docs, b2b);
+    for (const auto& [ctin, docs] : g.b2b) documents(ctin, docs, b2b, ledger::kSales);
     total("Total B2B", b2b, true);
     heading("B2CL");
-    for (const auto& [pos, docs] : g.b2cl) documents(QString(), docs, b2cl);
+    for (const auto& [pos, docs] : g.b2cl) documents(QString(), docs, b2cl, ledger::kSales);
     total("Total B2CL", b2cl, true);
     heading("B2CS");
     for (const Gstr1Summary& s : g.b2cs) {
@@ -138,7 +143,7 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
     }
     total("Total B2CS", b2cs, false);
     heading("CDNR");
-    for (const auto& [ctin, docs] : g.cdnr) documents(ctin, docs, cdnr);
+    for (const auto& [ctin, docs] : g.cdnr) documents(ctin, docs, cdnr, ledger::kSalesReturn);
     total("Total CDNR", cdnr, true);
     SectionTotal net;
     net.heads = b2b.heads;

@@ -80,6 +80,8 @@ Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDa
             Document d;
             d.type = std::get<0>(key);
             d.Co_Year = std::get<1>(key);
+            d.doc.Co_Year = d.Co_Year;
+            d.doc.Vch_No = std::get<2>(key);
             d.doc.Vch = data::text(r.value(3));
             d.doc.date = data::toDate(r.value(4));
             d.doc.gstin = data::text(r.value(5));

@@ -38,6 +38,8 @@ struct Gstr1Item {
     data::Money rate, taxable, igst, cgst, sgst, qty;
 };
 struct Gstr1Document {
+    QString Co_Year;  // the document's year and serial (Gst_Bill)
+    qint64 Vch_No = 0;
     QString Vch;
     QDate date;
     QString gstin;
