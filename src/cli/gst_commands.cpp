@@ -53,10 +53,9 @@ int gstr1Command(CommandContext& ctx) {
                 << month.toString("MM-yyyy") << "\n";
         return 1;
     }
-    const QByteArray json = QJsonDocument(gst::gstr1(ctx.db, company, month)).toJson();
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        ctx.err << "Cannot write " << out << "\n";
+    const QString error = gst::writeGstr1(ctx.db, company, month, out);
+    if (!error.isEmpty()) {
+        ctx.err << error << "\n";
         return 1;
     }
     ctx.out << "Written " << out << "\n";

@@ -35,7 +35,7 @@ const QString kOptions = QStringLiteral(
     "         --kind RD|OGS|All (stock statement),\n"
     "         --age-days A,B,C,D --open-days N (stock ageing),\n"
     "         --user NAME --table NAME (EDITLOG, the edit log),\n"
-    "         --month MM-YYYY with --company N (a month's report: GSTR3B),\n"
+    "         --month MM-YYYY with --company N (a month's report: GSTR3B, GSTR1),\n"
     "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <map>
 
 #include "cli/commands.h"
 #include "cli/golden_files.h"
@@ -206,6 +208,95 @@ TEST_F(CliGstTest, Gstr3bOfAMonthAndBadInput) {
     EXPECT_EQ(
         run({"gst", "gstr1", "--company", "1", "--month", "05-2030", "--out", file("x.json")}).rc,
         1);
+}
+
+// The GSTR1 report through the report engine: the May text as a golden file; for every month
+// its CSV's section totals are those of the JSON written for the month (b2b, b2cl, b2cs, cdnr,
+// the HSN summary), its net outward supplies those of the sales bills less their returns as
+// saved, and the xlsx and PDF are written.
+TEST_F(CliGstTest, Gstr1ReportAgreesWithTheJsonAndTheRegisters) {
+    const QString text = file("gstr1.txt");
+    CliRun r = run({"report", "GSTR1", "--company", "1", "--month", "05-2024", "--report-date",
+                    "31-05-2024", "--out", text});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    test::expectGolden(f.readAll(), "gstr1_generated_05-2024.txt");
+
+    data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
+    for (int m = 0; m < 12; ++m) {
+        const QDate first = QDate(2024, 4, 1).addMonths(m);
+        const QDate last = first.addMonths(1).addDays(-1);
+        const QString month = first.toString("MM-yyyy");
+        SCOPED_TRACE(month.toStdString());
+        const QString csvFile = file("gstr1-" + month + ".csv");
+        r = run({"report", "GSTR1", "--company", "1", "--month", month, "--format", "csv", "--out",
+                 csvFile});
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        QFile c(csvFile);
+        ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+        // A total line: the taxable value and the heads (IGST, CGST, SGST), as the JSON's sums.
+        std::map<QString, Heads> totals;
+        for (const QByteArray& line : c.readAll().split('\n')) {
+            const QStringList cells = QString::fromLatin1(line).trimmed().split(',');
+            if (cells.size() != 11 || !cells[0].startsWith("Total") && !cells[0].startsWith("Net"))
+                continue;
+            totals[cells[0]] = {Money::parse(cells[7]).value(), Money::parse(cells[8]).value(),
+                                Money::parse(cells[9]).value(), Money::parse(cells[10]).value()};
+        }
+        const QJsonObject j = gstr1(month);
+        auto documents = [&](const char* section, const char* list) {
+            Heads h;
+            for (const QJsonValue& party : j[section].toArray())
+                for (const QJsonValue& d : party.toObject()[list].toArray())
+                    for (const QJsonValue& i : d.toObject()["itms"].toArray())
+                        h.add(i.toObject()["itm_det"].toObject(), 1);
+            return h;
+        };
+        Heads b2cs, hsn, net;
+        for (const QJsonValue& row : j["b2cs"].toArray()) b2cs.add(row.toObject(), 1);
+        for (const char* part : {"hsn_b2b", "hsn_b2c"})
+            for (const QJsonValue& row : j["hsn"].toObject()[part].toArray())
+                hsn.add(row.toObject(), 1);
+        auto expectHeads = [&](const QString& line, const Heads& want) {
+            ASSERT_TRUE(totals.count(line)) << line.toStdString();
+            const Heads& got = totals[line];
+            EXPECT_EQ(got.taxable, want.taxable) << line.toStdString();
+            EXPECT_EQ(got.igst, want.igst) << line.toStdString();
+            EXPECT_EQ(got.cgst, want.cgst) << line.toStdString();
+            EXPECT_EQ(got.sgst, want.sgst) << line.toStdString();
+        };
+        expectHeads("Total B2B", documents("b2b", "inv"));
+        expectHeads("Total B2CL", documents("b2cl", "inv"));
+        expectHeads("Total B2CS", b2cs);
+        expectHeads("Total CDNR", documents("cdnr", "nt"));
+        auto sum = [&](const char* head) {
+            return Money::fromVariant(db.scalar(
+                QString("SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Type = 'SL' THEN %1 ELSE -%1 "
+                        "END), 0) AS BIGINT) FROM Gst_Bill WHERE Co_Code = 1 AND Vch_Type IN "
+                        "('SL', 'SR') AND Vch_Date >= ? AND Vch_Date <= ?")
+                    .arg(head)
+                    .toUtf8(),
+                {data::dateValue(first), data::dateValue(last)}));
+        };
+        net = {sum("Taxable"), sum("IGST"), sum("CGST"), sum("SGST")};
+        expectHeads("Net Outward Supplies", net);
+        expectHeads("Net Outward Supplies", hsn);
+        Heads hsnTotal = totals["Total HSN B2B"];
+        const Heads& b2c = totals["Total HSN B2C"];
+        hsnTotal.taxable += b2c.taxable;
+        hsnTotal.igst += b2c.igst;
+        hsnTotal.cgst += b2c.cgst;
+        hsnTotal.sgst += b2c.sgst;
+        expectHeads("Net Outward Supplies", hsnTotal);
+    }
+    for (const char* format : {"xlsx", "pdf"}) {
+        const QString out = file(QString("gstr1.") + format);
+        r = run({"report", "GSTR1", "--company", "1", "--month", "05-2024", "--format", format,
+                 "--out", out});
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 1000) << format;
+    }
 }
 
 // The printed bill of a GST year is a tax invoice: the house's and the buyer's GSTIN, the place

@@ -2,7 +2,9 @@
 
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
+#include "gst/gst_reports.h"
 #include "ledger/monthly_totals.h"
+#include "ledger/posting.h"
 #include "ledger/reposting.h"
 #include "masters/parameters.h"
 #include "sales_fixture.h"
@@ -203,6 +205,38 @@ TEST_P(GstSales, AReturnReversesTheTaxOfTheBillItNames) {
     const QString before = salesRows() + returnRows();
     ledger::repostLedger(db(), 1);
     EXPECT_EQ((salesRows() + returnRows()).toStdString(), before.toStdString());
+
+    // GSTR-1 of May: the bill under B2B, the return under CDNR, the net the difference.
+    reports::ReportRequest q;
+    q.Co_Code = 1;
+    q.Co_Year = "04-05";
+    q.fromDate = QDate(2004, 5, 1);
+    q.toDate = QDate(2004, 5, 31);
+    const reports::RowSet set = gst::gstr1Rows(db(), q);
+    auto line = [&](const QString& label) {
+        for (const reports::ReportRow& row : set.rows) {
+            if (row.values[0].asText() != label) continue;
+            QStringList out;
+            for (size_t i = 6; i <= 10; ++i) out << row.values[i].asMoney().toString(2);
+            return out.join(' ');
+        }
+        return QString("missing");
+    };
+    // The credit note's line opens the return (the first with its number: DOC ISSUE names it
+    // too).
+    bool linked = false;
+    for (const reports::ReportRow& row : set.rows)
+        if (!linked && row.values[1].asText() == "R001") {
+            EXPECT_EQ(row.link, reports::RowLink::voucher(ledger::kSalesReturn, "04-05",
+                                                          saved.serial, "R001"));
+            linked = true;
+        }
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(line("Total B2B"), "111140.00 105847.45 0.00 2646.19 2646.19");
+    EXPECT_EQ(line("Total CDNR"), "12833.00 12221.55 0.00 305.54 305.54");
+    // The net and the HSN summary carry no invoice value.
+    EXPECT_EQ(line("Net Outward Supplies"), "0.00 93625.90 0.00 2340.65 2340.65");
+    EXPECT_EQ(line("Total HSN B2B"), "0.00 93625.90 0.00 2340.65 2340.65");
 
     EXPECT_FALSE(vouchers::deleteSalesReturn(db(), login(), saved.serial));
     EXPECT_FALSE(gst::loadDocumentTax(db(), 1, "04-05", gst::kSalesReturn, saved.serial));

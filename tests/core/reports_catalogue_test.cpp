@@ -15,7 +15,7 @@ TEST(ReportsCatalogue, HoldsEveryCodeTheMenusOpenOnce) {
     for (const auto& e : app::menuCatalogue())
         if (e.action == app::MenuAction::OpenForm && e.formName == "FrmTranRep")
             menuCodes << e.mode;
-    EXPECT_EQ(menuCodes.size(), 64);
+    EXPECT_EQ(menuCodes.size(), 65);
 
     QStringList catalogue;
     QSet<QString> seen;

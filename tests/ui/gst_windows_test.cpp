@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,9 +19,11 @@
 #include "app/session.h"
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
+#include "gst/gstr1.h"
 #include "support/test_database.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/written_files.h"
+#include "ui/reports/frm_tran_rep.h"
 #include "ui/vouchers/frm_purchase.h"
 #include "ui/vouchers/frm_sales.h"
 #include "vouchers/purchase_store.h"
@@ -78,6 +84,56 @@ struct GstWindows : ::testing::Test {
         work.commit();
         ASSERT_FALSE(gst::saveParty(db(), {101, kIntraGstin, "19"}));
         ASSERT_FALSE(gst::saveParty(db(), {202, kInterGstin, "33"}));
+    }
+
+    // A purchase of 20 chests and their sale on 1 June 2004 to the buyer of another state.
+    bool sellOneBill() {
+        vouchers::PurchaseVoucher p;
+        p.Vch = "0001";
+        p.Vch_Date = QDate(2004, 5, 10);
+        p.Code_Ac = 101;
+        p.Pr_Code = 16;
+        p.Category = 1;
+        vouchers::PurchaseLine pl;
+        pl.Gard_Code = "ABC";
+        pl.Grad_Code = "BOP";
+        pl.Invoice = "INV1";
+        pl.Pkg = 20;
+        pl.Kg = Money::val("25.0");
+        pl.Rate = Money::val("100");
+        p.lines = {pl};
+        const auto bought =
+            vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add);
+        if (!bought.ok()) {
+            ADD_FAILURE() << bought.error->message.toStdString();
+            return false;
+        }
+
+        // 20 chests of 25.0 kg at 123.45 = 61,725.00, 1 % less 617.25: taxable 61,107.75; IGST
+        // 3,055.3875 -> 3,055.39; 64,163.14, round-off -0.14: 64,163.00.
+        vouchers::SalesBill b;
+        b.Vch = "0001";
+        b.Bill_Date = QDate(2004, 6, 1);
+        b.Code_Ac = 202;
+        b.Sl_Code = 17;
+        b.Category = 1;
+        b.Duedays = 30;
+        b.Disc_Prc = Money::val("1");
+        vouchers::SalesLine sl;
+        sl.Code_It = bought.saved.lines[0].Code_It;
+        sl.Pkg = 20;
+        sl.Rate = Money::val("123.45");
+        sl.Per_Chest = Money::val("25.0");
+        sl.Grad_Name = "-";
+        sl.Invoice = "-";
+        b.lines = {sl};
+        const auto sold =
+            vouchers::saveSalesBill(db(), session.login(), b, vouchers::SalesMode::Add);
+        if (!sold.ok()) {
+            ADD_FAILURE() << sold.error->message.toStdString();
+            return false;
+        }
+        return sold.saved.Tot_Amt == Money::val("64163");
     }
 
     template <class W>
@@ -153,45 +209,7 @@ TEST_F(GstWindows, APurchaseTypedShowsItsInputTaxAndSavesIt) {
 // A bill to a buyer of another state shows IGST; the sales tax, C.S.T. and surcharge boxes are
 // not on screen.
 TEST_F(GstWindows, ASalesBillShowsItsTaxByHead) {
-    vouchers::PurchaseVoucher p;
-    p.Vch = "0001";
-    p.Vch_Date = QDate(2004, 5, 10);
-    p.Code_Ac = 101;
-    p.Pr_Code = 16;
-    p.Category = 1;
-    vouchers::PurchaseLine pl;
-    pl.Gard_Code = "ABC";
-    pl.Grad_Code = "BOP";
-    pl.Invoice = "INV1";
-    pl.Pkg = 20;
-    pl.Kg = Money::val("25.0");
-    pl.Rate = Money::val("100");
-    p.lines = {pl};
-    const auto bought =
-        vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add);
-    ASSERT_TRUE(bought.ok()) << bought.error->message.toStdString();
-
-    // 20 chests of 25.0 kg at 123.45 = 61,725.00, 1 % less 617.25: taxable 61,107.75; IGST
-    // 3,055.3875 -> 3,055.39; 64,163.14, round-off -0.14: 64,163.00.
-    vouchers::SalesBill b;
-    b.Vch = "0001";
-    b.Bill_Date = QDate(2004, 6, 1);
-    b.Code_Ac = 202;
-    b.Sl_Code = 17;
-    b.Category = 1;
-    b.Duedays = 30;
-    b.Disc_Prc = Money::val("1");
-    vouchers::SalesLine sl;
-    sl.Code_It = bought.saved.lines[0].Code_It;
-    sl.Pkg = 20;
-    sl.Rate = Money::val("123.45");
-    sl.Per_Chest = Money::val("25.0");
-    sl.Grad_Name = "-";
-    sl.Invoice = "-";
-    b.lines = {sl};
-    const auto sold = vouchers::saveSalesBill(db(), session.login(), b, vouchers::SalesMode::Add);
-    ASSERT_TRUE(sold.ok()) << sold.error->message.toStdString();
-    ASSERT_EQ(sold.saved.Tot_Amt, Money::val("64163"));
+    ASSERT_TRUE(sellOneBill());
 
     auto w = std::make_unique<ui::FrmSales>(session);
     ASSERT_TRUE(show(w.get()));
@@ -217,6 +235,52 @@ TEST_F(GstWindows, ASalesBillShowsItsTaxByHead) {
         << ui::lastWrittenFileText().toStdString();
     EXPECT_EQ(pdf.read(5), QByteArray("%PDF-"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// The GSTR-1 report form of a GST year: its JSON button, reached by Tab from OK and pressed
+// with Return, writes the month's portal file into the data folder and names it; dates over
+// two months are refused.
+TEST_F(GstWindows, TheGstr1FormWritesTheMonthsJson) {
+    ASSERT_TRUE(sellOneBill());
+    auto form = std::make_unique<ui::FrmTranRep>(session, "GSTR1");
+    ASSERT_TRUE(show(form.get()));
+    auto* from = form->findChild<QDateEdit*>("DTP_Fdate");
+    auto* to = form->findChild<QDateEdit*>("DTP_Tdate");
+    auto* ok = form->findChild<QPushButton*>("CmdOk");
+    auto* json = form->findChild<QPushButton*>("CmdJson");
+    ASSERT_TRUE(from && to && ok && json);
+    EXPECT_TRUE(json->isVisible());
+    from->setDate(QDate(2004, 6, 1));
+    to->setDate(QDate(2004, 7, 31));
+    picture(form.get(), "gst-gstr1-form.png");
+
+    ok->setFocus();
+    QTRY_VERIFY(ok->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(json->hasFocus());
+    QTest::keyClick(json, Qt::Key_Return);
+    QTRY_COMPARE(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().front(),
+              "The GSTR-1 File Holds One Month: From And To Dates Must Be In One Month");
+    const QString path = QDir(database.folder()).filePath("GSTR1-062004.json");
+    EXPECT_FALSE(QFile::exists(path));
+
+    to->setDate(QDate(2004, 6, 30));
+    json->setFocus();
+    QTRY_VERIFY(json->hasFocus());
+    QTest::keyClick(json, Qt::Key_Return);
+    QTRY_COMPARE(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().back(),
+              "GSTR-1 Of 06-2004 Written To " + QDir::toNativeSeparators(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written, QJsonDocument(gst::gstr1(db(), 1, QDate(2004, 6, 1))).toJson());
+    const QJsonObject j = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(j["fp"].toString(), "062004");
+    const QJsonObject inv = j["b2b"].toArray().at(0).toObject()["inv"].toArray().at(0).toObject();
+    EXPECT_EQ(inv["inum"].toString(), "0001");
+    EXPECT_EQ(inv["val"].toDouble(), 64163.0);
 }
 
 }  // namespace

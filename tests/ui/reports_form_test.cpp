@@ -267,7 +267,7 @@ TEST_F(ReportFormTest, EveryReportEntryOpensTheFormWithItsHeading) {
         QApplication::activePopupWidget()->close();
         ++opened;
     }
-    EXPECT_EQ(opened, 63);  // the 64 report entries but the Edit Log's, which has its own window
+    EXPECT_EQ(opened, 64);  // the 65 report entries but the Edit Log's, which has its own window
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 

@@ -137,6 +137,7 @@ std::vector<MenuEntry> buildCatalogue() {
         report("M323", "Stock &Ageing", "M3", "STKAGE"),
         report("M324", "Bank Reconciliation Statement", "M3", "BRS"),
         report("M325", "GSTR-3B Summary", "M3", "GSTR3B"),
+        report("M326", "GSTR-1 Outward Supplies", "M3", "GSTR1"),
 
         reportMenu(menu("m4", "&Sp. Report")),
         report("M401", "&Invoice", "m4", "INVOICE"),

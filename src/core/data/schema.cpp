@@ -399,6 +399,7 @@ int ensureSchema(Database& db) {
     if (found < 11) upgradeTo11(db);
     if (found < 12) upgradeToGst(db);
     if (found < 13) upgradeTo13(db);
+    if (found < 14) upgradeTo14(db);
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

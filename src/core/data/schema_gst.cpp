@@ -79,6 +79,14 @@ void upgradeToGst(Database& db) {
     seedGstRows(db);
 }
 
+void upgradeTo14(Database& db) {
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M326'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES ('M326', 'GSTR-1 Outward Supplies', 'bv', 'wer', 1, 'we', 1)");
+}
+
 void seedGstRows(Database& db) {
     for (const RateSeed& r : kRates)
         if (!db.exists("SELECT Hsn FROM Gst_Rate WHERE Hsn = ?", {QString(r.hsn)}))

@@ -12,6 +12,10 @@ namespace quill::data {
 // no Gst_Year row: they stay under the old charges.
 void upgradeToGst(Database& db);
 
+// Version 14: the GSTR-1 report (M326) joins a menu list filled by an earlier program, so that
+// its rights can be granted.
+void upgradeTo14(Database& db);
+
 // The seed rows of the GST tables that are missing (the first rates, the parameters 13-18),
 // as after a restore of books saved before version 12. Writes in the caller's transaction.
 void seedGstRows(Database& db);

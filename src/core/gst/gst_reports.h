@@ -18,6 +18,14 @@ namespace quill::gst {
 // Fields: Particulars, Taxable, IGST, CGST, SGST.
 reports::RowSet gstr3bRows(data::Database& db, const reports::ReportRequest& r);
 
+// GSTR1, the month's outward supplies as the portal's JSON holds them (gstr1.h), for the
+// request's dates: the sections b2b, b2cl, b2cs, cdnr, hsn (b2b and b2c) and doc_issue, each
+// document or summary line by rate, each section with its total; then the net outward supplies
+// (b2b + b2cl + b2cs - cdnr), which the HSN summary's totals equal. Fields: Particulars
+// (section, GSTIN, supply type or HSN), Number, Date, POS, Rate, Qty, Value, Taxable, IGST,
+// CGST, SGST.
+reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r);
+
 std::vector<reports::ReportDefinition> gstReports();
 
 }  // namespace quill::gst

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <map>
+#include <vector>
 
 #include "data/database.h"
 #include "data/money.h"
@@ -29,6 +31,51 @@ inline const data::Money kLargeInvoice = data::Money::fromInt(250000);
 // Amounts are rupees with two decimals, rates per cent. Documents of years under the old
 // charges carry no tax data and are not reported.
 QJsonObject gstr1(data::Database& db, int Co_Code, const QDate& month);
+
+// The figures of GSTR-1 for the documents dated from..to, before they are written as JSON
+// (gstr1Json) or as report rows (the GSTR1 report, gst_reports.h).
+struct Gstr1Item {
+    data::Money rate, taxable, igst, cgst, sgst, qty;
+};
+struct Gstr1Document {
+    QString Co_Year;  // the document's year and serial (Gst_Bill)
+    qint64 Vch_No = 0;
+    QString Vch;
+    QDate date;
+    QString gstin;
+    QString pos;
+    bool inter = false;
+    data::Money total;
+    std::vector<Gstr1Item> items;  // one per rate
+};
+struct Gstr1Summary {  // b2cs: by supply type, place of supply and rate
+    bool inter = false;
+    QString pos;
+    Gstr1Item item;
+};
+struct Gstr1Hsn {
+    QString hsn, description;
+    Gstr1Item item;
+};
+struct Gstr1Range {
+    QString from, to;
+    int count = 0;
+};
+struct Gstr1 {
+    QString gstin;
+    QDate first;                                         // gives fp
+    std::map<QString, std::vector<Gstr1Document>> b2b;   // by ctin
+    std::map<QString, std::vector<Gstr1Document>> b2cl;  // by place of supply
+    std::vector<Gstr1Summary> b2cs;
+    std::map<QString, std::vector<Gstr1Document>> cdnr;  // by ctin
+    std::vector<Gstr1Hsn> hsnB2b, hsnB2c;
+    Gstr1Range invoices, notes;
+};
+Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDate& to);
+QJsonObject gstr1Json(const Gstr1& g);
+
+// The month's JSON written to `path` (replaced whole or not at all); empty, or the error.
+QString writeGstr1(data::Database& db, int Co_Code, const QDate& month, const QString& path);
 
 // "MM-YYYY" -> the month's first day; invalid for anything else.
 QDate parseMonth(const QString& text);

@@ -109,6 +109,7 @@ constexpr std::array kCatalogue = {
     available(rep("STKAGE", "Stock Ageing Report", F::StockAndTrade, D::AsOn)),
     available(rep("BRS", "Bank Reconciliation Statement", F::AccountBooks, D::AsOn)),
     available(rep("GSTR3B", "GSTR-3B Summary", F::StockAndTrade, D::Range)),
+    available(rep("GSTR1", "GSTR-1 Outward Supplies", F::StockAndTrade, D::Range)),
     // Sp. Report
     available(noFile(rep("INVOICE", "Invoice", F::Documents, D::None))),
     available(rep("STKS", "Stock Statement Report", F::StockAndTrade, D::Range)),

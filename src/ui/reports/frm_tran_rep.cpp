@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "gst/gstr1.h"
 #include "reports/final_statements.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_inputs.h"
@@ -154,6 +156,12 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
+    if (m_code == QLatin1String("GSTR1")) {
+        m_json = button("CmdJson", "&JSON", buttonFrame);
+        m_json->setToolTip(QStringLiteral("The month's GSTR-1 as the portal's JSON file"));
+        buttons->addWidget(m_json);
+        connect(m_json, &QPushButton::clicked, this, &FrmTranRep::writeJson);
+    }
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
     connect(m_ok, &QPushButton::clicked, this, &FrmTranRep::ok);
@@ -219,6 +227,10 @@ FrmTranRep::FrmTranRep(app::Session& session, const QString& reportCode, QWidget
     setTabOrder(last, m_screen);
     setTabOrder(m_copies, m_ok);
     setTabOrder(m_ok, m_cancel);
+    if (m_json) {
+        setTabOrder(m_ok, m_json);
+        setTabOrder(m_json, m_cancel);
+    }
     setTabOrder(m_cancel, m_property);
     if (auto* stock = findChild<StockOptionsPanel*>())
         stock->placeInTabOrder(m_items->to(), m_screen);
@@ -590,6 +602,35 @@ void FrmTranRep::ok() {
         return;
     }
     deliver(run, r);
+}
+
+QString FrmTranRep::writeJson() {
+    const QDate month = m_from->date();
+    if (m_to->date().year() != month.year() || m_to->date().month() != month.month()) {
+        say(
+            QStringLiteral("The GSTR-1 File Holds One Month: From And To Dates Must Be In One "
+                           "Month"));
+        m_to->setFocus(Qt::OtherFocusReason);
+        return QString();
+    }
+    const QString path =
+        QDir(m_session.folder().dir())
+            .filePath(QStringLiteral("GSTR1-%1.json").arg(month.toString("MMyyyy")));
+    QString error;
+    try {
+        error = gst::writeGstr1(m_session.db(), m_session.login().Co_Code, month, path);
+    } catch (const data::DbError& e) {
+        error = e.message();
+    }
+    if (!error.isEmpty()) {
+        say(error);
+        return QString();
+    }
+    announceWrittenFile(path);
+    say(QStringLiteral("GSTR-1 Of %1 Written To %2")
+            .arg(month.toString("MM-yyyy"), QDir::toNativeSeparators(path)));
+    m_json->setFocus(Qt::OtherFocusReason);
+    return path;
 }
 
 void FrmTranRep::say(const QString& text) { Messages::information(this, kCaption, text); }

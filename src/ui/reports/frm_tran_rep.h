@@ -52,6 +52,10 @@ class FrmTranRep : public QWidget {
 
     // CmdOk: checks the request; a refusal is shown and the focus goes back to its control.
     void ok();
+    // CmdJson (GSTR1 only): the portal's JSON of the month of the From date, written into the
+    // data folder as GSTR1-MMYYYY.json and named; the dates must lie in one month. The path
+    // written, or empty.
+    QString writeJson();
     // The account or type chosen in TxtType, the codes of TxtFrom/TxtTo (Help_Type).
     qint64 chosenAccount() const { return m_account; }
     qint64 chosenAccountType() const { return m_accountType; }
@@ -134,6 +138,7 @@ class FrmTranRep : public QWidget {
     QPushButton* m_property = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_json = nullptr;  // CmdJson, GSTR1 only
     std::unique_ptr<QPrinter> m_printerSetup;
     OutstandingPanel* m_outstanding = nullptr;  // outstanding, credit limit, interest
     // The trial balance's and final statements' inputs (TRBL, TRAD, PANDL, BLSHT, SCHED).
