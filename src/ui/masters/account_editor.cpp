@@ -23,6 +23,7 @@
 #include "ui/forms/messages.h"
 #include "ui/forms/record_form.h"
 #include "ui/masters/pending_bill_panel.h"
+#include "ui/vouchers/gst_strip.h"
 
 namespace quill::ui {
 
@@ -264,13 +265,7 @@ QGroupBox* AccountEditor::buildDetail() {
     g->addWidget(caption("Pending Bill", pbill), 5, 0);
     g->addWidget(pbill, 5, 1, Qt::AlignLeft);
     // A year under GST (full form): the party's GSTIN and state; no GSTIN is unregistered.
-    try {
-        m_gstYear =
-            m_variant == Variant::Full &&
-            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
-    } catch (const data::DbError&) {
-        m_gstYear = false;
-    }
+    m_gstYear = m_variant == Variant::Full && signedInYearIsGst(m_session);
     if (m_gstYear) {
         QLineEdit* gstin = addBox("txt_Gstin", 15, "[0-9A-Za-z]*");
         g->addWidget(caption("GSTIN", gstin), 6, 0);

@@ -18,6 +18,7 @@
 #include "ui/app/mdi_main.h"
 #include "ui/app/window_runner.h"
 #include "ui/forms/busy_cursor.h"
+#include "ui/vouchers/gst_strip.h"
 
 namespace quill::ui {
 
@@ -55,12 +56,7 @@ FrmGrad::FrmGrad(app::Session& session, QWidget* parent)
     m_name->setMinimumWidth(twipsToPixels(3600));
     addField(QStringLiteral("Grade Name"), m_name);
     // A year under GST: the HSN code (the rate is the rate table's).
-    bool gstYear = false;
-    try {
-        gstYear = gst::isGstYear(db(), session.login().Co_Code, session.login().Co_Year);
-    } catch (const data::DbError&) {
-    }
-    if (gstYear) {
+    if (signedInYearIsGst(session)) {
         m_hsn = new QLineEdit(entryBox());
         m_hsn->setObjectName(QStringLiteral("txt_Hsn"));
         m_hsn->setMaxLength(8);

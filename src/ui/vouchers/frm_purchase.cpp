@@ -134,12 +134,7 @@ void FrmPurchase::buildWindow() {
     middle->addWidget(linesBox);
     middle->addWidget(m_c.box, 0, Qt::AlignTop);
     // A year under GST: the input tax by head beside the charges; no sales tax or surcharge.
-    try {
-        m_gstYear =
-            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
-    } catch (const data::DbError&) {
-        m_gstYear = false;
-    }
+    m_gstYear = signedInYearIsGst(m_session);
     if (m_gstYear) {
         m_gst = buildGstStrip(this);
         middle->addWidget(m_gst.box, 0, Qt::AlignTop);

@@ -129,12 +129,7 @@ void FrmSales::buildWindow() {
     lay->addLayout(bottom);
     // A year under GST: the tax by head beside the bill amount; no sales tax, C.S.T. or
     // surcharge.
-    try {
-        m_gstYear =
-            gst::isGstYear(m_session.db(), m_session.login().Co_Code, m_session.login().Co_Year);
-    } catch (const data::DbError&) {
-        m_gstYear = false;
-    }
+    m_gstYear = signedInYearIsGst(m_session);
     if (m_gstYear) {
         m_gst = buildGstStrip(this);
         bottom->insertWidget(2, m_gst.box, 2);

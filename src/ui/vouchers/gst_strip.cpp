@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/session.h"
+#include "gst/gst_masters.h"
 #include "ui/forms/amounts.h"
 
 namespace quill::ui {
@@ -21,6 +23,14 @@ QLabel* headLabel(const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+bool signedInYearIsGst(app::Session& session) {
+    try {
+        return gst::isGstYear(session.db(), session.login().Co_Code, session.login().Co_Year);
+    } catch (const data::DbError&) {
+        return false;
+    }
+}
 
 GstStrip buildGstStrip(QWidget* parent) {
     GstStrip s;

@@ -5,6 +5,10 @@
 
 #include "gst/gst_tax.h"
 
+namespace quill::app {
+class Session;
+}
+
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -21,6 +25,9 @@ struct GstStrip {
 GstStrip buildGstStrip(QWidget* parent);
 // The tax shown; none clears the strip.
 void showGstStrip(const GstStrip& s, const gst::TaxTotals* tax);
+
+// The signed-in year is under GST; a failure to read it counts as the old charges.
+bool signedInYearIsGst(app::Session& session);
 
 // Hides a box of a group's grid, with the caption before it and the amount after it on its row.
 void hideWithItsRow(QWidget* box);
