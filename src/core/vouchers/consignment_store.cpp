@@ -80,12 +80,7 @@ void checkRows(const Consignment& c) {
         if (!r.hasGrade()) continue;
         if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", "Grade", i);
         data::checkText(r.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
-        if (r.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
-        data::checkText(r.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
-        if (r.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
-        data::checkRange(r.Pkg, range::kChests, "Pkg", "Pkg", i);
-        if (r.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
-        data::checkRange(r.Kg, range::kKg, "Kg", "Kg", i);
+        checkNewLotLine(r.Invoice, r.Pkg, r.Kg, i);
         data::checkRange(r.Smpl_Sort, range::kPurchaseShort, "Smpl Short", "Smpl Short", i);
         data::checkRange(r.TChest_Qty, data::WholeRange{0, 999}, "Tnsprt Short", "Tnsprt Short", i);
         data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", "Total Short Kg", i);

@@ -91,12 +91,7 @@ void checkLines(const PurchaseVoucher& v) {
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
             refuse("Grade Code Be Empty", "Grade", i);
         data::checkText(l.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
-        if (l.Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", i);
-        data::checkText(l.Invoice.trimmed(), 10, "Invoice", "Invoice", i);
-        if (l.Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", i);
-        data::checkRange(l.Pkg, range::kChests, "Pkg", "Pkg", i);
-        if (l.Kg <= Money()) refuse("Kg Cannot Be Empty", "Kg", i);
-        data::checkRange(l.Kg, range::kKg, "Kg", "Kg", i);
+        checkNewLotLine(l.Invoice, l.Pkg, l.Kg, i);
         data::checkRange(l.Short, range::kPurchaseShort, "Short", "Short", i);
         if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", "Rate", i);
         data::checkRange(l.Rate, range::kRate, "Rate", "Rate", i);

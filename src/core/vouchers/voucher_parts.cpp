@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/dialect.h"
+#include "data/input_ranges.h"
 
 namespace quill::vouchers {
 
@@ -90,6 +91,17 @@ LotAccounts lotAccounts(data::Database& db, int salesParameter) {
             a.Sl_Code = data::toInt(r.value(1));
     }
     return a;
+}
+
+void checkNewLotLine(const QString& Invoice, int Pkg, const data::Money& Kg, int row) {
+    using data::refuse;
+    namespace range = data::range;
+    if (Invoice.trimmed().isEmpty()) refuse("Invoice Be Empty", "Invoice", row);
+    data::checkText(Invoice.trimmed(), 10, "Invoice", "Invoice", row);
+    if (Pkg <= 0) refuse("Pkg Cannot Be Empty", "Pkg", row);
+    data::checkRange(Pkg, range::kChests, "Pkg", "Pkg", row);
+    if (Kg <= data::Money()) refuse("Kg Cannot Be Empty", "Kg", row);
+    data::checkRange(Kg, range::kKg, "Kg", "Kg", row);
 }
 
 void checkStoredLotsKept(data::Database& db, int Co_Code, const std::vector<LotInLine>& lines,

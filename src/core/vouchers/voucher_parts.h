@@ -117,6 +117,10 @@ struct LotAccounts {
 };
 LotAccounts lotAccounts(data::Database& db, int salesParameter);
 
+// The invoice, chests and kg typed on line `row` of a voucher that brings lots in: present and
+// within their ranges, refused on their column in that order.
+void checkNewLotLine(const QString& Invoice, int Pkg, const data::Money& Kg, int row);
+
 // A line that brings a lot in (a purchase line, a consignment row): its place on the form, its
 // lot, the chests it gives and the lot's shown code. A line that no longer counts (its garden
 // or grade cleared) has no place (-1) but may still name its stored lot.
