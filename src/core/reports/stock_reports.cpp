@@ -281,42 +281,42 @@ RowSet salesRegisterRows(const ReportContext& c, const QString& header, const QS
     RowSet set;
     set.fields = {"Date", "Vch",   "Party", "Broker", "Chests",
                   "Kg",   "Goods", "Taxes", "Others", "Total"};
-    // Lines are joined to their lots by company and lot number: lot numbers are per company.
-    const auto rows = c.db.rows(
+    // Each bill's chests and kg are summed in one pass over the lines of the bills of the
+    // period (one GROUP BY joined to the bills), not by two statements per bill. Lines are
+    // joined to their lots by company and lot number: lot numbers are per company.
+    const QString period = QStringLiteral(
+        " WHERE %1.Co_Code = ? AND %1.Co_Year = ? AND %1.Bill_Date >= ? AND "
+        "%1.Bill_Date <= ?");
+    const QVariantList periodParams{c.request.Co_Code, c.request.Co_Year,
+                                    data::dateValue(c.request.fromDate),
+                                    data::dateValue(c.request.toDate)};
+    c.db.read(
         "SELECT s.Bill_No, s.Vch, s.Bill_Date, a.Ac_Name, k.Ac_Name AS Bk_Name, s.Net_Amt, "
         "s.ST_Amt, s.Sur_Amt, s.CST_Amt, s.Disc_Amt, s.Del_Amt, s.Oth_Chg1, s.Oth_Chg2, "
-        "s.Round_Off, s.Tot_Amt, "
-        "(SELECT SUM(d.Chest_Qty) FROM " +
-            detail +
-            " d WHERE d.Co_Code = s.Co_Code AND "
-            "d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Chests, "
-            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
-            detail +
-            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
-            "d.Co_Code = s.Co_Code AND d.Co_Year = s.Co_Year AND d.Bill_No = s.Bill_No) AS Kg "
-            "FROM " +
+        "s.Round_Off, s.Tot_Amt, x.Chests, x.Kg FROM " +
             header +
-            " s LEFT JOIN Acct_Mast a ON a.Code_Ac = s.Code_Ac "
-            "LEFT JOIN Acct_Mast k ON k.Code_Ac = s.BK_Code "
-            "WHERE s.Co_Code = ? AND s.Co_Year = ? AND s.Bill_Date >= ? AND s.Bill_Date <= ? "
-            "ORDER BY s.Bill_Date, s.Bill_No",
-        {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
-         data::dateValue(c.request.toDate)});
-    for (const QSqlRecord& r : rows) {
-        auto m = [&](const char* f) { return Money::fromVariant(r.value(f)); };
-        set.add(
-            {Value::date(data::toDate(r.value("Bill_Date"))),
-             Value::text(data::text(r.value("Vch")).trimmed()),
-             Value::text(data::text(r.value("Ac_Name")).trimmed()),
-             Value::text(data::text(r.value("Bk_Name")).trimmed()),
-             Value::money(chests(data::toInt(r.value("Chests")))), Value::money(m("Kg")),
-             Value::money(m("Net_Amt")), Value::money(m("ST_Amt") + m("Sur_Amt") + m("CST_Amt")),
-             Value::money(m("Del_Amt") + m("Oth_Chg1") + m("Oth_Chg2") + m("Round_Off") -
-                          m("Disc_Amt")),
-             Value::money(m("Tot_Amt"))},
-            RowLink::voucher(voucherType, c.request.Co_Year, data::toInt(r.value("Bill_No")),
-                             data::text(r.value("Vch")).trimmed()));
-    }
+            " s LEFT JOIN (SELECT d.Bill_No, SUM(d.Chest_Qty) AS Chests, "
+            "SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) AS Kg FROM " +
+            header + " h JOIN " + detail +
+            " d ON d.Co_Code = h.Co_Code AND d.Co_Year = h.Co_Year AND d.Bill_No = h.Bill_No "
+            "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It" +
+            period.arg(QLatin1String("h")) +
+            " GROUP BY d.Bill_No) x ON x.Bill_No = s.Bill_No "
+            "LEFT JOIN Acct_Mast a ON a.Code_Ac = s.Code_Ac "
+            "LEFT JOIN Acct_Mast k ON k.Code_Ac = s.BK_Code" +
+            period.arg(QLatin1String("s")) + " ORDER BY s.Bill_Date, s.Bill_No",
+        periodParams + periodParams, [&](const data::Row& r) {
+            // By position, in the order of the columns selected.
+            const QString vch = r.text(1).trimmed();
+            set.add(
+                {Value::date(data::toDate(r.value(2))), Value::text(vch),
+                 Value::text(r.text(3).trimmed()), Value::text(r.text(4).trimmed()),
+                 Value::money(chests(r.integer(15))), Value::money(r.money(16)),
+                 Value::money(r.money(5)), Value::money(r.money(6) + r.money(7) + r.money(8)),
+                 Value::money(r.money(10) + r.money(11) + r.money(12) + r.money(13) - r.money(9)),
+                 Value::money(r.money(14))},
+                RowLink::voucher(voucherType, c.request.Co_Year, r.integer(0), vch));
+        });
     return set;
 }
 
@@ -349,43 +349,45 @@ RowSet purchaseRegisterRows(const ReportContext& c, const QString& header, const
     RowSet set;
     set.fields = {"Category", "Category_Name", "Date",   "Vch",  "Bill", "Party", "Chests",
                   "Kg",       "Goods",         "Others", "Total"};
-    const auto rows = c.db.rows(
+    // Each voucher's chests and kg are summed in one GROUP BY over the lines of the vouchers
+    // of the period, joined to the vouchers (as in the sales register).
+    const QString period = QStringLiteral(
+        " WHERE %1.Co_Code = ? AND %1.Co_Year = ? AND %1.Vch_Date >= ? AND "
+        "%1.Vch_Date <= ?");
+    const QVariantList periodParams{c.request.Co_Code, c.request.Co_Year,
+                                    data::dateValue(c.request.fromDate),
+                                    data::dateValue(c.request.toDate)};
+    c.db.read(
         "SELECT p.Vch_No, p.Vch, p.Vch_Date, " +
             QString(returns ? "p.Chl_No AS Pbill_No, 0 AS Round_Off" : "p.Pbill_No, p.Round_Off") +
             ", p.Category, a.Ac_Name, p.Net_Amt, "
             "p.Oth_Amt1, p.Oth_Amt2, p.Oth_Amt3, p.Oth_Amt4, p.Oth_Amt5, p.Tot_Amt, "
-            "(SELECT SUM(d.Chest_Qty) FROM " +
-            detail +
-            " d WHERE d.Co_Code = p.Co_Code AND "
-            "d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Chests, "
-            "(SELECT SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) FROM " +
-            detail +
-            " d JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It WHERE "
-            "d.Co_Code = p.Co_Code AND d.Co_Year = p.Co_Year AND d.Vch_No = p.Vch_No) AS Kg "
-            "FROM " +
+            "x.Chests, x.Kg FROM " +
             header +
-            " p LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
-            "WHERE p.Co_Code = ? AND p.Co_Year = ? AND p.Vch_Date >= ? AND p.Vch_Date <= ? "
-            "ORDER BY p.Category, p.Vch_Date, p.Vch_No",
-        {c.request.Co_Code, c.request.Co_Year, data::dateValue(c.request.fromDate),
-         data::dateValue(c.request.toDate)});
-    for (const QSqlRecord& r : rows) {
-        auto m = [&](const char* f) { return Money::fromVariant(r.value(f)); };
-        const int category = int(data::toInt(r.value("Category")));
-        set.add({Value::count(category),
-                 Value::text(category == 1 ? QStringLiteral("OGS") : QStringLiteral("RD")),
-                 Value::date(data::toDate(r.value("Vch_Date"))),
-                 Value::text(data::text(r.value("Vch")).trimmed()),
-                 Value::text(data::text(r.value("Pbill_No")).trimmed()),
-                 Value::text(data::text(r.value("Ac_Name")).trimmed()),
-                 Value::money(chests(data::toInt(r.value("Chests")))), Value::money(m("Kg")),
-                 Value::money(m("Net_Amt")),
-                 Value::money(m("Oth_Amt1") + m("Oth_Amt2") + m("Oth_Amt3") + m("Oth_Amt4") +
-                              m("Oth_Amt5") + m("Round_Off")),
-                 Value::money(m("Tot_Amt"))},
-                RowLink::voucher(voucherType, c.request.Co_Year, data::toInt(r.value("Vch_No")),
-                                 data::text(r.value("Vch")).trimmed()));
-    }
+            " p LEFT JOIN (SELECT d.Vch_No, SUM(d.Chest_Qty) AS Chests, "
+            "SUM(d.Chest_Qty * i.Per_Chest - COALESCE(d.Short_Qty, 0)) AS Kg FROM " +
+            header + " h JOIN " + detail +
+            " d ON d.Co_Code = h.Co_Code AND d.Co_Year = h.Co_Year AND d.Vch_No = h.Vch_No "
+            "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It" +
+            period.arg(QLatin1String("h")) +
+            " GROUP BY d.Vch_No) x ON x.Vch_No = p.Vch_No "
+            "LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac" +
+            period.arg(QLatin1String("p")) + " ORDER BY p.Category, p.Vch_Date, p.Vch_No",
+        periodParams + periodParams, [&](const data::Row& r) {
+            // By position, in the order of the columns selected.
+            const int category = int(r.integer(5));
+            const QString vch = r.text(1).trimmed();
+            set.add({Value::count(category),
+                     Value::text(category == 1 ? QStringLiteral("OGS") : QStringLiteral("RD")),
+                     Value::date(data::toDate(r.value(2))), Value::text(vch),
+                     Value::text(r.text(3).trimmed()), Value::text(r.text(6).trimmed()),
+                     Value::money(chests(r.integer(14))), Value::money(r.money(15)),
+                     Value::money(r.money(7)),
+                     Value::money(r.money(8) + r.money(9) + r.money(10) + r.money(11) +
+                                  r.money(12) + r.money(4)),
+                     Value::money(r.money(13))},
+                    RowLink::voucher(voucherType, c.request.Co_Year, r.integer(0), vch));
+        });
     return set;
 }
 
