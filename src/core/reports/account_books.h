@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 #include "app/companies.h"
 #include "data/database.h"
@@ -48,7 +49,8 @@ QByteArray ledgerText(const ReportContext& c, LedgerSelection selection,
 // line, then one line per row by date. Fields: Book, BookName, Date, Vch, Particulars, Chq_No,
 // Receipt, Payment, Narration.
 RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint64 book,
-                     const QDate& fromDate, const QDate& toDate);
+                     const QDate& fromDate, const QDate& toDate,
+                     std::optional<data::Money> opening = std::nullopt);
 // The book's balance before `fromDate` (a debit positive): its account's ledger balance
 // (the opening entry and every posted row before the date, of every year).
 data::Money moneyBookOpening(data::Database& db, int coCode, const QString& coYear, qint64 book,

@@ -184,6 +184,23 @@ RowSet bookListRows(data::Database& db, int coCode, const QString& coYear, const
     return set;
 }
 
+// The book's opening for this run: worked out once and kept in the run's memo, for the first
+// row and the formula Acctopbl.
+data::Money runBookOpening(const ReportContext& x) {
+    const auto work = [&] {
+        return moneyBookOpening(x.db, x.request.Co_Code, x.request.Co_Year, x.request.account,
+                                x.request.fromDate);
+    };
+    if (!x.memo) return work();
+    const auto key = std::make_tuple(x.request.Co_Code, qint64(x.request.account),
+                                     x.request.fromDate.toJulianDay());
+    const auto kept = x.memo->bookOpening.find(key);
+    if (kept != x.memo->bookOpening.end()) return kept->second;
+    const data::Money opening = work();
+    x.memo->bookOpening.emplace(key, opening);
+    return opening;
+}
+
 }  // namespace
 
 std::vector<BookAccount> bookAccounts(data::Database& db, bool bank) {
@@ -203,7 +220,8 @@ data::Money moneyBookOpening(data::Database& db, int coCode, const QString&, qin
 }
 
 RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint64 book,
-                     const QDate& fromDate, const QDate& toDate) {
+                     const QDate& fromDate, const QDate& toDate,
+                     std::optional<data::Money> knownOpening) {
     RowSet set;
     set.fields = {"Book",   "BookName", "Date",    "Vch",      "Particulars",
                   "Chq_No", "Receipt",  "Payment", "Narration"};
@@ -214,7 +232,8 @@ RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint
         ReportRow& row = set.add(std::move(values), std::move(link));
         if (set.rows.size() == 1) row.groupLink = bookLink;
     };
-    const data::Money opening = moneyBookOpening(db, coCode, coYear, book, fromDate);
+    const data::Money opening =
+        knownOpening ? *knownOpening : moneyBookOpening(db, coCode, coYear, book, fromDate);
     add({Value::count(book), Value::text(bookName), Value::date(fromDate), Value::text(QString()),
          Value::text(kOpening), Value::text(QString()),
          Value::money(opening.isNegative() ? data::Money() : opening),
@@ -259,7 +278,7 @@ std::vector<ReportDefinition> moneyBookReports() {
         d.layout = [c] { return moneyBookLayout(c); };
         d.rows = [](const ReportContext& x) {
             return moneyBookRows(x.db, x.request.Co_Code, x.request.Co_Year, x.request.account,
-                                 x.request.fromDate, x.request.toDate);
+                                 x.request.fromDate, x.request.toDate, runBookOpening(x));
         };
         d.formulas = [c](const ReportContext& x, Formulas& f) {
             const QDate from = x.request.fromDate;
@@ -267,8 +286,7 @@ std::vector<ReportDefinition> moneyBookReports() {
             f.Title = (c == QLatin1String("BNBK") ? QStringLiteral("BANK BOOK FROM ")
                                                   : QStringLiteral("CASH BOOK FROM ")) +
                       fromTo(from, to);
-            const data::Money opening = moneyBookOpening(x.db, x.request.Co_Code, x.request.Co_Year,
-                                                         x.request.account, from);
+            const data::Money opening = runBookOpening(x);
             // Acctopbl is a credit balance positive.
             f.values = {{"F_DATE", from.toString("yyyy,MM,dd")},
                         {"CL_DATE", to.toString("yyyy,MM,dd")},

@@ -20,6 +20,9 @@ namespace quill::reports {
 // as-on date, rate choice). It lives for the run only, so no save can leave it stale.
 struct ReportRunMemo {
     std::map<std::tuple<int, qint64, int>, data::Money> closingStock;
+    // A bank or cash book's opening per (company, book, from-date): its first row and its
+    // formula Acctopbl.
+    std::map<std::tuple<int, qint64, qint64>, data::Money> bookOpening;
 };
 
 // What a report's functions are given: the books, the checked request and the company-year
