@@ -40,26 +40,15 @@ OutstandingRun::~OutstandingRun() {
 
 void OutstandingRun::clear() { m_db.exec("DELETE FROM OutStd WHERE Run_Id = ?", {m_id}); }
 
-int OutstandingRun::settleReceivables(int Co_Code, const QDate& upTo) {
-    data::UnitOfWork work(m_db);
-    clear();
-    int written = 0;
-    if (Co_Code > 0) {
-        written = settleCompany(Co_Code, upTo);
-    } else {
-        for (const QSqlRecord& r :
-             m_db.rows("SELECT DISTINCT Co_Code FROM Comp_Mast ORDER BY Co_Code"))
-            written += settleCompany(int(data::toInt(r.value(0))), upTo);
-    }
-    work.commit();
-    return written;
-}
+namespace {
 
-int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
+// Settles one company's bills, adding its unpaid bills to `out`.
+void settleCompany(data::Database& db, int Co_Code, const QDate& upTo,
+                   std::vector<SettledBill>& out) {
     const QVariant to = data::dateValue(upTo);
     // The sale parties that take part, with their payments.
     std::map<qint64, data::Money> payments;
-    m_db.read(
+    db.read(
         "SELECT L.Code_Ac, SUM(CASE WHEN L.Sign = 1 THEN L.Amt "
         "WHEN L.Type NOT IN (0, 4) THEN -L.Amt ELSE 0 END) "
         "FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
@@ -69,7 +58,7 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
 
     std::vector<Bill> bills;
     auto read = [&](const QString& sql) {
-        m_db.read(sql, {Co_Code, to}, [&](const data::Row& r) {
+        db.read(sql, {Co_Code, to}, [&](const data::Row& r) {
             Bill b;
             b.date = data::toDate(r.value(0));
             b.number = r.integer(1);
@@ -98,8 +87,6 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
         return a.number < b.number;
     });
 
-    // The unpaid bills go in multi-row inserts, not one statement each.
-    std::vector<QVariantList> pendingRows;
     qint64 party = -1;
     data::Money paid;
     for (const Bill& b : bills) {
@@ -114,14 +101,40 @@ int OutstandingRun::settleCompany(int Co_Code, const QDate& upTo) {
         }
         const data::Money pending = b.amount - paid;
         paid = data::Money();
-        pendingRows.push_back({m_id, data::dateValue(b.date), b.no, b.party, pending.toVariant(),
-                               b.amount.toVariant(), data::dateValue(b.date.addDays(b.dueDays)),
-                               b.broker, Co_Code});
+        out.push_back({Co_Code, b.date, b.no, b.party, pending, b.amount, b.date.addDays(b.dueDays),
+                       b.broker});
     }
+}
+
+}  // namespace
+
+std::vector<SettledBill> settledReceivables(data::Database& db, int Co_Code, const QDate& upTo) {
+    std::vector<SettledBill> out;
+    if (Co_Code > 0) {
+        settleCompany(db, Co_Code, upTo, out);
+    } else {
+        std::vector<int> companies;
+        db.read("SELECT DISTINCT Co_Code FROM Comp_Mast ORDER BY Co_Code", {},
+                [&](const data::Row& r) { companies.push_back(int(r.integer(0))); });
+        for (const int company : companies) settleCompany(db, company, upTo, out);
+    }
+    return out;
+}
+
+int OutstandingRun::settleReceivables(int Co_Code, const QDate& upTo) {
+    data::UnitOfWork work(m_db);
+    clear();
+    // The unpaid bills go in multi-row inserts, not one statement each.
+    std::vector<QVariantList> pendingRows;
+    for (const SettledBill& b : settledReceivables(m_db, Co_Code, upTo))
+        pendingRows.push_back({m_id, data::dateValue(b.billDate), b.billNo, b.party,
+                               b.pending.toVariant(), b.amount.toVariant(),
+                               data::dateValue(b.dueDate), b.broker, b.Co_Code});
     const int written = data::insertRows(m_db, "OutStd",
                                          {"Run_Id", "Bill_Date", "Bill_No", "Code_Ac", "Pend_Amt",
                                           "Bill_Amt", "Due_Date", "Bk_Code", "Co_Code"},
                                          pendingRows);
+    work.commit();
     return written;
 }
 

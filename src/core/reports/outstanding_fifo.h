@@ -3,10 +3,29 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "data/database.h"
+#include "data/money.h"
 
 namespace quill::reports {
+
+// One unpaid bill of a settlement: what a row of OutStd holds.
+struct SettledBill {
+    int Co_Code = 0;
+    QDate billDate;
+    QString billNo;
+    qint64 party = 0;
+    data::Money pending;
+    data::Money amount;
+    QDate dueDate;
+    qint64 broker = 0;  // no broker is 0
+};
+
+// The sale parties' unpaid bills of one company (`Co_Code` > 0) or of every company (0),
+// settled as OutstandingRun::settleReceivables settles them, in the order it writes them
+// (company, party, bill date, bill number); nothing is written. A report reads these.
+std::vector<SettledBill> settledReceivables(data::Database& db, int Co_Code, const QDate& upTo);
 
 // The rows one run writes into the outstanding work table (OutStd). Every row carries the
 // run's own id, so workstations preparing outstanding at once on one server never read or
@@ -38,8 +57,6 @@ class OutstandingRun {
     void clear();
 
   private:
-    int settleCompany(int Co_Code, const QDate& upTo);
-
     data::Database& m_db;
     QString m_id;
     std::unique_ptr<data::UnitOfWork> m_work;  // Scope::Transaction: rolled back at the end

@@ -91,24 +91,83 @@ struct BillLine {
 };
 
 std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
-                                const QString& runId) {
+                                const std::vector<SettledBill>& settled) {
     const ReportRequest& r = c.request;
+    std::vector<BillLine> out;
+    // The checks every bill passes, whatever its source.
+    auto keep = [&](BillLine&& b) {
+        if (s.source != Source::Fifo && b.pendAmt.isZero()) return;
+        if (s.brokerRange && codeRangeGiven(r) && (b.broker < codeFrom(r) || b.broker > codeTo(r)))
+            return;
+        if (s.brokerZeroOnly && b.broker != 0) return;
+        const QDate d = s.dateField == DateField::Bill ? b.billDate : b.dueDate;
+        if (s.from.isValid() && d < s.from) return;
+        if (s.to.isValid() && d > s.to) return;
+        out.push_back(std::move(b));
+    };
+    if (s.source == Source::Fifo) {
+        // The settled bills with their party's, broker's and company's names, as the other
+        // sources join them: a party that is no account, of another type (when one is asked)
+        // or outside the code range is left out; in company and party order.
+        struct Account {
+            QString name;
+            QString city;
+            qint64 type = -1;  // no type matches none
+        };
+        std::map<qint64, Account> accounts;
+        c.db.read("SELECT Code_Ac, Ac_Name, City, Ac_Type FROM Acct_Mast", {},
+                  [&](const data::Row& row) {
+                      accounts[row.integer(0)] = {row.text(1), row.text(2),
+                                                  row.isNull(3) ? -1 : row.integer(3)};
+                  });
+        std::map<qint64, QString> companies;
+        c.db.read("SELECT Co_Code, MAX(Co_Name) FROM Comp_Mast GROUP BY Co_Code", {},
+                  [&](const data::Row& row) { companies[row.integer(0)] = row.text(1); });
+        const bool range = s.partyRange && codeRangeGiven(r);
+        std::vector<const SettledBill*> chosen;
+        for (const SettledBill& b : settled) {
+            const auto a = accounts.find(b.party);
+            if (a == accounts.end()) continue;
+            if (s.partyType > 0 && a->second.type != s.partyType) continue;
+            if (range && (b.party < codeFrom(r) || b.party > codeTo(r))) continue;
+            chosen.push_back(&b);
+        }
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const SettledBill* x, const SettledBill* y) {
+                             if (x->Co_Code != y->Co_Code) return x->Co_Code < y->Co_Code;
+                             return x->party < y->party;
+                         });
+        for (const SettledBill* p : chosen) {
+            const Account& party = accounts[p->party];
+            BillLine b;
+            b.Co_Code = p->Co_Code;
+            const auto company = companies.find(p->Co_Code);
+            b.company = company == companies.end() ? QString() : company->second.trimmed();
+            b.party = p->party;
+            b.partyName = partyHeading(party.name, party.city);
+            b.broker = p->broker;
+            if (b.broker == 0) {
+                b.brokerName = QStringLiteral("WITHOUT BROKER");
+            } else {
+                const auto broker = accounts.find(b.broker);
+                b.brokerName = broker == accounts.end() ? QString() : broker->second.name.trimmed();
+            }
+            b.billNo = p->billNo.trimmed();
+            b.billDate = p->billDate;
+            b.dueDate = p->dueDate;
+            b.billAmt = p->amount;
+            b.pendAmt = p->pending;
+            keep(std::move(b));
+        }
+        return out;
+    }
     QString sql;
     QVariantList params;
     const QString names =
         "JOIN Acct_Mast A ON A.Code_Ac = B.Code_Ac "
         "LEFT JOIN (SELECT Co_Code AS CC, MAX(Co_Name) AS Co_Name FROM Comp_Mast GROUP BY "
         "Co_Code) C ON C.CC = B.Co_Code ";
-    if (s.source == Source::Fifo) {
-        sql =
-            "SELECT B.Co_Code, C.Co_Name, B.Code_Ac, A.Ac_Name, A.City, B.Bk_Code, K.Ac_Name, "
-            "B.Bill_No, 0, B.Bill_Date, B.Due_Date, B.Bill_Amt, B.Pend_Amt "
-            "FROM OutStd B " +
-            names +
-            "LEFT JOIN Acct_Mast K ON K.Code_Ac = B.Bk_Code "
-            "WHERE B.Run_Id = ?";
-        params << runId;
-    } else {
+    {
         // A ledger row: its amount (a debit positive) pending in full, due after its credit
         // days; a sales row names its bill's broker.
         const QString table = s.source == Source::Ledger ? "LOUT_DATA" : "Ledr_OpBl";
@@ -137,7 +196,6 @@ std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
     }
     sql += " ORDER BY B.Co_Code, B.Code_Ac";
 
-    std::vector<BillLine> out;
     c.db.read(sql, params, [&](const data::Row& row) {
         BillLine b;
         b.Co_Code = int(row.integer(0));
@@ -149,48 +207,56 @@ std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
         b.billNo = row.text(7).trimmed();
         b.serial = row.integer(8);
         b.billDate = data::toDate(row.value(9));
-        if (s.source == Source::Fifo)
-            b.dueDate = data::toDate(row.value(10));
-        else
-            b.dueDate = b.billDate.addDays(row.integer(10));
+        b.dueDate = b.billDate.addDays(row.integer(10));
         b.billAmt = row.money(11);
         b.pendAmt = row.money(12);
-        if (s.source != Source::Fifo && s.payable) {
+        if (s.payable) {
             b.billAmt = -b.billAmt;
             b.pendAmt = -b.pendAmt;
         }
-        if (s.source != Source::Fifo && b.pendAmt.isZero()) return;
-        if (s.brokerRange && codeRangeGiven(r) && (b.broker < codeFrom(r) || b.broker > codeTo(r)))
-            return;
-        if (s.brokerZeroOnly && b.broker != 0) return;
-        const QDate d = s.dateField == DateField::Bill ? b.billDate : b.dueDate;
-        if (s.from.isValid() && d < s.from) return;
-        if (s.to.isValid() && d > s.to) return;
-        out.push_back(std::move(b));
+        keep(std::move(b));
     });
     return out;
 }
 
-RowSet billRows(const ReportContext& c, const BillSelection& s, const QString& runId,
-                const QStringList& order) {
-    std::vector<BillLine> bills = readBills(c, s, runId);
-    auto key = [&](const BillLine& b, const QString& field) -> QVariant {
-        if (field == "Co_Code") return b.Co_Code;
-        if (field == "Party") return b.partyName;
-        if (field == "Code_Ac") return b.party;
-        if (field == "Bk_Code") return b.broker;
-        if (field == "Bill_Date") return b.billDate;
-        if (field == "Due_Date") return b.dueDate;
-        return {};
+RowSet billRows(const ReportContext& c, const BillSelection& s,
+                const std::vector<SettledBill>& settled, const QStringList& order) {
+    std::vector<BillLine> bills = readBills(c, s, settled);
+    // The order's fields, looked up once: the comparison below runs some n log n times.
+    enum class Key { CoCode, Party, CodeAc, BkCode, BillDate, DueDate, None };
+    std::vector<Key> keys;
+    for (const QString& f : order)
+        keys.push_back(f == "Co_Code"     ? Key::CoCode
+                       : f == "Party"     ? Key::Party
+                       : f == "Code_Ac"   ? Key::CodeAc
+                       : f == "Bk_Code"   ? Key::BkCode
+                       : f == "Bill_Date" ? Key::BillDate
+                       : f == "Due_Date"  ? Key::DueDate
+                                          : Key::None);
+    // -1, 0 or 1 as a is before, with or after b by one field.
+    auto compare = [](const BillLine& a, const BillLine& b, Key k) -> int {
+        auto three = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+        switch (k) {
+            case Key::CoCode:
+                return three(a.Co_Code, b.Co_Code);
+            case Key::Party:
+                return three(a.partyName, b.partyName);
+            case Key::CodeAc:
+                return three(a.party, b.party);
+            case Key::BkCode:
+                return three(a.broker, b.broker);
+            case Key::BillDate:
+                return three(a.billDate, b.billDate);
+            case Key::DueDate:
+                return three(a.dueDate, b.dueDate);
+            case Key::None:
+                return 0;
+        }
+        return 0;
     };
     std::stable_sort(bills.begin(), bills.end(), [&](const BillLine& a, const BillLine& b) {
-        for (const QString& f : order) {
-            const QVariant x = key(a, f);
-            const QVariant y = key(b, f);
-            const auto cmp = QVariant::compare(x, y);
-            if (cmp == QPartialOrdering::Less) return true;
-            if (cmp == QPartialOrdering::Greater) return false;
-        }
+        for (const Key k : keys)
+            if (const int c = compare(a, b, k); c != 0) return c < 0;
         if (a.billDate != b.billDate) return a.billDate < b.billDate;
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.billNo < b.billNo;
@@ -491,12 +557,10 @@ ReportDefinition outstandVariant(const QString& variant) {
             order = {"Due_Date"};
         else
             order = {"Bill_Date"};
-        if (!fifo) return billRows(c, s, QString(), order);
-        OutstandingRun run(c.db, OutstandingRun::Scope::Transaction);
+        if (!fifo) return billRows(c, s, {}, order);
         // Settled with the payments up to the report's own last date: the as-on date of an
         // as-on variant, the to-date of a range.
-        run.settleReceivables(r.Co_Code, s.to);
-        return billRows(c, s, run.id(), order);
+        return billRows(c, s, settledReceivables(c.db, r.Co_Code, s.to), order);
     };
     d.formulas = [variant](const ReportContext& c, Formulas& f) {
         const QString choice = choiceOf(c.request);
@@ -539,10 +603,8 @@ ReportDefinition combined(const char* code, const char* title, bool dueDates, bo
         const QStringList order = brokers
                                       ? QStringList{"Bk_Code", dueDates ? "Due_Date" : "Bill_Date"}
                                       : QStringList{"Co_Code", dueDates ? "Due_Date" : "Bill_Date"};
-        if (!fifo) return billRows(c, s, QString(), order);
-        OutstandingRun run(c.db, OutstandingRun::Scope::Transaction);
-        run.settleReceivables(0, r.toDate);
-        return billRows(c, s, run.id(), order);
+        if (!fifo) return billRows(c, s, {}, order);
+        return billRows(c, s, settledReceivables(c.db, 0, r.toDate), order);
     };
     d.formulas = [title](const ReportContext& c, Formulas& f) {
         f.Title = QStringLiteral(" Outstanding Report (%1) From %2 TO %3")
