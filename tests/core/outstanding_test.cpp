@@ -215,6 +215,55 @@ TEST_P(Outstanding, TwoRunsAtOnceKeepTheirOwnRows) {
     EXPECT_EQ(count(second), 0);
 }
 
+// The settlement a report reads (kept in memory) holds the rows a committed run writes, in
+// company and party order, for one company and for every company; nothing is written.
+TEST_P(Outstanding, SettledInMemoryAsWritten) {
+    for (const int company : {1, 2, 0}) {
+        SCOPED_TRACE(company);
+        reports::OutstandingRun run(db());
+        const int written = run.settleReceivables(company, books.asOn);
+        QStringList stored;
+        for (const QSqlRecord& r :
+             db().rows("SELECT Co_Code, Code_Ac, Bill_No, Bill_Date, Due_Date, Bill_Amt, Pend_Amt, "
+                       "Bk_Code FROM OutStd WHERE Run_Id = ? ORDER BY Co_Code, Code_Ac, Bill_Date, "
+                       "Bill_No",
+                       {run.id()}))
+            stored << QStringList{data::text(r.value(0)),
+                                  data::text(r.value(1)),
+                                  data::text(r.value(2)).trimmed(),
+                                  data::toDate(r.value(3)).toString(Qt::ISODate),
+                                  data::toDate(r.value(4)).toString(Qt::ISODate),
+                                  Money::fromVariant(r.value(5)).toString(2),
+                                  Money::fromVariant(r.value(6)).toString(2),
+                                  QString::number(data::toInt(r.value(7)))}
+                          .join('|');
+        run.clear();
+        const int before = workRows();
+        QStringList kept;
+        std::pair<int, qint64> last{0, 0};
+        for (const reports::SettledBill& b :
+             reports::settledReceivables(db(), company, books.asOn)) {
+            EXPECT_LE(last, std::make_pair(b.Co_Code, b.party));  // company and party order
+            last = {b.Co_Code, b.party};
+            kept << QStringList{QString::number(b.Co_Code),
+                                QString::number(b.party),
+                                b.billNo,
+                                b.billDate.toString(Qt::ISODate),
+                                b.dueDate.toString(Qt::ISODate),
+                                b.amount.toString(2),
+                                b.pending.toString(2),
+                                QString::number(b.broker)}
+                        .join('|');
+        }
+        EXPECT_EQ(workRows(), before);
+        EXPECT_EQ(kept.size(), written);
+        std::sort(kept.begin(), kept.end());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(kept, stored);
+    }
+    EXPECT_EQ(workRows(), 0);
+}
+
 // Two workstations preparing outstanding at the same moment, each on its own connection: every
 // report each one reads holds exactly its own bills, whatever the other settles or deletes.
 TEST_P(Outstanding, TwoWorkstationsAtTheSameMoment) {
