@@ -104,6 +104,7 @@ bool renderCsv(const ReportDocument& d, const ByteSink& sink) {
     std::vector<int> noteFields;
     for (const NoteLine& n : l.notes) noteFields.push_back(d.fieldIndex(n.field));
     std::vector<QString> headings(l.groups.size());
+    QString record;
     for (int i = 0; i < d.lineCount(); ++i) {
         const LineKind kind = d.lineKind(i);
         if (kind != LineKind::GroupHeading && kind != LineKind::Detail) continue;
@@ -116,13 +117,21 @@ bool renderCsv(const ReportDocument& d, const ByteSink& sink) {
             continue;
         }
         if (line.kind != LineKind::Detail) continue;
-        QStringList fields;
-        for (int g : headingLevels) fields << headings[size_t(g)];
+        // The record is made in one buffer kept from line to line, as csvLine makes it.
+        record.resize(0);
+        bool first = true;
+        auto put = [&](const QString& v) {
+            if (!first) record += u',';
+            first = false;
+            if (!v.isEmpty()) record += masters::csv::field(v, false);
+        };
+        for (int g : headingLevels) put(headings[size_t(g)]);
         for (size_t c = 0; c < l.columns.size(); ++c)
-            fields << (c < line.cells.size() ? csvValue(l.columns[c], line.cells[c]) : QString());
+            put(c < line.cells.size() ? csvValue(l.columns[c], line.cells[c]) : QString());
         for (const int f : noteFields)
-            fields << (f >= 0 ? csvValue(Column{}, d.rowValue(line.row, f)) : QString());
-        out += csvLine(fields).toUtf8();
+            put(f >= 0 ? csvValue(Column{}, d.rowValue(line.row, f)) : QString());
+        record += u'\n';
+        out += record.toUtf8();
         if (out.size() >= kPart) {
             if (!sink(out)) return false;
             out.clear();
