@@ -270,27 +270,29 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
         "SELECT i.Code_It, i.Code_Gard, g.Gard_Name, g.Gard_Code, i.Per_Chest, i.Rate, "
         "i.Eff_Srate, "
         "i.Flag, "
-        "i.Op_Chest, i.OP_Short, "
-        "(SELECT SUM(d.Chest_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
-        "d.Code_It = i.Code_It) AS P_Chests, "
-        "(SELECT SUM(d.Short_Qty) FROM Purchase_Detl d WHERE d.Co_Code = i.Co_Code AND "
-        "d.Code_It = i.Code_It) AS P_Short, "
-        "(SELECT SUM(c.Chest_Qty) FROM Consignment_Detl c WHERE c.Co_Code = i.Co_Code AND "
-        "c.Code_It = i.Code_It) AS C_Chests, "
-        "(SELECT SUM(c.T_Qty) FROM Consignment_Detl c WHERE c.Co_Code = i.Co_Code AND "
-        "c.Code_It = i.Code_It) AS C_Short "
+        "i.Op_Chest, i.OP_Short, pd.c AS P_Chests, pd.s AS P_Short, cd.c AS C_Chests, "
+        "cd.s AS C_Short "
         "FROM Item_Mast i LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        // Each lot's purchase and consignment lines summed in one GROUP BY per table (not four
+        // statements per lot).
+        "LEFT JOIN (SELECT Code_It, SUM(Chest_Qty) AS c, SUM(Short_Qty) AS s FROM Purchase_Detl "
+        "WHERE Co_Code = ? GROUP BY Code_It) pd ON pd.Code_It = i.Code_It "
+        "LEFT JOIN (SELECT Code_It, SUM(Chest_Qty) AS c, SUM(T_Qty) AS s FROM Consignment_Detl "
+        "WHERE Co_Code = ? GROUP BY Code_It) cd ON cd.Code_It = i.Code_It "
         "WHERE i.Co_Code = ? AND i.PVch_Date >= ? AND i.PVch_Date <= ?";
-    QVariantList params = {r.Co_Code, data::dateValue(r.fromDate), data::dateValue(r.toDate)};
+    QVariantList params = {r.Co_Code, r.Co_Code, r.Co_Code, data::dateValue(r.fromDate),
+                           data::dateValue(r.toDate)};
     sql += consignment ? " AND i.Category = ?" : " AND (i.Category IS NULL OR i.Category <> ?)";
     params << 0;
     // The chests a Part A/c. carried into a new lot were received with the lot they came from:
-    // a carried lot counts only when that lot lies outside the dates.
+    // a carried lot counts only when that lot lies outside the dates. The carried lots are
+    // found once (not searched among every Part A/c. of the company for each lot: SQLite has
+    // no index on New_Code_It and took 13 s at 30,000 vouchers).
     sql +=
-        " AND NOT EXISTS (SELECT 1 FROM Cons_Detl_Part p JOIN Item_Mast o ON o.Co_Code = "
-        "p.Co_Code AND o.Code_It = p.Code_It WHERE p.Co_Code = i.Co_Code AND p.New_Code_It = "
-        "i.Code_It AND o.PVch_Date >= ? AND o.PVch_Date <= ?)";
-    params << data::dateValue(r.fromDate) << data::dateValue(r.toDate);
+        " AND i.Code_It NOT IN (SELECT p.New_Code_It FROM Cons_Detl_Part p JOIN Item_Mast o ON "
+        "o.Co_Code = p.Co_Code AND o.Code_It = p.Code_It WHERE p.Co_Code = ? AND "
+        "p.New_Code_It IS NOT NULL AND o.PVch_Date >= ? AND o.PVch_Date <= ?)";
+    params << r.Co_Code << data::dateValue(r.fromDate) << data::dateValue(r.toDate);
     if (const qint64 garden = chosenGarden(db, r); garden != 0) {
         sql += " AND i.Code_Gard = ?";
         params << garden;
@@ -304,31 +306,29 @@ RowSet gardenSummaryRows(data::Database& db, const ReportRequest& r) {
     };
     std::vector<std::pair<qint64, Sums>> gardens;  // in garden-name order
     const vouchers::StockRate rate = vouchers::stockRateOf(r.rateFlag);
-    for (const QSqlRecord& row : db.rows(sql, params)) {
-        const qint64 garden = data::toInt(row.value("Code_Gard"));
+    // Read by position, in the order of the columns selected.
+    db.read(sql, params, [&](const data::Row& row) {
+        const qint64 garden = row.integer(1);
         if (gardens.empty() || gardens.back().first != garden) {
             gardens.push_back({garden, Sums{}});
-            gardens.back().second.name = name(row, "Gard_Name");
-            gardens.back().second.code = name(row, "Gard_Code");
+            gardens.back().second.name = row.text(2).trimmed();
+            gardens.back().second.code = row.text(3).trimmed();
         }
         Sums& s = gardens.back().second;
         // Chests received: purchase and consignment lines, and a master lot's opening chests.
-        qint64 chests = data::toInt(row.value("P_Chests")) + data::toInt(row.value("C_Chests"));
-        Money shortKg =
-            Money::fromVariant(row.value("P_Short")) + Money::fromVariant(row.value("C_Short"));
-        if (data::toInt(row.value("Flag")) == 0) {
-            chests += data::toInt(row.value("Op_Chest"));
-            shortKg += Money::fromVariant(row.value("OP_Short"));
+        qint64 chests = row.integer(10) + row.integer(12);
+        Money shortKg = row.money(11) + row.money(13);
+        if (row.integer(7) == 0) {
+            chests += row.integer(8);
+            shortKg += row.money(9);
         }
-        const Money kg = Money::fromVariant(row.value("Per_Chest")) * chests - shortKg;
+        const Money kg = row.money(4) * chests - shortKg;
         ++s.lots;
         s.chests += chests;
         s.kg += kg;
         // Valued as the stock valuation values a lot (its rate by the rate choice).
-        s.value += vouchers::lotValue(
-            kg, vouchers::lotRate(Money::fromVariant(row.value("Rate")),
-                                  Money::fromVariant(row.value("Eff_Srate")), rate));
-    }
+        s.value += vouchers::lotValue(kg, vouchers::lotRate(row.money(5), row.money(6), rate));
+    });
     for (const auto& [code, s] : gardens)
         set.add({Value::count(code), Value::text(s.name), Value::text(s.code),
                  Value::money(Money::fromInt(s.lots)), Value::money(Money::fromInt(s.chests)),
