@@ -5,6 +5,7 @@
 #include "reports/report_run.h"
 #include "support/report_books.h"
 #include "support/test_database.h"
+#include "vouchers/cash_bank.h"
 
 using namespace quill;
 using data::Money;
@@ -119,6 +120,48 @@ TEST_P(ReportsBooksTest, BookBalancesEqualTheLedgerBalances) {
     }
     EXPECT_TRUE(payment);
     EXPECT_TRUE(journal);
+}
+
+// A cash receipt and a cash payment of one day carry the same number (each side keeps its own
+// series) and the same row number: the book lists the receipt first on both engines, so the
+// running balance of its lines is the same everywhere.
+TEST_P(ReportsBooksTest, ReceiptBeforePaymentOfTheSameNumber) {
+    app::LoginInfo admin;
+    admin.Uid = app::LoginInfo::kAdministratorUid;
+    admin.Usr_Name = app::LoginInfo::kAdministratorName;
+    admin.Co_Code = books.Co_Code;
+    admin.Co_Year = books.Co_Year;
+    admin.Op_Date = books.Op_Date;
+    admin.Cl_Date = books.Cl_Date;
+    const QDate day(2003, 5, 20);
+    // The payment is saved first, so the order of the rows in the table is not the answer.
+    for (const QString& sign : {vouchers::kPayment, vouchers::kReceipt}) {
+        vouchers::CashBankVoucher v;
+        v.Co_Code = books.Co_Code;
+        v.Co_Year = books.Co_Year;
+        v.Type = vouchers::kCashBook;
+        v.Sign = sign;
+        v.Vch_Date = day;
+        v.Cb_Code = MoneyBooks::kCash;
+        v.Vch = "0009";
+        vouchers::CashBankRow r;
+        r.Code_Ac = 3;
+        r.Vch_Amt = Money::fromInt(sign == vouchers::kReceipt ? 500 : 300);
+        r.Vch_Desc = sign == vouchers::kReceipt ? "Sale of gunny" : "Cartage";
+        v.rows = {r};
+        const auto saved = vouchers::saveCashBank(db(), admin, v, vouchers::CashBankMode::Add);
+        ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
+    }
+    const RowSet s =
+        reports::moneyBookRows(db(), books.Co_Code, books.Co_Year, MoneyBooks::kCash, day, day);
+    ASSERT_EQ(s.rows.size(), 3u);  // the opening line and the two vouchers
+    auto cell = [&](size_t row, const char* field) {
+        return s.rows[row].values[size_t(s.index(field))];
+    };
+    EXPECT_EQ(cell(1, "Vch").asText(), "0009");
+    EXPECT_EQ(cell(1, "Receipt").asMoney(), Money::fromInt(500));
+    EXPECT_EQ(cell(2, "Vch").asText(), "0009");
+    EXPECT_EQ(cell(2, "Payment").asMoney(), Money::fromInt(300));
 }
 
 TEST_P(ReportsBooksTest, BookListsAndJournalBookSelectTheirRows) {

@@ -246,7 +246,9 @@ RowSet moneyBookRows(data::Database& db, int coCode, const QString& coYear, qint
         "FROM TRAN T LEFT JOIN Acct_Mast P ON P.Code_Ac = T.Code_Ac "
         "WHERE T.Co_Code = ? AND T.Cb_Code = ? AND T.Vch_Date >= ? AND T.Vch_Date <= ? "
         "AND (T.Type = 8 OR T.Co_Year = ?) "
-        "ORDER BY T.Vch_Date, T.Src, T.Vch, T.Vch_No, T.Sr_No",
+        // A receipt and a payment of one day may carry the same number and row: the side
+        // orders them (receipts first), so that both engines list them alike.
+        "ORDER BY T.Vch_Date, T.Src, T.Vch, T.Vch_No, T.Book, T.Sign, T.Sr_No",
         {coCode, book, data::dateValue(fromDate), data::dateValue(toDate), coYear},
         [&](const data::Row& r) {
             const int src = int(r.integer(0));
