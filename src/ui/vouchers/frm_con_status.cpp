@@ -67,21 +67,14 @@ QLabel* total(const QString& name, QWidget* parent) {
 }  // namespace
 
 FrmCon_Status::FrmCon_Status(app::Session& session, QWidget* parent)
-    : VoucherForm(session, parent), m_session(session) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmCon_Status"), kCaption) {
     (void)registered;
-    setObjectName(QStringLiteral("FrmCon_Status"));
-    setWindowTitle(kCaption);
     buildWindow();
-    setFirstBox(txt_acno);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
-                    QStringLiteral("Vchdate")});
-    setReturnMenu(QStringLiteral("M2"));
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
     m_timer->start();
-    startBrowsing();
+    startConsignments(txt_acno, /*bySerial=*/true);
 }
 
 FrmCon_Status::~FrmCon_Status() = default;
@@ -297,13 +290,6 @@ void FrmCon_Status::buildWindow() {
 
 // ---- records ----
 
-std::vector<VoucherEntry> FrmCon_Status::listVouchers() {
-    std::vector<VoucherEntry> out = m_list.read(m_session);
-    std::sort(out.begin(), out.end(),
-              [](const VoucherEntry& a, const VoucherEntry& b) { return a.serial < b.serial; });
-    return out;
-}
-
 void FrmCon_Status::showAccountSale(qint64 Vch_No) {
     if (isEntryMode()) return;
     reloadList(Vch_No);
@@ -465,12 +451,6 @@ VoucherSaved FrmCon_Status::saveToCore(bool adding) {
     const auto result =
         vouchers::saveAccountSale(m_session.db(), m_session.login(), gather(), mode);
     return savedFrom(result, result.saved.Vch_No);
-}
-
-std::vector<QSqlRecord> FrmCon_Status::findRows() const {
-    std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    m_list.addAccountSaleColumn(rows);
-    return rows;
 }
 
 Refusal FrmCon_Status::deleteInCore(qint64 serial) {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/forms/voucher_form.h"
+#include "ui/vouchers/consignment_form.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
@@ -26,7 +26,7 @@ namespace quill::ui {
 
 class GridEditor;
 
-class FrmCon_Status : public VoucherForm {
+class FrmCon_Status : public ConsignmentForm {
     Q_OBJECT
 
   public:
@@ -43,15 +43,12 @@ class FrmCon_Status : public VoucherForm {
     bool completeShown() const;
 
   protected:
-    std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
     void showNoVoucher() override;
     bool prepareAdd() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
-    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
-    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
@@ -64,8 +61,6 @@ class FrmCon_Status : public VoucherForm {
     void tick();
     void openConsignment();
 
-    app::Session& m_session;
-    ConsignmentBrowseList m_list;
     std::optional<vouchers::AccountSale> m_shown;
     bool m_part = false;
     QLineEdit* txt_Vchno = nullptr;

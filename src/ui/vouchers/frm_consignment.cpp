@@ -91,18 +91,11 @@ std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check short
 }  // namespace
 
 FrmConsignmaent::FrmConsignmaent(app::Session& session, QWidget* parent)
-    : VoucherForm(session, parent), m_session(session) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmConsignmaent"), kCaption) {
     (void)registered;
-    setObjectName(QStringLiteral("FrmConsignmaent"));
-    setWindowTitle(kCaption);
     buildWindow();
     buildChecks();
-    setFirstBox(txt_Vch);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
-                    QStringLiteral("Vchdate")});
-    setReturnMenu(QStringLiteral("M2"));
-    startBrowsing();
+    startConsignments(txt_Vch);
 }
 
 FrmConsignmaent::~FrmConsignmaent() = default;
@@ -293,8 +286,6 @@ void FrmConsignmaent::buildChecks() {
 
 // ---- the consignment in and out of the boxes ----
 
-std::vector<VoucherEntry> FrmConsignmaent::listVouchers() { return m_list.read(m_session); }
-
 void FrmConsignmaent::showConsignment(qint64 Vch_No) {
     if (isEntryMode()) return;
     reloadList(Vch_No);
@@ -390,12 +381,6 @@ VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
         adding ? vouchers::ConsignmentMode::Add : vouchers::ConsignmentMode::Change,
         adding ? m_proposedVch : QString());
     return savedFrom(result, result.saved.Vch_No);
-}
-
-std::vector<QSqlRecord> FrmConsignmaent::findRows() const {
-    std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    m_list.addAccountSaleColumn(rows);
-    return rows;
 }
 
 Refusal FrmConsignmaent::deleteInCore(qint64 serial) {

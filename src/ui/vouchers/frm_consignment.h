@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/forms/voucher_form.h"
+#include "ui/vouchers/consignment_form.h"
 #include "ui/vouchers/purchase_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
@@ -35,7 +35,7 @@ constexpr int Net = 13;
 constexpr int Count = 14;
 }  // namespace consignment_col
 
-class FrmConsignmaent : public VoucherForm {
+class FrmConsignmaent : public ConsignmentForm {
     Q_OBJECT
 
   public:
@@ -50,7 +50,6 @@ class FrmConsignmaent : public VoucherForm {
     void showConsignment(qint64 Vch_No);
 
   protected:
-    std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
     void showNoVoucher() override;
     bool prepareAdd() override;
@@ -58,8 +57,6 @@ class FrmConsignmaent : public VoucherForm {
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
-    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
-    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
@@ -76,8 +73,6 @@ class FrmConsignmaent : public VoucherForm {
     bool checkGarden();
     bool checkGrade(int row, QString& text);
 
-    app::Session& m_session;
-    ConsignmentBrowseList m_list;
     QLineEdit* txt_Vchno = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QLineEdit* Txt_Ac_Code = nullptr;

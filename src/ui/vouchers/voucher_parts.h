@@ -147,15 +147,4 @@ VoucherSaved savedFrom(const Result& result, qint64 serial) {
     return saved;
 }
 
-// The year's consignments as both consignment windows browse them, and the account-sale
-// number ("All Item Sold" or nothing) their find lists show in the fifth column.
-class ConsignmentBrowseList {
-  public:
-    std::vector<VoucherEntry> read(app::Session& session);
-    void addAccountSaleColumn(std::vector<QSqlRecord>& rows) const;
-
-  private:
-    std::map<qint64, QString> m_accountSaleText;  // by Vch_No
-};
-
 }  // namespace quill::ui
