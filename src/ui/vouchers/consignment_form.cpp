@@ -1,9 +1,16 @@
 #include "ui/vouchers/consignment_form.h"
 
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/session.h"
 #include "data/database.h"
+#include "ui/app/mdi_main.h"
+#include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
 namespace quill::ui {
@@ -13,6 +20,50 @@ ConsignmentForm::ConsignmentForm(app::Session& session, QWidget* parent, const Q
     : VoucherForm(session, parent), m_session(session) {
     setObjectName(name);
     setWindowTitle(caption);
+}
+
+QVBoxLayout* ConsignmentForm::buildTop(const QString& caption, const QString& name,
+                                       const QString& form, const QString& entry,
+                                       const QString& heading) {
+    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(10, 8, 10, 8);
+    main->setSpacing(6);
+
+    m_other = new QPushButton(caption, this);
+    m_other->setObjectName(name);
+    connect(m_other, &QPushButton::clicked, this, [this, form, entry] {
+        const qint64 serial = currentSerial();
+        MDIMain* mdi = mainWindow();
+        if (!mdi || !mdi->isEntryEnabled(entry)) return;
+        if (auto* other =
+                qobject_cast<ConsignmentForm*>(mdi->openForm({form, QString(), QString()})))
+            other->showConsignmentNo(serial);
+    });
+    const BrowseRow top = buildBrowseRow(this);
+    top.layout->insertWidget(0, m_other);
+    top.layout->insertSpacing(1, 12);
+    if (!heading.isEmpty()) {
+        auto* label = new QLabel(heading, this);
+        label->setObjectName(QStringLiteral("lbl_Heading"));
+        QFont big = label->font();
+        big.setPointSize(big.pointSize() + 4);
+        big.setBold(true);
+        label->setFont(big);
+        top.layout->addWidget(label);
+    }
+    main->addLayout(top.layout);
+    setBrowseControls(top.scan, top.position);
+    return main;
+}
+
+void ConsignmentForm::showConsignmentNo(qint64 Vch_No) {
+    if (isEntryMode()) return;
+    reloadList(Vch_No);
+}
+
+void ConsignmentForm::modeSwitched() {
+    if (m_other) m_other->setEnabled(isViewMode());
 }
 
 void ConsignmentForm::startConsignments(QWidget* firstBox, bool bySerial) {

@@ -126,26 +126,9 @@ GridEditor* FrmCon_Status::lineGrid(const QString& table, const QString& add,
 }
 
 void FrmCon_Status::buildWindow() {
-    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 8, 10, 8);
-    main->setSpacing(6);
-
-    Cmd_Consignment = new QPushButton(QStringLiteral("Co&nsignment"), this);
-    Cmd_Consignment->setObjectName(QStringLiteral("Cmd_Consignment"));
-    connect(Cmd_Consignment, &QPushButton::clicked, this, [this] { openConsignment(); });
-    const BrowseRow top = buildBrowseRow(this);
-    top.layout->insertWidget(0, Cmd_Consignment);
-    top.layout->insertSpacing(1, 12);
-    auto* heading = new QLabel(QStringLiteral("A/c Sales"), this);
-    heading->setObjectName(QStringLiteral("lbl_Heading"));
-    QFont big = heading->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    heading->setFont(big);
-    top.layout->addWidget(heading);
-    main->addLayout(top.layout);
-    setBrowseControls(top.scan, top.position);
+    QVBoxLayout* main = buildTop(QStringLiteral("Co&nsignment"), QStringLiteral("Cmd_Consignment"),
+                                 QStringLiteral("FrmConsignmaent"), QStringLiteral("M212"),
+                                 QStringLiteral("A/c Sales"));
 
     auto* header = new QGroupBox(this);
     header->setObjectName(QStringLiteral("Frame1"));
@@ -289,11 +272,6 @@ void FrmCon_Status::buildWindow() {
 }
 
 // ---- records ----
-
-void FrmCon_Status::showAccountSale(qint64 Vch_No) {
-    if (isEntryMode()) return;
-    reloadList(Vch_No);
-}
 
 bool FrmCon_Status::showVoucher(qint64 serial) {
     const app::LoginInfo& login = m_session.login();
@@ -440,7 +418,7 @@ void FrmCon_Status::modeSwitched() {
     }
     MsfD->setEnabled(true);
     Cmd_Part->setEnabled(isViewMode());
-    Cmd_Consignment->setEnabled(isViewMode());
+    ConsignmentForm::modeSwitched();
     Cmd_Print->setEnabled(isViewMode());
 }
 
@@ -531,14 +509,6 @@ void FrmCon_Status::tick() {
     }
     m_blinkOn = !m_blinkOn;
     lbl_Complete->setVisible(m_blinkOn);
-}
-
-void FrmCon_Status::openConsignment() {
-    const qint64 serial = currentSerial();
-    MDIMain* main = mainWindow();
-    if (!main || !main->isEntryEnabled(QStringLiteral("M212"))) return;
-    QWidget* w = main->openForm({QStringLiteral("FrmConsignmaent"), QString(), QString()});
-    if (auto* c = qobject_cast<FrmConsignmaent*>(w)) c->showConsignment(serial);
 }
 
 }  // namespace quill::ui

@@ -36,8 +36,6 @@ class FrmCon_Status : public ConsignmentForm {
     ~FrmCon_Status() override;
 
     vouchers::AccountSale gather() const;
-    // Shows the account sale of the consignment with this internal number.
-    void showAccountSale(qint64 Vch_No);
     // "Part A/c.": as Add, for a consignment not all sold.
     void partAccount();
     bool completeShown() const;
@@ -59,7 +57,6 @@ class FrmCon_Status : public ConsignmentForm {
     bool checkLineAccount(GridEditor* grid, int row, QString& text);
     void computeTotals();
     void tick();
-    void openConsignment();
 
     std::optional<vouchers::AccountSale> m_shown;
     bool m_part = false;
@@ -84,7 +81,6 @@ class FrmCon_Status : public ConsignmentForm {
     QLabel* lbl_Net = nullptr;
     QLabel* lbl_Amount = nullptr;
     QPushButton* Cmd_Part = nullptr;
-    QPushButton* Cmd_Consignment = nullptr;
     QPushButton* Cmd_Print = nullptr;  // CmdPrint
     QTimer* m_timer = nullptr;
     bool m_blinkOn = true;

@@ -101,20 +101,9 @@ FrmConsignmaent::FrmConsignmaent(app::Session& session, QWidget* parent)
 FrmConsignmaent::~FrmConsignmaent() = default;
 
 void FrmConsignmaent::buildWindow() {
-    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 8, 10, 8);
-    main->setSpacing(6);
-
     // Top line: account sale, browsing.
-    Cmd_AccountSale = new QPushButton(QStringLiteral("Acc&ount Sale"), this);
-    Cmd_AccountSale->setObjectName(QStringLiteral("Cmd_AccountSale"));
-    connect(Cmd_AccountSale, &QPushButton::clicked, this, [this] { openAccountSale(); });
-    const BrowseRow top = buildBrowseRow(this);
-    top.layout->insertWidget(0, Cmd_AccountSale);
-    top.layout->insertSpacing(1, 12);
-    main->addLayout(top.layout);
-    setBrowseControls(top.scan, top.position);
+    QVBoxLayout* main = buildTop(QStringLiteral("Acc&ount Sale"), QStringLiteral("Cmd_AccountSale"),
+                                 QStringLiteral("FrmCon_Status"), QStringLiteral("M213"));
 
     // Header.
     auto* header = new QGroupBox(QStringLiteral("Consignment Detail"), this);
@@ -286,11 +275,6 @@ void FrmConsignmaent::buildChecks() {
 
 // ---- the consignment in and out of the boxes ----
 
-void FrmConsignmaent::showConsignment(qint64 Vch_No) {
-    if (isEntryMode()) return;
-    reloadList(Vch_No);
-}
-
 bool FrmConsignmaent::showVoucher(qint64 serial) {
     std::optional<vouchers::Consignment> found;
     const app::LoginInfo& login = m_session.login();
@@ -372,8 +356,6 @@ bool FrmConsignmaent::prepareAdd() {
 }
 
 bool FrmConsignmaent::prepareChange() { return true; }
-
-void FrmConsignmaent::modeSwitched() { Cmd_AccountSale->setEnabled(isViewMode()); }
 
 VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
     const vouchers::ConsignmentSaveResult result = vouchers::saveConsignment(
@@ -550,14 +532,6 @@ bool FrmConsignmaent::checkGrade(int row, QString& text) {
     grid()->setCellText(row, cc::Code_Grad, QString::number(grade->Code_Grad));
     grid()->setCellText(row, cc::Garden, txt_Gard_Code->text().trimmed());
     return true;
-}
-
-void FrmConsignmaent::openAccountSale() {
-    const qint64 serial = currentSerial();
-    MDIMain* main = mainWindow();
-    if (!main || !main->isEntryEnabled(QStringLiteral("M213"))) return;
-    QWidget* w = main->openForm({QStringLiteral("FrmCon_Status"), QString(), QString()});
-    if (auto* sale = qobject_cast<FrmCon_Status*>(w)) sale->showAccountSale(serial);
 }
 
 }  // namespace quill::ui

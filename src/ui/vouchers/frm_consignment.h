@@ -45,16 +45,12 @@ class FrmConsignmaent : public ConsignmentForm {
     ~FrmConsignmaent() override;
 
     vouchers::Consignment gather() const;
-    // Shows the consignment of this year with the internal number (the account-sale
-    // window's "Co&nsignment").
-    void showConsignment(qint64 Vch_No);
 
   protected:
     bool showVoucher(qint64 serial) override;
     void showNoVoucher() override;
     bool prepareAdd() override;
     bool prepareChange() override;
-    void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
 
@@ -63,7 +59,6 @@ class FrmConsignmaent : public ConsignmentForm {
     void buildChecks();
     void computeTotals();
     QString accountName(qint64 code) const;
-    void openAccountSale();
 
     bool checkNumber();
     bool checkConsignor();
@@ -100,7 +95,6 @@ class FrmConsignmaent : public ConsignmentForm {
     QLineEdit* txt_Tot_Chest = nullptr;
     QLineEdit* txt_Tot_Qty = nullptr;
     QLineEdit* txt_Remarks = nullptr;
-    QPushButton* Cmd_AccountSale = nullptr;
     QLabel* lbl_Pkg = nullptr;
     QLabel* lbl_TotKg = nullptr;
     QLabel* lbl_Smpl = nullptr;
