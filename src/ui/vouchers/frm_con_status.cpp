@@ -274,13 +274,7 @@ void FrmCon_Status::buildWindow() {
 // ---- records ----
 
 bool FrmCon_Status::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(),
-                  [&] {
-                      m_shown = vouchers::loadAccountSale(m_session.db(), login.Co_Code,
-                                                          login.Co_Year, serial);
-                  }) ||
-        !m_shown)
+    if (!loadOfYear(this, caption(), m_session, m_shown, &vouchers::loadAccountSale, serial))
         return false;
     const vouchers::AccountSale& a = *m_shown;
     txt_Vchno->setText(QString::number(a.Vch_No));

@@ -177,42 +177,31 @@ void FrmConsignmaent::buildWindow() {
     auto* rowsLayout = new QVBoxLayout(rows);
     auto* grid = new GridEditor(rows);
     setLinesGrid(grid);
-    grid->setColumns(columns([this](int row, QString& text) { return checkGrade(row, text); },
-                             [this](int row, QString& text) {
-                                 // Leaving a shortage sums both into "Total Short Kg".
-                                 const int col = this->grid()->currentColumn();
-                                 const Money sample = col == cc::Sample
-                                                          ? Money::val(text)
-                                                          : this->grid()->money(row, cc::Sample);
-                                 const Money transport =
-                                     col == cc::Transport ? Money::val(text)
-                                                          : this->grid()->money(row, cc::Transport);
-                                 this->grid()->setMoney(row, cc::TotalShort, sample + transport);
-                                 return true;
-                             }));
+    setUpLotGrid(grid,
+                 columns([this](int row, QString& text) { return checkGrade(row, text); },
+                         [this](int row, QString& text) {
+                             // Leaving a shortage sums both into "Total Short Kg".
+                             const int col = this->grid()->currentColumn();
+                             const Money sample = col == cc::Sample
+                                                      ? Money::val(text)
+                                                      : this->grid()->money(row, cc::Sample);
+                             const Money transport = col == cc::Transport
+                                                         ? Money::val(text)
+                                                         : this->grid()->money(row, cc::Transport);
+                             this->grid()->setMoney(row, cc::TotalShort, sample + transport);
+                             return true;
+                         }),
+                 [this] { computeTotals(); }, 6,
+                 {{cc::Pkg, QStringLiteral("lbl_Pkg"), widest::kChests, &lbl_Pkg},
+                  {cc::TotalKg, QStringLiteral("lbl_TotKg"), widest::kKg, &lbl_TotKg},
+                  {cc::Sample, QStringLiteral("lbl_Smpl"), widest::kKg, &lbl_Smpl},
+                  {cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), widest::kKg, &lbl_AfterSmpl},
+                  {cc::Transport, QStringLiteral("lbl_Tnsprt"), widest::kKg, &lbl_Tnsprt},
+                  {cc::TotalShort, QStringLiteral("lbl_TotShort"), widest::kKg, &lbl_TotShort},
+                  {cc::Net, QStringLiteral("lbl_Net"), widest::kKg, &lbl_Net}});
     grid->setKeyColumn(cc::Grade);
-    grid->setTotals([this] { computeTotals(); });
     grid->rowCounterCaption()->setText(QStringLiteral("Sr. No :"));
     QTableWidget* table = grid->table();
-    table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 6 +
-                            table->horizontalHeader()->sizeHint().height() + 4);
-    using Look = GridTotalsBar::Look;
-    auto* totals = new GridTotalsBar(table, grid);
-    totals->addLabel(cc::Invoice, QStringLiteral("Label_Total"))
-        ->setText(QStringLiteral("Total :"));
-    lbl_Pkg = totals->addTotal(cc::Pkg, QStringLiteral("lbl_Pkg"), Look::Plain, widest::kChests);
-    lbl_TotKg =
-        totals->addTotal(cc::TotalKg, QStringLiteral("lbl_TotKg"), Look::Plain, widest::kKg);
-    lbl_Smpl = totals->addTotal(cc::Sample, QStringLiteral("lbl_Smpl"), Look::Plain, widest::kKg);
-    lbl_AfterSmpl = totals->addTotal(cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), Look::Plain,
-                                     widest::kKg);
-    lbl_Tnsprt =
-        totals->addTotal(cc::Transport, QStringLiteral("lbl_Tnsprt"), Look::Plain, widest::kKg);
-    lbl_TotShort =
-        totals->addTotal(cc::TotalShort, QStringLiteral("lbl_TotShort"), Look::Plain, widest::kKg);
-    lbl_Net = totals->addTotal(cc::Net, QStringLiteral("lbl_Net"), Look::Plain, widest::kKg);
-    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
-        gridLayout->insertWidget(1, totals);
     rowsLayout->addWidget(grid);
     auto* remarks = new QHBoxLayout;
     txt_Remarks = twipsBox("txt_Remarks", 100, 9000, rows);
@@ -277,13 +266,7 @@ void FrmConsignmaent::buildChecks() {
 
 bool FrmConsignmaent::showVoucher(qint64 serial) {
     std::optional<vouchers::Consignment> found;
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(),
-                  [&] {
-                      found = vouchers::loadConsignment(m_session.db(), login.Co_Code,
-                                                        login.Co_Year, serial);
-                  }) ||
-        !found)
+    if (!loadOfYear(this, caption(), m_session, found, &vouchers::loadConsignment, serial))
         return false;
     const vouchers::Consignment& c = *found;
     txt_Vchno->setText(QString::number(c.Vch_No));

@@ -210,16 +210,15 @@ class StockVoucherRound : public StockVoucherForm {
     }
 
     bool showVoucher(qint64 serial) override {
-        const app::LoginInfo& login = m_session.login();
         std::optional<V> v;
-        auto load = [&] { v = m_core.load(m_session.db(), login.Co_Code, login.Co_Year, serial); };
         if (m_core.quietLoad) {
+            const app::LoginInfo& login = m_session.login();
             try {
-                load();
+                v = m_core.load(m_session.db(), login.Co_Code, login.Co_Year, serial);
             } catch (const data::DbError&) {
                 return false;
             }
-        } else if (!coreCall(this, caption(), load)) {
+        } else if (!loadOfYear(this, caption(), m_session, v, m_core.load, serial)) {
             return false;
         }
         if (!v) return false;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/session.h"
 #include "data/database.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
@@ -103,6 +104,18 @@ bool coreCall(QWidget* window, const QString& title, F&& call) {
         Messages::warning(window, title, e.message());
         return false;
     }
+}
+
+// Loads a stored voucher through the core's `load(db, Co_Code, Co_Year, args...)` of the
+// signed-in company and year into `found`; false when a database failure (told; `found` left as
+// it was) or nothing was found.
+template <class T, class Load, class... Args>
+bool loadOfYear(QWidget* window, const QString& title, app::Session& session,
+                std::optional<T>& found, Load load, const Args&... args) {
+    const app::LoginInfo& login = session.login();
+    return coreCall(window, title,
+                    [&] { found = load(session.db(), login.Co_Code, login.Co_Year, args...); }) &&
+           found.has_value();
 }
 
 // A shown number typed: refused with "Duplicate Entry" when `taken()` finds another voucher
