@@ -39,15 +39,6 @@ const QString kAlreadyDone = QStringLiteral("Account Sale Already Done for This 
 
 const bool registered = registerWindow<FrmCon_Status>(QStringLiteral("FrmCon_Status"));
 
-// The columns of MsfD, the sales of the consignment's lots, that have sums.
-namespace sale_col {
-constexpr int Pkg = 4;
-constexpr int TotalKg = 6;
-constexpr int Short = 7;
-constexpr int Net = 8;
-constexpr int Amount = 10;
-}  // namespace sale_col
-
 namespace line_col {
 constexpr int Code = 0;
 constexpr int Name = 1;
@@ -181,21 +172,13 @@ void FrmCon_Status::buildWindow() {
     MsfD->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < 11; ++c) MsfD->setColumnWidth(c, twipsToPixels(widths[c] + 400));
     main->addWidget(MsfD, 1);
-    // The sums under their columns, as under the other lot grids.
-    using Look = GridTotalsBar::Look;
-    auto* totals = new GridTotalsBar(MsfD, this);
-    totals->setObjectName(QStringLiteral("Fra_Sums"));
-    totals->addCaption(sale_col::Pkg, QStringLiteral("Total :"));
-    lbl_Pkg =
-        totals->addTotal(sale_col::Pkg, QStringLiteral("lbl_Pkg"), Look::Framed, widest::kChests);
-    lbl_TotKg =
-        totals->addTotal(sale_col::TotalKg, QStringLiteral("lbl_TotKg"), Look::Framed, widest::kKg);
-    lbl_Short = totals->addTotal(sale_col::Short, QStringLiteral("lbl_Short"), Look::Framed,
-                                 widest::kSignedKg);
-    lbl_Net = totals->addTotal(sale_col::Net, QStringLiteral("lbl_Net"), Look::Framed, widest::kKg);
-    lbl_Amount = totals->addTotal(sale_col::Amount, QStringLiteral("lbl_Amount"), Look::Framed,
-                                  widest::kAmount);
-    main->addWidget(totals);
+    // The sums under their columns, as under the sales grid (MsfD starts at its item code).
+    m_sums = addSalesSums(
+        MsfD, this, QStringLiteral("Total :"),
+        {QStringLiteral("lbl_Pkg"), QStringLiteral("lbl_TotKg"), QStringLiteral("lbl_Short"),
+         QStringLiteral("lbl_Net"), QStringLiteral("lbl_Amount")},
+        SalesColumns::ColItemCode);
+    main->addWidget(m_sums.bar);
 
     // Deductions and additions.
     auto* lines = new QGroupBox(this);
@@ -481,11 +464,7 @@ void FrmCon_Status::computeTotals() {
     vouchers::AccountSale a = gather();
     if (!m_shown) a.sales.clear();
     const vouchers::AccountSaleTotals t = vouchers::accountSaleTotals(a);
-    lbl_Pkg->setText(QString::number(t.chests));
-    lbl_TotKg->setText(t.totalKg.toString(1));
-    lbl_Short->setText(t.shortKg.toString(1));
-    lbl_Net->setText(t.netKg.toString(1));
-    lbl_Amount->setText(amountText(t.amount));
+    showSalesGridTotals(m_sums, t.chests, t.totalKg, t.shortKg, t.netKg, t.amount);
     lbl_Total->setText(amountText(t.total));
 }
 

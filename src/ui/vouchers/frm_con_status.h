@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/vouchers/consignment_form.h"
+#include "ui/vouchers/sales_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
@@ -75,11 +76,7 @@ class FrmCon_Status : public ConsignmentForm {
     QLineEdit* txt_Form_Date = nullptr;
     QLabel* lbl_Total = nullptr;
     QLabel* lbl_Complete = nullptr;
-    QLabel* lbl_Pkg = nullptr;
-    QLabel* lbl_TotKg = nullptr;
-    QLabel* lbl_Short = nullptr;
-    QLabel* lbl_Net = nullptr;
-    QLabel* lbl_Amount = nullptr;
+    SalesGridStrip m_sums;  // under MsfD
     QPushButton* Cmd_Part = nullptr;
     QPushButton* Cmd_Print = nullptr;  // CmdPrint
     QTimer* m_timer = nullptr;
