@@ -433,11 +433,8 @@ void FrmConsignmaent::computeTotals() {
 bool FrmConsignmaent::checkNumber() {
     const QString vch = txt_Vch->text().trimmed();
     if (vch.isEmpty()) return true;
-    const app::LoginInfo& login = m_session.login();
-    return numberFree(this, caption(), [&] {
-        return vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                                mode() == kChange ? changeSerial() : -1);
-    });
+    return numberFreeInYear(this, caption(), m_session, &vouchers::consignmentNumberTaken, vch,
+                            mode() == kChange ? changeSerial() : -1);
 }
 
 bool FrmConsignmaent::checkConsignor() {

@@ -127,6 +127,16 @@ bool numberFree(QWidget* window, const QString& title, Taken taken) {
     if (isTaken) Messages::information(window, title, QStringLiteral("Duplicate Entry"));
     return !isTaken;
 }
+// The same through the core's `taken(db, Co_Code, Co_Year, vch, except)` of the signed-in
+// company and year (`except`: the voucher being changed).
+template <class Taken>
+bool numberFreeInYear(QWidget* window, const QString& title, app::Session& session, Taken taken,
+                      const QString& vch, qint64 except) {
+    const app::LoginInfo& login = session.login();
+    return numberFree(window, title, [&] {
+        return taken(session.db(), login.Co_Code, login.Co_Year, vch, except);
+    });
+}
 
 // The account `code` names when the books hold one (of `type` unless `anyType`); else the
 // `helpMode` list ("ACCOUNT", or "FIXACCT" with the type) is opened and the account chosen
