@@ -65,14 +65,10 @@ std::vector<QSqlRecord> CashBankForm::findRows() const {
 }
 
 bool CashBankForm::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = session().login();
     std::optional<vouchers::CashBankVoucher> found;
-    if (!coreCall(this, caption(), [&] {
-            found = vouchers::loadCashBank(session().db(), login.Co_Code, login.Co_Year, m_v.book,
-                                           m_v.sign, serial);
-        }))
+    if (!loadOfYear(this, caption(), session(), found, &vouchers::loadCashBank, m_v.book, m_v.sign,
+                    serial))
         return false;
-    if (!found) return false;
     const vouchers::CashBankVoucher& v = *found;
     closeDraftPanel();
     showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Cb_Code);

@@ -39,15 +39,6 @@ const QString kAlreadyDone = QStringLiteral("Account Sale Already Done for This 
 
 const bool registered = registerWindow<FrmCon_Status>(QStringLiteral("FrmCon_Status"));
 
-// The columns of MsfD, the sales of the consignment's lots, that have sums.
-namespace sale_col {
-constexpr int Pkg = 4;
-constexpr int TotalKg = 6;
-constexpr int Short = 7;
-constexpr int Net = 8;
-constexpr int Amount = 10;
-}  // namespace sale_col
-
 namespace line_col {
 constexpr int Code = 0;
 constexpr int Name = 1;
@@ -67,21 +58,14 @@ QLabel* total(const QString& name, QWidget* parent) {
 }  // namespace
 
 FrmCon_Status::FrmCon_Status(app::Session& session, QWidget* parent)
-    : VoucherForm(session, parent), m_session(session) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmCon_Status"), kCaption) {
     (void)registered;
-    setObjectName(QStringLiteral("FrmCon_Status"));
-    setWindowTitle(kCaption);
     buildWindow();
-    setFirstBox(txt_acno);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
-                    QStringLiteral("Vchdate")});
-    setReturnMenu(QStringLiteral("M2"));
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
     m_timer->start();
-    startBrowsing();
+    startConsignments(txt_acno, /*bySerial=*/true);
 }
 
 FrmCon_Status::~FrmCon_Status() = default;
@@ -133,26 +117,9 @@ GridEditor* FrmCon_Status::lineGrid(const QString& table, const QString& add,
 }
 
 void FrmCon_Status::buildWindow() {
-    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 8, 10, 8);
-    main->setSpacing(6);
-
-    Cmd_Consignment = new QPushButton(QStringLiteral("Co&nsignment"), this);
-    Cmd_Consignment->setObjectName(QStringLiteral("Cmd_Consignment"));
-    connect(Cmd_Consignment, &QPushButton::clicked, this, [this] { openConsignment(); });
-    const BrowseRow top = buildBrowseRow(this);
-    top.layout->insertWidget(0, Cmd_Consignment);
-    top.layout->insertSpacing(1, 12);
-    auto* heading = new QLabel(QStringLiteral("A/c Sales"), this);
-    heading->setObjectName(QStringLiteral("lbl_Heading"));
-    QFont big = heading->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    heading->setFont(big);
-    top.layout->addWidget(heading);
-    main->addLayout(top.layout);
-    setBrowseControls(top.scan, top.position);
+    QVBoxLayout* main = buildTop(QStringLiteral("Co&nsignment"), QStringLiteral("Cmd_Consignment"),
+                                 QStringLiteral("FrmConsignmaent"), QStringLiteral("M212"),
+                                 QStringLiteral("A/c Sales"));
 
     auto* header = new QGroupBox(this);
     header->setObjectName(QStringLiteral("Frame1"));
@@ -205,21 +172,13 @@ void FrmCon_Status::buildWindow() {
     MsfD->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < 11; ++c) MsfD->setColumnWidth(c, twipsToPixels(widths[c] + 400));
     main->addWidget(MsfD, 1);
-    // The sums under their columns, as under the other lot grids.
-    using Look = GridTotalsBar::Look;
-    auto* totals = new GridTotalsBar(MsfD, this);
-    totals->setObjectName(QStringLiteral("Fra_Sums"));
-    totals->addCaption(sale_col::Pkg, QStringLiteral("Total :"));
-    lbl_Pkg =
-        totals->addTotal(sale_col::Pkg, QStringLiteral("lbl_Pkg"), Look::Framed, widest::kChests);
-    lbl_TotKg =
-        totals->addTotal(sale_col::TotalKg, QStringLiteral("lbl_TotKg"), Look::Framed, widest::kKg);
-    lbl_Short = totals->addTotal(sale_col::Short, QStringLiteral("lbl_Short"), Look::Framed,
-                                 widest::kSignedKg);
-    lbl_Net = totals->addTotal(sale_col::Net, QStringLiteral("lbl_Net"), Look::Framed, widest::kKg);
-    lbl_Amount = totals->addTotal(sale_col::Amount, QStringLiteral("lbl_Amount"), Look::Framed,
-                                  widest::kAmount);
-    main->addWidget(totals);
+    // The sums under their columns, as under the sales grid (MsfD starts at its item code).
+    m_sums = addSalesSums(
+        MsfD, this, QStringLiteral("Total :"),
+        {QStringLiteral("lbl_Pkg"), QStringLiteral("lbl_TotKg"), QStringLiteral("lbl_Short"),
+         QStringLiteral("lbl_Net"), QStringLiteral("lbl_Amount")},
+        SalesColumns::ColItemCode);
+    main->addWidget(m_sums.bar);
 
     // Deductions and additions.
     auto* lines = new QGroupBox(this);
@@ -297,26 +256,8 @@ void FrmCon_Status::buildWindow() {
 
 // ---- records ----
 
-std::vector<VoucherEntry> FrmCon_Status::listVouchers() {
-    std::vector<VoucherEntry> out = m_list.read(m_session);
-    std::sort(out.begin(), out.end(),
-              [](const VoucherEntry& a, const VoucherEntry& b) { return a.serial < b.serial; });
-    return out;
-}
-
-void FrmCon_Status::showAccountSale(qint64 Vch_No) {
-    if (isEntryMode()) return;
-    reloadList(Vch_No);
-}
-
 bool FrmCon_Status::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(),
-                  [&] {
-                      m_shown = vouchers::loadAccountSale(m_session.db(), login.Co_Code,
-                                                          login.Co_Year, serial);
-                  }) ||
-        !m_shown)
+    if (!loadOfYear(this, caption(), m_session, m_shown, &vouchers::loadAccountSale, serial))
         return false;
     const vouchers::AccountSale& a = *m_shown;
     txt_Vchno->setText(QString::number(a.Vch_No));
@@ -454,7 +395,7 @@ void FrmCon_Status::modeSwitched() {
     }
     MsfD->setEnabled(true);
     Cmd_Part->setEnabled(isViewMode());
-    Cmd_Consignment->setEnabled(isViewMode());
+    ConsignmentForm::modeSwitched();
     Cmd_Print->setEnabled(isViewMode());
 }
 
@@ -465,12 +406,6 @@ VoucherSaved FrmCon_Status::saveToCore(bool adding) {
     const auto result =
         vouchers::saveAccountSale(m_session.db(), m_session.login(), gather(), mode);
     return savedFrom(result, result.saved.Vch_No);
-}
-
-std::vector<QSqlRecord> FrmCon_Status::findRows() const {
-    std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    m_list.addAccountSaleColumn(rows);
-    return rows;
 }
 
 Refusal FrmCon_Status::deleteInCore(qint64 serial) {
@@ -529,11 +464,7 @@ void FrmCon_Status::computeTotals() {
     vouchers::AccountSale a = gather();
     if (!m_shown) a.sales.clear();
     const vouchers::AccountSaleTotals t = vouchers::accountSaleTotals(a);
-    lbl_Pkg->setText(QString::number(t.chests));
-    lbl_TotKg->setText(t.totalKg.toString(1));
-    lbl_Short->setText(t.shortKg.toString(1));
-    lbl_Net->setText(t.netKg.toString(1));
-    lbl_Amount->setText(amountText(t.amount));
+    showSalesGridTotals(m_sums, t.chests, t.totalKg, t.shortKg, t.netKg, t.amount);
     lbl_Total->setText(amountText(t.total));
 }
 
@@ -551,14 +482,6 @@ void FrmCon_Status::tick() {
     }
     m_blinkOn = !m_blinkOn;
     lbl_Complete->setVisible(m_blinkOn);
-}
-
-void FrmCon_Status::openConsignment() {
-    const qint64 serial = currentSerial();
-    MDIMain* main = mainWindow();
-    if (!main || !main->isEntryEnabled(QStringLiteral("M212"))) return;
-    QWidget* w = main->openForm({QStringLiteral("FrmConsignmaent"), QString(), QString()});
-    if (auto* c = qobject_cast<FrmConsignmaent*>(w)) c->showConsignment(serial);
 }
 
 }  // namespace quill::ui

@@ -8,7 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "ui/forms/voucher_form.h"
+#include "ui/vouchers/consignment_form.h"
+#include "ui/vouchers/sales_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
 
@@ -26,7 +27,7 @@ namespace quill::ui {
 
 class GridEditor;
 
-class FrmCon_Status : public VoucherForm {
+class FrmCon_Status : public ConsignmentForm {
     Q_OBJECT
 
   public:
@@ -36,22 +37,17 @@ class FrmCon_Status : public VoucherForm {
     ~FrmCon_Status() override;
 
     vouchers::AccountSale gather() const;
-    // Shows the account sale of the consignment with this internal number.
-    void showAccountSale(qint64 Vch_No);
     // "Part A/c.": as Add, for a consignment not all sold.
     void partAccount();
     bool completeShown() const;
 
   protected:
-    std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
     void showNoVoucher() override;
     bool prepareAdd() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
-    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
-    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
@@ -62,10 +58,7 @@ class FrmCon_Status : public VoucherForm {
     bool checkLineAccount(GridEditor* grid, int row, QString& text);
     void computeTotals();
     void tick();
-    void openConsignment();
 
-    app::Session& m_session;
-    ConsignmentBrowseList m_list;
     std::optional<vouchers::AccountSale> m_shown;
     bool m_part = false;
     QLineEdit* txt_Vchno = nullptr;
@@ -83,13 +76,8 @@ class FrmCon_Status : public VoucherForm {
     QLineEdit* txt_Form_Date = nullptr;
     QLabel* lbl_Total = nullptr;
     QLabel* lbl_Complete = nullptr;
-    QLabel* lbl_Pkg = nullptr;
-    QLabel* lbl_TotKg = nullptr;
-    QLabel* lbl_Short = nullptr;
-    QLabel* lbl_Net = nullptr;
-    QLabel* lbl_Amount = nullptr;
+    SalesGridStrip m_sums;  // under MsfD
     QPushButton* Cmd_Part = nullptr;
-    QPushButton* Cmd_Consignment = nullptr;
     QPushButton* Cmd_Print = nullptr;  // CmdPrint
     QTimer* m_timer = nullptr;
     bool m_blinkOn = true;

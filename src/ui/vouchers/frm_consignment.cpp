@@ -91,37 +91,19 @@ std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check short
 }  // namespace
 
 FrmConsignmaent::FrmConsignmaent(app::Session& session, QWidget* parent)
-    : VoucherForm(session, parent), m_session(session) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmConsignmaent"), kCaption) {
     (void)registered;
-    setObjectName(QStringLiteral("FrmConsignmaent"));
-    setWindowTitle(kCaption);
     buildWindow();
     buildChecks();
-    setFirstBox(txt_Vch);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Ac_No1"),
-                    QStringLiteral("Vchdate")});
-    setReturnMenu(QStringLiteral("M2"));
-    startBrowsing();
+    startConsignments(txt_Vch);
 }
 
 FrmConsignmaent::~FrmConsignmaent() = default;
 
 void FrmConsignmaent::buildWindow() {
-    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled { color: rgb(64, 64, 64); }"));
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 8, 10, 8);
-    main->setSpacing(6);
-
     // Top line: account sale, browsing.
-    Cmd_AccountSale = new QPushButton(QStringLiteral("Acc&ount Sale"), this);
-    Cmd_AccountSale->setObjectName(QStringLiteral("Cmd_AccountSale"));
-    connect(Cmd_AccountSale, &QPushButton::clicked, this, [this] { openAccountSale(); });
-    const BrowseRow top = buildBrowseRow(this);
-    top.layout->insertWidget(0, Cmd_AccountSale);
-    top.layout->insertSpacing(1, 12);
-    main->addLayout(top.layout);
-    setBrowseControls(top.scan, top.position);
+    QVBoxLayout* main = buildTop(QStringLiteral("Acc&ount Sale"), QStringLiteral("Cmd_AccountSale"),
+                                 QStringLiteral("FrmCon_Status"), QStringLiteral("M213"));
 
     // Header.
     auto* header = new QGroupBox(QStringLiteral("Consignment Detail"), this);
@@ -195,42 +177,31 @@ void FrmConsignmaent::buildWindow() {
     auto* rowsLayout = new QVBoxLayout(rows);
     auto* grid = new GridEditor(rows);
     setLinesGrid(grid);
-    grid->setColumns(columns([this](int row, QString& text) { return checkGrade(row, text); },
-                             [this](int row, QString& text) {
-                                 // Leaving a shortage sums both into "Total Short Kg".
-                                 const int col = this->grid()->currentColumn();
-                                 const Money sample = col == cc::Sample
-                                                          ? Money::val(text)
-                                                          : this->grid()->money(row, cc::Sample);
-                                 const Money transport =
-                                     col == cc::Transport ? Money::val(text)
-                                                          : this->grid()->money(row, cc::Transport);
-                                 this->grid()->setMoney(row, cc::TotalShort, sample + transport);
-                                 return true;
-                             }));
+    setUpLotGrid(grid,
+                 columns([this](int row, QString& text) { return checkGrade(row, text); },
+                         [this](int row, QString& text) {
+                             // Leaving a shortage sums both into "Total Short Kg".
+                             const int col = this->grid()->currentColumn();
+                             const Money sample = col == cc::Sample
+                                                      ? Money::val(text)
+                                                      : this->grid()->money(row, cc::Sample);
+                             const Money transport = col == cc::Transport
+                                                         ? Money::val(text)
+                                                         : this->grid()->money(row, cc::Transport);
+                             this->grid()->setMoney(row, cc::TotalShort, sample + transport);
+                             return true;
+                         }),
+                 [this] { computeTotals(); }, 6,
+                 {{cc::Pkg, QStringLiteral("lbl_Pkg"), widest::kChests, &lbl_Pkg},
+                  {cc::TotalKg, QStringLiteral("lbl_TotKg"), widest::kKg, &lbl_TotKg},
+                  {cc::Sample, QStringLiteral("lbl_Smpl"), widest::kKg, &lbl_Smpl},
+                  {cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), widest::kKg, &lbl_AfterSmpl},
+                  {cc::Transport, QStringLiteral("lbl_Tnsprt"), widest::kKg, &lbl_Tnsprt},
+                  {cc::TotalShort, QStringLiteral("lbl_TotShort"), widest::kKg, &lbl_TotShort},
+                  {cc::Net, QStringLiteral("lbl_Net"), widest::kKg, &lbl_Net}});
     grid->setKeyColumn(cc::Grade);
-    grid->setTotals([this] { computeTotals(); });
     grid->rowCounterCaption()->setText(QStringLiteral("Sr. No :"));
     QTableWidget* table = grid->table();
-    table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 6 +
-                            table->horizontalHeader()->sizeHint().height() + 4);
-    using Look = GridTotalsBar::Look;
-    auto* totals = new GridTotalsBar(table, grid);
-    totals->addLabel(cc::Invoice, QStringLiteral("Label_Total"))
-        ->setText(QStringLiteral("Total :"));
-    lbl_Pkg = totals->addTotal(cc::Pkg, QStringLiteral("lbl_Pkg"), Look::Plain, widest::kChests);
-    lbl_TotKg =
-        totals->addTotal(cc::TotalKg, QStringLiteral("lbl_TotKg"), Look::Plain, widest::kKg);
-    lbl_Smpl = totals->addTotal(cc::Sample, QStringLiteral("lbl_Smpl"), Look::Plain, widest::kKg);
-    lbl_AfterSmpl = totals->addTotal(cc::AfterSample, QStringLiteral("lbl_AfterSmpl"), Look::Plain,
-                                     widest::kKg);
-    lbl_Tnsprt =
-        totals->addTotal(cc::Transport, QStringLiteral("lbl_Tnsprt"), Look::Plain, widest::kKg);
-    lbl_TotShort =
-        totals->addTotal(cc::TotalShort, QStringLiteral("lbl_TotShort"), Look::Plain, widest::kKg);
-    lbl_Net = totals->addTotal(cc::Net, QStringLiteral("lbl_Net"), Look::Plain, widest::kKg);
-    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
-        gridLayout->insertWidget(1, totals);
     rowsLayout->addWidget(grid);
     auto* remarks = new QHBoxLayout;
     txt_Remarks = twipsBox("txt_Remarks", 100, 9000, rows);
@@ -293,22 +264,9 @@ void FrmConsignmaent::buildChecks() {
 
 // ---- the consignment in and out of the boxes ----
 
-std::vector<VoucherEntry> FrmConsignmaent::listVouchers() { return m_list.read(m_session); }
-
-void FrmConsignmaent::showConsignment(qint64 Vch_No) {
-    if (isEntryMode()) return;
-    reloadList(Vch_No);
-}
-
 bool FrmConsignmaent::showVoucher(qint64 serial) {
     std::optional<vouchers::Consignment> found;
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(),
-                  [&] {
-                      found = vouchers::loadConsignment(m_session.db(), login.Co_Code,
-                                                        login.Co_Year, serial);
-                  }) ||
-        !found)
+    if (!loadOfYear(this, caption(), m_session, found, &vouchers::loadConsignment, serial))
         return false;
     const vouchers::Consignment& c = *found;
     txt_Vchno->setText(QString::number(c.Vch_No));
@@ -382,20 +340,12 @@ bool FrmConsignmaent::prepareAdd() {
 
 bool FrmConsignmaent::prepareChange() { return true; }
 
-void FrmConsignmaent::modeSwitched() { Cmd_AccountSale->setEnabled(isViewMode()); }
-
 VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
     const vouchers::ConsignmentSaveResult result = vouchers::saveConsignment(
         m_session.db(), m_session.login(), gather(),
         adding ? vouchers::ConsignmentMode::Add : vouchers::ConsignmentMode::Change,
         adding ? m_proposedVch : QString());
     return savedFrom(result, result.saved.Vch_No);
-}
-
-std::vector<QSqlRecord> FrmConsignmaent::findRows() const {
-    std::vector<QSqlRecord> rows = VoucherForm::findRows();
-    m_list.addAccountSaleColumn(rows);
-    return rows;
 }
 
 Refusal FrmConsignmaent::deleteInCore(qint64 serial) {
@@ -483,11 +433,8 @@ void FrmConsignmaent::computeTotals() {
 bool FrmConsignmaent::checkNumber() {
     const QString vch = txt_Vch->text().trimmed();
     if (vch.isEmpty()) return true;
-    const app::LoginInfo& login = m_session.login();
-    return numberFree(this, caption(), [&] {
-        return vouchers::consignmentNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                                mode() == kChange ? changeSerial() : -1);
-    });
+    return numberFreeInYear(this, caption(), m_session, &vouchers::consignmentNumberTaken, vch,
+                            mode() == kChange ? changeSerial() : -1);
 }
 
 bool FrmConsignmaent::checkConsignor() {
@@ -565,14 +512,6 @@ bool FrmConsignmaent::checkGrade(int row, QString& text) {
     grid()->setCellText(row, cc::Code_Grad, QString::number(grade->Code_Grad));
     grid()->setCellText(row, cc::Garden, txt_Gard_Code->text().trimmed());
     return true;
-}
-
-void FrmConsignmaent::openAccountSale() {
-    const qint64 serial = currentSerial();
-    MDIMain* main = mainWindow();
-    if (!main || !main->isEntryEnabled(QStringLiteral("M213"))) return;
-    QWidget* w = main->openForm({QStringLiteral("FrmCon_Status"), QString(), QString()});
-    if (auto* sale = qobject_cast<FrmCon_Status*>(w)) sale->showAccountSale(serial);
 }
 
 }  // namespace quill::ui

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/forms/voucher_form.h"
+#include "ui/vouchers/consignment_form.h"
 #include "ui/vouchers/purchase_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/consignment.h"
@@ -35,7 +35,7 @@ constexpr int Net = 13;
 constexpr int Count = 14;
 }  // namespace consignment_col
 
-class FrmConsignmaent : public VoucherForm {
+class FrmConsignmaent : public ConsignmentForm {
     Q_OBJECT
 
   public:
@@ -45,28 +45,20 @@ class FrmConsignmaent : public VoucherForm {
     ~FrmConsignmaent() override;
 
     vouchers::Consignment gather() const;
-    // Shows the consignment of this year with the internal number (the account-sale
-    // window's "Co&nsignment").
-    void showConsignment(qint64 Vch_No);
 
   protected:
-    std::vector<VoucherEntry> listVouchers() override;
     bool showVoucher(qint64 serial) override;
     void showNoVoucher() override;
     bool prepareAdd() override;
     bool prepareChange() override;
-    void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
     data::Refusal deleteInCore(qint64 serial) override;
-    // The fifth column reads the account-sale number, "All Item Sold" or nothing.
-    std::vector<QSqlRecord> findRows() const override;
 
   private:
     void buildWindow();
     void buildChecks();
     void computeTotals();
     QString accountName(qint64 code) const;
-    void openAccountSale();
 
     bool checkNumber();
     bool checkConsignor();
@@ -76,8 +68,6 @@ class FrmConsignmaent : public VoucherForm {
     bool checkGarden();
     bool checkGrade(int row, QString& text);
 
-    app::Session& m_session;
-    ConsignmentBrowseList m_list;
     QLineEdit* txt_Vchno = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QLineEdit* Txt_Ac_Code = nullptr;
@@ -105,7 +95,6 @@ class FrmConsignmaent : public VoucherForm {
     QLineEdit* txt_Tot_Chest = nullptr;
     QLineEdit* txt_Tot_Qty = nullptr;
     QLineEdit* txt_Remarks = nullptr;
-    QPushButton* Cmd_AccountSale = nullptr;
     QLabel* lbl_Pkg = nullptr;
     QLabel* lbl_TotKg = nullptr;
     QLabel* lbl_Smpl = nullptr;

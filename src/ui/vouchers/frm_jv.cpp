@@ -96,13 +96,9 @@ std::vector<QSqlRecord> FrmJv::findRows() const {
 }
 
 bool FrmJv::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = session().login();
     std::optional<vouchers::JournalVoucher> found;
-    if (!coreCall(this, caption(), [&] {
-            found = vouchers::loadJournal(session().db(), login.Co_Code, login.Co_Year, serial);
-        }))
+    if (!loadOfYear(this, caption(), session(), found, &vouchers::loadJournal, serial))
         return false;
-    if (!found) return false;
     const vouchers::JournalVoucher& v = *found;
     showHeader(v.Vch_No, v.Vch, v.Vch_Date, v.Code);
     m_side->setCurrentIndex(v.Sign == QLatin1String("C") ? 0 : 1);

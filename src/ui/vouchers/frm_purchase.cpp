@@ -79,29 +79,17 @@ void FrmPurchase::buildWindow() {
     auto* linesLayout = new QVBoxLayout(linesBox);
     auto* grid = new GridEditor(linesBox);
     setLinesGrid(grid);
-    grid->setColumns(
+    setUpLotGrid(
+        grid,
         purchaseGridColumns([this](int row, QString& text) { return checkGarden(row, text); },
-                            [this](int row, QString& text) { return checkGrade(row, text); }));
-    grid->setTotals([this] { computeTotals(); });
+                            [this](int row, QString& text) { return checkGrade(row, text); }),
+        [this] { computeTotals(); }, 8,
+        {{pc::Pkg, QStringLiteral("Lbl_TotPkg"), widest::kChestsTenths, &m_totPkg},
+         {pc::TotalKg, QStringLiteral("Lbl_TotKg"), widest::kKg, &m_totKg},
+         {pc::Short, QStringLiteral("Lbl_TotShort"), widest::kKg, &m_totShort},
+         {pc::Net, QStringLiteral("Lbl_TotNet"), widest::kKg, &m_totNet},
+         {pc::Amount, QStringLiteral("Lbl_NetAmt"), widest::kAmount, &m_netAmt}});
     QTableWidget* table = grid->table();
-    table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 8 +
-                            table->horizontalHeader()->sizeHint().height() + 4);
-
-    // The totals widen their columns to hold their largest values; the grid follows.
-    using Look = GridTotalsBar::Look;
-    m_totalsBar = new GridTotalsBar(table, grid);
-    m_totalsBar->addLabel(pc::Invoice, QStringLiteral("Label_Total"))
-        ->setText(QStringLiteral("Total :"));
-    m_totPkg = m_totalsBar->addTotal(pc::Pkg, QStringLiteral("Lbl_TotPkg"), Look::Plain,
-                                     widest::kChestsTenths);
-    m_totKg =
-        m_totalsBar->addTotal(pc::TotalKg, QStringLiteral("Lbl_TotKg"), Look::Plain, widest::kKg);
-    m_totShort =
-        m_totalsBar->addTotal(pc::Short, QStringLiteral("Lbl_TotShort"), Look::Plain, widest::kKg);
-    m_totNet =
-        m_totalsBar->addTotal(pc::Net, QStringLiteral("Lbl_TotNet"), Look::Plain, widest::kKg);
-    m_netAmt = m_totalsBar->addTotal(pc::Amount, QStringLiteral("Lbl_NetAmt"), Look::Plain,
-                                     widest::kAmount);
     table->setFixedWidth(purchaseGridWidth(table));
 
     auto* names = new QWidget(grid);
@@ -122,10 +110,8 @@ void FrmPurchase::buildWindow() {
     m_gradName = nameLabel(QStringLiteral("Grade Name"), QStringLiteral("Lbl_GradName"));
     names->setFixedWidth(table->width());
 
-    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout())) {
-        gridLayout->insertWidget(1, m_totalsBar);
+    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
         gridLayout->insertWidget(2, names);
-    }
     linesLayout->addWidget(grid);
 
     m_c = buildPurchaseCharges(this);
@@ -197,13 +183,7 @@ std::vector<VoucherEntry> FrmPurchase::listVouchers() {
 
 bool FrmPurchase::showVoucher(qint64 serial) {
     std::optional<vouchers::PurchaseVoucher> found;
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(),
-                  [&] {
-                      found = vouchers::loadPurchase(m_session.db(), login.Co_Code, login.Co_Year,
-                                                     serial);
-                  }) ||
-        !found)
+    if (!loadOfYear(this, caption(), m_session, found, &vouchers::loadPurchase, serial))
         return false;
     const vouchers::PurchaseVoucher& v = *found;
 

@@ -82,7 +82,6 @@ class FrmPurchase : public VoucherForm {
     PurchaseChargeBoxes m_c;
     bool m_gstYear = false;  // the year is under GST: the strip shows the input tax
     GstStrip m_gst;
-    GridTotalsBar* m_totalsBar = nullptr;
     QLabel* m_totPkg = nullptr;
     QLabel* m_totKg = nullptr;
     QLabel* m_totShort = nullptr;

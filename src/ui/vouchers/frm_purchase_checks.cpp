@@ -25,11 +25,8 @@ namespace pc = purchase_col;
 bool FrmPurchase::checkVoucherNumber() {
     const QString vch = m_h.txt_Vch->text().trimmed();
     if (vch.isEmpty()) return false;
-    const app::LoginInfo& login = m_session.login();
-    return numberFree(this, caption(), [&] {
-        return vouchers::purchaseNumberTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                             mode() == kChange ? changeSerial() : -1);
-    });
+    return numberFreeInYear(this, caption(), m_session, &vouchers::purchaseNumberTaken, vch,
+                            mode() == kChange ? changeSerial() : -1);
 }
 
 bool FrmPurchase::checkVoucherDate() {

@@ -29,12 +29,18 @@ const bool registered = registerWindow<FrmPurchasereturn>(QStringLiteral("FrmPur
 
 }  // namespace
 
-FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
-    : StockVoucherForm(session, parent) {
-    (void)registered;
-    setObjectName(QStringLiteral("FrmPurchasereturn"));
-    setWindowTitle(QStringLiteral("Purchase Return"));
+namespace vs = vouchers;
 
+FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
+    : StockVoucherRound(session, parent, QStringLiteral("FrmPurchasereturn"),
+                        QStringLiteral("Purchase Return"),
+                        {.list = &vs::listPurchaseReturns,
+                         .load = &vs::loadPurchaseReturn,
+                         .nextNo = &vs::nextPurchaseReturnNo,
+                         .nextVch = &vs::nextPurchaseReturnVch,
+                         .save = &vs::savePurchaseReturn,
+                         .remove = &vs::deletePurchaseReturn}) {
+    (void)registered;
     QGroupBox* header = buildHeader(QStringLiteral("Txt_VchNo"), QStringLiteral("Vch  Date"),
                                     vouchers::purchaseReturnCategoryNames(), Txt_VchNo, txt_Vch,
                                     dtp_Vch_Date, cmb_Category);
@@ -91,132 +97,58 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
         return checkAccount(Txt_Ac_Code, Lbl_Ac_Name, data::reserved::kTypePurchaseParty,
                             QStringLiteral("FIXACCT"));
     });
+
+    using R = vs::PurchaseReturn;
+    bindNumber(Txt_VchNo, &R::Vch_No);
+    bindText(txt_Vch, &R::Vch);
+    bindDate(dtp_Vch_Date, &R::Vch_Date);
+    bindNumber(Txt_Ac_Code, &R::Code_Ac);
+    bindText(txt_Chl_No, &R::Chl_No);
+    bindDate(dtp_Chl_Date, &R::Chl_Date);
+    bindText(txt_Lr_No, &R::Lr_No);
+    bindDate(dtp_Lr_Date, &R::Lr_Date);
+    bindIndex(cmb_Category, &R::Category);
+    bindNumber(txt_Duedays, &R::Duedays);
+    bindText(txt_Transport, &R::Transport);
+    // The account the return was posted to, as the return keeps it.
+    bindNumber(Txt_Pr_Code, &R::Pr_Code, /*blankZero=*/true);
+    for (int i = 0; i < 5; ++i) {
+        bindText(
+            txt_Oth_Desc[i], [i](auto& r) -> auto& { return r.Oth_Desc[i]; });
+        bindAmount(
+            TxtOth_Amt[i], [i](auto& r) -> auto& { return r.Oth_Amt[i]; });
+    }
+    setNumberBoxes(Txt_VchNo, txt_Vch);
+    StockRound round;
+    round.lots = [this] {
+        const app::LoginInfo& login = m_session.login();
+        return vs::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, ownSerial());
+    };
+    round.totals = [this](Money) {
+        Lbl_Tot_Amt->setText(amountText(vs::computePurchaseReturnTotals(gather()).total));
+    };
+    // The "Pu.Rt. Code" stays; the category chosen last is offered.
+    round.fresh = [this] {
+        const app::LoginInfo& login = m_session.login();
+        const QString pr = Txt_Pr_Code->text();
+        const QDate chl = dtp_Chl_Date->date(), lr = dtp_Lr_Date->date();
+        clearForNew();
+        Txt_Pr_Code->setText(pr);
+        dtp_Vch_Date->setDate(dateInYear(login, today()));
+        // The challan and L.R. dates stay as they are once they hold a date of the year.
+        dtp_Chl_Date->setDate(chl >= login.Op_Date ? chl : dtp_Vch_Date->date());
+        dtp_Lr_Date->setDate(lr >= login.Op_Date ? lr : dtp_Vch_Date->date());
+        cmb_Category->setCurrentIndex(m_lastCategory);
+        Lbl_Ac_Name->clear();
+    };
+    round.saved = [this] { m_lastCategory = cmb_Category->currentIndex(); };
     QList<QWidget*> chain = {
         txt_Vch,      dtp_Vch_Date,    Txt_Ac_Code,        cmb_Category, txt_Chl_No,
         dtp_Chl_Date, txt_Lr_No,       dtp_Lr_Date,        txt_Duedays,  txt_Transport,
         Txt_Pr_Code,  grid()->table(), grid()->addButton()};
     for (int i = 0; i < 5; ++i) chain << txt_Oth_Desc[i] << TxtOth_Amt[i];
     chain << button(StandardButton::Save);
-    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    setFirstBox(txt_Vch);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Amount"),
-                    QStringLiteral("Vchdate")});
-    setNoVoucherText(QStringLiteral("No Record Exist"));
-    setReturnMenu(QStringLiteral("M2"));
-    startBrowsing();
-}
-
-std::vector<VoucherEntry> FrmPurchasereturn::listVouchers() {
-    const app::LoginInfo& login = m_session.login();
-    return browseEntries(
-        vouchers::listPurchaseReturns(m_session.db(), login.Co_Code, login.Co_Year));
-}
-
-bool FrmPurchasereturn::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = m_session.login();
-    std::optional<vouchers::PurchaseReturn> r;
-    if (!coreCall(this, caption(),
-                  [&] {
-                      r = vouchers::loadPurchaseReturn(m_session.db(), login.Co_Code, login.Co_Year,
-                                                       serial);
-                  }) ||
-        !r)
-        return false;
-    Txt_VchNo->setText(QString::number(r->Vch_No));
-    txt_Vch->setText(r->Vch);
-    dtp_Vch_Date->setDate(r->Vch_Date);
-    Txt_Ac_Code->setText(QString::number(r->Code_Ac));
-    txt_Chl_No->setText(r->Chl_No);
-    if (r->Chl_Date.isValid()) dtp_Chl_Date->setDate(r->Chl_Date);
-    txt_Lr_No->setText(r->Lr_No);
-    if (r->Lr_Date.isValid()) dtp_Lr_Date->setDate(r->Lr_Date);
-    cmb_Category->setCurrentIndex(r->Category);
-    txt_Duedays->setText(QString::number(r->Duedays));
-    txt_Transport->setText(r->Transport);
-    // The account the return was posted to, as the return keeps it.
-    Txt_Pr_Code->setText(r->Pr_Code > 0 ? QString::number(r->Pr_Code) : QString());
-    for (int i = 0; i < 5; ++i) {
-        txt_Oth_Desc[i]->setText(r->Oth_Desc[i]);
-        TxtOth_Amt[i]->setText(r->Oth_Amt[i].isZero() ? QString() : r->Oth_Amt[i].toString(2));
-    }
-    loadLines(r->lines);
-    computeTotals();
-    return true;
-}
-
-bool FrmPurchasereturn::prepareAdd() {
-    const app::LoginInfo& login = m_session.login();
-    qint64 serial = 0;
-    QString vch;
-    if (!coreCall(this, caption(), [&] {
-            serial = vouchers::nextPurchaseReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
-            vch = vouchers::nextPurchaseReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
-        }))
-        return false;
-    // The "Pu.Rt. Code" stays; the category chosen last is offered.
-    const QString pr = Txt_Pr_Code->text();
-    const QDate chl = dtp_Chl_Date->date(), lr = dtp_Lr_Date->date();
-    ClearScreen();
-    showNoVoucher();
-    Txt_Pr_Code->setText(pr);
-    Txt_VchNo->setText(QString::number(serial));
-    txt_Vch->setText(vch);
-    m_proposedVch = vch;
-    dtp_Vch_Date->setDate(dateInYear(login, today()));
-    // The challan and L.R. dates stay as they are once they hold a date of the year.
-    dtp_Chl_Date->setDate(chl >= login.Op_Date ? chl : dtp_Vch_Date->date());
-    dtp_Lr_Date->setDate(lr >= login.Op_Date ? lr : dtp_Vch_Date->date());
-    cmb_Category->setCurrentIndex(m_lastCategory);
-    Lbl_Ac_Name->clear();
-    return true;
-}
-
-std::vector<vouchers::StockLot> FrmPurchasereturn::offeredLots(int row) {
-    const app::LoginInfo& login = m_session.login();
-    auto lots =
-        vouchers::purchaseReturnLots(m_session.db(), login.Co_Code, login.Co_Year, ownSerial());
-    return lessOtherLines(std::move(lots), row);
-}
-
-void FrmPurchasereturn::totalsChanged(Money) {
-    Lbl_Tot_Amt->setText(amountText(vouchers::computePurchaseReturnTotals(gather()).total));
-}
-
-vouchers::PurchaseReturn FrmPurchasereturn::gather() const {
-    vouchers::PurchaseReturn r;
-    r.Vch_No = Txt_VchNo->text().toLongLong();
-    r.Vch = txt_Vch->text().trimmed();
-    r.Vch_Date = dtp_Vch_Date->date();
-    r.Code_Ac = Txt_Ac_Code->text().toLongLong();
-    r.Pr_Code = Txt_Pr_Code->text().toLongLong();
-    r.Chl_No = txt_Chl_No->text().trimmed();
-    r.Chl_Date = dtp_Chl_Date->date();
-    r.Lr_No = txt_Lr_No->text().trimmed();
-    r.Lr_Date = dtp_Lr_Date->date();
-    r.Category = cmb_Category->currentIndex();
-    r.Duedays = txt_Duedays->text().toInt();
-    r.Transport = txt_Transport->text().trimmed();
-    for (int i = 0; i < 5; ++i) {
-        r.Oth_Desc[i] = txt_Oth_Desc[i]->text().trimmed();
-        r.Oth_Amt[i] = typedAmount(TxtOth_Amt[i]->text());
-    }
-    r.lines = gatherLines();
-    return r;
-}
-
-VoucherSaved FrmPurchasereturn::saveToCore(bool adding) {
-    const auto result = vouchers::savePurchaseReturn(
-        m_session.db(), m_session.login(), gather(),
-        adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
-        adding ? m_proposedVch : QString());
-    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
-    return savedFrom(result, result.serial);
-}
-
-data::Refusal FrmPurchasereturn::deleteInCore(qint64 serial) {
-    return vouchers::deletePurchaseReturn(m_session.db(), m_session.login(), serial)
-        .value_or(data::Refusal());
+    startRound(std::move(round), chain, QStringLiteral("Vch"));
 }
 
 }  // namespace quill::ui

@@ -8,24 +8,13 @@ class QDateEdit;
 namespace quill::ui {
 
 // "Purchase Return": chests of the house's own lots back to their supplier.
-class FrmPurchasereturn : public StockVoucherForm {
+class FrmPurchasereturn : public StockVoucherRound<vouchers::PurchaseReturn> {
     Q_OBJECT
 
   public:
     explicit FrmPurchasereturn(app::Session& session, QWidget* parent = nullptr);
 
-  protected:
-    std::vector<VoucherEntry> listVouchers() override;
-    bool showVoucher(qint64 serial) override;
-    bool prepareAdd() override;
-    VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
-    std::vector<vouchers::StockLot> offeredLots(int row) override;
-    void totalsChanged(data::Money netAmount) override;
-
   private:
-    vouchers::PurchaseReturn gather() const;
-
     QLineEdit* Txt_VchNo = nullptr;
     QLineEdit* txt_Vch = nullptr;
     QDateEdit* dtp_Vch_Date = nullptr;
@@ -43,7 +32,6 @@ class FrmPurchasereturn : public StockVoucherForm {
     QLineEdit* txt_Oth_Desc[5] = {};
     QLineEdit* TxtOth_Amt[5] = {};
     QLabel* Lbl_Tot_Amt = nullptr;
-    QString m_proposedVch;
     int m_lastCategory = 0;
 };
 

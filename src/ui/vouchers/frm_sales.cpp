@@ -233,12 +233,8 @@ QString FrmSales::accountName(qint64 code) const {
 
 bool FrmSales::showVoucher(qint64 serial) {
     std::optional<SalesBill> found;
-    const app::LoginInfo& login = m_session.login();
-    if (!coreCall(this, caption(), [&] {
-            found = vouchers::loadSalesBill(m_session.db(), login.Co_Code, login.Co_Year, serial);
-        }))
+    if (!loadOfYear(this, caption(), m_session, found, &vouchers::loadSalesBill, serial))
         return false;
-    if (!found) return false;
     const SalesBill& bill = *found;
     try {
         showSalesHeader(m_h, bill);

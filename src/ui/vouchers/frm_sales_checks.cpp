@@ -116,11 +116,8 @@ bool FrmSales::checkVch() {
     const QString vch = m_h.txt_Vch->text().trimmed();
     if (vch.isEmpty()) return isSaving();  // Save says "Bill No Cannot Be Empty"
     if (vch == m_enteredVch) return true;
-    const app::LoginInfo& login = m_session.login();
-    return numberFree(this, caption(), [&] {
-        return vouchers::salesVchTaken(m_session.db(), login.Co_Code, login.Co_Year, vch,
-                                       changeSerial());
-    });
+    return numberFreeInYear(this, caption(), m_session, &vouchers::salesVchTaken, vch,
+                            changeSerial());
 }
 
 bool FrmSales::checkBillDate() {

@@ -30,11 +30,18 @@ const bool registered = registerWindow<FrmSalesreturn>(QStringLiteral("FrmSalesr
 
 }  // namespace
 
+namespace vs = vouchers;
+
 FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
-    : StockVoucherForm(session, parent) {
+    : StockVoucherRound(session, parent, QStringLiteral("FrmSalesreturn"),
+                        QStringLiteral("Sales Return"),
+                        {.list = &vs::listSalesReturns,
+                         .load = &vs::loadSalesReturn,
+                         .nextNo = &vs::nextSalesReturnNo,
+                         .nextVch = &vs::nextSalesReturnVch,
+                         .save = &vs::saveSalesReturn,
+                         .remove = &vs::deleteSalesReturn}) {
     (void)registered;
-    setObjectName(QStringLiteral("FrmSalesreturn"));
-    setWindowTitle(QStringLiteral("Sales Return"));
     m_h = buildSalesHeader(this);
     // The return's own names and captions where they differ from the bill's.
     m_h.Num_Ac_Code->setObjectName(QStringLiteral("Txt_Ac_Code"));
@@ -88,21 +95,61 @@ FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
         }
         return checkAccount(m_k.Txt_Broker, m_k.Lbl_Broker_Name, 0, QStringLiteral("ACCOUNT"));
     });
-    const QList<QWidget*> chain = {
-        m_h.txt_Vch,         m_h.dtp_Bill_Date, m_h.Num_Ac_Code, m_h.cmb_Category,
-        m_h.txt_Chl_No,      m_h.dtp_Chl_Date,  m_h.txt_Lr_No,   m_h.dtp_Lr_Date,
-        m_h.Num_Duedays,     m_h.txt_Transport, m_h.Num_Sl_Code, grid()->table(),
-        grid()->addButton(), m_c.Txt_Prc_Less,  m_c.Txt_Deli,    m_c.Txt_Oth_Chg,
-        m_c.Txt_ST_Prc,      m_c.Txt_CST_Prc,   m_c.Txt_Sur_Chg, m_c.Txt_AddLess,
-        m_k.Txt_Broker,      m_k.Txt_Brokerage, m_k.dtp_Brdate,  button(StandardButton::Save)};
-    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    setFirstBox(m_h.txt_Vch);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Bill_date"), QStringLiteral("Amount"),
-                    QStringLiteral("Billdate")});
-    setNoVoucherText(QStringLiteral("No Record Exist"));
-    setReturnMenu(QStringLiteral("M2"));
-    startBrowsing();
+
+    bind(
+        [this](const vs::SalesReturn& r) {
+            showSalesHeader(m_h, r);
+            m_h.dtp_Rec_Date->setText(dateText(r.Bill_Date.addDays(r.Duedays)));
+            showSalesCharges(m_c, r);
+            m_k.Txt_Broker->setText(QString::number(r.BK_Code));
+            m_k.Txt_Brokerage->setText(r.BK_Code > 0 ? r.Bk_Prc.toString(2) : QString());
+            m_k.dtp_Brdate->setText(dateText(r.Bk_Date));
+            showNames();
+        },
+        [this](vs::SalesReturn& b) {
+            gatherSalesHeader(m_h, b);
+            gatherSalesCharges(m_c, b);
+            gatherSalesBroker(m_k, b);
+            b.Brkg_Amt = QStringLiteral("PKG");
+        });
+    setNumberBoxes(m_h.Txt_BillNo, m_h.txt_Vch);
+    StockRound round;
+    round.lots = [this] {
+        const app::LoginInfo& login = m_session.login();
+        return vs::returnableLots(m_session.db(), login.Co_Code,
+                                  vs::SalesCategory(qMax(0, m_h.cmb_Category->currentIndex())),
+                                  ownSerial(), login.Co_Year);
+    };
+    round.totals = [this](Money) {
+        const vs::SalesTotals t = vs::computeSalesReturnTotals(gather());
+        showSalesTotals(m_c, m_t, t);
+        m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? amountText(t.brokerage)
+                                                                        : QString());
+    };
+    // The sales-return account stays in its box; the category of the last return is offered.
+    round.fresh = [this] {
+        const QString sl = m_h.Num_Sl_Code->text();
+        const int category = currentSerial() != 0 ? m_h.cmb_Category->currentIndex()
+                                                  : int(vs::SalesCategory::Resale);
+        clearForNew();
+        m_h.Num_Sl_Code->setText(sl);
+        const QDate date = vs::defaultSalesBillDate(m_session.login(), today());
+        m_h.dtp_Bill_Date->setDate(date);
+        m_h.dtp_Chl_Date->setText(dateText(date));
+        m_h.dtp_Lr_Date->setText(dateText(date));
+        m_h.cmb_Category->setCurrentIndex(category);
+        m_k.Txt_Broker->setText(QStringLiteral("0"));
+        showNames();
+    };
+    startRound(
+        std::move(round),
+        {m_h.txt_Vch,         m_h.dtp_Bill_Date, m_h.Num_Ac_Code, m_h.cmb_Category,
+         m_h.txt_Chl_No,      m_h.dtp_Chl_Date,  m_h.txt_Lr_No,   m_h.dtp_Lr_Date,
+         m_h.Num_Duedays,     m_h.txt_Transport, m_h.Num_Sl_Code, grid()->table(),
+         grid()->addButton(), m_c.Txt_Prc_Less,  m_c.Txt_Deli,    m_c.Txt_Oth_Chg,
+         m_c.Txt_ST_Prc,      m_c.Txt_CST_Prc,   m_c.Txt_Sur_Chg, m_c.Txt_AddLess,
+         m_k.Txt_Broker,      m_k.Txt_Brokerage, m_k.dtp_Brdate,  button(StandardButton::Save)},
+        QStringLiteral("Bill"));
 }
 
 void FrmSalesreturn::showNames() {
@@ -112,101 +159,6 @@ void FrmSalesreturn::showNames() {
     m_h.Lbl_Sl_Name->setText(sl > 0 && slName.isEmpty() ? QStringLiteral("### Not Found ###")
                                                         : slName);
     m_k.Lbl_Broker_Name->setText(accountName(m_k.Txt_Broker->text().toLongLong()));
-}
-
-std::vector<VoucherEntry> FrmSalesreturn::listVouchers() {
-    const app::LoginInfo& login = m_session.login();
-    return browseEntries(vouchers::listSalesReturns(m_session.db(), login.Co_Code, login.Co_Year));
-}
-
-bool FrmSalesreturn::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = m_session.login();
-    std::optional<vouchers::SalesReturn> r;
-    if (!coreCall(this, caption(),
-                  [&] {
-                      r = vouchers::loadSalesReturn(m_session.db(), login.Co_Code, login.Co_Year,
-                                                    serial);
-                  }) ||
-        !r)
-        return false;
-    showSalesHeader(m_h, *r);
-    m_h.dtp_Rec_Date->setText(dateText(r->Bill_Date.addDays(r->Duedays)));
-    showSalesCharges(m_c, *r);
-    m_k.Txt_Broker->setText(QString::number(r->BK_Code));
-    m_k.Txt_Brokerage->setText(r->BK_Code > 0 ? r->Bk_Prc.toString(2) : QString());
-    m_k.dtp_Brdate->setText(dateText(r->Bk_Date));
-    showNames();
-    loadLines(r->lines);
-    computeTotals();
-    return true;
-}
-
-bool FrmSalesreturn::prepareAdd() {
-    const app::LoginInfo& login = m_session.login();
-    qint64 serial = 0;
-    QString vch;
-    if (!coreCall(this, caption(), [&] {
-            serial = vouchers::nextSalesReturnNo(m_session.db(), login.Co_Code, login.Co_Year);
-            vch = vouchers::nextSalesReturnVch(m_session.db(), login.Co_Code, login.Co_Year);
-        }))
-        return false;
-    // The sales-return account stays in its box; the category of the last return is offered.
-    const QString sl = m_h.Num_Sl_Code->text();
-    const int category = currentSerial() != 0 ? m_h.cmb_Category->currentIndex()
-                                              : int(vouchers::SalesCategory::Resale);
-    ClearScreen();
-    showNoVoucher();
-    m_h.Num_Sl_Code->setText(sl);
-    m_h.Txt_BillNo->setText(QString::number(serial));
-    m_h.txt_Vch->setText(vch);
-    m_proposedVch = vch;
-    const QDate date = vouchers::defaultSalesBillDate(login, today());
-    m_h.dtp_Bill_Date->setDate(date);
-    m_h.dtp_Chl_Date->setText(dateText(date));
-    m_h.dtp_Lr_Date->setText(dateText(date));
-    m_h.cmb_Category->setCurrentIndex(category);
-    m_k.Txt_Broker->setText(QStringLiteral("0"));
-    showNames();
-    return true;
-}
-
-std::vector<vouchers::StockLot> FrmSalesreturn::offeredLots(int row) {
-    const app::LoginInfo& login = m_session.login();
-    auto lots =
-        vouchers::returnableLots(m_session.db(), login.Co_Code,
-                                 vouchers::SalesCategory(qMax(0, m_h.cmb_Category->currentIndex())),
-                                 ownSerial(), login.Co_Year);
-    return lessOtherLines(std::move(lots), row);
-}
-
-void FrmSalesreturn::totalsChanged(Money) {
-    const vouchers::SalesTotals t = vouchers::computeSalesReturnTotals(gather());
-    showSalesTotals(m_c, m_t, t);
-    m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? amountText(t.brokerage)
-                                                                    : QString());
-}
-
-vouchers::SalesReturn FrmSalesreturn::gather() const {
-    vouchers::SalesReturn b;
-    gatherSalesHeader(m_h, b);
-    gatherSalesCharges(m_c, b);
-    gatherSalesBroker(m_k, b);
-    b.Brkg_Amt = QStringLiteral("PKG");
-    b.lines = gatherLines();
-    return b;
-}
-
-VoucherSaved FrmSalesreturn::saveToCore(bool adding) {
-    const auto result =
-        vouchers::saveSalesReturn(m_session.db(), m_session.login(), gather(),
-                                  adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
-                                  adding ? m_proposedVch : QString());
-    return savedFrom(result, result.serial);
-}
-
-data::Refusal FrmSalesreturn::deleteInCore(qint64 serial) {
-    return vouchers::deleteSalesReturn(m_session.db(), m_session.login(), serial)
-        .value_or(data::Refusal());
 }
 
 }  // namespace quill::ui

@@ -30,12 +30,20 @@ const bool registered = registerWindow<FrmStok_Aduj>(QStringLiteral("FrmStok_Adu
 
 }  // namespace
 
-FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
-    : StockVoucherForm(session, parent) {
-    (void)registered;
-    setObjectName(QStringLiteral("FrmStok_Aduj"));
-    setWindowTitle(QStringLiteral("Stock Damage"));
+namespace vs = vouchers;
 
+FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
+    : StockVoucherRound(session, parent, QStringLiteral("FrmStok_Aduj"),
+                        QStringLiteral("Stock Damage"),
+                        {.list = &vs::listDamages,
+                         .load = &vs::loadDamage,
+                         .nextNo = &vs::nextDamageVchNo,
+                         .nextVch = &vs::nextDamageVch,
+                         .save = &vs::saveDamage,
+                         .remove = &vs::deleteDamage,
+                         .listsParty = false,
+                         .quietLoad = true}) {
+    (void)registered;
     QGroupBox* header = buildHeader(QStringLiteral("txt_Vchno"), QStringLiteral("Vch Date"),
                                     vouchers::damageCategoryNames(), txt_Vchno, txt_Vch,
                                     dtp_Vch_Date, cmb_Category);
@@ -71,71 +79,45 @@ FrmStok_Aduj::FrmStok_Aduj(app::Session& session, QWidget* parent)
         printDamageVoucher(m_session, this, caption(),
                            currentSerial() != 0 ? txt_Vch->text().trimmed() : QString());
     });
-
     checks()->add(txt_Con, [this] { return checkSource(); });
-    const QList<QWidget*> chain = {txt_Vch,    dtp_Vch_Date, cmb_Category,    txt_Con,
-                                   txt_Ref_No, Txt_Ref_Date, grid()->table(), grid()->addButton()};
-    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    setFirstBox(txt_Vch);
-    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
-                    QStringLiteral("Vch_date"), QStringLiteral("Amount"),
-                    QStringLiteral("Vchdate")});
-    setNoVoucherText(QStringLiteral("No Record Exist"));
-    setReturnMenu(QStringLiteral("M2"));
-    startBrowsing();
-}
 
-std::vector<VoucherEntry> FrmStok_Aduj::listVouchers() {
-    const app::LoginInfo& login = m_session.login();
-    return browseEntries(vouchers::listDamages(m_session.db(), login.Co_Code, login.Co_Year),
-                         /*withParty=*/false);
-}
-
-bool FrmStok_Aduj::showVoucher(qint64 serial) {
-    const app::LoginInfo& login = m_session.login();
-    std::optional<vouchers::StockDamage> d;
-    try {
-        d = vouchers::loadDamage(m_session.db(), login.Co_Code, login.Co_Year, serial);
-    } catch (const data::DbError&) {
-        return false;  // errors while showing are ignored
-    }
-    if (!d) return false;
-    txt_Vchno->setText(QString::number(d->Vch_No));
-    txt_Vch->setText(d->Vch);
-    dtp_Vch_Date->setDate(d->Vch_Date);
-    cmb_Category->setCurrentIndex(d->Category);
-    txt_Con->setText(d->Con_Vch);
-    txt_Convch->setText(QString::number(d->Con_Vchno));
-    txt_Ref_No->setText(d->Ref_No);
-    Txt_Ref_Date->setText(dateText(d->Ref_Date));
-    loadLines(d->lines);
-    computeTotals();
-    return true;
+    using D = vouchers::StockDamage;
+    bindNumber(txt_Vchno, &D::Vch_No);
+    bindText(txt_Vch, &D::Vch);
+    bindDate(dtp_Vch_Date, &D::Vch_Date);
+    bindIndex(cmb_Category, &D::Category);
+    bindText(txt_Con, &D::Con_Vch);
+    bindNumber(txt_Convch, &D::Con_Vchno);
+    bindText(txt_Ref_No, &D::Ref_No);
+    bindDateText(Txt_Ref_Date, &D::Ref_Date);
+    setNumberBoxes(txt_Vchno, txt_Vch);
+    StockRound round;
+    round.lots = [this] {
+        const app::LoginInfo& login = m_session.login();
+        return vouchers::damageLots(m_session.db(), login.Co_Code, login.Co_Year,
+                                    cmb_Category->currentIndex() == 0,
+                                    txt_Convch->text().toLongLong(), ownSerial());
+    };
+    round.shortageAdds = true;
+    round.totals = [this](Money net) {
+        Lbl_Amount->setText(amountText(vouchers::wholeAmountHalfUp(net)));
+    };
+    round.fresh = [this] {
+        if (currentSerial() != 0) m_lastCategory = cmb_Category->currentIndex();
+        clearForNew();
+        dtp_Vch_Date->setDate(dateInYear(m_session.login(), today()));
+        cmb_Category->setCurrentIndex(m_lastCategory);
+        Txt_Ref_Date->clear();
+    };
+    round.saved = [this] { m_lastCategory = cmb_Category->currentIndex(); };
+    startRound(std::move(round),
+               {txt_Vch, dtp_Vch_Date, cmb_Category, txt_Con, txt_Ref_No, Txt_Ref_Date,
+                grid()->table(), grid()->addButton()},
+               QStringLiteral("Vch"));
 }
 
 void FrmStok_Aduj::modeSwitched() {
     if (m_print) m_print->setEnabled(!isEntryMode());
-}
-
-bool FrmStok_Aduj::prepareAdd() {
-    const app::LoginInfo& login = m_session.login();
-    qint64 serial = 0;
-    QString vch;
-    if (!coreCall(this, caption(), [&] {
-            serial = vouchers::nextDamageVchNo(m_session.db(), login.Co_Code, login.Co_Year);
-            vch = vouchers::nextDamageVch(m_session.db(), login.Co_Code, login.Co_Year);
-        }))
-        return false;
-    if (currentSerial() != 0) m_lastCategory = cmb_Category->currentIndex();
-    ClearScreen();
-    showNoVoucher();
-    txt_Vchno->setText(QString::number(serial));
-    txt_Vch->setText(vch);
-    m_proposedVch = vch;
-    dtp_Vch_Date->setDate(dateInYear(login, today()));
-    cmb_Category->setCurrentIndex(m_lastCategory);
-    Txt_Ref_Date->clear();
-    return true;
 }
 
 // The source voucher typed is sought among the category's; not found, the find dialog lists
@@ -182,47 +164,6 @@ bool FrmStok_Aduj::checkSource() {
     Txt_Ref_Date->setText(dateText(found->Ref_Date));
     endFilling();
     return true;
-}
-
-std::vector<vouchers::StockLot> FrmStok_Aduj::offeredLots(int row) {
-    const app::LoginInfo& login = m_session.login();
-    auto lots = vouchers::damageLots(m_session.db(), login.Co_Code, login.Co_Year,
-                                     cmb_Category->currentIndex() == 0,
-                                     txt_Convch->text().toLongLong(), ownSerial());
-    // The lines already on the voucher count as taken.
-    return lessOtherLines(std::move(lots), row);
-}
-
-void FrmStok_Aduj::totalsChanged(Money netAmount) {
-    Lbl_Amount->setText(amountText(vouchers::wholeAmountHalfUp(netAmount)));
-}
-
-vouchers::StockDamage FrmStok_Aduj::gather() const {
-    vouchers::StockDamage d;
-    d.Vch_No = txt_Vchno->text().toLongLong();
-    d.Vch = txt_Vch->text().trimmed();
-    d.Vch_Date = dtp_Vch_Date->date();
-    d.Category = cmb_Category->currentIndex();
-    d.Con_Vch = txt_Con->text().trimmed();
-    d.Con_Vchno = txt_Convch->text().toLongLong();
-    d.Ref_No = txt_Ref_No->text().trimmed();
-    d.Ref_Date = shownDate(Txt_Ref_Date);
-    d.lines = gatherLines();
-    return d;
-}
-
-VoucherSaved FrmStok_Aduj::saveToCore(bool adding) {
-    const auto result =
-        vouchers::saveDamage(m_session.db(), m_session.login(), gather(),
-                             adding ? vouchers::StockMode::Add : vouchers::StockMode::Change,
-                             adding ? m_proposedVch : QString());
-    if (result.ok()) m_lastCategory = cmb_Category->currentIndex();
-    return savedFrom(result, result.serial);
-}
-
-data::Refusal FrmStok_Aduj::deleteInCore(qint64 serial) {
-    return vouchers::deleteDamage(m_session.db(), m_session.login(), serial)
-        .value_or(data::Refusal());
 }
 
 }  // namespace quill::ui

@@ -11,8 +11,10 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "ui/forms/amounts.h"
+#include "ui/forms/grid_totals_bar.h"
 #include "ui/forms/record_form.h"
 #include "ui/vouchers/voucher_parts.h"
 
@@ -222,6 +224,25 @@ std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn
     c[pc::Amount] = {
         .heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2, .amount = true};
     return c;
+}
+
+GridTotalsBar* setUpLotGrid(GridEditor* grid, std::vector<GridColumn> columns,
+                            std::function<void()> totals, int rowsShown,
+                            const std::vector<LotSum>& sums) {
+    grid->setColumns(std::move(columns));
+    grid->setTotals(std::move(totals));
+    QTableWidget* table = grid->table();
+    table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * rowsShown +
+                            table->horizontalHeader()->sizeHint().height() + 4);
+    // The sums widen their columns to hold their largest values; the grid follows.
+    auto* bar = new GridTotalsBar(table, grid);
+    bar->addLabel(purchase_col::Invoice, QStringLiteral("Label_Total"))
+        ->setText(QStringLiteral("Total :"));
+    for (const LotSum& s : sums)
+        *s.label = bar->addTotal(s.column, s.name, GridTotalsBar::Look::Plain, s.widest);
+    if (auto* gridLayout = qobject_cast<QVBoxLayout*>(grid->layout()))
+        gridLayout->insertWidget(1, bar);
+    return bar;
 }
 
 QStringList lotRowStart(qint64 Code_It, qint64 Code_Gard, qint64 Code_Grad, const QString& garden,

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "ui/forms/grid_editor.h"
@@ -18,6 +19,8 @@ class QLineEdit;
 class QTableWidget;
 
 namespace quill::ui {
+
+class GridTotalsBar;
 
 // Grid columns of the purchase lines.
 namespace purchase_col {
@@ -69,6 +72,21 @@ PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent);
 
 // The checks the window hands to the garden and grade columns.
 std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade);
+
+// One sum under a lot grid: its column, its label's name, the widest text it shows and where
+// the label goes.
+struct LotSum {
+    int column;
+    QString name;
+    QString widest;
+    QLabel** label;
+};
+// The lot grid of a voucher that brings in new lots (purchase, consignment): its columns, the
+// totals worked out on every change, `rowsShown` rows high, and the strip of sums between the
+// table and the buttons: "Total :" under the invoice, a plain sum under each column of `sums`.
+GridTotalsBar* setUpLotGrid(GridEditor* grid, std::vector<GridColumn> columns,
+                            std::function<void()> totals, int rowsShown,
+                            const std::vector<LotSum>& sums);
 
 // The cells of a stored lot's row up to "Total Kg" (worked-out cells "0" until the totals).
 QStringList lotRowStart(qint64 Code_It, qint64 Code_Gard, qint64 Code_Grad, const QString& garden,

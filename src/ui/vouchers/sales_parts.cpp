@@ -444,20 +444,27 @@ SalesGridStrip setUpSalesGrid(GridEditor* g, GridColumn::Check itemCode, GridCol
     if (auto* sr = g->findChild<QLabel*>(QStringLiteral("Label_SrNo"))) sr->setText(srCaption);
 
     // Sums under their columns, between the grid and its buttons.
-    SalesGridStrip s;
-    s.bar = new GridTotalsBar(g->table(), g);
-    s.bar->setObjectName(QStringLiteral("Fra_Sums"));
-    s.bar->addCaption(S::ColPkg, QStringLiteral("Total"));
-    using Look = GridTotalsBar::Look;
-    s.pkg =
-        s.bar->addTotal(S::ColPkg, QStringLiteral("Lbl_Tot_Pkg"), Look::Framed, widest::kChests);
-    s.kg = s.bar->addTotal(S::ColTotalKg, QStringLiteral("Lbl_Tot_Kg"), Look::Framed, widest::kKg);
-    s.shortKg = s.bar->addTotal(S::ColShort, QStringLiteral("Lbl_Tot_Short"), Look::Framed,
-                                widest::kSignedKg);
-    s.net = s.bar->addTotal(S::ColNet, QStringLiteral("Lbl_Tot_Net"), Look::Framed, widest::kKg);
-    s.amount =
-        s.bar->addTotal(S::ColAmount, QStringLiteral("Lbl_Net_Amt"), Look::Framed, widest::kAmount);
+    SalesGridStrip s = addSalesSums(g->table(), g, QStringLiteral("Total"),
+                                    {QStringLiteral("Lbl_Tot_Pkg"), QStringLiteral("Lbl_Tot_Kg"),
+                                     QStringLiteral("Lbl_Tot_Short"), QStringLiteral("Lbl_Tot_Net"),
+                                     QStringLiteral("Lbl_Net_Amt")});
     if (auto* lay = qobject_cast<QVBoxLayout*>(g->layout())) lay->insertWidget(1, s.bar);
+    return s;
+}
+
+SalesGridStrip addSalesSums(QTableWidget* table, QWidget* parent, const QString& caption,
+                            const std::array<QString, 5>& names, int offset) {
+    using S = SalesColumns;
+    using Look = GridTotalsBar::Look;
+    SalesGridStrip s;
+    s.bar = new GridTotalsBar(table, parent);
+    s.bar->setObjectName(QStringLiteral("Fra_Sums"));
+    s.bar->addCaption(S::ColPkg - offset, caption);
+    s.pkg = s.bar->addTotal(S::ColPkg - offset, names[0], Look::Framed, widest::kChests);
+    s.kg = s.bar->addTotal(S::ColTotalKg - offset, names[1], Look::Framed, widest::kKg);
+    s.shortKg = s.bar->addTotal(S::ColShort - offset, names[2], Look::Framed, widest::kSignedKg);
+    s.net = s.bar->addTotal(S::ColNet - offset, names[3], Look::Framed, widest::kKg);
+    s.amount = s.bar->addTotal(S::ColAmount - offset, names[4], Look::Framed, widest::kAmount);
     return s;
 }
 

@@ -6,6 +6,7 @@
 // strip and the lots it looks up.
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 
 namespace quill::ui {
 
@@ -136,6 +138,11 @@ struct SalesGridStrip {
 // captioned `srCaption`, and the totals strip between the grid and its buttons.
 SalesGridStrip setUpSalesGrid(GridEditor* grid, GridColumn::Check itemCode, GridColumn::Check pkg,
                               std::function<void()> totals, const QString& srCaption);
+// The sums of a table of sales lots (Fra_Sums), framed under their columns: chests, total kg,
+// shortage, net kg and amount after `caption`, their labels named `names`. The table's columns
+// are the lot grid's less `offset` (a table starting at a later column of the grid).
+SalesGridStrip addSalesSums(QTableWidget* table, QWidget* parent, const QString& caption,
+                            const std::array<QString, 5>& names, int offset = 0);
 void showSalesGridTotals(const SalesGridStrip& strip, int chests, data::Money totalKg,
                          data::Money shortKg, data::Money netKg, data::Money amount);
 // Whether the lot typed into `row` is the line's own lot again (any case): then `text` becomes

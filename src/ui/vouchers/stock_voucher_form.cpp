@@ -72,8 +72,25 @@ QGroupBox* StockVoucherForm::buildHeader(const QString& serialName, const QStrin
     return box;
 }
 
-StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent)
-    : VoucherForm(session, parent), m_session(session) {}
+StockVoucherForm::StockVoucherForm(app::Session& session, QWidget* parent, const QString& name,
+                                   const QString& title)
+    : VoucherForm(session, parent), m_session(session) {
+    setObjectName(name);
+    setWindowTitle(title);
+}
+
+void StockVoucherForm::startRound(StockRound round, const QList<QWidget*>& chain,
+                                  const QString& datePrefix) {
+    m_round = std::move(round);
+    chainTabOrder(chain);
+    setFirstBox(chain.first());
+    setFindColumns({QStringLiteral("Vch"), QStringLiteral("Ac_Name"), QStringLiteral("City"),
+                    datePrefix + QStringLiteral("_date"), QStringLiteral("Amount"),
+                    datePrefix + QStringLiteral("date")});
+    setNoVoucherText(QStringLiteral("No Record Exist"));
+    setReturnMenu(QStringLiteral("M2"));
+    startBrowsing();
+}
 
 void StockVoucherForm::buildFrame(QGroupBox* header, QWidget* bottom,
                                   const QList<QPushButton*>& own) {
@@ -138,8 +155,9 @@ std::vector<VoucherEntry> StockVoucherForm::browseEntries(
     return out;
 }
 
-std::vector<vouchers::StockLot> StockVoucherForm::lessOtherLines(
-    std::vector<vouchers::StockLot> lots, int row) const {
+// The lines already on the voucher (all but `row`) count as taken.
+std::vector<vouchers::StockLot> StockVoucherForm::offeredLots(int row) const {
+    std::vector<vouchers::StockLot> lots = m_round.lots();
     const auto lines = gatherLines();
     for (auto& lot : lots)
         for (size_t i = 0; i < lines.size(); ++i)
@@ -165,7 +183,7 @@ void StockVoucherForm::computeTotals() {
         if (!l.hasLot()) continue;
         const Money kg = l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg);
         const Money lineNet =
-            shortageAdds() ? kg + l.Short.roundHalfEven(1) : kg - l.Short.roundHalfEven(1);
+            m_round.shortageAdds ? kg + l.Short.roundHalfEven(1) : kg - l.Short.roundHalfEven(1);
         const Money amount = vouchers::exactProduct(l.Rate.roundHalfEven(2), lineNet, 2);
         g->setMoney(r, ColTotalKg, kg);
         g->setMoney(r, ColNet, lineNet);
@@ -178,12 +196,17 @@ void StockVoucherForm::computeTotals() {
     }
     showSalesGridTotals(m_strip, chests, totalKg, shortKg, netKg, net);
     m_net = net;
-    totalsChanged(net);
+    if (m_round.totals) m_round.totals(net);
 }
 
 void StockVoucherForm::showNoVoucher() {
     grid()->reset();
     computeTotals();
+}
+
+void StockVoucherForm::clearForNew() {
+    ClearScreen();
+    showNoVoucher();
 }
 
 bool StockVoucherForm::prepareChange() {

@@ -230,24 +230,4 @@ std::optional<masters::Grade> gradeOrNew(QWidget* window, app::Session& session,
                                       quickAddGrade);
 }
 
-std::vector<VoucherEntry> ConsignmentBrowseList::read(app::Session& session) {
-    const app::LoginInfo& login = session.login();
-    std::vector<VoucherEntry> out;
-    m_accountSaleText.clear();
-    for (const vouchers::ConsignmentListEntry& e :
-         vouchers::listConsignments(session.db(), login.Co_Code, login.Co_Year)) {
-        out.push_back({e.Vch_No, e.Vch, e.Cn_Date, e.Ac_Name, e.City, data::Money()});
-        m_accountSaleText[e.Vch_No] = e.Ac_No;
-    }
-    return out;
-}
-
-void ConsignmentBrowseList::addAccountSaleColumn(std::vector<QSqlRecord>& rows) const {
-    for (QSqlRecord& r : rows) {
-        const auto it = m_accountSaleText.find(data::toInt(r.value(QStringLiteral("serial"))));
-        r.setValue(QStringLiteral("Ac_No1"),
-                   it == m_accountSaleText.end() ? QString() : it->second);
-    }
-}
-
 }  // namespace quill::ui

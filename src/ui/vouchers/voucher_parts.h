@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/session.h"
 #include "data/database.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
@@ -105,6 +106,18 @@ bool coreCall(QWidget* window, const QString& title, F&& call) {
     }
 }
 
+// Loads a stored voucher through the core's `load(db, Co_Code, Co_Year, args...)` of the
+// signed-in company and year into `found`; false when a database failure (told; `found` left as
+// it was) or nothing was found.
+template <class T, class Load, class... Args>
+bool loadOfYear(QWidget* window, const QString& title, app::Session& session,
+                std::optional<T>& found, Load load, const Args&... args) {
+    const app::LoginInfo& login = session.login();
+    return coreCall(window, title,
+                    [&] { found = load(session.db(), login.Co_Code, login.Co_Year, args...); }) &&
+           found.has_value();
+}
+
 // A shown number typed: refused with "Duplicate Entry" when `taken()` finds another voucher
 // of the year with it (a database failure is told and refuses it too).
 template <class Taken>
@@ -113,6 +126,16 @@ bool numberFree(QWidget* window, const QString& title, Taken taken) {
     if (!coreCall(window, title, [&] { isTaken = taken(); })) return false;
     if (isTaken) Messages::information(window, title, QStringLiteral("Duplicate Entry"));
     return !isTaken;
+}
+// The same through the core's `taken(db, Co_Code, Co_Year, vch, except)` of the signed-in
+// company and year (`except`: the voucher being changed).
+template <class Taken>
+bool numberFreeInYear(QWidget* window, const QString& title, app::Session& session, Taken taken,
+                      const QString& vch, qint64 except) {
+    const app::LoginInfo& login = session.login();
+    return numberFree(window, title, [&] {
+        return taken(session.db(), login.Co_Code, login.Co_Year, vch, except);
+    });
 }
 
 // The account `code` names when the books hold one (of `type` unless `anyType`); else the
@@ -146,16 +169,5 @@ VoucherSaved savedFrom(const Result& result, qint64 serial) {
     if constexpr (requires { result.notices; }) saved.notices = result.notices;
     return saved;
 }
-
-// The year's consignments as both consignment windows browse them, and the account-sale
-// number ("All Item Sold" or nothing) their find lists show in the fifth column.
-class ConsignmentBrowseList {
-  public:
-    std::vector<VoucherEntry> read(app::Session& session);
-    void addAccountSaleColumn(std::vector<QSqlRecord>& rows) const;
-
-  private:
-    std::map<qint64, QString> m_accountSaleText;  // by Vch_No
-};
 
 }  // namespace quill::ui
