@@ -1,0 +1,275 @@
+// The kept closing stock: a kept valuation reads the same as a fresh one; every kind of stock
+// change on or before the kept as-on date makes the next valuation fresh (and right), a change
+// after it leaves the kept one in use; rates are read fresh every time; the edit log and
+// backups leave the kept tables out and a restore empties them.
+
+#include "data/kept_stock.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "ledger/backup.h"
+#include "support/test_database.h"
+#include "vouchers/stock_valuation.h"
+#include "yearend_fixture.h"
+
+using namespace quill;
+using data::Money;
+using vouchers::StockRate;
+
+namespace {
+
+const QDate kClosing(2005, 3, 31);
+
+class KeptStock : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        test::yearend::seed(db());
+    }
+
+    // A valuation that sums the movements whatever is kept.
+    vouchers::StockValuation fresh(const QDate& asOf, StockRate rate) {
+        db().exec("DELETE FROM Kept_Stock_Lot");
+        db().exec("DELETE FROM Kept_Stock");
+        const quint64 before = vouchers::freshStockValuationCount();
+        auto v = vouchers::valueStock(db(), 1, asOf, rate);
+        EXPECT_EQ(vouchers::freshStockValuationCount(), before + 1);
+        return v;
+    }
+
+    // Values and reports whether the valuation summed the movements.
+    std::pair<vouchers::StockValuation, bool> value(const QDate& asOf, StockRate rate) {
+        const quint64 before = vouchers::freshStockValuationCount();
+        auto v = vouchers::valueStock(db(), 1, asOf, rate);
+        return {v, vouchers::freshStockValuationCount() != before};
+    }
+
+    qint64 validKept() {
+        return data::toInt(db().scalar("SELECT COUNT(*) FROM Kept_Stock WHERE Valid = 1"));
+    }
+};
+
+void insertHeaderAndLine(data::Database& db, const QString& header, const QString& number,
+                         const QString& dateColumn, const QString& lines, const QString& year,
+                         int no, const QDate& date, int lot, int chests, const char* shortKg) {
+    db.exec("INSERT INTO " + header + " (Co_Code, Co_Year, " + number + ", Vch, " + dateColumn +
+                ", Code_Ac) VALUES (1, ?, ?, ?, ?, ?)",
+            {year, no, QString("K%1").arg(no), data::dateValue(date), test::yearend::kSupplier});
+    db.exec("INSERT INTO " + lines + " (Co_Code, Co_Year, " + number +
+                ", sr_no, Code_It, Chest_Qty, Short_Qty) VALUES (1, ?, ?, 1, ?, ?, ?)",
+            {year, no, lot, chests, test::yearend::money(shortKg)});
+}
+
+TEST_P(KeptStock, AKeptValuationReadsAsAFreshOne) {
+    for (StockRate rate : {StockRate::Master, StockRate::Effective, StockRate::MasterElseEffective})
+        for (const QDate& asOf : {kClosing, QDate(2005, 5, 31), QDate(2004, 4, 1)}) {
+            const auto expected = fresh(asOf, rate);
+            const auto [kept, summed] = value(asOf, rate);
+            EXPECT_FALSE(summed) << asOf.toString().toStdString();
+            EXPECT_EQ(kept.lots, expected.lots);
+            EXPECT_EQ(kept.withoutRate, expected.withoutRate);
+            EXPECT_EQ(kept.value, expected.value);
+        }
+    // 31-03-2005, effective rate: 148.8 x 120.333 + 600 x 0 + 20 x 60 (see stock_valuation_test).
+    EXPECT_EQ(value(kClosing, StockRate::Effective).first.value, Money::val("19105.55"));
+    // One kept valuation serves every rate choice.
+    EXPECT_FALSE(value(kClosing, StockRate::Master).second);
+    // Nothing of it is logged.
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE lower(Table_Name) LIKE 'kept%'"));
+}
+
+TEST_P(KeptStock, EveryStockChangeOnOrBeforeTheDateValuesAfresh) {
+    using test::yearend::addLot;
+    using test::yearend::addPurchase;
+    using test::yearend::addSale;
+    struct Case {
+        const char* what;
+        std::function<void(data::Database&)> change;
+        bool summed;  // the next valuation of 31-03-2005 sums the movements again
+    };
+    const Case cases[] = {
+        {"purchase in the year",
+         [](data::Database& d) {
+             addLot(d, 6, "20", "80", "85", 1, 0, "0", QDate(2004, 9, 1));
+             addPurchase(d, "04-05", 2, QDate(2004, 9, 1), 6, 12);
+         },
+         true},
+        {"sale in the year",
+         [](data::Database& d) {
+             addSale(d, "04-05", 2, QDate(2005, 3, 1), {{2, 3}});
+         },
+         true},
+        {"sales return in the year",
+         [](data::Database& d) {
+             d.exec(
+                 "INSERT INTO Sales_Return (Co_Code, Co_Year, Bill_No, Vch, Bill_Date, Code_Ac) "
+                 "VALUES (1, '04-05', 1, 'R1', ?, 201)",
+                 {data::dateValue(QDate(2005, 2, 15))});
+             d.exec(
+                 "INSERT INTO Sales_Return_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, "
+                 "Chest_Qty, Short_Qty) VALUES (1, '04-05', 1, 1, 1, 2, 0)");
+         },
+         true},
+        {"purchase return in the year",
+         [](data::Database& d) {
+             insertHeaderAndLine(d, "Purchase_Return", "Vch_No", "Vch_Date", "Purchase_Return_Detl",
+                                 "04-05", 1, QDate(2004, 12, 1), 2, 3, "0");
+         },
+         true},
+        {"stock damage in the year",
+         [](data::Database& d) {
+             d.exec(
+                 "INSERT INTO Stok_Aduj (Co_Code, Co_Year, Vch_No, Vch, Vch_Date) VALUES (1, "
+                 "'04-05', 1, 'D1', ?)",
+                 {data::dateValue(QDate(2005, 1, 10))});
+             d.exec(
+                 "INSERT INTO Stok_Aduj_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, "
+                 "Chest_Qty, Short_Qty) VALUES (1, '04-05', 1, 1, 2, 1, ?)",
+                 {test::yearend::money("2.5")});
+         },
+         true},
+        {"consignment in the year",
+         [](data::Database& d) {
+             d.exec(
+                 "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac) "
+                 "VALUES (1, '04-05', 1, 'C1', ?, 101)",
+                 {data::dateValue(QDate(2004, 11, 1))});
+             d.exec(
+                 "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Code_It, "
+                 "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, 2, 4, 0)");
+         },
+         true},
+        {"part account in the year",
+         [](data::Database& d) {
+             d.exec(
+                 "INSERT INTO Cons_Detl_Part (Co_Code, Co_Year, Vch_No, Sr_No, Vch_Date, Code_It, "
+                 "Chest_Qty, T_Qty) VALUES (1, '04-05', 1, 1, ?, 2, 2, 0)",
+                 {data::dateValue(QDate(2005, 1, 5))});
+         },
+         true},
+        {"sale of the year deleted",
+         [](data::Database& d) {
+             d.exec("DELETE FROM Sales_Detl WHERE Co_Year = '04-05' AND Bill_No = 1");
+             d.exec("DELETE FROM Sales WHERE Co_Year = '04-05' AND Bill_No = 1");
+         },
+         true},
+        {"purchase line of the year changed",
+         [](data::Database& d) {
+             d.exec(
+                 "UPDATE Purchase_Detl SET Chest_Qty = 15 WHERE Co_Year = '04-05' AND Vch_No = 1");
+         },
+         true},
+        {"sale moved out of the year",
+         [](data::Database& d) {
+             d.exec("UPDATE Sales SET Bill_Date = ? WHERE Co_Year = '04-05' AND Bill_No = 2",
+                    {data::dateValue(QDate(2005, 4, 2))});
+         },
+         true},
+        {"opening chests changed",
+         [](data::Database& d) { d.exec("UPDATE Item_Mast SET Op_Chest = 12 WHERE Code_It = 1"); },
+         true},
+        {"undated opening lot deleted",
+         [](data::Database& d) { d.exec("DELETE FROM Item_Mast WHERE Code_It = 5"); }, true},
+        // Rates and kg per chest are read with the kept chests: right without summing again.
+        {"rates changed",
+         [](data::Database& d) {
+             d.exec("UPDATE Item_Mast SET Eff_Srate = ?, Rate = ?, Per_Chest = ? WHERE Code_It = 1",
+                    {test::yearend::money("130"), test::yearend::money("0"),
+                     test::yearend::money("25")});
+         },
+         false},
+        // After the date: the kept valuation stays.
+        {"purchase of the next year",
+         [](data::Database& d) {
+             addLot(d, 7, "20", "80", "85", 1, 0, "0", QDate(2005, 6, 1));
+             addPurchase(d, "05-06", 2, QDate(2005, 6, 1), 7, 9);
+         },
+         false},
+        {"sale of the next year",
+         [](data::Database& d) {
+             addSale(d, "05-06", 2, QDate(2005, 6, 5), {{3, 2}});
+         },
+         false},
+        {"sale of the next year deleted",
+         [](data::Database& d) {
+             d.exec("DELETE FROM Sales_Detl WHERE Co_Year = '05-06' AND Bill_No = 1");
+             d.exec("DELETE FROM Sales WHERE Co_Year = '05-06' AND Bill_No = 1");
+         },
+         false},
+        {"opening lot dated in the next year",
+         [](data::Database& d) { addLot(d, 8, "20", "80", "85", 0, 4, "0", QDate(2005, 4, 10)); },
+         false},
+        {"sale of the year changed but not its stock",
+         [](data::Database& d) {
+             d.exec("UPDATE Sales SET Vch = 'S2X' WHERE Co_Year = '04-05' AND Bill_No = 2");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM Kept_Stock_Lot");
+        db().exec("DELETE FROM Kept_Stock");
+        const auto before = value(kClosing, StockRate::MasterElseEffective);
+        EXPECT_TRUE(before.second);
+        EXPECT_FALSE(value(kClosing, StockRate::MasterElseEffective).second);
+        {
+            data::UnitOfWork work(db());
+            c.change(db());
+            work.commit();
+        }
+        EXPECT_EQ(validKept(), c.summed ? 0 : 1);
+        const auto [after, summed] = value(kClosing, StockRate::MasterElseEffective);
+        EXPECT_EQ(summed, c.summed);
+        const auto expected = fresh(kClosing, StockRate::MasterElseEffective);
+        EXPECT_EQ(after.lots, expected.lots);
+        EXPECT_EQ(after.value, expected.value);
+        if (c.summed) EXPECT_NE(after.lots, before.first.lots);
+    }
+}
+
+// A change on a later date keeps an earlier as-on date and marks a later one.
+TEST_P(KeptStock, OnlyAsOnDatesOnOrAfterTheChangeAreMarked) {
+    value(kClosing, StockRate::Master);
+    value(QDate(2005, 5, 31), StockRate::Master);
+    test::yearend::addSale(db(), "05-06", 2, QDate(2005, 5, 1), {{3, 2}});
+    EXPECT_FALSE(value(kClosing, StockRate::Master).second);
+    const auto [may, summed] = value(QDate(2005, 5, 31), StockRate::Master);
+    EXPECT_TRUE(summed);
+    EXPECT_EQ(may.lots, fresh(QDate(2005, 5, 31), StockRate::Master).lots);
+}
+
+// Another workstation's sale reaches the kept valuation of this one.
+TEST_P(KeptStock, AChangeOnAnotherConnectionMarksIt) {
+    value(kClosing, StockRate::Master);
+    auto other = testDatabase().openAnother();
+    test::yearend::addSale(*other, "04-05", 2, QDate(2005, 3, 30), {{1, 1}});
+    const auto [after, summed] = value(kClosing, StockRate::Master);
+    EXPECT_TRUE(summed);
+    EXPECT_EQ(after.lots[0].chests, 5);
+}
+
+TEST_P(KeptStock, BackupsLeaveItOutAndARestoreEmptiesIt) {
+    const auto before = value(kClosing, StockRate::Master).first;
+    for (const QString& t : ledger::backupTables(db()))
+        EXPECT_FALSE(t.startsWith("Kept_Stock", Qt::CaseInsensitive)) << t.toStdString();
+    QTemporaryDir folder;
+    ledger::writeBackup(db(), folder.path());
+    EXPECT_EQ(validKept(), 1);
+    ledger::restoreBackup(db(), folder.path());
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Kept_Stock")), 0);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Kept_Stock_Lot")), 0);
+    const auto [after, summed] = value(kClosing, StockRate::Master);
+    EXPECT_TRUE(summed);
+    EXPECT_EQ(after.lots, before.lots);
+    // The triggers are back: a sale of the year marks the new kept valuation.
+    test::yearend::addSale(db(), "04-05", 2, QDate(2005, 3, 30), {{1, 1}});
+    EXPECT_EQ(validKept(), 0);
+}
+
+QUILL_ON_BOTH_ENGINES(KeptStock);
+
+}  // namespace
