@@ -252,6 +252,24 @@ TEST_P(KeptStock, AChangeOnAnotherConnectionMarksIt) {
     EXPECT_EQ(after.lots[0].chests, 5);
 }
 
+// Books that cannot be written are valued all the same, without keeping.
+TEST_P(KeptStock, ReadOnlyBooksAreValuedWithoutKeeping) {
+    const auto expected = fresh(kClosing, StockRate::Master);
+    db().exec("DELETE FROM Kept_Stock_Lot");
+    db().exec("DELETE FROM Kept_Stock");
+    const bool sqlite = db().dialect() == data::Dialect::SQLite;
+    db().exec(sqlite ? "PRAGMA query_only = ON" : "SET default_transaction_read_only = on");
+    for (int run = 0; run < 2; ++run) {
+        const auto [v, summed] = value(kClosing, StockRate::Master);
+        EXPECT_TRUE(summed);
+        EXPECT_EQ(v.lots, expected.lots);
+        EXPECT_EQ(v.value, expected.value);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    db().exec(sqlite ? "PRAGMA query_only = OFF" : "SET default_transaction_read_only = off");
+    EXPECT_EQ(validKept(), 0);
+}
+
 TEST_P(KeptStock, BackupsLeaveItOutAndARestoreEmptiesIt) {
     const auto before = value(kClosing, StockRate::Master).first;
     for (const QString& t : ledger::backupTables(db()))
