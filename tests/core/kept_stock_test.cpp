@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "ledger/backup.h"
+#include "purchase_fixture.h"
 #include "support/test_database.h"
 #include "vouchers/stock_valuation.h"
+#include "vouchers/voucher_import.h"
 #include "yearend_fixture.h"
 
 using namespace quill;
@@ -289,5 +291,55 @@ TEST_P(KeptStock, BackupsLeaveItOutAndARestoreEmptiesIt) {
 }
 
 QUILL_ON_BOTH_ENGINES(KeptStock);
+
+class KeptStockImport : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (IsSkipped()) return;
+        test::seedPurchaseMasters(db());
+    }
+};
+
+// Vouchers imported one by one through their saves: each marks the kept closing stock, and the
+// next valuation sums them and agrees with a fresh one.
+TEST_P(KeptStockImport, EachImportedStockVoucherOfTheYearValuesAfresh) {
+    const char* const vouchers[] = {
+        R"({"kind": "purchase", "number": "P001", "date": "2004-05-10", "party": 101,
+            "lines": [{"garden": "ABC", "grade": "BOP", "invoice": "INV1", "pkg": 10,
+                       "kg": "20.0", "rate": "10.00"}]})",
+        R"({"kind": "sales", "number": "S1", "date": "2004-06-01", "party": 201,
+            "lines": [{"lot": "ABC-BOP-INV1-20.0", "pkg": 4, "rate": "12.00"}]})",
+        R"({"kind": "sales_return", "date": "2004-06-05", "party": 201, "sales_bill": "S1",
+            "lines": [{"lot": "ABC-BOP-INV1-20.0", "pkg": 1, "short": "1.0",
+                       "rate": "12.00"}]})",
+        R"({"kind": "stock_damage", "number": "D1", "date": "2004-06-06", "source": "P001",
+            "lines": [{"lot_code": 1, "pkg": 2, "short": "0.5", "rate": "10.00"}]})",
+        R"({"kind": "purchase_return", "date": "2004-06-07", "party": 101,
+            "purchase_voucher": "P001",
+            "lines": [{"lot": "abc-bop-inv1-20.0", "pkg": 3, "rate": "10.00"}]})"};
+    const QDate closing(2005, 3, 31);
+    // 10 in; 6 after the sale; 7 back; 5 after the damage; 2 after the return.
+    const qint64 chests[] = {10, 6, 7, 5, 2};
+    vouchers::valueStock(db(), 1, closing, StockRate::Master);  // kept: no lots yet
+    for (size_t i = 0; i < std::size(vouchers); ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray file =
+            QByteArray(R"({"company": 1, "year": "04-05", "vouchers": [)") + vouchers[i] + "]}";
+        const auto r = vouchers::importVouchers(db(), file);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_FALSE(db().exists("SELECT 1 FROM Kept_Stock WHERE Valid = 1"));
+        const quint64 before = vouchers::freshStockValuationCount();
+        const auto v = vouchers::valueStock(db(), 1, closing, StockRate::Master);
+        EXPECT_EQ(vouchers::freshStockValuationCount(), before + 1);
+        ASSERT_EQ(v.lots.size(), 1u);
+        EXPECT_EQ(v.lots[0].chests, chests[i]);
+        // Kept now: read again without summing, the same lots.
+        EXPECT_EQ(vouchers::valueStock(db(), 1, closing, StockRate::Master).lots, v.lots);
+        EXPECT_EQ(vouchers::freshStockValuationCount(), before + 1);
+    }
+}
+
+QUILL_ON_BOTH_ENGINES(KeptStockImport);
 
 }  // namespace
