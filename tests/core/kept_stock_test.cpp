@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "ledger/backup.h"
 #include "purchase_fixture.h"
@@ -270,6 +273,47 @@ TEST_P(KeptStock, ReadOnlyBooksAreValuedWithoutKeeping) {
     EXPECT_EQ(db().transactionDepth(), 0);
     db().exec(sqlite ? "PRAGMA query_only = OFF" : "SET default_transaction_read_only = off");
     EXPECT_EQ(validKept(), 0);
+}
+
+// PostgreSQL: a keep that starts while another workstation's sale is not yet committed waits
+// for it and keeps the sums with the sale, never without it.
+TEST_P(KeptStock, AKeepWaitsForAStockChangeUnderWay) {
+    if (db().dialect() != data::Dialect::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers take turns on the whole file";
+    data::UnitOfWork sale(db());
+    test::yearend::addSale(db(), "04-05", 2, QDate(2005, 3, 30), {{1, 1}});
+    std::promise<qint64> kept;
+    auto result = kept.get_future();
+    std::thread keeper([&] {
+        try {
+            // Another workstation: a connection made and used in this thread only.
+            auto other = testDatabase().openAnother();
+            const auto v = vouchers::valueStock(*other, 1, kClosing, StockRate::Master);
+            kept.set_value(v.lots.empty() ? -1 : v.lots[0].chests);
+        } catch (...) {
+            kept.set_exception(std::current_exception());
+        }
+    });
+    // Waits until the keeper waits for the sale's transaction.
+    const QVariant salePid = db().scalar("SELECT pg_backend_pid()");
+    auto watcher = testDatabase().openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    bool waiting = false;
+    while (!waiting && clock.elapsed() < 30000)
+        waiting = watcher->exists(
+            "SELECT 1 FROM pg_stat_activity WHERE CAST(? AS INTEGER) = ANY "
+            "(pg_blocking_pids(pid))",
+            {salePid});
+    EXPECT_TRUE(waiting);
+    sale.commit();
+    keeper.join();
+    // Lot 1: 6 chests on 31-03-2005, one more sold.
+    EXPECT_EQ(result.get(), 5);
+    EXPECT_EQ(validKept(), 1);
+    const auto [now, summed] = value(kClosing, StockRate::Master);
+    EXPECT_FALSE(summed);
+    EXPECT_EQ(now.lots, fresh(kClosing, StockRate::Master).lots);
 }
 
 TEST_P(KeptStock, BackupsLeaveItOutAndARestoreEmptiesIt) {
