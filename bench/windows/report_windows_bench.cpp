@@ -18,12 +18,15 @@
 
 #include "../bench_support.h"
 #include "app/session.h"
+#include "data/kept_stock.h"
 #include "data/paths.h"
+#include "data/schema.h"
 #include "reports/report_document.h"
 #include "reports/report_run.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
+#include "vouchers/stock_valuation.h"
 
 namespace {
 
@@ -40,6 +43,12 @@ struct Books {
     Books() {
         session.login() = base.login(1);
         data::Database& db = base.db();
+        data::ensureSchema(db);  // books built by an earlier schema
+        // QUILL_BENCH_NO_KEPT_STOCK=1: the books as before schema 15, every valuation fresh.
+        if (qEnvironmentVariableIntValue("QUILL_BENCH_NO_KEPT_STOCK") == 1) {
+            data::dropKeptStockTriggers(db);
+            for (const QString& t : data::keptStockTables()) db.exec("DROP TABLE " + t);
+        }
         const int co = session.login().Co_Code;
         party = data::toInt(db.scalar(
             "SELECT L.Code_Ac FROM Ledr_Data L JOIN Acct_Mast A ON A.Code_Ac = L.Code_Ac "
@@ -134,7 +143,10 @@ void BM_ReportFormOpen(benchmark::State& state, const char* code) {
 
 // `comeToStock`: the final statements' stock is valued on the form first (the focus comes to
 // the rate choice, as the keyboard path through the form goes), outside the timing.
-void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock) {
+// `stockChanged`: before each OK the kept closing stock is marked as a stock change marks it,
+// outside the timing, so that every run values the stock and keeps it again.
+void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock,
+                   bool stockChanged = false) {
     Books& b = books();
     ui::MessageRecorder recorder;
     auto form = std::make_unique<ui::FrmTranRep>(b.session, QString::fromLatin1(code));
@@ -149,7 +161,13 @@ void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock) 
             QApplication::processEvents();
         }
     }
+    const quint64 fresh = vouchers::freshStockValuationCount();
     for (auto _ : state) {
+        if (stockChanged && !qEnvironmentVariableIsSet("QUILL_BENCH_NO_KEPT_STOCK")) {
+            state.PauseTiming();
+            b.base.db().exec("UPDATE Kept_Stock SET Valid = 0");
+            state.ResumeTiming();
+        }
         form->ok();
         if (!firstPagePainted(form.get())) {
             state.SkipWithError(recorder.lastText().toStdString().c_str());
@@ -161,6 +179,8 @@ void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock) 
         state.ResumeTiming();
     }
     state.counters["messages"] = recorder.messages().size();
+    state.counters["fresh"] = benchmark::Counter(
+        double(vouchers::freshStockValuationCount() - fresh), benchmark::Counter::kAvgIterations);
 }
 
 void BM_OkToFirstPage(benchmark::State& state, const char* code) {
@@ -168,6 +188,9 @@ void BM_OkToFirstPage(benchmark::State& state, const char* code) {
 }
 void BM_OkToFirstPageStockValuedOnForm(benchmark::State& state, const char* code) {
     okToFirstPage(state, code, true);
+}
+void BM_OkToFirstPageAfterStockChange(benchmark::State& state, const char* code) {
+    okToFirstPage(state, code, false, true);
 }
 
 // The run as OK makes it, then the preview as OK opens it.
@@ -219,6 +242,15 @@ BENCHMARK_CAPTURE(BM_OkToFirstPageStockValuedOnForm, BLSHT, "BLSHT")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OkToFirstPage, STKS, "STKS")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OkToFirstPageAfterStockChange, TRBL, "TRBL")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OkToFirstPageAfterStockChange, BLSHT, "BLSHT")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OkToFirstPageAfterStockChange, STKS, "STKS")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OkToFirstPage, OUTSTAND, "OUTSTAND")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

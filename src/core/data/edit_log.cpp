@@ -276,6 +276,7 @@ QStringList loggedTables(Database& db) {
     for (const QString& t : databaseTables(db)) {
         if (unloggedTables().contains(t, Qt::CaseInsensitive)) continue;
         if (t.startsWith("sqlite_", Qt::CaseInsensitive)) continue;
+        if (t.startsWith("Kept_Stock", Qt::CaseInsensitive)) continue;         // a cache
         if (!findColumn(tableColumns(db, t), {"Run_Id"}).isEmpty()) continue;  // a run's rows
         out << t;
     }

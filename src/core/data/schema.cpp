@@ -4,6 +4,7 @@
 
 #include "data/book_lock.h"
 #include "data/edit_log.h"
+#include "data/kept_stock.h"
 #include "data/money.h"
 #include "data/numbering.h"
 #include "data/schema_gst.h"
@@ -33,7 +34,8 @@ const QStringList& tableOrder() {
 
 const QStringList& companyTables() {
     // The lock date first (the vouchers of a locked period are refused otherwise), lines
-    // before their headers and every row that refers to a lot before Item_Mast.
+    // before their headers and every row that refers to a lot before Item_Mast; the kept
+    // closing stock last (the deletes before it mark it through triggers).
     static const QStringList tables = {"Book_Lock",
                                        "Bank_Match",
                                        "Bank_Stmt",
@@ -67,7 +69,10 @@ const QStringList& companyTables() {
                                        "Gst_Detl",
                                        "Gst_Bill",
                                        "Gst_Year",
-                                       "Comp_Mast"};
+                                       "Comp_Mast",
+                                       "Kept_Stock_Lot",
+                                       "Kept_Stock",
+                                       "Kept_Stock_Gen"};
     return tables;
 }
 
@@ -400,6 +405,7 @@ int ensureSchema(Database& db) {
     if (found < 12) upgradeToGst(db);
     if (found < 13) upgradeTo13(db);
     if (found < 14) upgradeTo14(db);
+    if (found < 15) upgradeTo15(db);
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

@@ -14,6 +14,7 @@
 #include "data/edit_log.h"
 #include "data/exclusive_use.h"
 #include "data/input_ranges.h"
+#include "data/kept_stock.h"
 #include "data/schema.h"
 #include "data/stock_tables.h"
 #include "data/text_rules.h"
@@ -42,7 +43,8 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Tables whose content follows from the others; emptied and rebuilt by a restore.
-const QStringList kDerived = {"Stok_Bal", "Vch_Series"};
+const QStringList kDerived = {"Stok_Bal", "Vch_Series", "Kept_Stock_Lot", "Kept_Stock",
+                              "Kept_Stock_Gen"};
 const QString kSchemaTable = QStringLiteral("Schema_Info");
 
 // The digest of a backup: SHA-256 of the schema version in decimal digits and CR LF, followed
@@ -656,6 +658,7 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
             if (data::databaseTables(db).contains(t, Qt::CaseInsensitive)) all << t;
         data::takeBooksAlone(db, all);
         data::dropStockTriggers(db);
+        data::dropKeptStockTriggers(db);
         all.removeIf(
             [](const QString& t) { return t.compare("Edit_Log", Qt::CaseInsensitive) == 0; });
         data::LogRestore log(db);  // the log stays; lock dates come back after the vouchers
@@ -687,6 +690,7 @@ BackupSummary restoreBackup(data::Database& db, const QString& folder,
             "INSERT INTO Stok_Bal (Co_Code, Code_It, Chest_In, Chest_Out, Short_In, Short_Out) " +
             data::stockFromVouchersSql(false));
         data::createStockTriggers(db);
+        data::createKeptStockTriggers(db);
         log.finish({{"File", QDir::toNativeSeparators(checked.file)}, {"Rows", checked.rows}});
         checked.logRows = log.fileRows();
         data::createLockTriggers(db);

@@ -49,9 +49,14 @@ struct StockValuation {
 
 // Values the stock of `company` counting only the movements (opening lots included) dated on or
 // before `asOf`; a movement without a date counts. The lots of every year of the company count.
+// The lots' chests and shortage on the date are kept (data/kept_stock.h) and read again by the
+// next valuation of that date until a stock change on or before it; books that cannot be
+// written are valued without keeping.
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate);
 
 // How many valuations (valueStock) this process has run: tests and benchmarks count them.
 quint64 stockValuationCount();
+// How many of them summed the movements (the rest read a kept valuation).
+quint64 freshStockValuationCount();
 
 }  // namespace quill::vouchers
