@@ -325,22 +325,18 @@ LotAccounts consignmentLotAccounts(Database& db) { return lotAccounts(db, 10); }
 ledger::VoucherPosting consignmentPosting(const Consignment& c) {
     ledger::VoucherPosting posting;
     if (!c.Arrival_Date.isValid()) return posting;
-    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
+    // The freight credited to its account against the party, the claim to the party.
+    auto pair = [&](qint64 credited, qint64 debited, Money amount) {
+        if (amount.isZero()) return;
         ledger::PostingRow r =
             voucherRow(ledger::kConsignment, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, c.Arrival_Date,
-                       account, "Consignment", amount, sign, contra);
+                       credited, "Consignment", amount, ledger::kCredit, debited);
         r.Bill_No = c.Cn_No;
         r.Bill_Date = c.Cn_Date;
-        posting.row(r);
+        postPair(posting, r, ledger::kCredit);
     };
-    if (!c.Freight.isZero()) {
-        row(c.Fr_Codeac, c.Code_Ac, c.Freight, ledger::kCredit);
-        row(c.Code_Ac, c.Fr_Codeac, c.Freight, ledger::kDebit);
-    }
-    if (!c.Claim.isZero()) {
-        row(c.Code_Ac, c.Cl_Codeac, c.Claim, ledger::kCredit);
-        row(c.Cl_Codeac, c.Code_Ac, c.Claim, ledger::kDebit);
-    }
+    pair(c.Fr_Codeac, c.Code_Ac, c.Freight);
+    pair(c.Code_Ac, c.Cl_Codeac, c.Claim);
     return posting;
 }
 
@@ -366,10 +362,8 @@ QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
                                       const QString& proposedVch) {
-    const auto out = runVoucher(db, login, consignmentKind(),
-                                mode == ConsignmentMode::Add ? VoucherOp::Add : VoucherOp::Change,
-                                c, proposedVch);
-    return {out.error, out.saved, out.notices};
+    return runVoucher(db, login, consignmentKind(), addOrChange(mode), c, proposedVch)
+        .result<ConsignmentSaveResult>();
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {

@@ -268,9 +268,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
-    const auto out =
-        runVoucher(db, login, purchaseKind(),
-                   mode == PurchaseMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    const auto out = runVoucher(db, login, purchaseKind(), addOrChange(mode), v, proposedVch);
     return {out.error, out.ok() ? out.proposedSerial : 0, out.saved, out.notices};
 }
 

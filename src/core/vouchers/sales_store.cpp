@@ -74,31 +74,14 @@ const data::Table<SalesBill>& headerTable() {
     return table;
 }
 
-const data::Table<LotLineRow>& lineTable() {
-    static const data::Table<LotLineRow> table = lotLineTable("Sales_Detl", "Bill_No");
-    return table;
-}
-
 QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
-
-void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
-    db.exec(lineTable().deleteSql(), billKey(b));
-    std::vector<QVariantList> rows;
-    int sr = 0;
-    for (size_t i = 0; i < b.lines.size(); ++i) {
-        const SalesLine& l = b.lines[i];
-        rows.push_back(lineTable().insertValues(
-            LotLineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
-            billKey(b)));
-    }
-    lineTable().insertAll(db, rows);
-}
 
 }  // namespace
 
 void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTotals& totals) {
     headerTable().insert(db, bill, billKey(bill));
-    writeLines(db, bill, totals);
+    stock::writeLines(db, "Sales_Detl", "Bill_No", billKey(bill), bill.lines,
+                      stock::amountsOf(totals.lines));
 }
 
 namespace {
@@ -277,12 +260,7 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         return headerError(Kind::Invalid, "Account Code cannot Be Empty", "Num_Ac_Code");
     if (bill.Sl_Code == 0)
         return headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code");
-    for (const auto& [text, width, caption, field] :
-         {std::tuple{bill.Vch, 8, "Bill No", "txt_Vch"},
-          std::tuple{bill.Chl_No, 15, "Challan No.", "txt_Chl_No"},
-          std::tuple{bill.Lr_No, 20, "L.R. No.", "txt_Lr_No"},
-          std::tuple{bill.Transport, 35, "Transport", "txt_Transport"}})
-        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = badDispatchText(bill, "Bill No", "Challan No.", "L.R. No.")) return e;
     if (auto e = data::outOfRange(bill.Duedays, range::kDueDays, "Due Days", "Num_Duedays"))
         return e;
     if (bill.lines.empty() || !bill.lines.front().hasLot())
@@ -312,17 +290,6 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
 }
 
 namespace {
-
-// Lots sold on a bill whose consignment an account sale has closed.
-bool closedLotsSold(data::Database& db, const app::LoginInfo& login, qint64 Bill_No) {
-    return db.exists(
-        "SELECT sd.Co_Code, sd.Code_It FROM Sales_Detl sd "
-        "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
-        "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
-        "AND c.Vch_No = cd.Vch_No "
-        "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Bill_No = ? AND c.Ac_No <> ''",
-        {login.Co_Code, login.Co_Year, Bill_No});
-}
 
 // What the bill's checks work out: its totals and, in a GST year, its tax.
 struct SalesFigures : SalesTotals {
@@ -373,25 +340,24 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
         };
         k.check = [](Step& s, B& bill) { checkInBooks(s, bill); };
         k.checkDelete = [](Step& s, const B& stored) {
-            if (closedLotsSold(s.db, s.login, stored.Bill_No))
+            if (closedLotsOn(s.db, "Sales_Detl", "Bill_No", s.login, stored.Bill_No))
                 data::refuse(
                     headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
             if (auto e = checkReturnsKept(s.db, s.login, stored, nullptr, {})) data::refuse(*e);
         };
         k.writeLines = [](Step& s, const B& bill) {
-            writeLines(s.db, bill, s.figures);
+            stock::writeLines(s.db, "Sales_Detl", "Bill_No", billKey(bill), bill.lines,
+                              stock::amountsOf(s.figures.lines));
             if (s.figures.tax)
                 gst::writeDocumentTax(s.db, s.login, *s.figures.tax, bill.Bill_No, bill.Vch);
         };
         k.deleteLines = [](Step& s, const B& stored) {
             gst::removeDocumentTax(s.db, s.login, gst::kSalesBill, stored.Bill_No);
-            s.db.exec(lineTable().deleteSql(), billKey(stored));
+            stock::deleteLines(s.db, "Sales_Detl", "Bill_No", billKey(stored));
         };
         k.unpost = [](Step& s, const B& stored) { removeSalesPostings(s.db, s.login, stored); };
         k.post = [](Step& s, const B& bill, ledger::VoucherPosting& p) {
-            std::vector<Money> amounts;
-            for (const SalesLineTotals& t : s.figures.lines) amounts.push_back(t.amount);
-            addSalesPostings(s.db, s.login, bill, amounts, p);
+            addSalesPostings(s.db, s.login, bill, stock::amountsOf(s.figures.lines), p);
         };
         k.failure = [](const Step& s, const data::DbError& e) -> std::optional<data::Refusal> {
             if (s.deleting() && e.kind() == data::DbError::Kind::ForeignKey)
@@ -407,9 +373,8 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
 
 SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
                               const SalesBill& input, SalesMode mode, const QString& proposedVch) {
-    const auto out = runVoucher(db, login, billKind(),
-                                mode == SalesMode::Add ? VoucherOp::Add : VoucherOp::Change, input,
-                                proposedVch.trimmed());
+    const auto out =
+        runVoucher(db, login, billKind(), addOrChange(mode), input, proposedVch.trimmed());
     return {out.error, out.proposedSerial, proposedVch.trimmed(),
             out.saved, out.figures,        out.notices};
 }
@@ -430,29 +395,7 @@ std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QS
                                        qint64 Bill_No) {
     auto found = loadSalesBillHeader(db, Co_Code, Co_Year, Bill_No);
     if (!found) return std::nullopt;
-    SalesBill& bill = *found;
-    for (const QSqlRecord& r :
-         db.rows("SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.It_Code, i.Code_Gard, "
-                 "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Name, r.Grad_Name FROM Sales_Detl d "
-                 "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-                 "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-                 "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-                 "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Bill_No = ? ORDER BY d.sr_no",
-                 {Co_Code, Co_Year, Bill_No})) {
-        SalesLine l;
-        l.Code_It = data::toInt(r.value("Code_It"));
-        l.It_Code = data::text(r.value("It_Code"));
-        l.Code_Gard = data::toInt(r.value("Code_Gard"));
-        l.Code_Grad = data::toInt(r.value("Code_Grad"));
-        l.Gard_Name = data::text(r.value("Gard_Name"));
-        l.Grad_Name = data::text(r.value("Grad_Name"));
-        l.Invoice = data::text(r.value("Invoice"));
-        l.Per_Chest = Money::fromVariant(r.value("Per_Chest"));
-        l.Pkg = int(data::toInt(r.value("Chest_Qty")));
-        l.Short = Money::fromVariant(r.value("Short_Qty"));
-        l.Rate = Money::fromVariant(r.value("Rate"));
-        bill.lines.push_back(l);
-    }
+    found->lines = stock::loadLines(db, "Sales_Detl", "Bill_No", {Co_Code, Co_Year, Bill_No});
     return found;
 }
 

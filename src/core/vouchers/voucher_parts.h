@@ -7,14 +7,18 @@
 #include <QString>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "app/login_info.h"
 #include "data/database.h"
+#include "data/input_ranges.h"
 #include "data/money.h"
 #include "data/table_columns.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
 
 namespace quill::vouchers {
@@ -67,6 +71,19 @@ void addChargeColumns(std::vector<data::Column<V>>& c, int count, bool paired) {
         for (int i = 0; i < count; ++i) c.push_back(amount(i));
 }
 
+// The shown number, challan, lorry receipt and transport of a trade voucher within their
+// widths (8, 15, 20, 35), refused under the captions its window gives the first three.
+template <class V>
+std::optional<data::Refusal> badDispatchText(const V& v, const char* vch, const char* challan,
+                                             const char* lorry) {
+    for (const auto& [text, width, caption, field] :
+         {std::tuple{v.Vch, 8, vch, "txt_Vch"}, std::tuple{v.Chl_No, 15, challan, "txt_Chl_No"},
+          std::tuple{v.Lr_No, 20, lorry, "txt_Lr_No"},
+          std::tuple{v.Transport, 35, "Transport", "txt_Transport"}})
+        if (auto e = data::badText(text, width, caption, field)) return e;
+    return std::nullopt;
+}
+
 // One stored line of a purchase or a sales bill: the lot, chests, shortage, rate and amount;
 // its table keyed by Co_Code, Co_Year and `serialColumn`.
 struct LotLineRow {
@@ -91,6 +108,9 @@ ledger::PostingRow voucherRow(int Type, int Co_Code, const QString& Co_Year, qin
                               const QString& Vch, const QDate& Vch_Date, qint64 Code_Ac,
                               const QString& description, data::Money amount, int sign,
                               qint64 contra);
+// Posts `r` on the side `sign` and its mirror: the other account (P_Code) on the other side,
+// against the first.
+void postPair(ledger::VoucherPosting& posting, ledger::PostingRow r, int sign);
 // A voucher's share of a monthly total row ("PU", "PR", "SL" ...).
 ledger::MonthlyTotal monthlyRow(int Type, int Co_Code, const QString& Co_Year,
                                 const QString& letters, qint64 Code_Ac, const QDate& Vch_Date,
@@ -106,6 +126,10 @@ QDate latestOtherInMonth(data::Database& db, const QString& table, const QString
 // the year at hand first (by its index), then in any. An empty challan names none and passes.
 bool challanFound(data::Database& db, const QString& table, int Co_Code, const QString& Co_Year,
                   const QString& Chl_No);
+// Whether a line of the stored voucher `serial` of `table` (keyed by Co_Code, Co_Year and
+// `serialColumn`) takes a lot whose consignment an account sale has closed.
+bool closedLotsOn(data::Database& db, const QString& table, const QString& serialColumn,
+                  const app::LoginInfo& login, qint64 serial);
 // Whether an account exists (a code of 0 or less never does).
 bool accountExists(data::Database& db, qint64 code);
 
