@@ -156,12 +156,7 @@ const VoucherKind<PurchaseReturn>& returnKind() {
             rule.fits = [](const stock::Lot& lot) {
                 return !lot.Category.isNull() && !lot.consigned();
             };
-            rule.tooMany = [](const QString& it, qint64 left) {
-                return morethanPendingMessage(it, int(left));
-            };
-            stock::takeFromLots(r.lines, s.lineAt, lots,
-                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
-                                rule);
+            stock::takePending(s, r, lots, rule);
             const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
             r.Net_Amt = totals.netAmount;
             r.Tot_Amt = totals.total;

@@ -337,11 +337,7 @@ const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
                                                 "Sales_Return_Detl", &computeSalesReturnTotals);
         k.prepare = [](Step& s, R& r) {
             r.Brkg_Amt = "PKG";
-            applyCategoryRules(r);
-            roundBillInputs(r);
-            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
-            if (auto e = checkReturn(r, s.login, gstYear)) data::refuse(*e);
-            s.lineAt = stock::keepLinesWithLot(r.lines);
+            s.lineAt = prepareBill(s.db, s.login, r, &checkReturn);
         };
         k.check = [](Step& s, R& r) { checkInBooks(s, r); };
         k.checkDelete = [](Step& s, const R& stored) {

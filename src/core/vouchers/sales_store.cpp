@@ -331,12 +331,7 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
         k.headed(headerTable(), &B::Bill_No, &B::Vch, &loadSalesBill);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
-            applyCategoryRules(bill);
-            roundBillInputs(bill);
-            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
-            if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
-            // Lines without a lot are neither checked nor saved.
-            s.lineAt = stock::keepLinesWithLot(bill.lines);
+            s.lineAt = prepareBill(s.db, s.login, bill, &checkSalesBill);
         };
         k.check = [](Step& s, B& bill) { checkInBooks(s, bill); };
         k.checkDelete = [](Step& s, const B& stored) {

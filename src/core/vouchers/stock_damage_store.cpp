@@ -203,12 +203,7 @@ const VoucherKind<StockDamage>& damageKind() {
                 if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
                     data::refuse("Net Kg Must Be More Than 0", "Short", at);
             };
-            rule.tooMany = [](const QString& it, qint64 left) {
-                return morethanPendingMessage(it, int(left));
-            };
-            stock::takeFromLots(d.lines, s.lineAt, lots,
-                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
-                                rule);
+            stock::takePending(s, d, lots, rule);
             if (consignment) refuseClosedLots(s.db, s.login, d.lines, "Item Code", s.lineAt);
         };
         k.checkDelete = [](Step& s, const D& stored) {

@@ -104,7 +104,10 @@ struct LotRule {
     std::function<bool(const Lot&)> fits;
     QString notFound = QStringLiteral("Item Not Found In Pending Items");
     std::function<void(const SalesLine&, int at)> checkLine;
-    std::function<QString(const QString& itCode, qint64 left)> tooMany;
+    std::function<QString(const QString& itCode, qint64 left)> tooMany = [](const QString& itCode,
+                                                                            qint64 left) {
+        return morethanPendingMessage(itCode, int(left));
+    };
 };
 // Fills each line from its lot (of `lots`, read by readLots) and takes its chests out of `left`
 // (each lot's chests the voucher may take), refusing at the line's place `at`.
@@ -114,6 +117,13 @@ void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
 // Each lot's pending chests, with what the stored voucher's lines took given back.
 std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
                                         const std::vector<SalesLine>* stored);
+// takeFromLots from each lot's pending chests, what the stored voucher took given back.
+template <class V, class F>
+void takePending(VoucherStep<V, F>& s, V& v, const std::map<qint64, Lot>& lots,
+                 const LotRule& rule) {
+    takeFromLots(v.lines, s.lineAt, lots,
+                 pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr), rule);
+}
 // Refuses a save whose lots went below zero: "Lot <code>: Pkg Cannot Be More Than Pending (0)".
 void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines);
 

@@ -4,7 +4,9 @@
 // monthly rows they post, and the lots a voucher that brings chests in writes and keeps.
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -20,6 +22,7 @@
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -100,6 +103,33 @@ data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serial
 // `order`: d.Code_It, the detail table's `columns` (as d.), then the lot's Code_Gard,
 // Code_Grad, Invoice and Per_Chest and the garden's and grade's short names and names.
 QString linesWithLotsSql(const QString& table, const QString& columns, const QString& order);
+// Those lines read: each line's lot, invoice, kg and grade (and its garden and names when the
+// line keeps them), then `detail(line, record)` its own columns (the record's values 1 on).
+template <class Line>
+std::vector<Line> readLinesWithLots(data::Database& db, const QString& table,
+                                    const QString& columns, const QString& order,
+                                    const QVariantList& key,
+                                    const std::function<void(Line&, const QSqlRecord&)>& detail) {
+    std::vector<Line> out;
+    for (const QSqlRecord& r : db.rows(linesWithLotsSql(table, columns, order), key)) {
+        const int n = r.count() - 8;  // the lot's first column
+        Line l;
+        l.Code_It = data::toInt(r.value(0));
+        l.Code_Grad = data::toInt(r.value(n + 1));
+        l.Invoice = data::text(r.value(n + 2));
+        l.Kg = data::Money::fromVariant(r.value(n + 3));
+        l.Grad_Code = data::text(r.value(n + 6));
+        if constexpr (requires { l.Gard_Code; }) {
+            l.Code_Gard = data::toInt(r.value(n));
+            l.Gard_Code = data::text(r.value(n + 4));
+            l.Gard_Name = data::text(r.value(n + 5));
+            l.Grad_Name = data::text(r.value(n + 7));
+        }
+        detail(l, r);
+        out.push_back(l);
+    }
+    return out;
+}
 
 // A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
 // what it says, the amount, the side and the other account (P_Code). Description1 and Key are
@@ -170,5 +200,43 @@ void dropRemovedLots(data::Database& db, int Co_Code, const std::vector<LotInLin
                      const std::set<qint64>& kept, bool keepUsed);
 // Deletes the lots of a deleted voucher's lines.
 void deleteLotsOf(data::Database& db, int Co_Code, const std::vector<LotInLine>& stored);
+
+// The steps of a kind whose lines bring lots in (purchase, consignment). `lotsOf(v)` names the
+// lines' lots. writeLines: the lots of `newLots(s, v)` (each counted line's lot and where its
+// code goes) through writeLotsOfLines, the lines by `writeRows`, then (step `removed`) the
+// stored lots no line keeps go: with `keepUsed` (the purchase) a lot that any line or another
+// row still names stays. deleteLines: the rows of `lineTable` and the lines' lots. A delete a
+// foreign key refuses says "You Can`t Delete This Record"; another failure names its step.
+template <class V>
+void bringsLotsIn(VoucherKind<V>& k, std::vector<LotInLine> (*lotsOf)(const V&),
+                  std::vector<std::pair<NewLot, qint64*>> (*newLots)(VoucherStep<V>&, V&),
+                  void (*writeRows)(VoucherStep<V>&, const V&), const QString& lineTable,
+                  bool keepUsed, const QString& removed) {
+    using Step = VoucherStep<V>;
+    k.writeLines = [=](Step& s, V& v) {
+        s.what = "Writing the lots";
+        std::set<qint64> own, kept;
+        if (s.stored)
+            for (const LotInLine& l : lotsOf(*s.stored)) own.insert(l.Code_It);
+        own.erase(0);
+        writeLotsOfLines(s.db, v.Co_Code, own, newLots(s, v));
+        writeRows(s, v);
+        s.what = removed;
+        for (const LotInLine& l : lotsOf(v))
+            if (l.Code_It != 0 && (keepUsed || l.line >= 0)) kept.insert(l.Code_It);
+        if (s.stored) dropRemovedLots(s.db, v.Co_Code, lotsOf(*s.stored), kept, keepUsed);
+    };
+    k.deleteLines = [=](Step& s, const V& old) {
+        s.db.exec("DELETE FROM " + lineTable + " WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                  {old.Co_Code, old.Co_Year, old.Vch_No});
+        s.what = "Deleting the lots";
+        deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
+    };
+    k.failure = [](const Step& s, const data::DbError& e) {
+        if (s.deleting() && e.kind() == data::DbError::Kind::ForeignKey)
+            return data::Refusal::of(data::Refusal::Kind::Referenced, kCantDelete);
+        return failedStep(s.what, e);
+    };
+}
 
 }  // namespace quill::vouchers
