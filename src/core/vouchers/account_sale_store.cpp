@@ -38,13 +38,8 @@ const data::Table<AccountSale>& recordTable() {
     return table;
 }
 const data::Table<AccountSale>& savedTable() {
-    using A = AccountSale;
-    static const data::Table<A> table(
-        "Con_Status", {"Co_Code", "Co_Year", "Vch_No"},
-        {data::column("Form_No", &A::Form_No), data::column("Form_Date", &A::Form_Date),
-         data::column("Ac_No", &A::Ac_No), data::column("Ac_Date", &A::Ac_Date),
-         data::column("Ac1", &A::Ac1), data::column("Ac2", &A::Ac2), data::column("No", &A::No),
-         data::column("Flag", &A::Flag)});
+    static const data::Table<AccountSale> table = recordTable().only(
+        {"Form_No", "Form_Date", "Ac_No", "Ac_Date", "Ac1", "Ac2", "No", "Flag"});
     return table;
 }
 

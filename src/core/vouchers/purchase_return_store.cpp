@@ -151,12 +151,11 @@ const VoucherKind<PurchaseReturn>& returnKind() {
                 data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
             if (!challanFound(s.db, "Purchase", s.login.Co_Code, s.login.Co_Year, r.Chl_No))
                 data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
-            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(r.lines));
             stock::LotRule rule;
             rule.fits = [](const stock::Lot& lot) {
                 return !lot.Category.isNull() && !lot.consigned();
             };
-            stock::takePending(s, r, lots, rule);
+            stock::takePending(s, r, rule);
             const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
             r.Net_Amt = totals.netAmount;
             r.Tot_Amt = totals.total;

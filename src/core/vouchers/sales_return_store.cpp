@@ -282,7 +282,9 @@ void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
             data::refuse("Net Kg Must Be More Than 0", "Short", at);
     };
     rule.tooMany = [](const QString& it, qint64 left) {
-        return QString("Lot %1: Pkg Cannot Be More Than Sold (%2)").arg(it).arg(left);
+        return QString("Lot %1: Pkg Cannot Be More Than Sold (%2)")
+            .arg(it)
+            .arg(std::max<qint64>(left, 0));
     };
     stock::takeFromLots(
         r.lines, s.lineAt, lots,

@@ -86,86 +86,6 @@ void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTo
 
 namespace {
 
-// Reads each line's lot afresh (it must be a lot of the company and of the bill's kind) and
-// checks the chests against what the lot has pending, the stored bill's own chests given back.
-// `index` maps the kept lines to their place on the bill as the user sees it.
-std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo& login,
-                                       SalesBill& bill, const std::vector<int>& index,
-                                       const std::vector<LotTaken>& storedLots) {
-    std::set<qint64> codes;
-    for (const SalesLine& l : bill.lines) codes.insert(l.Code_It);
-    if (codes.empty()) return std::nullopt;
-    QVariantList params;
-    for (qint64 code : codes) params << code;
-    const QString marks = data::inList(params);
-    params.prepend(login.Co_Code);
-    // Ascending order, so that two saves never wait for each other's lots crosswise.
-    data::lockRows(db, "Item_Mast", "Co_Code = ? AND Code_It IN (" + marks + ") ORDER BY Code_It",
-                   params);
-
-    // Each lot as it stands now, with its pending chests (the stored bill's own given back).
-    struct StoredLot {
-        QString It_Code, Invoice, Gard_Name, Grad_Name;
-        qint64 Code_Gard = 0, Code_Grad = 0;
-        Money Per_Chest;
-        QVariant Category;
-    };
-    std::map<qint64, StoredLot> lots;
-    std::map<qint64, int> available;
-    db.each(
-        "SELECT i.Code_It, i.It_Code, i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, "
-        "i.Category, g.Gard_Name, r.Grad_Name, p.Tot_Qty - p.Tot_Sal_Qty FROM Item_Mast i "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "LEFT JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
-        "WHERE i.Co_Code = ? AND i.Code_It IN (" +
-            marks + ")",
-        params, [&](const QSqlQuery& q) {
-            const qint64 code = data::toInt(q.value(0));
-            lots[code] = {data::text(q.value(1)),         data::text(q.value(4)),
-                          data::text(q.value(7)),         data::text(q.value(8)),
-                          data::toInt(q.value(2)),        data::toInt(q.value(3)),
-                          Money::fromVariant(q.value(5)), q.value(6)};
-            available[code] = int(data::toInt(q.value(9)));
-        });
-    for (const LotTaken& t : storedLots)
-        if (codes.count(t.Code_It)) available[t.Code_It] += t.chests;
-
-    const bool consignment = bill.category() == SalesCategory::Consignment;
-    for (size_t i = 0; i < bill.lines.size(); ++i) {
-        SalesLine& l = bill.lines[i];
-        const auto lot = lots.find(l.Code_It);
-        const bool ofKind = lot != lots.end() && !lot->second.Category.isNull() &&
-                            (data::toInt(lot->second.Category) == 0) == consignment;
-        if (!ofKind)
-            return lineError(Kind::Invalid, "Item Not Found In Pending Items", index[i],
-                             "Item Code");
-        const StoredLot& r = lot->second;
-        l.It_Code = r.It_Code;
-        l.Code_Gard = r.Code_Gard;
-        l.Code_Grad = r.Code_Grad;
-        l.Invoice = r.Invoice;
-        l.Per_Chest = r.Per_Chest.roundHalfEven(1);
-        l.Gard_Name = r.Gard_Name;
-        l.Grad_Name = r.Grad_Name;
-        if (l.Per_Chest <= Money())
-            return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
-        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", index[i])) return e;
-        // The shortage against the lot's own kg (the line may have come with another).
-        if (l.Per_Chest * int64_t(l.Pkg) - l.Short.roundHalfEven(1) <= Money())
-            return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", index[i], "Short");
-
-        int& left = available[l.Code_It];
-        l.Pending = left;
-        if (l.Pkg > left)
-            return lineError(Kind::Invalid, morethanPendingMessage(l.It_Code, left), index[i],
-                             "Pkg");
-        if (auto e = checkChests(l.Pkg, left, index[i])) return e;
-        left -= l.Pkg;
-    }
-    return std::nullopt;
-}
-
 // Chests of the stored bill's lots that came back on sales returns: the bill may not keep
 // fewer of a lot than a return naming it (its challan) brought back, nor leave the company's
 // sales of a lot below its returns (that would make chests out of nothing). `kept` gives what
@@ -296,15 +216,35 @@ struct SalesFigures : SalesTotals {
     std::optional<gst::DocumentTax> tax;
 };
 
+// Each line takes its lot afresh (a lot of the company and of the bill's kind), within the
+// chests the lot has pending, the stored bill's own given back.
+void takeLots(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
+    const bool consignment = bill.category() == SalesCategory::Consignment;
+    stock::LotRule rule;
+    rule.fits = [&](const stock::Lot& lot) {
+        return !lot.Category.isNull() && lot.consigned() == consignment;
+    };
+    rule.checkLine = [](const SalesLine& l, int at) {
+        if (l.Per_Chest <= Money()) data::refuse("Kg Cannot Be Empty", "Kg", at);
+        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", at)) data::refuse(*e);
+        // The shortage against the lot's own kg (the line may have come with another).
+        if (l.Per_Chest * int64_t(l.Pkg) - l.Short.roundHalfEven(1) <= Money())
+            data::refuse("Net Kg Must Be More Than 0", "Short", at);
+    };
+    // The pending chests as they are, below zero too.
+    rule.tooMany = [](const QString& it, qint64 left) {
+        return morethanPendingMessage(it, int(left));
+    };
+    stock::takePending(s, bill, rule);
+}
+
 // The bill against the books: its accounts, its lots, the returns that name it, its totals,
 // its tax and the accounts its parts post to.
 void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     data::Database& db = s.db;
     checkBillAccounts(db, bill, "Num_Ac_Code",
                       data::Refusal::invalid("Sales Code cannot Be Empty", "Num_Sl_Code"));
-    const std::vector<LotTaken> storedLots =
-        s.stored ? lotsTaken(s.stored->lines) : std::vector<LotTaken>{};
-    if (auto e = checkLots(db, s.login, bill, s.lineAt, storedLots)) data::refuse(*e);
+    takeLots(s, bill);
     if (s.stored)
         if (auto e = checkReturnsKept(db, s.login, *s.stored, &bill, s.lineAt)) data::refuse(*e);
 

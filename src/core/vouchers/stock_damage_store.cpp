@@ -194,7 +194,6 @@ const VoucherKind<StockDamage>& damageKind() {
             // stored damage's own given back).
             const std::set<qint64> ofSource =
                 sourceLots(s.db, s.login.Co_Code, s.login.Co_Year, consignment, d.Con_Vchno);
-            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(d.lines));
             stock::LotRule rule;
             rule.fits = [&](const stock::Lot& lot) { return lot.consigned() == consignment; };
             rule.checkLine = [&](const SalesLine& l, int at) {
@@ -203,7 +202,7 @@ const VoucherKind<StockDamage>& damageKind() {
                 if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
                     data::refuse("Net Kg Must Be More Than 0", "Short", at);
             };
-            stock::takePending(s, d, lots, rule);
+            stock::takePending(s, d, rule);
             if (consignment) refuseClosedLots(s.db, s.login, d.lines, "Item Code", s.lineAt);
         };
         k.checkDelete = [](Step& s, const D& stored) {

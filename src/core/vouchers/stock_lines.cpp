@@ -338,8 +338,7 @@ void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
         if (rule.checkLine) rule.checkLine(l, at[i]);
         qint64& chests = left[l.Code_It];
         l.Pending = int(chests);
-        if (l.Pkg > chests)
-            data::refuse(rule.tooMany(l.It_Code, std::max<qint64>(chests, 0)), "Pkg", at[i]);
+        if (l.Pkg > chests) data::refuse(rule.tooMany(l.It_Code, chests), "Pkg", at[i]);
         chests -= l.Pkg;
     }
 }

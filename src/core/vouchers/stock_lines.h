@@ -4,6 +4,7 @@
 // afresh, and the guards that keep every lot's chests at zero or above.
 
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -106,21 +107,23 @@ struct LotRule {
     std::function<void(const SalesLine&, int at)> checkLine;
     std::function<QString(const QString& itCode, qint64 left)> tooMany = [](const QString& itCode,
                                                                             qint64 left) {
-        return morethanPendingMessage(itCode, int(left));
+        return morethanPendingMessage(itCode, int(std::max<qint64>(left, 0)));
     };
 };
 // Fills each line from its lot (of `lots`, read by readLots) and takes its chests out of `left`
-// (each lot's chests the voucher may take), refusing at the line's place `at`.
+// (each lot's chests the voucher may take), refusing at the line's place `at`; `tooMany` is
+// told the chests left as they are (below zero too).
 void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
                   const std::map<qint64, Lot>& lots, std::map<qint64, qint64> left,
                   const LotRule& rule);
 // Each lot's pending chests, with what the stored voucher's lines took given back.
 std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
                                         const std::vector<SalesLine>* stored);
-// takeFromLots from each lot's pending chests, what the stored voucher took given back.
+// takeFromLots over the lines' lots (readLots) from each lot's pending chests, what the stored
+// voucher took given back.
 template <class V, class F>
-void takePending(VoucherStep<V, F>& s, V& v, const std::map<qint64, Lot>& lots,
-                 const LotRule& rule) {
+void takePending(VoucherStep<V, F>& s, V& v, const LotRule& rule) {
+    const std::map<qint64, Lot> lots = readLots(s.db, s.login.Co_Code, lotCodes(v.lines));
     takeFromLots(v.lines, s.lineAt, lots,
                  pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr), rule);
 }
