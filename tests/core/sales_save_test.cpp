@@ -315,6 +315,39 @@ TEST_P(SalesSave, RefusedBillsChangeNothing) {
     EXPECT_EQ(snapshot(db()), before);
 }
 
+// The bill takes its lots through the stock vouchers' routine, which reads the stock balance
+// (Stok_Bal); the window's pending list reads Pending_Item. Both say the same for every lot,
+// and the refusal names the pending chests as they stand, below zero too.
+TEST_P(SalesSave, ThePendingListAndTheLotCheckAgree) {
+    ASSERT_TRUE(save(sampleBill("0001")).ok());
+    const auto pending = vouchers::pendingLots(db(), 1, vouchers::SalesCategory::OGS);
+    ASSERT_EQ(pending.size(), 2u);
+    for (const vouchers::PendingLot& lot : pending) {
+        EXPECT_EQ(lot.Pend_Qty,
+                  count(db(),
+                        "SELECT Chest_In - Chest_Out FROM Stok_Bal WHERE Co_Code = 1 AND "
+                        "Code_It = ?",
+                        {lot.Code_It}))
+            << lot.It_Code.toStdString();
+        SalesBill b = sampleBill("0002");
+        b.lines = {lineFor(db(), int(lot.Code_It), lot.Pend_Qty + 1, "0", "12.00")};
+        const auto r = save(b);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->message, QString("Lot %1: Pkg Cannot Be More Than Pending (%2)")
+                                        .arg(lot.It_Code)
+                                        .arg(lot.Pend_Qty));
+        EXPECT_EQ(r.error->field, "Pkg");
+        EXPECT_EQ(r.error->line, 0);
+    }
+    // A balance below zero (written by another tool) is named as it stands.
+    db().exec("UPDATE Stok_Bal SET Chest_Out = Chest_In + 2 WHERE Co_Code = 1 AND Code_It = 2");
+    SalesBill b = sampleBill("0002");
+    b.lines = {lineFor(db(), 2, 1, "0", "12.00")};
+    const auto r = save(b);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->message, "Lot ABC-BOP-INV2-25.0: Pkg Cannot Be More Than Pending (-2)");
+}
+
 TEST_P(SalesSave, FiguresAndTextsBeyondTheirColumnsAreRefusedAndChangeNothing) {
     ASSERT_TRUE(save(sampleBill("0001")).ok());
     const QStringList before = snapshot(db());

@@ -138,6 +138,15 @@ class Table {
         m_deleteSql = "DELETE FROM " + m_name + " WHERE " + m_keyCondition;
     }
 
+    // The table with only the columns named (in that order): a save that writes part of a row.
+    Table only(const QStringList& names) const {
+        std::vector<Column<T>> kept;
+        for (const QString& n : names)
+            for (const Column<T>& c : m_columns)
+                if (c.name == n) kept.push_back(c);
+        return Table(m_name, m_keys, std::move(kept));
+    }
+
     const QString& name() const { return m_name; }
     const QStringList& keys() const { return m_keys; }
 

@@ -38,13 +38,8 @@ const data::Table<AccountSale>& recordTable() {
     return table;
 }
 const data::Table<AccountSale>& savedTable() {
-    using A = AccountSale;
-    static const data::Table<A> table(
-        "Con_Status", {"Co_Code", "Co_Year", "Vch_No"},
-        {data::column("Form_No", &A::Form_No), data::column("Form_Date", &A::Form_Date),
-         data::column("Ac_No", &A::Ac_No), data::column("Ac_Date", &A::Ac_Date),
-         data::column("Ac1", &A::Ac1), data::column("Ac2", &A::Ac2), data::column("No", &A::No),
-         data::column("Flag", &A::Flag)});
+    static const data::Table<AccountSale> table = recordTable().only(
+        {"Form_No", "Form_Date", "Ac_No", "Ac_Date", "Ac1", "Ac2", "No", "Flag"});
     return table;
 }
 
@@ -152,21 +147,16 @@ void writeLines(Step& s, const AccountSale& a) {
 // account sale has its date.
 void addPostings(Step& s, const AccountSale& a, ledger::VoucherPosting& posting) {
     const Consignor& c = s.figures.consignor;
-    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
-        ledger::PostingRow r =
-            voucherRow(ledger::kConsignmentSale, a.Co_Code, a.Co_Year, a.Vch_No, c.Vch, a.Ac_Date,
-                       account, "Consignment", amount, sign, contra);
-        r.Bill_No = a.Ac_No;
-        r.Bill_Date = a.Ac_Date;
-        posting.row(r);
-    };
     for (const auto* lines : {&a.less, &a.add})
         for (const AccountSaleLine& l : *lines) {
             if (l.Code_Ac == 0 || l.automatic || !a.Ac_Date.isValid() || l.Amount <= Money())
                 continue;
-            const bool deduction = lines == &a.less;
-            row(c.Code_Ac, l.Code_Ac, l.Amount, deduction ? ledger::kDebit : ledger::kCredit);
-            row(l.Code_Ac, c.Code_Ac, l.Amount, deduction ? ledger::kCredit : ledger::kDebit);
+            ledger::PostingRow r =
+                voucherRow(ledger::kConsignmentSale, a.Co_Code, a.Co_Year, a.Vch_No, c.Vch,
+                           a.Ac_Date, c.Code_Ac, "Consignment", l.Amount, 0, l.Code_Ac);
+            r.Bill_No = a.Ac_No;
+            r.Bill_Date = a.Ac_Date;
+            postPair(posting, r, lines == &a.less ? ledger::kDebit : ledger::kCredit);
         }
 }
 

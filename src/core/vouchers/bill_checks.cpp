@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "data/input_ranges.h"
+#include "gst/gst_documents.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_lines.h"
 #include "vouchers/voucher_parts.h"
@@ -16,6 +17,16 @@ void roundBillInputs(SalesBill& bill) {
                      &bill.Sur_Prc, &bill.Oth_Chg2, &bill.Bk_Prc})
         *m = m->roundHalfEven(2);
     stock::roundLines(bill.lines);
+}
+
+std::vector<int> prepareBill(data::Database& db, const app::LoginInfo& login, SalesBill& bill,
+                             BillCheck check) {
+    applyCategoryRules(bill);
+    roundBillInputs(bill);
+    if (auto e = check(bill, login, gst::isGstYear(db, login.Co_Code, login.Co_Year)))
+        data::refuse(*e);
+    // Lines without a lot are neither checked nor saved.
+    return stock::keepLinesWithLot(bill.lines);
 }
 
 void checkBillAccounts(data::Database& db, const SalesBill& bill, const QString& partyField,

@@ -4,7 +4,9 @@
 // accounts, the charges, the totals put into the voucher and the accounts its parts go to.
 
 #include <optional>
+#include <vector>
 
+#include "app/login_info.h"
 #include "data/database.h"
 #include "data/refusal.h"
 #include "vouchers/sales_bill.h"
@@ -15,6 +17,12 @@ namespace quill::vouchers {
 
 // The percentages and charges at two places, the lines as their cells show them.
 void roundBillInputs(SalesBill& bill);
+// A bill or return before the transaction: its category's rules, its inputs rounded, `check`
+// (told whether the login's year is under GST) refusing; the lines with a lot kept. Returns
+// each kept line's place on the voucher.
+using BillCheck = std::optional<data::Refusal> (*)(const SalesBill&, const app::LoginInfo&, bool);
+std::vector<int> prepareBill(data::Database& db, const app::LoginInfo& login, SalesBill& bill,
+                             BillCheck check);
 // The party must be a sales party (refused on `partyField`), the sales or return account must
 // exist (else `noAccount`) and a broker named must exist.
 void checkBillAccounts(data::Database& db, const SalesBill& bill, const QString& partyField,

@@ -1,6 +1,5 @@
 #include "vouchers/cash_bank.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 
 #include "data/dialect.h"
@@ -11,6 +10,7 @@
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
+#include "vouchers/row_vouchers.h"
 #include "vouchers/voucher_kernel.h"
 #include "vouchers/voucher_kind.h"
 #include "vouchers/voucher_parts.h"
@@ -19,55 +19,37 @@ namespace quill::vouchers {
 
 namespace {
 
-// One stored row: the voucher's header repeated and one party row.
-struct StoredRow {
-    qint64 Cb_Code = 0;
-    QString Vch;
-    QDate Vch_Date;
-    int Sr_No = 0;
-    CashBankRow row;
-};
+using Record = RowRecord<CashBankVoucher, CashBankRow>;
 
-const data::Table<StoredRow>& rowTable() {
-    using S = StoredRow;
-    auto text = [](const QString& name, QString CashBankRow::*m) {
-        return data::Column<S>{name, [m](const S& s) { return QVariant(s.row.*m); },
-                               [m](S& s, const QVariant& x) { s.row.*m = data::text(x); }};
+const data::Table<Record>& rowTable() {
+    using V = CashBankVoucher;
+    using R = CashBankRow;
+    auto head = [](const QString& name, auto V::*m) { return Record::head_(name, m); };
+    auto row = [](const QString& name, auto R::*m) { return Record::row_(name, m); };
+    // A row marked "N" keeps no letter number; its draft and letter texts are NULL then, or
+    // when empty.
+    auto letter = [](const QString& name, QString R::*m) {
+        return data::Column<Record>{
+            name,
+            [m](const Record& s) {
+                return s.row.Print == "N" || (s.row.*m).isEmpty()
+                           ? QVariant(QMetaType::fromType<QString>())
+                           : QVariant(s.row.*m);
+            },
+            [m](Record& s, const QVariant& x) { s.row.*m = data::text(x); }};
     };
-    // Draft and letter texts are NULL when the row has no letter.
-    auto letterText = [](const QString& name, QString CashBankRow::*m) {
-        return data::Column<S>{name,
-                               [m](const S& s) {
-                                   return s.row.Print == "N" || (s.row.*m).isEmpty()
-                                              ? QVariant(QMetaType::fromType<QString>())
-                                              : QVariant(s.row.*m);
-                               },
-                               [m](S& s, const QVariant& x) { s.row.*m = data::text(x); }};
-    };
-    static const data::Table<S> table(
+    const data::Column<Record> refNo{
+        "Ref_No", [](const Record& s) { return QVariant(s.row.Print == "N" ? 0 : s.row.Ref_No); },
+        [](Record& s, const QVariant& x) { s.row.Ref_No = int(data::toInt(x)); }};
+    static const data::Table<Record> table(
         "Tran_Data", {"Co_Code", "Co_Year", "Type", "Sign", "Vch_No"},
-        {data::column("Cb_Code", &S::Cb_Code),
-         data::column("Vch", &S::Vch),
-         data::column("Vch_Date", &S::Vch_Date),
-         data::column("Sr_No", &S::Sr_No),
-         {"Code_Ac", [](const S& s) { return QVariant(s.row.Code_Ac); },
-          [](S& s, const QVariant& x) { s.row.Code_Ac = data::toInt(x); }},
-         text("Chq_No", &CashBankRow::Chq_No),
-         {"Vch_Amt", [](const S& s) { return s.row.Vch_Amt.toVariant(); },
-          [](S& s, const QVariant& x) { s.row.Vch_Amt = Money::fromVariant(x); }},
-         text("Vch_Desc", &CashBankRow::Vch_Desc),
-         text("Vch_Desc1", &CashBankRow::Vch_Desc1),
-         text("Print", &CashBankRow::Print),
-         {"Ref_No", [](const S& s) { return QVariant(s.row.Print == "N" ? 0 : s.row.Ref_No); },
-          [](S& s, const QVariant& x) { s.row.Ref_No = int(data::toInt(x)); }},
-         letterText("Bank_Name", &CashBankRow::Bank_Name),
-         letterText("Pay_At", &CashBankRow::Pay_At),
-         letterText("DD_No", &CashBankRow::DD_No)});
+        {head("Cb_Code", &V::Cb_Code), head("Vch", &V::Vch), head("Vch_Date", &V::Vch_Date),
+         Record::place(), row("Code_Ac", &R::Code_Ac), row("Chq_No", &R::Chq_No),
+         row("Vch_Amt", &R::Vch_Amt), row("Vch_Desc", &R::Vch_Desc),
+         row("Vch_Desc1", &R::Vch_Desc1), row("Print", &R::Print), refNo,
+         letter("Bank_Name", &R::Bank_Name), letter("Pay_At", &R::Pay_At),
+         letter("DD_No", &R::DD_No)});
     return table;
-}
-
-QVariantList voucherKey(const CashBankVoucher& v) {
-    return {v.Co_Code, v.Co_Year, v.Type, v.Sign, v.Vch_No};
 }
 
 // The shown numbers of one book and side.
@@ -154,13 +136,8 @@ bool digitsOnly(const QString& s) {
 }
 
 // Checks that need no database, in the order the window reports them.
-void checkVoucher(const app::LoginInfo& login, const CashBankVoucher& v) {
-    if (v.Vch.trimmed().isEmpty()) refuse("Voucher No. cannot Be Empty", "txt_Vch");
-    data::checkText(v.Vch.trimmed(), 8, "Voucher No.", "txt_Vch");
-    checkVoucherDate(login, v.Vch_Date, "DVch_Date");
-    if (v.Cb_Code == 0) refuse("Bank Code cannot Be Empty", "Txt_Ac_Code");
-    if (v.rows.empty() || !v.rows.front().hasAccount())
-        refuse(" Atleast one Item must be entered ", "MSF1", 0);
+void checkVoucher(const app::LoginInfo& login, CashBankVoucher& v) {
+    checkRowVoucher(login, v, v.Cb_Code, "Bank Code cannot Be Empty");
     const QString noAmount = v.bank() ? " Amount Cannot Be Empty" : "Amount Cannot Be Empty";
     for (int i = 0; i < int(v.rows.size()); ++i) {
         const CashBankRow& r = v.rows[size_t(i)];
@@ -195,22 +172,6 @@ void giveLetterNumbers(Database& db, CashBankVoucher& v) {
     }
 }
 
-// Row `index` of the voucher (its first row stands for the header: false when the serial is
-// taken).
-bool insertRow(Database& db, const CashBankVoucher& v, int index) {
-    StoredRow s;
-    s.Cb_Code = v.Cb_Code;
-    s.Vch = v.Vch;
-    s.Vch_Date = v.Vch_Date;
-    s.Sr_No = index + 1;
-    s.row = v.rows[size_t(index)];
-    if (index > 0) {
-        rowTable().insert(db, s, voucherKey(v));
-        return true;
-    }
-    return rowTable().insertUnlessClash(db, s, voucherKey(v));
-}
-
 // After the book's series, the side's letters (every save and delete locks in that order).
 void lockLetters(CashBankStep& s, const CashBankVoucher& v) {
     s.figures.touched =
@@ -225,14 +186,14 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
     using V = CashBankVoucher;
     using Step = CashBankStep;
     static const VoucherKind<V, Letters> kind = [] {
-        VoucherKind<V, Letters> k;
-        k.table = "Tran_Data";
-        k.bookColumns = {"Type", "Sign"};
-        k.book = [](const V& v) { return QVariantList{v.Type, v.Sign}; };
-        k.serial = &V::Vch_No;
-        k.vch = &V::Vch;
-        k.vchField = "txt_Vch";
-        k.notFound = Refusal::of(Refusal::Kind::NotFound, "Not On Proper Record");
+        auto k = rowsKind<V, Letters>(
+            rowTable(),
+            [](const V& v) {
+                return QVariantList{v.Type, v.Sign};
+            },
+            [](const V& stored) {
+                return stored.Type == kBankBook ? kCantDelete : "You Can`t Delete This Item";
+            });
         k.loadBook = [](const Step& s, const V& v) {
             return loadCashBank(s.db, s.login.Co_Code, s.login.Co_Year, v.Type, v.Sign, v.Vch_No);
         };
@@ -250,14 +211,9 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
             if (v.Type != kBankBook && v.Type != kCashBook) refuse("Invalid Entry");
             if (v.Sign != kReceipt && v.Sign != kPayment) refuse("Invalid Entry");
             checkVoucher(s.login, v);
-            std::vector<CashBankRow> kept;
-            for (CashBankRow r : v.rows)
-                if (r.hasAccount()) {
-                    r.Vch_Desc = r.Vch_Desc.trimmed() + " ";
-                    if (!v.bank()) r.Chq_No.clear();
-                    kept.push_back(r);
-                }
-            v.rows = kept;
+            keepRowsWithAccount(v.rows);
+            if (!v.bank())
+                for (CashBankRow& r : v.rows) r.Chq_No.clear();
         };
         k.check = [](Step& s, V& v) {
             const QVariant type =
@@ -266,23 +222,11 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
                 refuse(v.bank() ? "Bank Code Is Not A Bank Account"
                                 : "Cash Code Is Not A Cash Account",
                        "Txt_Ac_Code");
-            for (int i = 0; i < int(v.rows.size()); ++i)
-                if (!s.db.exists("SELECT 1 FROM Acct_Mast WHERE Code_Ac = ?",
-                                 {v.rows[size_t(i)].Code_Ac}))
-                    refuse(QString("Account %1 Not Found").arg(v.rows[size_t(i)].Code_Ac),
-                           "A/c Code", i);
+            checkRowAccounts(s.db, v.rows);
             lockLetters(s, v);
             giveLetterNumbers(s.db, v);
         };
         k.checkDelete = [](Step& s, const V& stored) { lockLetters(s, stored); };
-        k.insertHeader = [](Step& s, const V& v) { return insertRow(s.db, v, 0); };
-        k.writeLines = [](Step& s, const V& v) {
-            if (!s.adding()) s.db.exec(rowTable().deleteSql(), voucherKey(v));
-            for (int i = s.adding() ? 1 : 0; i < int(v.rows.size()); ++i) insertRow(s.db, v, i);
-        };
-        k.deleteLines = [](Step& s, const V& stored) {
-            s.db.exec(rowTable().deleteSql(), voucherKey(stored));
-        };
         k.unpost = [](Step& s, const V& stored) { removePostings(s.db, stored); };
         k.post = [](Step&, const V& v, ledger::VoucherPosting& p) { p = posting(v); };
         k.own = [](Step& s, const V& v) {
@@ -291,14 +235,6 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
                                         s.figures.kept, highestLetter(s.stored),
                                         s.deleting() ? QString() : highestLetter(v));
         };
-        k.failure = [](const Step& s, const DbError& e) {
-            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
-                return Refusal::of(Refusal::Kind::Referenced,
-                                   s.stored && s.stored->Type == kBankBook
-                                       ? "You Can`t Delete This Record"
-                                       : "You Can`t Delete This Item");
-            return failedStep(s.deleting() ? "Deleting the voucher" : "Saving the voucher", e);
-        };
         return k;
     }();
     return kind;
@@ -306,12 +242,7 @@ const VoucherKind<CashBankVoucher, Letters>& cashBankKind() {
 
 }  // namespace
 
-Money CashBankVoucher::total() const {
-    Money sum;
-    for (const CashBankRow& r : rows)
-        if (r.hasAccount()) sum += r.Vch_Amt;
-    return sum;
-}
+Money CashBankVoucher::total() const { return rowsTotal(rows); }
 
 int bookAccountType(const QString& book) {
     return book == kBankBook ? data::reserved::kTypeBank : data::reserved::kTypeCash;
@@ -347,10 +278,8 @@ int nextLetterNumber(Database& db, int Co_Code, const QString& Co_Year, const QS
 
 CashBankSaveResult saveCashBank(Database& db, const app::LoginInfo& login, const CashBankVoucher& v,
                                 CashBankMode mode, const QString& proposedVch) {
-    const auto out =
-        runVoucher(db, login, cashBankKind(),
-                   mode == CashBankMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
-    return {out.error, out.saved, out.notices};
+    return runVoucher(db, login, cashBankKind(), addOrChange(mode), v, proposedVch)
+        .result<CashBankSaveResult>();
 }
 
 std::optional<Refusal> deleteCashBank(Database& db, const app::LoginInfo& login,
@@ -365,26 +294,10 @@ std::optional<Refusal> deleteCashBank(Database& db, const app::LoginInfo& login,
 std::optional<CashBankVoucher> loadCashBank(Database& db, int Co_Code, const QString& Co_Year,
                                             const QString& book, const QString& sign,
                                             qint64 Vch_No) {
-    const auto rows =
-        db.rows(rowTable().selectSql("Co_Code = ? AND Co_Year = ? AND Type = ? AND Sign = ? AND "
-                                     "Vch_No = ? ORDER BY Sr_No"),
-                {Co_Code, Co_Year, book, sign, Vch_No});
-    if (rows.empty()) return std::nullopt;
-    CashBankVoucher v;
-    v.Co_Code = Co_Code;
-    v.Co_Year = Co_Year;
-    v.Type = book;
-    v.Sign = sign;
-    v.Vch_No = Vch_No;
-    for (const QSqlRecord& r : rows) {
-        StoredRow s;
-        rowTable().read(r, s);
-        v.Cb_Code = s.Cb_Code;
-        v.Vch = s.Vch;
-        v.Vch_Date = s.Vch_Date;
-        s.row.Ac_Name = data::text(
-            db.scalar("SELECT Ac_Name FROM Acct_Mast WHERE Code_Ac = ?", {s.row.Code_Ac}));
-        v.rows.push_back(s.row);
+    auto v = loadRowVoucher(db, rowTable(), {Co_Code, Co_Year, book, sign, Vch_No});
+    if (v) {
+        v->Type = book;
+        v->Sign = sign;
     }
     return v;
 }

@@ -117,13 +117,8 @@ std::vector<LotInLine> lotsOf(const Consignment& c) {
     return out;
 }
 
-void writeLots(ConsignmentStep& s, Consignment& c) {
-    s.what = "Writing the lots";
+std::vector<std::pair<NewLot, qint64*>> newLots(ConsignmentStep& s, Consignment& c) {
     const LotAccounts accounts = consignmentLotAccounts(s.db);
-    std::set<qint64> own;
-    if (s.stored)
-        for (const ConsignmentRow& r : s.stored->rows)
-            if (r.Code_It != 0) own.insert(r.Code_It);
     std::vector<std::pair<NewLot, qint64*>> lots;
     for (ConsignmentRow& r : c.rows)
         if (r.hasGrade())
@@ -132,7 +127,7 @@ void writeLots(ConsignmentStep& s, Consignment& c) {
                   r.Code_Grad, r.Invoice, r.Kg, c.Co_Year, c.Vch_No, c.Arrival_Date, Money(),
                   Money(), r.Pkg, r.T_Qty, 1, 0, accounts.Sl_Code, accounts.Pr_Code},
                  &r.Code_It});
-    writeLotsOfLines(s.db, c.Co_Code, own, lots);
+    return lots;
 }
 
 void writeRows(ConsignmentStep& s, const Consignment& c) {
@@ -260,16 +255,9 @@ const VoucherKind<Consignment>& consignmentKind() {
                 if (r.Code_It != 0 && chestsTakenOut(s.db, old.Co_Code, r.Code_It) > 0)
                     refuse(cannot);
         };
-        k.writeLines = [](Step& s, C& c) {
-            writeLots(s, c);
-            writeRows(s, c);
-            s.what = "Removing the lots of removed rows";
-            std::set<qint64> kept;
-            for (const ConsignmentRow& r : c.rows)
-                if (r.hasGrade() && r.Code_It != 0) kept.insert(r.Code_It);
-            if (s.stored) dropRemovedLots(s.db, c.Co_Code, lotsOf(*s.stored), kept, false);
-        };
-        k.deleteLines = [](Step& s, const C& old) {
+        bringsLotsIn(k, &lotsOf, &newLots, &writeRows, "Consignment_Detl", false,
+                     "Removing the lots of removed rows");
+        k.deleteLines = [rows = k.deleteLines](Step& s, const C& old) {
             // Hand-entered lines of an account sale not yet made post nothing.
             s.what = "Deleting the account-sale record";
             const QVariantList key = voucherKey(old);
@@ -279,11 +267,7 @@ const VoucherKind<Consignment>& consignmentKind() {
             s.db.exec("DELETE FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
                       key);
             s.what = "Deleting the consignment rows";
-            s.db.exec(
-                "DELETE FROM Consignment_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
-                key);
-            s.what = "Deleting the lots";
-            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
+            rows(s, old);
             s.what = "Deleting the consignment";
         };
         k.unpost = [](Step& s, const C& stored) { removeFreightAndClaim(s.db, stored); };
@@ -294,11 +278,6 @@ const VoucherKind<Consignment>& consignmentKind() {
         };
         k.own = [](Step& s, const C& c) {
             if (!s.deleting()) writeAccountSaleRecord(s, c);
-        };
-        k.failure = [](const Step& s, const DbError& e) {
-            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
-                return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
-            return failedStep(s.what, e);
         };
         return k;
     }();
@@ -325,22 +304,18 @@ LotAccounts consignmentLotAccounts(Database& db) { return lotAccounts(db, 10); }
 ledger::VoucherPosting consignmentPosting(const Consignment& c) {
     ledger::VoucherPosting posting;
     if (!c.Arrival_Date.isValid()) return posting;
-    auto row = [&](qint64 account, qint64 contra, Money amount, int sign) {
+    // The freight credited to its account against the party, the claim to the party.
+    auto pair = [&](qint64 credited, qint64 debited, Money amount) {
+        if (amount.isZero()) return;
         ledger::PostingRow r =
             voucherRow(ledger::kConsignment, c.Co_Code, c.Co_Year, c.Vch_No, c.Vch, c.Arrival_Date,
-                       account, "Consignment", amount, sign, contra);
+                       credited, "Consignment", amount, ledger::kCredit, debited);
         r.Bill_No = c.Cn_No;
         r.Bill_Date = c.Cn_Date;
-        posting.row(r);
+        postPair(posting, r, ledger::kCredit);
     };
-    if (!c.Freight.isZero()) {
-        row(c.Fr_Codeac, c.Code_Ac, c.Freight, ledger::kCredit);
-        row(c.Code_Ac, c.Fr_Codeac, c.Freight, ledger::kDebit);
-    }
-    if (!c.Claim.isZero()) {
-        row(c.Code_Ac, c.Cl_Codeac, c.Claim, ledger::kCredit);
-        row(c.Cl_Codeac, c.Code_Ac, c.Claim, ledger::kDebit);
-    }
+    pair(c.Fr_Codeac, c.Code_Ac, c.Freight);
+    pair(c.Code_Ac, c.Cl_Codeac, c.Claim);
     return posting;
 }
 
@@ -366,10 +341,8 @@ QString consignmentReceivingPlace() { return QStringLiteral("OWN GODOWN, KOLKATA
 ConsignmentSaveResult saveConsignment(Database& db, const app::LoginInfo& login,
                                       const Consignment& c, ConsignmentMode mode,
                                       const QString& proposedVch) {
-    const auto out = runVoucher(db, login, consignmentKind(),
-                                mode == ConsignmentMode::Add ? VoucherOp::Add : VoucherOp::Change,
-                                c, proposedVch);
-    return {out.error, out.saved, out.notices};
+    return runVoucher(db, login, consignmentKind(), addOrChange(mode), c, proposedVch)
+        .result<ConsignmentSaveResult>();
 }
 
 std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& login, qint64 Vch_No) {
@@ -381,28 +354,18 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
     auto found = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
     if (!found) return std::nullopt;
     Consignment& c = *found;
-    const auto rows =
-        db.rows(linesWithLotsSql("Consignment_Detl",
-                                 "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No"),
-                {Co_Code, Co_Year, Vch_No});
-    for (const QSqlRecord& rec : rows) {
-        ConsignmentRow r;
-        r.Code_It = data::toInt(rec.value(0));
-        r.Pkg = int(data::toInt(rec.value(1)));
-        r.Smpl_Sort = Money::fromVariant(rec.value(2));
-        r.TChest_Qty = int(data::toInt(rec.value(3)));
-        r.T_Qty = Money::fromVariant(rec.value(4));
-        if (c.Code_Gard == 0) {
+    c.rows = readLinesWithLots<ConsignmentRow>(
+        db, "Consignment_Detl", "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No",
+        {Co_Code, Co_Year, Vch_No}, [&c](ConsignmentRow& r, const QSqlRecord& rec) {
+            r.Pkg = int(data::toInt(rec.value(1)));
+            r.Smpl_Sort = Money::fromVariant(rec.value(2));
+            r.TChest_Qty = int(data::toInt(rec.value(3)));
+            r.T_Qty = Money::fromVariant(rec.value(4));
+            if (c.Code_Gard != 0) return;  // the garden of the first row is the consignment's
             c.Code_Gard = data::toInt(rec.value(5));
             c.Gard_Code = data::text(rec.value(9));
             c.Gard_Name = data::text(rec.value(10));
-        }
-        r.Code_Grad = data::toInt(rec.value(6));
-        r.Invoice = data::text(rec.value(7));
-        r.Kg = Money::fromVariant(rec.value(8));
-        r.Grad_Code = data::text(rec.value(11));
-        c.rows.push_back(r);
-    }
+        });
     return found;
 }
 

@@ -61,8 +61,6 @@ const data::Table<PurchaseReturn>& headerTable() {
     return table;
 }
 
-QVariantList key(const PurchaseReturn& r) { return {r.Co_Code, r.Co_Year, r.Vch_No}; }
-
 ledger::MonthlyTotal totalRow(const app::LoginInfo& login, qint64 account, const QDate& date) {
     return monthlyRow(ledger::kPurchaseReturn, login.Co_Code, login.Co_Year, "PR", account, date,
                       ledger::kCredit);
@@ -104,12 +102,7 @@ std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::Log
     if (r.Pr_Code == 0) return data::Refusal::invalid("Pu.Rt. Code cannot Be Empty", "Txt_Pr_Code");
     if (r.Category < 0 || r.Category >= purchaseReturnCategoryNames().size())
         return data::Refusal::invalid("Invalid Entry", "cmb_Category");
-    for (const auto& [text, width, caption, field] :
-         {std::tuple{r.Vch, 8, "Vch No", "txt_Vch"},
-          std::tuple{r.Chl_No, 15, "Purc Vch No", "txt_Chl_No"},
-          std::tuple{r.Lr_No, 20, "Lr No", "txt_Lr_No"},
-          std::tuple{r.Transport, 35, "Transport", "txt_Transport"}})
-        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = badDispatchText(r, "Vch No", "Purc Vch No", "Lr No")) return e;
     for (int i = 0; i < 5; ++i) {
         if (auto e = data::badText(r.Oth_Desc[i], 30, "Description",
                                    QString("txt_Oth_Desc%1").arg(i + 1)))
@@ -126,10 +119,9 @@ std::optional<data::Refusal> checkReturn(const PurchaseReturn& r, const app::Log
 
 std::optional<PurchaseReturn> loadPurchaseReturn(data::Database& db, int Co_Code,
                                                  const QString& Co_Year, qint64 Vch_No) {
-    auto r = loadHeader(db, headerTable(), &PurchaseReturn::Vch_No, Co_Code, Co_Year, Vch_No);
-    if (!r) return std::nullopt;
-    r->lines = stock::loadLines(db, "Purchase_Return_Detl", "Vch_No", key(*r));
-    gst::readPurchaseReturnTax(db, *r);
+    auto r = stock::loadWithLines(db, headerTable(), &PurchaseReturn::Vch_No,
+                                  "Purchase_Return_Detl", Co_Code, Co_Year, Vch_No);
+    if (r) gst::readPurchaseReturnTax(db, *r);
     return r;
 }
 
@@ -141,9 +133,9 @@ const VoucherKind<PurchaseReturn>& returnKind() {
     using R = PurchaseReturn;
     using Step = VoucherStep<R>;
     static const VoucherKind<R> kind = [] {
-        VoucherKind<R> k;
-        k.headed(headerTable(), &R::Vch_No, &R::Vch, &loadPurchaseReturn);
-        k.overflowField = "Item Code";
+        auto k = stock::stockKind<R, std::monostate>(headerTable(), &R::Vch_No, &loadPurchaseReturn,
+                                                     "Purchase_Return_Detl",
+                                                     &computePurchaseReturnTotals);
         k.prepare = [](Step& s, R& r) {
             for (Money& m : r.Oth_Amt) m = m.roundHalfEven(2);
             stock::roundLines(r.lines);
@@ -159,17 +151,11 @@ const VoucherKind<PurchaseReturn>& returnKind() {
                 data::refuse("Pu.Rt. Code Not Found", "Txt_Pr_Code");
             if (!challanFound(s.db, "Purchase", s.login.Co_Code, s.login.Co_Year, r.Chl_No))
                 data::refuse("Purchase Voucher Not Found", "txt_Chl_No");
-            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(r.lines));
             stock::LotRule rule;
             rule.fits = [](const stock::Lot& lot) {
                 return !lot.Category.isNull() && !lot.consigned();
             };
-            rule.tooMany = [](const QString& it, qint64 left) {
-                return morethanPendingMessage(it, int(left));
-            };
-            stock::takeFromLots(r.lines, s.lineAt, lots,
-                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
-                                rule);
+            stock::takePending(s, r, rule);
             const PurchaseReturnTotals totals = computePurchaseReturnTotals(r);
             r.Net_Amt = totals.netAmount;
             r.Tot_Amt = totals.total;
@@ -178,15 +164,6 @@ const VoucherKind<PurchaseReturn>& returnKind() {
                                           "Item Code"))
                 data::refuse(*e);
             if (r.Tot_Amt.isZero()) data::refuse("Total Amount Must Be More Than 0", "Item Code");
-        };
-        k.writeLines = [](Step& s, const R& r) {
-            std::vector<Money> amounts;
-            for (const SalesLineTotals& t : computePurchaseReturnTotals(r).lines)
-                amounts.push_back(t.amount);
-            stock::writeLines(s.db, "Purchase_Return_Detl", "Vch_No", key(r), r.lines, amounts);
-        };
-        k.deleteLines = [](Step& s, const R& stored) {
-            stock::deleteLines(s.db, "Purchase_Return_Detl", "Vch_No", key(stored));
         };
         k.checkStock = [](Step& s, const R& r) {
             if (!s.deleting()) stock::refuseTakenBelowZero(s.db, s.login.Co_Code, r.lines);

@@ -156,16 +156,12 @@ std::vector<LotInLine> lotsOf(const PurchaseVoucher& v) {
     return out;
 }
 
-// Every line brings its lot in: a line of the stored voucher keeps its lot (rewritten), a new
-// line gets a new one (one block of codes).
-void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
-    s.what = "Writing the lots";
+// Each line's lot: a line of the stored voucher keeps its lot (rewritten), a new line gets a
+// new one.
+std::vector<std::pair<NewLot, qint64*>> newLots(VoucherStep<PurchaseVoucher>& s,
+                                                PurchaseVoucher& v) {
     const PurchaseTotals totals = purchaseTotals(v);
     const PurchaseLotAccounts accounts = purchaseLotAccounts(s.db);
-    std::set<qint64> own;  // lots of the stored voucher that a line may keep
-    if (s.stored)
-        for (const PurchaseLine& l : s.stored->lines)
-            if (l.Code_It != 0) own.insert(l.Code_It);
     std::vector<std::pair<NewLot, qint64*>> lots;
     for (PurchaseLine& l : v.lines) {
         if (!l.hasGarden()) continue;
@@ -175,7 +171,7 @@ void writeLots(VoucherStep<PurchaseVoucher>& s, PurchaseVoucher& v) {
                          l.Pkg, l.Short, 1, v.Category + 1, accounts.Sl_Code, accounts.Pr_Code},
                         &l.Code_It});
     }
-    writeLotsOfLines(s.db, v.Co_Code, own, lots);
+    return lots;
 }
 
 void writeDetails(VoucherStep<PurchaseVoucher>& s, const PurchaseVoucher& v) {
@@ -235,29 +231,12 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
                 throw;
             }
         };
-        k.writeLines = [](Step& s, P& v) {
-            writeLots(s, v);
-            writeDetails(s, v);
-            s.what = "Removing the lots of removed lines";
-            std::set<qint64> kept;
-            for (const PurchaseLine& l : v.lines)
-                if (l.Code_It != 0) kept.insert(l.Code_It);
-            if (s.stored) dropRemovedLots(s.db, v.Co_Code, lotsOf(*s.stored), kept, true);
-        };
-        k.deleteLines = [](Step& s, const P& old) {
-            s.db.exec(detailTable().deleteSql(), voucherKey(old));
-            s.what = "Deleting the lots";
-            deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
-        };
+        bringsLotsIn(k, &lotsOf, &newLots, &writeDetails, "Purchase_Detl", true,
+                     "Removing the lots of removed lines");
         k.unpost = [](Step& s, const P& stored) { removePostings(s.db, stored); };
         k.post = [](Step&, const P& v, ledger::VoucherPosting& p) { addPostings(v, p); };
         k.own = [](Step& s, const P& v) {
             gst::keepPurchaseTax(s.db, s.login, s.deleting() ? nullptr : &v, v.Vch_No);
-        };
-        k.failure = [](const Step& s, const DbError& e) {
-            if (s.deleting() && e.kind() == DbError::Kind::ForeignKey)
-                return Refusal::of(Refusal::Kind::Referenced, kCantDelete);
-            return failedStep(s.what, e);
         };
         return k;
     }();
@@ -268,9 +247,7 @@ const VoucherKind<PurchaseVoucher>& purchaseKind() {
 
 PurchaseSaveResult savePurchase(Database& db, const app::LoginInfo& login, const PurchaseVoucher& v,
                                 PurchaseMode mode, const QString& proposedVch) {
-    const auto out =
-        runVoucher(db, login, purchaseKind(),
-                   mode == PurchaseMode::Add ? VoucherOp::Add : VoucherOp::Change, v, proposedVch);
+    const auto out = runVoucher(db, login, purchaseKind(), addOrChange(mode), v, proposedVch);
     return {out.error, out.ok() ? out.proposedSerial : 0, out.saved, out.notices};
 }
 
@@ -283,25 +260,13 @@ std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QSt
     auto found = loadHeader(db, headerTable(), &PurchaseVoucher::Vch_No, Co_Code, Co_Year, Vch_No);
     if (!found) return std::nullopt;
     PurchaseVoucher& v = *found;
-    const auto lines =
-        db.rows(linesWithLotsSql("Purchase_Detl", "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no"),
-                {Co_Code, Co_Year, Vch_No});
-    for (const QSqlRecord& r : lines) {
-        PurchaseLine l;
-        l.Code_It = data::toInt(r.value(0));
-        l.Pkg = int(data::toInt(r.value(1)));
-        l.Short = Money::fromVariant(r.value(2));
-        l.Rate = Money::fromVariant(r.value(3));
-        l.Code_Gard = data::toInt(r.value(4));
-        l.Code_Grad = data::toInt(r.value(5));
-        l.Invoice = data::text(r.value(6));
-        l.Kg = Money::fromVariant(r.value(7));
-        l.Gard_Code = data::text(r.value(8));
-        l.Gard_Name = data::text(r.value(9));
-        l.Grad_Code = data::text(r.value(10));
-        l.Grad_Name = data::text(r.value(11));
-        v.lines.push_back(l);
-    }
+    v.lines = readLinesWithLots<PurchaseLine>(
+        db, "Purchase_Detl", "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no",
+        {Co_Code, Co_Year, Vch_No}, [](PurchaseLine& l, const QSqlRecord& r) {
+            l.Pkg = int(data::toInt(r.value(1)));
+            l.Short = Money::fromVariant(r.value(2));
+            l.Rate = Money::fromVariant(r.value(3));
+        });
     gst::readPurchaseTax(db, v);
     return found;
 }

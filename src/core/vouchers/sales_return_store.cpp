@@ -30,8 +30,6 @@ const data::Table<SalesReturn>& headerTable() {
     return table;
 }
 
-QVariantList key(const SalesReturn& r) { return {r.Co_Code, r.Co_Year, r.Bill_No}; }
-
 std::optional<SalesReturn> loadHeader(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Bill_No) {
     auto r = loadHeader(db, headerTable(), &SalesReturn::Bill_No, Co_Code, Co_Year, Bill_No);
@@ -174,12 +172,7 @@ std::optional<data::Refusal> checkReturn(const SalesReturn& r, const app::LoginI
         return data::Refusal::invalid("Account Code cannot Be Empty", "Txt_Ac_Code");
     if (r.Sl_Code == 0)
         return data::Refusal::invalid("Sl.Ret. Code cannot Be Empty", "Txt_Sl_Code");
-    for (const auto& [text, width, caption, field] :
-         {std::tuple{r.Vch, 8, "Vch No", "txt_Vch"},
-          std::tuple{r.Chl_No, 15, "Sales Bill No", "txt_Chl_No"},
-          std::tuple{r.Lr_No, 20, "Lr No", "txt_Lr_No"},
-          std::tuple{r.Transport, 35, "Transport", "txt_Transport"}})
-        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = badDispatchText(r, "Vch No", "Sales Bill No", "Lr No")) return e;
     if (auto e = data::outOfRange(r.Duedays, range::kDueDays, "Due Days", "txt_Duedays")) return e;
     if (auto e = stock::checkLines(r.lines, true)) return e;
     return checkBillCharges(r, gstYear);
@@ -247,7 +240,9 @@ std::vector<StockLot> returnableLots(data::Database& db, int Co_Code, SalesCateg
 std::optional<SalesReturn> loadSalesReturn(data::Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Bill_No) {
     auto r = loadHeader(db, Co_Code, Co_Year, Bill_No);
-    if (r) r->lines = stock::loadLines(db, "Sales_Return_Detl", "Bill_No", key(*r));
+    if (r)
+        r->lines =
+            stock::loadLines(db, "Sales_Return_Detl", "Bill_No", {Co_Code, Co_Year, Bill_No});
     return r;
 }
 
@@ -287,7 +282,9 @@ void checkInBooks(VoucherStep<SalesReturn, ReturnTax>& s, SalesReturn& r) {
             data::refuse("Net Kg Must Be More Than 0", "Short", at);
     };
     rule.tooMany = [](const QString& it, qint64 left) {
-        return QString("Lot %1: Pkg Cannot Be More Than Sold (%2)").arg(it).arg(left);
+        return QString("Lot %1: Pkg Cannot Be More Than Sold (%2)")
+            .arg(it)
+            .arg(std::max<qint64>(left, 0));
     };
     stock::takeFromLots(
         r.lines, s.lineAt, lots,
@@ -338,31 +335,23 @@ const VoucherKind<SalesReturn, ReturnTax>& returnKind() {
     using R = SalesReturn;
     using Step = VoucherStep<R, ReturnTax>;
     static const VoucherKind<R, ReturnTax> kind = [] {
-        VoucherKind<R, ReturnTax> k;
-        k.headed(headerTable(), &R::Bill_No, &R::Vch, &loadSalesReturn);
-        k.overflowField = "Item Code";
+        auto k = stock::stockKind<R, ReturnTax>(headerTable(), &R::Bill_No, &loadSalesReturn,
+                                                "Sales_Return_Detl", &computeSalesReturnTotals);
         k.prepare = [](Step& s, R& r) {
             r.Brkg_Amt = "PKG";
-            applyCategoryRules(r);
-            roundBillInputs(r);
-            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
-            if (auto e = checkReturn(r, s.login, gstYear)) data::refuse(*e);
-            s.lineAt = stock::keepLinesWithLot(r.lines);
+            s.lineAt = prepareBill(s.db, s.login, r, &checkReturn);
         };
         k.check = [](Step& s, R& r) { checkInBooks(s, r); };
         k.checkDelete = [](Step& s, const R& stored) {
             if (auto e = closedLots(s.db, s.login, stored)) data::refuse(*e);
         };
-        k.writeLines = [](Step& s, const R& r) {
-            std::vector<Money> amounts;
-            for (const SalesLineTotals& t : computeSalesReturnTotals(r).lines)
-                amounts.push_back(t.amount);
-            stock::writeLines(s.db, "Sales_Return_Detl", "Bill_No", key(r), r.lines, amounts);
+        k.writeLines = [lines = k.writeLines](Step& s, R& r) {
+            lines(s, r);
             if (s.figures) gst::writeDocumentTax(s.db, s.login, *s.figures, r.Bill_No, r.Vch);
         };
-        k.deleteLines = [](Step& s, const R& stored) {
+        k.deleteLines = [lines = k.deleteLines](Step& s, const R& stored) {
             gst::removeDocumentTax(s.db, s.login, gst::kSalesReturn, stored.Bill_No);
-            stock::deleteLines(s.db, "Sales_Return_Detl", "Bill_No", key(stored));
+            lines(s, stored);
         };
         k.checkStock = [](Step& s, const R& r) { checkStockLeft(s, r); };
         k.unpost = [](Step& s, const R& stored) { removePostings(s.db, s.login, stored); };

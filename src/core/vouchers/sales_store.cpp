@@ -74,114 +74,17 @@ const data::Table<SalesBill>& headerTable() {
     return table;
 }
 
-const data::Table<LotLineRow>& lineTable() {
-    static const data::Table<LotLineRow> table = lotLineTable("Sales_Detl", "Bill_No");
-    return table;
-}
-
 QVariantList billKey(const SalesBill& b) { return {b.Co_Code, b.Co_Year, b.Bill_No}; }
-
-void writeLines(data::Database& db, const SalesBill& b, const SalesTotals& totals) {
-    db.exec(lineTable().deleteSql(), billKey(b));
-    std::vector<QVariantList> rows;
-    int sr = 0;
-    for (size_t i = 0; i < b.lines.size(); ++i) {
-        const SalesLine& l = b.lines[i];
-        rows.push_back(lineTable().insertValues(
-            LotLineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate, totals.lines[i].amount},
-            billKey(b)));
-    }
-    lineTable().insertAll(db, rows);
-}
 
 }  // namespace
 
 void writeSalesBillRows(data::Database& db, const SalesBill& bill, const SalesTotals& totals) {
     headerTable().insert(db, bill, billKey(bill));
-    writeLines(db, bill, totals);
+    stock::writeLines(db, "Sales_Detl", "Bill_No", billKey(bill), bill.lines,
+                      stock::amountsOf(totals.lines));
 }
 
 namespace {
-
-// Reads each line's lot afresh (it must be a lot of the company and of the bill's kind) and
-// checks the chests against what the lot has pending, the stored bill's own chests given back.
-// `index` maps the kept lines to their place on the bill as the user sees it.
-std::optional<data::Refusal> checkLots(data::Database& db, const app::LoginInfo& login,
-                                       SalesBill& bill, const std::vector<int>& index,
-                                       const std::vector<LotTaken>& storedLots) {
-    std::set<qint64> codes;
-    for (const SalesLine& l : bill.lines) codes.insert(l.Code_It);
-    if (codes.empty()) return std::nullopt;
-    QVariantList params;
-    for (qint64 code : codes) params << code;
-    const QString marks = data::inList(params);
-    params.prepend(login.Co_Code);
-    // Ascending order, so that two saves never wait for each other's lots crosswise.
-    data::lockRows(db, "Item_Mast", "Co_Code = ? AND Code_It IN (" + marks + ") ORDER BY Code_It",
-                   params);
-
-    // Each lot as it stands now, with its pending chests (the stored bill's own given back).
-    struct StoredLot {
-        QString It_Code, Invoice, Gard_Name, Grad_Name;
-        qint64 Code_Gard = 0, Code_Grad = 0;
-        Money Per_Chest;
-        QVariant Category;
-    };
-    std::map<qint64, StoredLot> lots;
-    std::map<qint64, int> available;
-    db.each(
-        "SELECT i.Code_It, i.It_Code, i.Code_Gard, i.Code_Grad, i.Invoice, i.Per_Chest, "
-        "i.Category, g.Gard_Name, r.Grad_Name, p.Tot_Qty - p.Tot_Sal_Qty FROM Item_Mast i "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-        "LEFT JOIN Pending_Item p ON p.Co_Code = i.Co_Code AND p.Code_It = i.Code_It "
-        "WHERE i.Co_Code = ? AND i.Code_It IN (" +
-            marks + ")",
-        params, [&](const QSqlQuery& q) {
-            const qint64 code = data::toInt(q.value(0));
-            lots[code] = {data::text(q.value(1)),         data::text(q.value(4)),
-                          data::text(q.value(7)),         data::text(q.value(8)),
-                          data::toInt(q.value(2)),        data::toInt(q.value(3)),
-                          Money::fromVariant(q.value(5)), q.value(6)};
-            available[code] = int(data::toInt(q.value(9)));
-        });
-    for (const LotTaken& t : storedLots)
-        if (codes.count(t.Code_It)) available[t.Code_It] += t.chests;
-
-    const bool consignment = bill.category() == SalesCategory::Consignment;
-    for (size_t i = 0; i < bill.lines.size(); ++i) {
-        SalesLine& l = bill.lines[i];
-        const auto lot = lots.find(l.Code_It);
-        const bool ofKind = lot != lots.end() && !lot->second.Category.isNull() &&
-                            (data::toInt(lot->second.Category) == 0) == consignment;
-        if (!ofKind)
-            return lineError(Kind::Invalid, "Item Not Found In Pending Items", index[i],
-                             "Item Code");
-        const StoredLot& r = lot->second;
-        l.It_Code = r.It_Code;
-        l.Code_Gard = r.Code_Gard;
-        l.Code_Grad = r.Code_Grad;
-        l.Invoice = r.Invoice;
-        l.Per_Chest = r.Per_Chest.roundHalfEven(1);
-        l.Gard_Name = r.Gard_Name;
-        l.Grad_Name = r.Grad_Name;
-        if (l.Per_Chest <= Money())
-            return lineError(Kind::Invalid, "Kg Cannot Be Empty", index[i], "Kg");
-        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", index[i])) return e;
-        // The shortage against the lot's own kg (the line may have come with another).
-        if (l.Per_Chest * int64_t(l.Pkg) - l.Short.roundHalfEven(1) <= Money())
-            return lineError(Kind::Invalid, "Net Kg Must Be More Than 0", index[i], "Short");
-
-        int& left = available[l.Code_It];
-        l.Pending = left;
-        if (l.Pkg > left)
-            return lineError(Kind::Invalid, morethanPendingMessage(l.It_Code, left), index[i],
-                             "Pkg");
-        if (auto e = checkChests(l.Pkg, left, index[i])) return e;
-        left -= l.Pkg;
-    }
-    return std::nullopt;
-}
 
 // Chests of the stored bill's lots that came back on sales returns: the bill may not keep
 // fewer of a lot than a return naming it (its challan) brought back, nor leave the company's
@@ -277,12 +180,7 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
         return headerError(Kind::Invalid, "Account Code cannot Be Empty", "Num_Ac_Code");
     if (bill.Sl_Code == 0)
         return headerError(Kind::Invalid, "Sales Code cannot Be Empty", "Num_Sl_Code");
-    for (const auto& [text, width, caption, field] :
-         {std::tuple{bill.Vch, 8, "Bill No", "txt_Vch"},
-          std::tuple{bill.Chl_No, 15, "Challan No.", "txt_Chl_No"},
-          std::tuple{bill.Lr_No, 20, "L.R. No.", "txt_Lr_No"},
-          std::tuple{bill.Transport, 35, "Transport", "txt_Transport"}})
-        if (auto e = data::badText(text, width, caption, field)) return e;
+    if (auto e = badDispatchText(bill, "Bill No", "Challan No.", "L.R. No.")) return e;
     if (auto e = data::outOfRange(bill.Duedays, range::kDueDays, "Due Days", "Num_Duedays"))
         return e;
     if (bill.lines.empty() || !bill.lines.front().hasLot())
@@ -313,21 +211,32 @@ std::optional<data::Refusal> checkSalesBill(const SalesBill& bill, const app::Lo
 
 namespace {
 
-// Lots sold on a bill whose consignment an account sale has closed.
-bool closedLotsSold(data::Database& db, const app::LoginInfo& login, qint64 Bill_No) {
-    return db.exists(
-        "SELECT sd.Co_Code, sd.Code_It FROM Sales_Detl sd "
-        "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
-        "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
-        "AND c.Vch_No = cd.Vch_No "
-        "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Bill_No = ? AND c.Ac_No <> ''",
-        {login.Co_Code, login.Co_Year, Bill_No});
-}
-
 // What the bill's checks work out: its totals and, in a GST year, its tax.
 struct SalesFigures : SalesTotals {
     std::optional<gst::DocumentTax> tax;
 };
+
+// Each line takes its lot afresh (a lot of the company and of the bill's kind), within the
+// chests the lot has pending, the stored bill's own given back.
+void takeLots(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
+    const bool consignment = bill.category() == SalesCategory::Consignment;
+    stock::LotRule rule;
+    rule.fits = [&](const stock::Lot& lot) {
+        return !lot.Category.isNull() && lot.consigned() == consignment;
+    };
+    rule.checkLine = [](const SalesLine& l, int at) {
+        if (l.Per_Chest <= Money()) data::refuse("Kg Cannot Be Empty", "Kg", at);
+        if (auto e = data::outOfRange(l.Per_Chest, range::kKg, "Kg", "Kg", at)) data::refuse(*e);
+        // The shortage against the lot's own kg (the line may have come with another).
+        if (l.Per_Chest * int64_t(l.Pkg) - l.Short.roundHalfEven(1) <= Money())
+            data::refuse("Net Kg Must Be More Than 0", "Short", at);
+    };
+    // The pending chests as they are, below zero too.
+    rule.tooMany = [](const QString& it, qint64 left) {
+        return morethanPendingMessage(it, int(left));
+    };
+    stock::takePending(s, bill, rule);
+}
 
 // The bill against the books: its accounts, its lots, the returns that name it, its totals,
 // its tax and the accounts its parts post to.
@@ -335,9 +244,7 @@ void checkInBooks(VoucherStep<SalesBill, SalesFigures>& s, SalesBill& bill) {
     data::Database& db = s.db;
     checkBillAccounts(db, bill, "Num_Ac_Code",
                       data::Refusal::invalid("Sales Code cannot Be Empty", "Num_Sl_Code"));
-    const std::vector<LotTaken> storedLots =
-        s.stored ? lotsTaken(s.stored->lines) : std::vector<LotTaken>{};
-    if (auto e = checkLots(db, s.login, bill, s.lineAt, storedLots)) data::refuse(*e);
+    takeLots(s, bill);
     if (s.stored)
         if (auto e = checkReturnsKept(db, s.login, *s.stored, &bill, s.lineAt)) data::refuse(*e);
 
@@ -364,34 +271,28 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
         k.headed(headerTable(), &B::Bill_No, &B::Vch, &loadSalesBill);
         k.overflowField = "Item Code";
         k.prepare = [](Step& s, B& bill) {
-            applyCategoryRules(bill);
-            roundBillInputs(bill);
-            const bool gstYear = gst::isGstYear(s.db, s.login.Co_Code, s.login.Co_Year);
-            if (auto e = checkSalesBill(bill, s.login, gstYear)) data::refuse(*e);
-            // Lines without a lot are neither checked nor saved.
-            s.lineAt = stock::keepLinesWithLot(bill.lines);
+            s.lineAt = prepareBill(s.db, s.login, bill, &checkSalesBill);
         };
         k.check = [](Step& s, B& bill) { checkInBooks(s, bill); };
         k.checkDelete = [](Step& s, const B& stored) {
-            if (closedLotsSold(s.db, s.login, stored.Bill_No))
+            if (closedLotsOn(s.db, "Sales_Detl", "Bill_No", s.login, stored.Bill_No))
                 data::refuse(
                     headerError(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
             if (auto e = checkReturnsKept(s.db, s.login, stored, nullptr, {})) data::refuse(*e);
         };
         k.writeLines = [](Step& s, const B& bill) {
-            writeLines(s.db, bill, s.figures);
+            stock::writeLines(s.db, "Sales_Detl", "Bill_No", billKey(bill), bill.lines,
+                              stock::amountsOf(s.figures.lines));
             if (s.figures.tax)
                 gst::writeDocumentTax(s.db, s.login, *s.figures.tax, bill.Bill_No, bill.Vch);
         };
         k.deleteLines = [](Step& s, const B& stored) {
             gst::removeDocumentTax(s.db, s.login, gst::kSalesBill, stored.Bill_No);
-            s.db.exec(lineTable().deleteSql(), billKey(stored));
+            stock::deleteLines(s.db, "Sales_Detl", "Bill_No", billKey(stored));
         };
         k.unpost = [](Step& s, const B& stored) { removeSalesPostings(s.db, s.login, stored); };
         k.post = [](Step& s, const B& bill, ledger::VoucherPosting& p) {
-            std::vector<Money> amounts;
-            for (const SalesLineTotals& t : s.figures.lines) amounts.push_back(t.amount);
-            addSalesPostings(s.db, s.login, bill, amounts, p);
+            addSalesPostings(s.db, s.login, bill, stock::amountsOf(s.figures.lines), p);
         };
         k.failure = [](const Step& s, const data::DbError& e) -> std::optional<data::Refusal> {
             if (s.deleting() && e.kind() == data::DbError::Kind::ForeignKey)
@@ -407,9 +308,8 @@ const VoucherKind<SalesBill, SalesFigures>& billKind() {
 
 SalesSaveResult saveSalesBill(data::Database& db, const app::LoginInfo& login,
                               const SalesBill& input, SalesMode mode, const QString& proposedVch) {
-    const auto out = runVoucher(db, login, billKind(),
-                                mode == SalesMode::Add ? VoucherOp::Add : VoucherOp::Change, input,
-                                proposedVch.trimmed());
+    const auto out =
+        runVoucher(db, login, billKind(), addOrChange(mode), input, proposedVch.trimmed());
     return {out.error, out.proposedSerial, proposedVch.trimmed(),
             out.saved, out.figures,        out.notices};
 }
@@ -430,29 +330,7 @@ std::optional<SalesBill> loadSalesBill(data::Database& db, int Co_Code, const QS
                                        qint64 Bill_No) {
     auto found = loadSalesBillHeader(db, Co_Code, Co_Year, Bill_No);
     if (!found) return std::nullopt;
-    SalesBill& bill = *found;
-    for (const QSqlRecord& r :
-         db.rows("SELECT d.Code_It, d.Chest_Qty, d.Short_Qty, d.Rate, i.It_Code, i.Code_Gard, "
-                 "i.Code_Grad, i.Invoice, i.Per_Chest, g.Gard_Name, r.Grad_Name FROM Sales_Detl d "
-                 "LEFT JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-                 "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-                 "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad "
-                 "WHERE d.Co_Code = ? AND d.Co_Year = ? AND d.Bill_No = ? ORDER BY d.sr_no",
-                 {Co_Code, Co_Year, Bill_No})) {
-        SalesLine l;
-        l.Code_It = data::toInt(r.value("Code_It"));
-        l.It_Code = data::text(r.value("It_Code"));
-        l.Code_Gard = data::toInt(r.value("Code_Gard"));
-        l.Code_Grad = data::toInt(r.value("Code_Grad"));
-        l.Gard_Name = data::text(r.value("Gard_Name"));
-        l.Grad_Name = data::text(r.value("Grad_Name"));
-        l.Invoice = data::text(r.value("Invoice"));
-        l.Per_Chest = Money::fromVariant(r.value("Per_Chest"));
-        l.Pkg = int(data::toInt(r.value("Chest_Qty")));
-        l.Short = Money::fromVariant(r.value("Short_Qty"));
-        l.Rate = Money::fromVariant(r.value("Rate"));
-        bill.lines.push_back(l);
-    }
+    found->lines = stock::loadLines(db, "Sales_Detl", "Bill_No", {Co_Code, Co_Year, Bill_No});
     return found;
 }
 

@@ -63,8 +63,6 @@ const data::Table<StockDamage>& headerTable() {
     return table;
 }
 
-QVariantList key(const StockDamage& d) { return {d.Co_Code, d.Co_Year, d.Vch_No}; }
-
 // The source's lot codes (its lines).
 std::set<qint64> sourceLots(data::Database& db, int Co_Code, const QString& Co_Year,
                             bool consignment, qint64 source) {
@@ -86,17 +84,6 @@ std::optional<data::Refusal> checkDamage(const StockDamage& d, const app::LoginI
     if (d.Con_Vchno <= 0) return data::Refusal::invalid("Tran No Cannot Be Empty", "txt_Con");
     if (auto e = data::badText(d.Ref_No, 20, "Lr No", "txt_Ref_No")) return e;
     return stock::checkLines(d.lines, false);
-}
-
-// A consignment whose account sale is closed holds one of the damage's lots.
-bool closedConsignment(data::Database& db, const app::LoginInfo& login, qint64 serial) {
-    return db.exists(
-        "SELECT sd.Co_Code, sd.Code_It FROM Stok_Aduj_Detl sd "
-        "JOIN Consignment_Detl cd ON cd.Co_Code = sd.Co_Code AND cd.Code_It = sd.Code_It "
-        "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
-        "AND c.Vch_No = cd.Vch_No "
-        "WHERE sd.Co_Code = ? AND sd.Co_Year = ? AND sd.Vch_No = ? AND COALESCE(c.Ac_No, '') <> ''",
-        {login.Co_Code, login.Co_Year, serial});
 }
 
 // The damage's value as the consignment's claim and line 1001 of its account sale.
@@ -175,9 +162,8 @@ void refuseShortBelowZero(data::Database& db, const app::LoginInfo& login,
 
 std::optional<StockDamage> loadDamage(data::Database& db, int Co_Code, const QString& Co_Year,
                                       qint64 Vch_No) {
-    auto d = loadHeader(db, headerTable(), &StockDamage::Vch_No, Co_Code, Co_Year, Vch_No);
-    if (d) d->lines = stock::loadLines(db, "Stok_Aduj_Detl", "Vch_No", key(*d));
-    return d;
+    return stock::loadWithLines(db, headerTable(), &StockDamage::Vch_No, "Stok_Aduj_Detl", Co_Code,
+                                Co_Year, Vch_No);
 }
 
 namespace {
@@ -188,9 +174,8 @@ const VoucherKind<StockDamage>& damageKind() {
     using D = StockDamage;
     using Step = VoucherStep<D>;
     static const VoucherKind<D> kind = [] {
-        VoucherKind<D> k;
-        k.headed(headerTable(), &D::Vch_No, &D::Vch, &loadDamage);
-        k.overflowField = "Item Code";
+        auto k = stock::stockKind<D, std::monostate>(headerTable(), &D::Vch_No, &loadDamage,
+                                                     "Stok_Aduj_Detl", &computeDamageTotals);
         k.prepare = [](Step& s, D& d) {
             stock::roundLines(d.lines, false);
             if (auto e = checkDamage(d, s.login)) data::refuse(*e);
@@ -209,7 +194,6 @@ const VoucherKind<StockDamage>& damageKind() {
             // stored damage's own given back).
             const std::set<qint64> ofSource =
                 sourceLots(s.db, s.login.Co_Code, s.login.Co_Year, consignment, d.Con_Vchno);
-            const auto lots = stock::readLots(s.db, s.login.Co_Code, stock::lotCodes(d.lines));
             stock::LotRule rule;
             rule.fits = [&](const stock::Lot& lot) { return lot.consigned() == consignment; };
             rule.checkLine = [&](const SalesLine& l, int at) {
@@ -218,27 +202,13 @@ const VoucherKind<StockDamage>& damageKind() {
                 if (l.Per_Chest.roundHalfEven(1) * int64_t(l.Pkg) + l.Short <= Money())
                     data::refuse("Net Kg Must Be More Than 0", "Short", at);
             };
-            rule.tooMany = [](const QString& it, qint64 left) {
-                return morethanPendingMessage(it, int(left));
-            };
-            stock::takeFromLots(d.lines, s.lineAt, lots,
-                                stock::pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr),
-                                rule);
+            stock::takePending(s, d, rule);
             if (consignment) refuseClosedLots(s.db, s.login, d.lines, "Item Code", s.lineAt);
         };
         k.checkDelete = [](Step& s, const D& stored) {
-            if (closedConsignment(s.db, s.login, stored.Vch_No))
+            if (closedLotsOn(s.db, "Stok_Aduj_Detl", "Vch_No", s.login, stored.Vch_No))
                 data::refuse(
                     data::Refusal::of(Kind::Referenced, "You Can`t Delete This Record", "txt_Vch"));
-        };
-        k.writeLines = [](Step& s, const D& d) {
-            std::vector<Money> amounts;
-            for (const DamageLineTotals& t : computeDamageTotals(d).lines)
-                amounts.push_back(t.amount);
-            stock::writeLines(s.db, "Stok_Aduj_Detl", "Vch_No", key(d), d.lines, amounts);
-        };
-        k.deleteLines = [](Step& s, const D& stored) {
-            stock::deleteLines(s.db, "Stok_Aduj_Detl", "Vch_No", key(stored));
         };
         k.checkStock = [](Step& s, const D& d) {
             if (s.deleting()) return;

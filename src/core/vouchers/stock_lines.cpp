@@ -9,6 +9,7 @@
 #include "data/table_columns.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 
@@ -56,30 +57,10 @@ namespace stock {
 
 namespace {
 
-struct DetailRow {
-    int sr_no = 0;
-    qint64 Code_It = 0;
-    int Chest_Qty = 0;
-    Money Short_Qty;
-    Money Rate;
-    Money Amount;
-};
-
-const data::Table<DetailRow>& detailTable(const QString& table, const QString& serialColumn) {
-    static std::map<QString, data::Table<DetailRow>> tables;
+const data::Table<LotLineRow>& detailTable(const QString& table, const QString& serialColumn) {
+    static std::map<QString, data::Table<LotLineRow>> tables;
     auto it = tables.find(table);
-    if (it == tables.end()) {
-        using R = DetailRow;
-        it = tables
-                 .emplace(table, data::Table<R>(table, {"Co_Code", "Co_Year", serialColumn},
-                                                {data::column("sr_no", &R::sr_no),
-                                                 data::column("Code_It", &R::Code_It),
-                                                 data::column("Chest_Qty", &R::Chest_Qty),
-                                                 data::column("Short_Qty", &R::Short_Qty),
-                                                 data::column("Rate", &R::Rate),
-                                                 data::column("Amount", &R::Amount)}))
-                 .first;
-    }
+    if (it == tables.end()) it = tables.emplace(table, lotLineTable(table, serialColumn)).first;
     return it->second;
 }
 
@@ -122,8 +103,8 @@ void writeLines(data::Database& db, const QString& table, const QString& serialC
     for (size_t i = 0; i < lines.size(); ++i) {
         const SalesLine& l = lines[i];
         if (!l.hasLot()) continue;
-        rows.push_back(t.insertValues(DetailRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate,
-                                                i < amounts.size() ? amounts[i] : Money()},
+        rows.push_back(t.insertValues(LotLineRow{++sr, l.Code_It, l.Pkg, l.Short, l.Rate,
+                                                 i < amounts.size() ? amounts[i] : Money()},
                                       key));
     }
     t.insertAll(db, rows);
@@ -357,8 +338,7 @@ void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
         if (rule.checkLine) rule.checkLine(l, at[i]);
         qint64& chests = left[l.Code_It];
         l.Pending = int(chests);
-        if (l.Pkg > chests)
-            data::refuse(rule.tooMany(l.It_Code, std::max<qint64>(chests, 0)), "Pkg", at[i]);
+        if (l.Pkg > chests) data::refuse(rule.tooMany(l.It_Code, chests), "Pkg", at[i]);
         chests -= l.Pkg;
     }
 }

@@ -4,6 +4,7 @@
 // afresh, and the guards that keep every lot's chests at zero or above.
 
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "vouchers/sales_bill.h"
 #include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_kind.h"
+#include "vouchers/voucher_parts.h"
 
 namespace quill::vouchers {
 class ShownNumber;
@@ -103,27 +105,76 @@ struct LotRule {
     std::function<bool(const Lot&)> fits;
     QString notFound = QStringLiteral("Item Not Found In Pending Items");
     std::function<void(const SalesLine&, int at)> checkLine;
-    std::function<QString(const QString& itCode, qint64 left)> tooMany;
+    std::function<QString(const QString& itCode, qint64 left)> tooMany = [](const QString& itCode,
+                                                                            qint64 left) {
+        return morethanPendingMessage(itCode, int(std::max<qint64>(left, 0)));
+    };
 };
 // Fills each line from its lot (of `lots`, read by readLots) and takes its chests out of `left`
-// (each lot's chests the voucher may take), refusing at the line's place `at`.
+// (each lot's chests the voucher may take), refusing at the line's place `at`; `tooMany` is
+// told the chests left as they are (below zero too).
 void takeFromLots(std::vector<SalesLine>& lines, const std::vector<int>& at,
                   const std::map<qint64, Lot>& lots, std::map<qint64, qint64> left,
                   const LotRule& rule);
 // Each lot's pending chests, with what the stored voucher's lines took given back.
 std::map<qint64, qint64> pendingWithOwn(const std::map<qint64, Lot>& lots,
                                         const std::vector<SalesLine>* stored);
+// takeFromLots over the lines' lots (readLots) from each lot's pending chests, what the stored
+// voucher took given back.
+template <class V, class F>
+void takePending(VoucherStep<V, F>& s, V& v, const LotRule& rule) {
+    const std::map<qint64, Lot> lots = readLots(s.db, s.login.Co_Code, lotCodes(v.lines));
+    takeFromLots(v.lines, s.lineAt, lots,
+                 pendingWithOwn(lots, s.stored ? &s.stored->lines : nullptr), rule);
+}
 // Refuses a save whose lots went below zero: "Lot <code>: Pkg Cannot Be More Than Pending (0)".
 void refuseTakenBelowZero(data::Database& db, int Co_Code, const std::vector<SalesLine>& lines);
+
+// The amount of each line of a voucher's totals.
+template <class LineTotals>
+std::vector<data::Money> amountsOf(const std::vector<LineTotals>& lines) {
+    std::vector<data::Money> out;
+    for (const LineTotals& t : lines) out.push_back(t.amount);
+    return out;
+}
+
+// The stored voucher of a serial: its header (loadHeader) and its lines from `lineTable`.
+template <class V>
+std::optional<V> loadWithLines(data::Database& db, const data::Table<V>& header, qint64 V::*serial,
+                               const QString& lineTable, int Co_Code, const QString& Co_Year,
+                               qint64 number) {
+    auto v = loadHeader(db, header, serial, Co_Code, Co_Year, number);
+    if (v) v->lines = loadLines(db, lineTable, header.keys().back(), {Co_Code, Co_Year, number});
+    return v;
+}
+
+// A stock voucher's kind: its header (keyed by Co_Code, Co_Year and its serial), its lines in
+// `lineTable` under the same key, written at the amounts `totals(v).lines` gives and deleted
+// with the voucher; an amount beyond the money range is refused on "Item Code".
+template <class V, class F, class Totals>
+VoucherKind<V, F> stockKind(const data::Table<V>& header, qint64 V::*serial,
+                            std::optional<V> (*load)(data::Database&, int, const QString&, qint64),
+                            const QString& lineTable, Totals (*totals)(const V&)) {
+    VoucherKind<V, F> k;
+    k.headed(header, serial, &V::Vch, load);
+    k.overflowField = "Item Code";
+    const QString column = k.serialColumn;
+    k.writeLines = [=](VoucherStep<V, F>& s, const V& v) {
+        writeLines(s.db, lineTable, column, {v.Co_Code, v.Co_Year, v.*serial}, v.lines,
+                   amountsOf(totals(v).lines));
+    };
+    k.deleteLines = [=](VoucherStep<V, F>& s, const V& stored) {
+        deleteLines(s.db, lineTable, column, {stored.Co_Code, stored.Co_Year, stored.*serial});
+    };
+    return k;
+}
 
 // A stock voucher's save through the kernel, as the windows are handed it.
 template <class V, class F>
 StockSaveResult saveStockVoucher(data::Database& db, const app::LoginInfo& login,
                                  const VoucherKind<V, F>& kind, StockMode mode, const V& v,
                                  const QString& proposedVch) {
-    const VoucherOutcome<V, F> out =
-        runVoucher(db, login, kind, mode == StockMode::Add ? VoucherOp::Add : VoucherOp::Change, v,
-                   proposedVch);
+    const VoucherOutcome<V, F> out = runVoucher(db, login, kind, addOrChange(mode), v, proposedVch);
     if (!out.ok()) return {out.error, 0, QString(), {}};
     return {std::nullopt, out.saved.*kind.serial, out.saved.*kind.vch, out.notices};
 }

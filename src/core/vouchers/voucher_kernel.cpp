@@ -1,5 +1,6 @@
 #include "vouchers/voucher_kernel.h"
 
+#include "data/input_ranges.h"
 #include "data/numbering.h"
 
 namespace quill::vouchers {
@@ -69,6 +70,13 @@ std::optional<data::Refusal> outsideYear(const app::LoginInfo& login, const QDat
 
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field) {
     if (auto e = outsideYear(login, date, field)) data::refuse(*e);
+}
+
+void checkNumberAndDate(const app::LoginInfo& login, const QString& vch, const QDate& date,
+                        const QString& dateField) {
+    if (vch.trimmed().isEmpty()) data::refuse("Voucher No. cannot Be Empty", "txt_Vch");
+    data::checkText(vch.trimmed(), 8, "Voucher No.", "txt_Vch");
+    checkVoucherDate(login, date, dateField);
 }
 
 qint64 nextSerialIn(data::Database& db, const QString& table, const QString& serialColumn,

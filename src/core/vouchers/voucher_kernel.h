@@ -72,6 +72,10 @@ QString accountSaleDoneMessage(const QString& itCode, const QString& Ac_No);
 
 // Refuses a date outside the login's year: "Voucher Date Must Be Within The Year <op> To <cl>".
 void checkVoucherDate(const app::LoginInfo& login, const QDate& date, const QString& field);
+// A shown number present and of at most 8 characters ("Voucher No. cannot Be Empty" on
+// "txt_Vch"), then the date by checkVoucherDate.
+void checkNumberAndDate(const app::LoginInfo& login, const QString& vch, const QDate& date,
+                        const QString& dateField);
 std::optional<data::Refusal> outsideYear(const app::LoginInfo& login, const QDate& date,
                                          const QString& field);
 

@@ -40,6 +40,11 @@ using data::refuse;
 inline constexpr const char* kCantDelete = "You Can`t Delete This Record";
 
 enum class VoucherOp { Add, Change, Delete };
+// The operation of a store's save mode (its Add, or a change).
+template <class Mode>
+VoucherOp addOrChange(Mode mode) {
+    return mode == Mode::Add ? VoucherOp::Add : VoucherOp::Change;
+}
 
 // What every step of a kind is handed. `Figures` are what the kind's checks work out and its
 // later steps use (a bill's totals).
@@ -150,6 +155,11 @@ struct VoucherOutcome {
     qint64 proposedSerial = 0;  // the serial first tried on Add
     QStringList notices;
     bool ok() const { return !error.has_value(); }
+    // A store's result of the refusal, the voucher as saved and the notices.
+    template <class R>
+    R result() const {
+        return {error, saved, notices};
+    }
 };
 
 namespace detail {

@@ -29,6 +29,14 @@ ledger::PostingRow voucherRow(int Type, int Co_Code, const QString& Co_Year, qin
     return r;
 }
 
+void postPair(ledger::VoucherPosting& posting, ledger::PostingRow r, int sign) {
+    r.Sign = sign;
+    posting.row(r);
+    std::swap(r.Code_Ac, r.P_Code);
+    r.Sign = -sign;
+    posting.row(r);
+}
+
 data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serialColumn) {
     using R = LotLineRow;
     return data::Table<R>(
@@ -75,6 +83,17 @@ bool challanFound(data::Database& db, const QString& table, int Co_Code, const Q
            db.exists("SELECT 1 FROM " + table + " WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
                      {Co_Code, Co_Year, vch}) ||
            db.exists("SELECT 1 FROM " + table + " WHERE Co_Code = ? AND Vch = ?", {Co_Code, vch});
+}
+
+bool closedLotsOn(data::Database& db, const QString& table, const QString& serialColumn,
+                  const app::LoginInfo& login, qint64 serial) {
+    return db.exists(
+        "SELECT d.Co_Code, d.Code_It FROM " + table +
+            " d JOIN Consignment_Detl cd ON cd.Co_Code = d.Co_Code AND cd.Code_It = d.Code_It "
+            "JOIN Con_Status c ON c.Co_Code = cd.Co_Code AND c.Co_Year = cd.Co_Year "
+            "AND c.Vch_No = cd.Vch_No WHERE d.Co_Code = ? AND d.Co_Year = ? AND d." +
+            serialColumn + " = ? AND COALESCE(c.Ac_No, '') <> ''",
+        {login.Co_Code, login.Co_Year, serial});
 }
 
 bool accountExists(data::Database& db, qint64 code) {

@@ -4,18 +4,25 @@
 // monthly rows they post, and the lots a voucher that brings chests in writes and keeps.
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "app/login_info.h"
 #include "data/database.h"
+#include "data/input_ranges.h"
 #include "data/money.h"
 #include "data/table_columns.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
+#include "ledger/voucher_posting.h"
 #include "vouchers/voucher_kernel.h"
+#include "vouchers/voucher_kind.h"
 
 namespace quill::vouchers {
 
@@ -67,6 +74,19 @@ void addChargeColumns(std::vector<data::Column<V>>& c, int count, bool paired) {
         for (int i = 0; i < count; ++i) c.push_back(amount(i));
 }
 
+// The shown number, challan, lorry receipt and transport of a trade voucher within their
+// widths (8, 15, 20, 35), refused under the captions its window gives the first three.
+template <class V>
+std::optional<data::Refusal> badDispatchText(const V& v, const char* vch, const char* challan,
+                                             const char* lorry) {
+    for (const auto& [text, width, caption, field] :
+         {std::tuple{v.Vch, 8, vch, "txt_Vch"}, std::tuple{v.Chl_No, 15, challan, "txt_Chl_No"},
+          std::tuple{v.Lr_No, 20, lorry, "txt_Lr_No"},
+          std::tuple{v.Transport, 35, "Transport", "txt_Transport"}})
+        if (auto e = data::badText(text, width, caption, field)) return e;
+    return std::nullopt;
+}
+
 // One stored line of a purchase or a sales bill: the lot, chests, shortage, rate and amount;
 // its table keyed by Co_Code, Co_Year and `serialColumn`.
 struct LotLineRow {
@@ -83,6 +103,33 @@ data::Table<LotLineRow> lotLineTable(const QString& table, const QString& serial
 // `order`: d.Code_It, the detail table's `columns` (as d.), then the lot's Code_Gard,
 // Code_Grad, Invoice and Per_Chest and the garden's and grade's short names and names.
 QString linesWithLotsSql(const QString& table, const QString& columns, const QString& order);
+// Those lines read: each line's lot, invoice, kg and grade (and its garden and names when the
+// line keeps them), then `detail(line, record)` its own columns (the record's values 1 on).
+template <class Line>
+std::vector<Line> readLinesWithLots(data::Database& db, const QString& table,
+                                    const QString& columns, const QString& order,
+                                    const QVariantList& key,
+                                    const std::function<void(Line&, const QSqlRecord&)>& detail) {
+    std::vector<Line> out;
+    for (const QSqlRecord& r : db.rows(linesWithLotsSql(table, columns, order), key)) {
+        const int n = r.count() - 8;  // the lot's first column
+        Line l;
+        l.Code_It = data::toInt(r.value(0));
+        l.Code_Grad = data::toInt(r.value(n + 1));
+        l.Invoice = data::text(r.value(n + 2));
+        l.Kg = data::Money::fromVariant(r.value(n + 3));
+        l.Grad_Code = data::text(r.value(n + 6));
+        if constexpr (requires { l.Gard_Code; }) {
+            l.Code_Gard = data::toInt(r.value(n));
+            l.Gard_Code = data::text(r.value(n + 4));
+            l.Gard_Name = data::text(r.value(n + 5));
+            l.Grad_Name = data::text(r.value(n + 7));
+        }
+        detail(l, r);
+        out.push_back(l);
+    }
+    return out;
+}
 
 // A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
 // what it says, the amount, the side and the other account (P_Code). Description1 and Key are
@@ -91,6 +138,9 @@ ledger::PostingRow voucherRow(int Type, int Co_Code, const QString& Co_Year, qin
                               const QString& Vch, const QDate& Vch_Date, qint64 Code_Ac,
                               const QString& description, data::Money amount, int sign,
                               qint64 contra);
+// Posts `r` on the side `sign` and its mirror: the other account (P_Code) on the other side,
+// against the first.
+void postPair(ledger::VoucherPosting& posting, ledger::PostingRow r, int sign);
 // A voucher's share of a monthly total row ("PU", "PR", "SL" ...).
 ledger::MonthlyTotal monthlyRow(int Type, int Co_Code, const QString& Co_Year,
                                 const QString& letters, qint64 Code_Ac, const QDate& Vch_Date,
@@ -106,6 +156,10 @@ QDate latestOtherInMonth(data::Database& db, const QString& table, const QString
 // the year at hand first (by its index), then in any. An empty challan names none and passes.
 bool challanFound(data::Database& db, const QString& table, int Co_Code, const QString& Co_Year,
                   const QString& Chl_No);
+// Whether a line of the stored voucher `serial` of `table` (keyed by Co_Code, Co_Year and
+// `serialColumn`) takes a lot whose consignment an account sale has closed.
+bool closedLotsOn(data::Database& db, const QString& table, const QString& serialColumn,
+                  const app::LoginInfo& login, qint64 serial);
 // Whether an account exists (a code of 0 or less never does).
 bool accountExists(data::Database& db, qint64 code);
 
@@ -146,5 +200,43 @@ void dropRemovedLots(data::Database& db, int Co_Code, const std::vector<LotInLin
                      const std::set<qint64>& kept, bool keepUsed);
 // Deletes the lots of a deleted voucher's lines.
 void deleteLotsOf(data::Database& db, int Co_Code, const std::vector<LotInLine>& stored);
+
+// The steps of a kind whose lines bring lots in (purchase, consignment). `lotsOf(v)` names the
+// lines' lots. writeLines: the lots of `newLots(s, v)` (each counted line's lot and where its
+// code goes) through writeLotsOfLines, the lines by `writeRows`, then (step `removed`) the
+// stored lots no line keeps go: with `keepUsed` (the purchase) a lot that any line or another
+// row still names stays. deleteLines: the rows of `lineTable` and the lines' lots. A delete a
+// foreign key refuses says "You Can`t Delete This Record"; another failure names its step.
+template <class V>
+void bringsLotsIn(VoucherKind<V>& k, std::vector<LotInLine> (*lotsOf)(const V&),
+                  std::vector<std::pair<NewLot, qint64*>> (*newLots)(VoucherStep<V>&, V&),
+                  void (*writeRows)(VoucherStep<V>&, const V&), const QString& lineTable,
+                  bool keepUsed, const QString& removed) {
+    using Step = VoucherStep<V>;
+    k.writeLines = [=](Step& s, V& v) {
+        s.what = "Writing the lots";
+        std::set<qint64> own, kept;
+        if (s.stored)
+            for (const LotInLine& l : lotsOf(*s.stored)) own.insert(l.Code_It);
+        own.erase(0);
+        writeLotsOfLines(s.db, v.Co_Code, own, newLots(s, v));
+        writeRows(s, v);
+        s.what = removed;
+        for (const LotInLine& l : lotsOf(v))
+            if (l.Code_It != 0 && (keepUsed || l.line >= 0)) kept.insert(l.Code_It);
+        if (s.stored) dropRemovedLots(s.db, v.Co_Code, lotsOf(*s.stored), kept, keepUsed);
+    };
+    k.deleteLines = [=](Step& s, const V& old) {
+        s.db.exec("DELETE FROM " + lineTable + " WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ?",
+                  {old.Co_Code, old.Co_Year, old.Vch_No});
+        s.what = "Deleting the lots";
+        deleteLotsOf(s.db, old.Co_Code, lotsOf(old));
+    };
+    k.failure = [](const Step& s, const data::DbError& e) {
+        if (s.deleting() && e.kind() == data::DbError::Kind::ForeignKey)
+            return data::Refusal::of(data::Refusal::Kind::Referenced, kCantDelete);
+        return failedStep(s.what, e);
+    };
+}
 
 }  // namespace quill::vouchers
