@@ -2,6 +2,7 @@
 
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
 #include "gst/gst_reports.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
@@ -171,6 +172,16 @@ TEST_P(GstSales, AReturnReversesTheTaxOfTheBillItNames) {
     r.Chl_No = "0001";
     r.lines = {lineFor(db(), 1, 4, "0", "123.45")};
     r.Disc_Prc = money("1");
+    r.ST_Prc = money("4");  // a box hidden in a GST year: ignored
+    // What the window shows is what the save stores: the bill's place of supply, to the paisa.
+    const auto preview = gst::salesReturnTaxPreview(db(), login(), r);
+    ASSERT_TRUE(preview.has_value());
+    EXPECT_EQ(preview->tax.taxable, money("12221.55"));
+    EXPECT_EQ(preview->tax.cgst, money("305.54"));
+    EXPECT_EQ(preview->tax.sgst, money("305.54"));
+    EXPECT_EQ(preview->tax.igst, Money());
+    EXPECT_EQ(preview->roundOff, money("0.37"));
+    EXPECT_EQ(preview->total, money("12833"));
     const auto saved = vouchers::saveSalesReturn(db(), login(), r, vouchers::StockMode::Add);
     ASSERT_FALSE(saved.error.has_value()) << saved.error->message.toStdString();
 
@@ -339,6 +350,8 @@ TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {
     const auto r = vouchers::saveSalesBill(db(), login(), sample(kParty), SalesMode::Add);
     ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
     EXPECT_EQ(r.saved.ST_Amt, money("4233.90"));  // 4 % of 105,847.45
+    EXPECT_FALSE(gst::salesTaxPreview(db(), login(), sample(kParty)));
+    EXPECT_FALSE(gst::salesReturnTaxPreview(db(), login(), sample(kParty)));
     EXPECT_EQ(r.saved.Gst_Amt[0], Money());
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Gst_Bill"), 0);
     // A consignment bill still needs its sales-tax %: the check of a GST year is not used.

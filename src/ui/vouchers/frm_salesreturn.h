@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/sales_parts.h"
 #include "ui/vouchers/stock_voucher_form.h"
 
@@ -29,6 +30,7 @@ class FrmSalesreturn : public StockVoucherForm {
     SalesChargeBoxes m_c;
     SalesBrokerBoxes m_k;
     SalesTotalBoxes m_t;
+    GstStrip m_gst;  // a year under GST: the tax the return reverses
     QString m_proposedVch;
 };
 
