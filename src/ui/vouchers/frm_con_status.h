@@ -82,6 +82,7 @@ class FrmCon_Status : public VoucherForm {
     QLineEdit* txt_Form_No = nullptr;
     QLineEdit* txt_Form_Date = nullptr;
     QLabel* lbl_Total = nullptr;
+    QLabel* lbl_Gst = nullptr;  // a year under GST: the tax on the house's services
     QLabel* lbl_Complete = nullptr;
     QLabel* lbl_Pkg = nullptr;
     QLabel* lbl_TotKg = nullptr;
