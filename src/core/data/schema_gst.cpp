@@ -95,6 +95,12 @@ void upgradeTo17(Database& db) {
         db.exec(
             "INSERT INTO TableSequence (Table_Name, sr_no) "
             "SELECT 'Gst_Service', COALESCE(MAX(sr_no), 0) + 1 FROM TableSequence");
+    // The GST parameters window joins a menu list filled by an earlier program.
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M617'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES ('M617', 'GST Parameter', 'bv', 'wer', 1, 'we', 1)");
     seedGstRows(db);
 }
 
