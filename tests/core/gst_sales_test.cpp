@@ -343,6 +343,46 @@ TEST_P(GstSales, TheYearsChoiceGivesTheTaxAccounts) {
     EXPECT_EQ(gst::rateOn(gst::loadRates(db()), "090240", QDate(2020, 1, 1)), money("5"));
 }
 
+// A year's choice changes where no bill would be misstated: not once a bill keeps its tax under
+// GST (nor the state), nor once a voucher was saved under the old charges.
+TEST_P(GstSales, AYearsChoiceChangesOnlyWhereItsBillsAllow) {
+    auto change = [&](bool gst, const char* state) {
+        data::UnitOfWork work(db());
+        const auto e = gst::changeYearTax(db(), 1, "04-05", {gst, state});
+        if (!e) work.commit();
+        return e ? e->message + " " + e->field : QString();
+    };
+    auto now = [&] {
+        const gst::GstYear y = gst::yearTax(db(), 1, "04-05");
+        return y.gst ? y.State : QString("OLD");
+    };
+    // No bill yet: the state changes, and the year goes back to the old charges.
+    EXPECT_EQ(change(true, "33"), "");
+    EXPECT_EQ(now(), "33");
+    EXPECT_EQ(change(false, ""), "");
+    EXPECT_EQ(now(), "OLD");
+    // The fixture's purchases of the year were saved under the old charges.
+    EXPECT_EQ(change(true, "19"),
+              "The Year Has Bills Under The Old Charges: Its Tax Cannot Change cmb_Tax");
+    EXPECT_EQ(now(), "OLD");
+    {
+        data::UnitOfWork work(db());
+        ASSERT_FALSE(gst::setYearTax(db(), 1, "04-05", {true, "19"}));
+        work.commit();
+    }
+
+    // A bill whose tax is kept holds the year under GST in its state.
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), sample(kParty), SalesMode::Add).ok());
+    const QString underGst = "The Year Has Bills Under GST: Its Tax Cannot Change cmb_Tax";
+    EXPECT_EQ(change(false, ""), underGst);
+    EXPECT_EQ(change(true, "33"), underGst);
+    EXPECT_EQ(change(true, "19"), "");  // the same choice
+    EXPECT_EQ(now(), "19");
+    ASSERT_FALSE(vouchers::deleteSalesBill(db(), login(), 1).has_value());
+    EXPECT_EQ(change(true, "33"), "");
+    EXPECT_EQ(now(), "33");
+}
+
 TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {
     data::UnitOfWork work(db());
     ASSERT_FALSE(gst::setYearTax(db(), 1, "04-05", {false, ""}));
