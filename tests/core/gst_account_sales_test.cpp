@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
 #include "gst/gst_reports.h"
 #include "ledger/reposting.h"
+#include "reports/report_document.h"
+#include "reports/report_run.h"
 #include "sales_fixture.h"
 #include "vouchers/consignment.h"
 #include "vouchers/sales_store.h"
@@ -35,6 +39,10 @@ class GstAccountSales : public test::EngineTest {
         test::EngineTest::SetUp();
         if (IsSkipped()) return;
         seedMasters(db());
+        db().exec(
+            "INSERT INTO Comp_Mast (Co_Code, Co_Year, Co_Name, Op_Date, Cl_Date) VALUES (1, "
+            "'04-05', 'TEST TRADERS', ?, ?)",
+            {data::dateValue(QDate(2004, 4, 1)), data::dateValue(QDate(2005, 3, 31))});
         for (const auto& [code, name] :
              {std::pair{kCommission, "COMMISSION"}, std::pair{kGodownRent, "GODOWN RENT"}})
             db().exec(
@@ -162,6 +170,38 @@ TEST_P(GstAccountSales, TheCommissionAndChargesCarryOutputTaxByTheConsignorsStat
         EXPECT_EQ(r3b.rows.front().values[1].asMoney(), money("3345.92"));
         EXPECT_EQ(r3b.rows.front().values[2].asMoney(), money(c.igst));
         EXPECT_EQ(r3b.rows.front().values[3].asMoney(), money(c.cgst));
+
+        // The statement charges the tax as the deductions are: 30,000.00 - 3,402.92 - the tax.
+        reports::ReportRequest sa;
+        sa.code = "ACSALE";
+        sa.Co_Code = 1;
+        sa.Co_Year = "04-05";
+        sa.codeFrom = sa.codeTo = "AS0001";
+        sa.fromDate = sa.reportDate = QDate(2004, 4, 1);
+        sa.toDate = QDate(2005, 3, 31);
+        sa.destination = reports::Destination::Printer;
+        const auto printed = reports::runReport(db(), sa);
+        ASSERT_TRUE(printed.ok()) << printed.refusal.message.toStdString();
+        const QString statement = QString::fromLatin1(printed.text);
+        EXPECT_TRUE(statement.contains(
+            QRegularExpression(QString("\\b%1 +%2\\b")
+                                   .arg(QString(c.igst) == "0" ? "CGST" : "IGST",
+                                        QString(c.igst) == "0" ? c.cgst : c.igst))))
+            << statement.toStdString();
+        EXPECT_TRUE(statement.contains("26007.32")) << statement.toStdString();
+        sa.destination = reports::Destination::Screen;
+        const auto shown = reports::runReport(db(), sa);
+        ASSERT_TRUE(shown.ok() && shown.document);
+        QStringList rows;
+        for (const reports::ReportRow& row : shown.document->rows().rows)
+            if (row.values[2].asText().startsWith("Less : ") ||
+                row.values[2].asText().startsWith("Net"))
+                rows << row.values[2].asText() + " " + row.values[8].asMoney().toString(2) + " " +
+                            row.values[9].asMoney().toString(2);
+        EXPECT_EQ(rows.last(), "Net Proceeds Rs. 0.00 26007.32");
+        EXPECT_TRUE(rows.contains(QString(c.igst) == "0" ? "Less : SGST -301.13 0.00"
+                                                         : "Less : IGST -602.26 0.00"))
+            << rows.join(" | ").toStdString();
 
         // Reposting gives the same rows back.
         const QStringList before = ownRows();

@@ -113,6 +113,18 @@ void postAccountSaleTax(const DocumentTax& tax, const vouchers::AccountSale& a, 
     }
 }
 
+std::vector<std::pair<QString, Money>> accountSaleTaxHeads(data::Database& db, int Co_Code,
+                                                           const QString& Co_Year, qint64 Vch_No) {
+    std::vector<std::pair<QString, Money>> out;
+    const auto doc = loadDocumentTax(db, Co_Code, Co_Year, kAccountSale, Vch_No);
+    if (!doc) return out;
+    for (const auto& [head, amount] :
+         {std::pair{"CGST", doc->tax.cgst}, std::pair{"SGST", doc->tax.sgst},
+          std::pair{"IGST", doc->tax.igst}})
+        if (!amount.isZero()) out.emplace_back(QString(head), amount);
+    return out;
+}
+
 std::optional<TaxTotals> accountSaleTaxPreview(data::Database& db, const app::LoginInfo& login,
                                                const vouchers::AccountSale& a) {
     try {

@@ -56,6 +56,12 @@ void keepAccountSaleTax(data::Database& db, const app::LoginInfo& login,
 void postAccountSaleTax(const DocumentTax& tax, const vouchers::AccountSale& a, qint64 consignor,
                         const QString& Vch, ledger::VoucherPosting& posting);
 
+// The tax an account sale was saved with, by head ("CGST", "SGST", "IGST"), the heads above 0:
+// further deductions on its statement. None under the old charges.
+std::vector<std::pair<QString, data::Money>> accountSaleTaxHeads(data::Database& db, int Co_Code,
+                                                                 const QString& Co_Year,
+                                                                 qint64 Vch_No);
+
 // What the account-sale window shows: the tax of the account sale as typed (none as
 // accountSaleTax, or when it cannot be worked out yet).
 std::optional<TaxTotals> accountSaleTaxPreview(data::Database& db, const app::LoginInfo& login,
