@@ -117,11 +117,12 @@ void checkDocument(const QJsonObject& doc, const QStringList& keys, Heads& heads
 
 // Every month of the year: the portal's fields in their formats, and the taxable value and tax
 // of the invoices less the credit notes equal to what the sales bills and returns of the month
-// were saved with; the bills' invoice values and taxable values are those of the sales register
-// (Sales: Tot_Amt; Net_Amt + delivery + other charges - discount).
+// were saved with (and the house's services on the month's account sales); the bills' invoice
+// values and taxable values are those of the sales register (Sales: Tot_Amt; Net_Amt + delivery +
+// other charges - discount).
 TEST_F(CliGstTest, Gstr1OfEveryMonthHasThePortalsFieldsAndTheRegistersTotals) {
     data::Database db(data::ConnectionSpec::parse(file("Quill.db")));
-    int b2b = 0, b2cl = 0, b2cs = 0, cdnr = 0;
+    int b2b = 0, b2cl = 0, b2cs = 0, cdnr = 0, services = 0;
     for (int m = 0; m < 12; ++m) {
         const QDate first = QDate(2024, 4, 1).addMonths(m);
         const QDate last = first.addMonths(1).addDays(-1);
@@ -164,14 +165,22 @@ TEST_F(CliGstTest, Gstr1OfEveryMonthHasThePortalsFieldsAndTheRegistersTotals) {
                               o["pos"].toString() != "19");
                 ++cdnr;
             }
+        // The house's services on account sales: their SAC, no quantity.
+        for (const char* part : {"hsn_b2b", "hsn_b2c"})
+            for (const QJsonValue& row : j["hsn"].toObject()[part].toArray())
+                if (row.toObject()["hsn_sc"].toString().startsWith("99")) {
+                    EXPECT_EQ(row.toObject()["uqc"].toString(), "NA");
+                    EXPECT_EQ(row.toObject()["qty"].toDouble(), 0.0);
+                    ++services;
+                }
 
         auto sum = [&](const char* sql) {
             return Money::fromVariant(
                 db.scalar(sql, {data::dateValue(first), data::dateValue(last)}));
         };
         const char* const gst =
-            "SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Type = 'SL' THEN %1 ELSE -%1 END), 0) AS "
-            "BIGINT) FROM Gst_Bill WHERE Co_Code = 1 AND Vch_Type IN ('SL', 'SR') AND "
+            "SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Type = 'SR' THEN -%1 ELSE %1 END), 0) AS "
+            "BIGINT) FROM Gst_Bill WHERE Co_Code = 1 AND Vch_Type IN ('SL', 'SR', 'AS') AND "
             "Vch_Date >= ? AND Vch_Date <= ?";
         EXPECT_EQ(heads.taxable, sum(QString(gst).arg("Taxable").toUtf8()));
         EXPECT_EQ(heads.igst, sum(QString(gst).arg("IGST").toUtf8()));
@@ -191,6 +200,7 @@ TEST_F(CliGstTest, Gstr1OfEveryMonthHasThePortalsFieldsAndTheRegistersTotals) {
     EXPECT_GT(b2cl, 0);
     EXPECT_GT(b2cs, 0);
     EXPECT_GT(cdnr, 0);
+    EXPECT_GT(services, 0);
 }
 
 TEST_F(CliGstTest, Gstr3bOfAMonthAndBadInput) {
@@ -272,9 +282,9 @@ TEST_F(CliGstTest, Gstr1ReportAgreesWithTheJsonAndTheRegisters) {
         expectHeads("Total CDNR", documents("cdnr", "nt"));
         auto sum = [&](const char* head) {
             return Money::fromVariant(db.scalar(
-                QString("SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Type = 'SL' THEN %1 ELSE -%1 "
+                QString("SELECT CAST(COALESCE(SUM(CASE WHEN Vch_Type = 'SR' THEN -%1 ELSE %1 "
                         "END), 0) AS BIGINT) FROM Gst_Bill WHERE Co_Code = 1 AND Vch_Type IN "
-                        "('SL', 'SR') AND Vch_Date >= ? AND Vch_Date <= ?")
+                        "('SL', 'SR', 'AS') AND Vch_Date >= ? AND Vch_Date <= ?")
                     .arg(head)
                     .toUtf8(),
                 {data::dateValue(first), data::dateValue(last)}));

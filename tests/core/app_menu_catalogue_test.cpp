@@ -22,7 +22,7 @@ int count(MenuAction action) {
 
 TEST(AppMenuCatalogue, HoldsEveryEntryOnceInMenuOrder) {
     const auto& all = app::menuCatalogue();
-    EXPECT_EQ(all.size(), 134u);
+    EXPECT_EQ(all.size(), 135u);
     QSet<QString> seen;
     for (const auto& e : all) {
         EXPECT_FALSE(seen.contains(e.name)) << e.name.toStdString();
@@ -107,11 +107,11 @@ class AppMenuMast : public test::EngineTest {};
 
 TEST_P(AppMenuMast, SeedsOneRowPerEntryOnce) {
     ASSERT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 0);
-    EXPECT_EQ(app::seedMenuMast(db()), 120);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 120);
+    EXPECT_EQ(app::seedMenuMast(db()), 121);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 121);
     // A second start adds nothing.
     EXPECT_EQ(app::seedMenuMast(db()), 0);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 120);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 121);
 
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menu_Name = '-'"));
     EXPECT_FALSE(db().exists("SELECT Menuid FROM MenuMast WHERE Menuid LIKE 'M8%'"));
@@ -150,15 +150,15 @@ TEST_P(AppMenuMast, AnUpgradeAddsTheLaterReportsToAFilledList) {
     app::seedMenuMast(db());
     db().exec(
         "DELETE FROM MenuMast WHERE Menuid IN ('M322', 'M323', 'M219', 'M324', 'M325', 'M326', "
-        "'M616')");
+        "'M616', 'M617')");
     db().exec("UPDATE Schema_Info SET Version = 9");
     EXPECT_EQ(data::ensureSchema(db()), 9);
-    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 120);
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM MenuMast")), 121);
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M323'")),
               app::findMenuEntry("M323")->menuListName());
     EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = 'M322'")),
               app::findMenuEntry("M322")->menuListName());
-    for (const char* id : {"M219", "M324", "M325", "M326", "M616"})
+    for (const char* id : {"M219", "M324", "M325", "M326", "M616", "M617"})
         EXPECT_EQ(data::text(db().scalar("SELECT Menu_Name FROM MenuMast WHERE Menuid = ?",
                                          {QString(id)})),
                   app::findMenuEntry(id)->menuListName());

@@ -4,6 +4,7 @@
 
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
 #include "gst/gst_reports.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/reposting.h"
@@ -197,6 +198,14 @@ TEST_P(GstPurchases, AReturnReversesTheInputTaxOfThePurchaseItNames) {
     r.Oth_Desc[2] = "FREIGHT";
     r.Oth_Amt[2] = money("20");
     r.lines = {test::sales::lineFor(db(), int(bought.saved.lines[0].Code_It), 4, "0", "123.45")};
+    // What the window shows is what the save stores.
+    const auto preview = gst::purchaseReturnTaxPreview(db(), test::purchaseLogin(), r);
+    ASSERT_TRUE(preview.has_value());
+    EXPECT_EQ(preview->tax.taxable, money("12365"));
+    EXPECT_EQ(preview->tax.cgst, money("309.12"));
+    EXPECT_EQ(preview->tax.sgst, money("309.12"));
+    EXPECT_EQ(preview->tax.igst, Money());
+    EXPECT_EQ(preview->total, money("12983.24"));
     const auto saved =
         vouchers::savePurchaseReturn(db(), test::purchaseLogin(), r, vouchers::StockMode::Add);
     ASSERT_FALSE(saved.error.has_value()) << saved.error->message.toStdString();

@@ -2,6 +2,7 @@
 
 #include "gst/gst_documents.h"
 #include "gst/gst_masters.h"
+#include "gst/gst_preview.h"
 #include "gst/gst_reports.h"
 #include "ledger/monthly_totals.h"
 #include "ledger/posting.h"
@@ -171,6 +172,16 @@ TEST_P(GstSales, AReturnReversesTheTaxOfTheBillItNames) {
     r.Chl_No = "0001";
     r.lines = {lineFor(db(), 1, 4, "0", "123.45")};
     r.Disc_Prc = money("1");
+    r.ST_Prc = money("4");  // a box hidden in a GST year: ignored
+    // What the window shows is what the save stores: the bill's place of supply, to the paisa.
+    const auto preview = gst::salesReturnTaxPreview(db(), login(), r);
+    ASSERT_TRUE(preview.has_value());
+    EXPECT_EQ(preview->tax.taxable, money("12221.55"));
+    EXPECT_EQ(preview->tax.cgst, money("305.54"));
+    EXPECT_EQ(preview->tax.sgst, money("305.54"));
+    EXPECT_EQ(preview->tax.igst, Money());
+    EXPECT_EQ(preview->roundOff, money("0.37"));
+    EXPECT_EQ(preview->total, money("12833"));
     const auto saved = vouchers::saveSalesReturn(db(), login(), r, vouchers::StockMode::Add);
     ASSERT_FALSE(saved.error.has_value()) << saved.error->message.toStdString();
 
@@ -332,6 +343,46 @@ TEST_P(GstSales, TheYearsChoiceGivesTheTaxAccounts) {
     EXPECT_EQ(gst::rateOn(gst::loadRates(db()), "090240", QDate(2020, 1, 1)), money("5"));
 }
 
+// A year's choice changes where no bill would be misstated: not once a bill keeps its tax under
+// GST (nor the state), nor once a voucher was saved under the old charges.
+TEST_P(GstSales, AYearsChoiceChangesOnlyWhereItsBillsAllow) {
+    auto change = [&](bool gst, const char* state) {
+        data::UnitOfWork work(db());
+        const auto e = gst::changeYearTax(db(), 1, "04-05", {gst, state});
+        if (!e) work.commit();
+        return e ? e->message + " " + e->field : QString();
+    };
+    auto now = [&] {
+        const gst::GstYear y = gst::yearTax(db(), 1, "04-05");
+        return y.gst ? y.State : QString("OLD");
+    };
+    // No bill yet: the state changes, and the year goes back to the old charges.
+    EXPECT_EQ(change(true, "33"), "");
+    EXPECT_EQ(now(), "33");
+    EXPECT_EQ(change(false, ""), "");
+    EXPECT_EQ(now(), "OLD");
+    // The fixture's purchases of the year were saved under the old charges.
+    EXPECT_EQ(change(true, "19"),
+              "The Year Has Bills Under The Old Charges: Its Tax Cannot Change cmb_Tax");
+    EXPECT_EQ(now(), "OLD");
+    {
+        data::UnitOfWork work(db());
+        ASSERT_FALSE(gst::setYearTax(db(), 1, "04-05", {true, "19"}));
+        work.commit();
+    }
+
+    // A bill whose tax is kept holds the year under GST in its state.
+    ASSERT_TRUE(vouchers::saveSalesBill(db(), login(), sample(kParty), SalesMode::Add).ok());
+    const QString underGst = "The Year Has Bills Under GST: Its Tax Cannot Change cmb_Tax";
+    EXPECT_EQ(change(false, ""), underGst);
+    EXPECT_EQ(change(true, "33"), underGst);
+    EXPECT_EQ(change(true, "19"), "");  // the same choice
+    EXPECT_EQ(now(), "19");
+    ASSERT_FALSE(vouchers::deleteSalesBill(db(), login(), 1).has_value());
+    EXPECT_EQ(change(true, "33"), "");
+    EXPECT_EQ(now(), "33");
+}
+
 TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {
     data::UnitOfWork work(db());
     ASSERT_FALSE(gst::setYearTax(db(), 1, "04-05", {false, ""}));
@@ -339,6 +390,8 @@ TEST_P(GstSales, AYearUnderTheOldChargesKeepsThemAndWritesNoTax) {
     const auto r = vouchers::saveSalesBill(db(), login(), sample(kParty), SalesMode::Add);
     ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
     EXPECT_EQ(r.saved.ST_Amt, money("4233.90"));  // 4 % of 105,847.45
+    EXPECT_FALSE(gst::salesTaxPreview(db(), login(), sample(kParty)));
+    EXPECT_FALSE(gst::salesReturnTaxPreview(db(), login(), sample(kParty)));
     EXPECT_EQ(r.saved.Gst_Amt[0], Money());
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Gst_Bill"), 0);
     // A consignment bill still needs its sales-tax %: the check of a GST year is not used.

@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/menu_rights.h"
 #include "app_test_support.h"
 #include "codemasters_support.h"
+#include "gst/gst_masters.h"
 #include "ui/forms/record_form.h"
 #include "ui/masters/frm_parame.h"
 
@@ -205,4 +208,35 @@ TEST_F(ParameterWindow, AnUnknownCodeOpensTheAccountLookup) {
     editor->clear();
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(w.editRow(), 1);
+}
+
+// Utility > GST Parameter (M617): the output and input tax accounts (parameters 13-18), typed
+// as the other parameters are; an account once set is the one the GST saves post to.
+TEST_F(ParameterWindow, TheGstParametersAreTheTaxAccounts) {
+    EXPECT_EQ(app::entriesOpening("FrmParame", "GST"), QStringList{"M617"});
+    FrmParame w(session(), "GST");
+    EXPECT_EQ(w.windowTitle(), "GST Parameters");
+    activate(w);
+    ASSERT_EQ(w.grid()->rowCount(), 6);
+    QStringList names;
+    for (int r = 0; r < 6; ++r) names << cell(w, r, FrmParame::ColDescription);
+    EXPECT_EQ(names, (QStringList{"OUTPUT CGST", "OUTPUT SGST", "OUTPUT IGST", "INPUT CGST",
+                                  "INPUT SGST", "INPUT IGST"}));
+    EXPECT_EQ(cell(w, 0, FrmParame::ColCode), "13");
+    // No account yet: the box of row 1 opens empty; an account typed there is kept.
+    ASSERT_TRUE(w.isEditing());
+    EXPECT_EQ(w.editRow(), 0);
+    QTest::keyClicks(w.editor(), "9");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    EXPECT_EQ(cell(w, 0, FrmParame::ColAcName), "SALES TAX");
+    EXPECT_EQ(w.editRow(), 1);
+    if (const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath("gst-parameters.png")));
+    altKey(w, Qt::Key_S);
+    ASSERT_EQ(messages.texts(), QStringList{"Record Save Sucessfully"})
+        << messages.texts().join("|").toStdString();
+    EXPECT_EQ(messages.messages().first().title, "GST Parameters");
+    EXPECT_EQ(parameterAccount(13), 9);
+    EXPECT_EQ(parameterAccount(14), 0);
+    EXPECT_EQ(gst::outputAccounts(db())[0], 9);
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "app/session.h"
+#include "gst/gst_account_sales.h"
+#include "gst/gst_masters.h"
 #include "support/test_database.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
@@ -271,6 +273,50 @@ TEST_F(ConsignmentWindows, AnAccountSaleMadeByKeysAndDeleted) {
     EXPECT_EQ(data::text(db().scalar("SELECT Ac_No FROM Con_Status WHERE Vch_No = 1")), "");
     EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 2 AND COALESCE(Key, '') = ''"), 0);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Key LIKE 'CON_SAL%'"), 2);
+}
+
+// In a year under GST the brokerage deducted is a service of the house (commission agents'
+// services by default, 18 %): the consignor of the house's state is charged CGST = SGST =
+// 9 % of 1,850.00 = 166.50, shown beside the total and taken off it: 1,37,575.00 - 1,850.00 -
+// 333.00 = 1,35,392.00. The save keeps and posts that tax.
+TEST_F(ConsignmentWindows, AnAccountSaleOfAGstYearShowsTheTaxOnTheServices) {
+    ASSERT_FALSE(gst::saveRate(db(), {"0902", QDate(2004, 4, 1), Money::val("5"), "TEA"}));
+    ASSERT_FALSE(gst::saveRate(db(), {"996111", QDate(2004, 4, 1), Money::val("18"), "AGENTS"}));
+    {
+        data::UnitOfWork work(db());
+        ASSERT_FALSE(gst::setYearTax(db(), 1, "04-05", {true, "19"}));
+        work.commit();
+    }
+    storeSoldConsignment();
+    auto w = std::make_unique<ui::FrmCon_Status>(session());
+    w->setToday(QDate(2004, 5, 20));
+    w->resize(1200, 760);
+    ASSERT_TRUE(test::showWindow(w.get()));
+    EXPECT_EQ(text(w.get(), "lbl_Gst"), "0.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,37,575.00");
+
+    test::pressAccessKey(w.get(), Qt::Key_A);
+    ASSERT_EQ(w->mode(), "ADD") << messages.texts().join(" | ").toStdString();
+    test::typeKeys("as0120\n\n");
+    get<QPushButton>(w.get(), "Cmd_Less")->setFocus();
+    test::typeKeys("\n");
+    ASSERT_TRUE(test::waitForFocus("MSF1"));
+    test::typeKeys("14\n1850\n");
+    EXPECT_EQ(text(w.get(), "lbl_Gst"), "333.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,35,392.00");
+    picture(w.get(), "gst-account-sale.png");
+    test::pressAccessKey(w.get(), Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(text(w.get(), "lbl_Gst"), "333.00");
+    EXPECT_EQ(text(w.get(), "lbl_Total"), "1,35,392.00");
+    const auto tax = gst::loadDocumentTax(db(), 1, "04-05", gst::kAccountSale, 1);
+    ASSERT_TRUE(tax.has_value());
+    EXPECT_EQ(tax->tax.cgst, Money::val("166.50"));
+    EXPECT_EQ(tax->tax.sgst, Money::val("166.50"));
+    // The brokerage's two rows and the consignor's debit and the account's credit of each head.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Ledr_Data WHERE Type = 2 AND COALESCE(Key, '') = ''"), 6);
+    EXPECT_EQ(value("SELECT CAST(SUM(Sign * Amt) AS BIGINT) FROM Ledr_Data"), 0);
 }
 
 // The year's first account sale proposes number 1 in the company's latest earlier series

@@ -227,3 +227,42 @@ TEST_F(GstCompanyWizard, ANewCompanyIsProposedGstAndANewYearTakesTheOpenYearsCho
     EXPECT_TRUE(gst::isGstYear(db(), 1, "18-19"));
     EXPECT_EQ(gst::yearTax(db(), 1, "18-19").State, "33");
 }
+
+// Change Information shows the open year's choice; a year without bills changes its state,
+// one with bills under GST keeps its choice (refused, the box named).
+TEST_F(GstCompanyWizard, ChangeInformationChangesTheYearsStateWhereItsBillsAllow) {
+    ui::MessageRecorder messages;
+    {
+        ui::FrmComp w(m_session, app::CompanyMode::Add);
+        w.setToday(QDate(2017, 7, 1));
+        activate(w);
+        QTest::keyClicks(child<QLineEdit>(w, "Co_Name"), "QUILL TRADERS");
+        child<QLineEdit>(w, "Fifo")->setText("Y");
+        child<QPushButton>(w, "cmdFinish")->click();
+        ASSERT_TRUE(w.finished()) << messages.texts().join("|").toStdString();
+    }
+    ASSERT_TRUE(app::chooseCompanyYear(db(), m_session.login(), 1, "17-18"));
+    auto change = [&](const char* state) {
+        ui::FrmComp w(m_session, app::CompanyMode::Change);
+        activate(w);
+        auto* tax = child<QComboBox>(w, "cmb_Tax");
+        auto* box = child<QComboBox>(w, "cmb_State");
+        EXPECT_EQ(tax->currentText(), "GST");
+        box->setCurrentIndex(box->findData(state));
+        if (const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR"); !dir.isEmpty())
+            EXPECT_TRUE(w.grab().save(QDir(dir).filePath("gst-change-information.png")));
+        child<QPushButton>(w, "cmdFinish")->click();
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    change("33");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(gst::yearTax(db(), 1, "17-18").State, "33");
+
+    db().exec(
+        "INSERT INTO Gst_Bill (Co_Code, Co_Year, Vch_Type, Vch_No, Vch, Vch_Date, Code_Ac) "
+        "VALUES (1, '17-18', 'SL', 1, '0001', ?, 0)",
+        {data::dateValue(QDate(2017, 7, 2))});
+    EXPECT_EQ(change("19"), "cmb_Tax");
+    EXPECT_EQ(messages.texts(), QStringList{"The Year Has Bills Under GST: Its Tax Cannot Change"});
+    EXPECT_EQ(gst::yearTax(db(), 1, "17-18").State, "33");
+}

@@ -25,9 +25,12 @@
 #include "ui/forms/written_files.h"
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/vouchers/frm_purchase.h"
+#include "ui/vouchers/frm_purchasereturn.h"
 #include "ui/vouchers/frm_sales.h"
+#include "ui/vouchers/frm_salesreturn.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
+#include "vouchers/stock_vouchers.h"
 #include "window_test_support.h"
 
 using namespace quill;
@@ -86,8 +89,9 @@ struct GstWindows : ::testing::Test {
         ASSERT_FALSE(gst::saveParty(db(), {202, kInterGstin, "33"}));
     }
 
-    // A purchase of 20 chests and their sale on 1 June 2004 to the buyer of another state.
-    bool sellOneBill() {
+    // A purchase of 20 chests of 25.0 kg at 100.00 on 10 May 2004 from the supplier of the
+    // house's state: its lot, 0 if refused.
+    qint64 buyOneLot() {
         vouchers::PurchaseVoucher p;
         p.Vch = "0001";
         p.Vch_Date = QDate(2004, 5, 10);
@@ -106,8 +110,15 @@ struct GstWindows : ::testing::Test {
             vouchers::savePurchase(db(), session.login(), p, vouchers::PurchaseMode::Add);
         if (!bought.ok()) {
             ADD_FAILURE() << bought.error->message.toStdString();
-            return false;
+            return 0;
         }
+        return bought.saved.lines[0].Code_It;
+    }
+
+    // The purchase and the sale of its 20 chests on 1 June 2004 to the buyer of another state.
+    bool sellOneBill() {
+        const qint64 lot = buyOneLot();
+        if (lot == 0) return false;
 
         // 20 chests of 25.0 kg at 123.45 = 61,725.00, 1 % less 617.25: taxable 61,107.75; IGST
         // 3,055.3875 -> 3,055.39; 64,163.14, round-off -0.14: 64,163.00.
@@ -120,7 +131,7 @@ struct GstWindows : ::testing::Test {
         b.Duedays = 30;
         b.Disc_Prc = Money::val("1");
         vouchers::SalesLine sl;
-        sl.Code_It = bought.saved.lines[0].Code_It;
+        sl.Code_It = lot;
         sl.Pkg = 20;
         sl.Rate = Money::val("123.45");
         sl.Per_Chest = Money::val("25.0");
@@ -281,6 +292,103 @@ TEST_F(GstWindows, TheGstr1FormWritesTheMonthsJson) {
     const QJsonObject inv = j["b2b"].toArray().at(0).toObject()["inv"].toArray().at(0).toObject();
     EXPECT_EQ(inv["inum"].toString(), "0001");
     EXPECT_EQ(inv["val"].toDouble(), 64163.0);
+}
+
+// The credit note of the bill to the buyer of another state, typed: no sales tax, C.S.T. or
+// surcharge boxes; the strip shows the IGST it reverses and the total is the one saved, before
+// and after the save. 4 chests of 25.0 kg at 123.45 = 12,345.00, 1 % less 123.45: taxable
+// 12,221.55, IGST 611.0775 -> 611.08; 12,832.63, round-off 0.37: 12,833.00.
+TEST_F(GstWindows, ASalesReturnTypedShowsTheTaxItReversesAndSavesThatTotal) {
+    ASSERT_TRUE(sellOneBill());
+    auto w = std::make_unique<ui::FrmSalesreturn>(session);
+    w->setToday(QDate(2004, 6, 10));
+    ASSERT_TRUE(show(w.get()));
+    for (const char* hidden : {"Txt_ST_Prc", "Lbl_ST_Amt", "Txt_CST_Prc", "Txt_Sur_Chg"})
+        EXPECT_FALSE(w->findChild<QWidget*>(hidden)->isVisibleTo(w.get())) << hidden;
+    EXPECT_TRUE(w->findChild<QWidget*>("Fra_Gst")->isVisible());
+
+    test::pressAccessKey(w.get(), Qt::Key_A);
+    ASSERT_EQ(w->mode(), "ADD");
+    ASSERT_EQ(test::focusName(), "txt_Vch");
+    test::typeKeys("\n\n202\n\n0001");
+    test::typeKeys("\n\n\n\n\n\n");
+    ASSERT_EQ(test::focusName(), "Txt_Sl_Code");
+    test::typeKeys("17\n");
+    ASSERT_EQ(test::focusName(), "MSF1");
+    test::typeKeys("ABC-BOP-INV1-25.0\n4\n0\n123.45\n");
+    ASSERT_EQ(test::focusName(), "cmd_adddtl") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(text(w.get(), "Lbl_Taxable"), "12,345.00");
+    EXPECT_EQ(text(w.get(), "Lbl_IGST"), "617.25");  // before the discount
+    test::typeKeys("\t");
+    ASSERT_EQ(test::focusName(), "Txt_Prc_Less");
+    test::typeKeys("1\n");
+    EXPECT_EQ(text(w.get(), "Lbl_Taxable"), "12,221.55");
+    EXPECT_EQ(text(w.get(), "Lbl_IGST"), "611.08");
+    EXPECT_EQ(text(w.get(), "Lbl_CGST"), "0.00");
+    EXPECT_EQ(text(w.get(), "Lbl_Round_Off"), "0.37");
+    EXPECT_EQ(text(w.get(), "Lbl_Tot_Amt"), "12,833.00");
+    picture(w.get(), "gst-sales-return.png");
+    test::pressAccessKey(w.get(), Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Tot_Amt FROM Sales_Return")),
+              Money::val("12833"));
+    const auto tax = gst::loadDocumentTax(db(), 1, "04-05", gst::kSalesReturn, 1);
+    ASSERT_TRUE(tax.has_value());
+    EXPECT_EQ(tax->tax.igst, Money::val("611.08"));
+    EXPECT_EQ(tax->tax.taxable, Money::val("12221.55"));
+    // Shown again as stored.
+    EXPECT_EQ(text(w.get(), "Lbl_Tot_Amt"), "12,833.00");
+    EXPECT_EQ(text(w.get(), "Lbl_IGST"), "611.08");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// A return to the supplier of the house's state, typed: the first two charges (sales tax,
+// surcharge) are not on screen, freight goes into the taxable value. 4 chests of 25.0 kg at
+// 101.15 = 10,115.00, freight 20.55: taxable 10,135.55, CGST = SGST = 253.38875 -> 253.39;
+// total 10,642.33.
+TEST_F(GstWindows, APurchaseReturnTypedShowsTheInputTaxAndSavesThatTotal) {
+    ASSERT_NE(buyOneLot(), 0);
+    auto w = std::make_unique<ui::FrmPurchasereturn>(session);
+    w->setToday(QDate(2004, 6, 10));
+    ASSERT_TRUE(show(w.get()));
+    for (const char* hidden : {"txt_Oth_Desc1", "TxtOth_Amt1", "txt_Oth_Desc2", "TxtOth_Amt2"})
+        EXPECT_FALSE(w->findChild<QWidget*>(hidden)->isVisibleTo(w.get())) << hidden;
+    EXPECT_TRUE(w->findChild<QWidget*>("Fra_Gst")->isVisible());
+
+    test::pressAccessKey(w.get(), Qt::Key_A);
+    ASSERT_EQ(w->mode(), "ADD");
+    ASSERT_EQ(test::focusName(), "txt_Vch");
+    test::typeKeys("\n\n101\n\n0001");
+    test::typeKeys("\n\n\n\n\n\n");
+    ASSERT_EQ(test::focusName(), "Txt_Pr_Code");
+    test::typeKeys("16\n");
+    ASSERT_EQ(test::focusName(), "MSF1");
+    test::typeKeys("ABC-BOP-INV1-25.0\n4\n0\n101.15\n");
+    ASSERT_EQ(test::focusName(), "cmd_adddtl") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(text(w.get(), "Lbl_Taxable"), "10,115.00");
+    EXPECT_EQ(text(w.get(), "Lbl_CGST"), "252.88");  // 252.875 before the freight
+    test::typeKeys("\t");
+    ASSERT_EQ(test::focusName(), "txt_Oth_Desc3");
+    test::typeKeys("freight\n20.55\n");
+    EXPECT_EQ(text(w.get(), "Lbl_Taxable"), "10,135.55");
+    EXPECT_EQ(text(w.get(), "Lbl_CGST"), "253.39");
+    EXPECT_EQ(text(w.get(), "Lbl_SGST"), "253.39");
+    EXPECT_EQ(text(w.get(), "Lbl_IGST"), "0.00");
+    EXPECT_EQ(text(w.get(), "Lbl_Tot_Amt"), "10,642.33");
+    picture(w.get(), "gst-purchase-return.png");
+    test::pressAccessKey(w.get(), Qt::Key_S);
+    ASSERT_EQ(w->mode(), "VIEW") << messages.texts().join(" | ").toStdString();
+
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Tot_Amt FROM Purchase_Return")),
+              Money::val("10642.33"));
+    const auto tax = gst::loadDocumentTax(db(), 1, "04-05", gst::kPurchaseReturn, 1);
+    ASSERT_TRUE(tax.has_value());
+    EXPECT_EQ(tax->tax.cgst, Money::val("253.39"));
+    EXPECT_EQ(tax->tax.taxable, Money::val("10135.55"));
+    EXPECT_EQ(text(w.get(), "Lbl_Tot_Amt"), "10,642.33");
+    EXPECT_EQ(text(w.get(), "Lbl_SGST"), "253.39");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 
 }  // namespace

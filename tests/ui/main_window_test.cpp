@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, BuildsTheMenuBarFromTheCatalogue) {
     EXPECT_EQ(masters, QStringList({"M101", "M102", "M103", "M107", "M104", "M105", "M106"}));
     EXPECT_EQ(w->findChild<QMenu*>("M313")->menuAction()->text(), "S&hortage");
     // The menu list is seeded on the first start.
-    EXPECT_EQ(data::toInt(f.db().scalar("SELECT COUNT(*) FROM MenuMast")), 120);
+    EXPECT_EQ(data::toInt(f.db().scalar("SELECT COUNT(*) FROM MenuMast")), 121);
     EXPECT_NE(w->findChild<QStatusBar*>("StatusBar1"), nullptr);
 }
 

@@ -190,6 +190,8 @@ std::vector<MenuEntry> buildCatalogue() {
         form("M601", "Con&trol Panel", "M6", "Frmshort", "CP", "Control Panel"),
         form("M602", "S&ales Parameter", "M6", "FrmParame", "SALE"),
         form("M603", "Purc&hase Parameter", "M6", "FrmParame", "PURCHASE"),
+        // The output and input tax accounts of the goods and services tax (13-18).
+        form("M617", "G&ST Parameter", "M6", "FrmParame", "GST"),
         form("M604", "&Renumbering", "M6", "Frmshort", "RNB", " Renumbering"),
         form("M605", "&Function Key", "M6", "Frmshort", "FUNCTION", " Function Key"),
         form("M606", "Sh&ow Outstanding", "M6", "Frmshort", "OUTSTANDING", " Show Outstanding"),

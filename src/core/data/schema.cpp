@@ -25,6 +25,7 @@ const QStringList& tableOrder() {
         "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
         // Goods and services tax (schema 12)
         "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl",
+        "Gst_Service",  // version 16
         // Bank reconciliation (version 13)
         "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match",
         // After every voucher, so that a restore writes the lock dates last.
@@ -406,6 +407,7 @@ int ensureSchema(Database& db) {
     if (found < 13) upgradeTo13(db);
     if (found < 14) upgradeTo14(db);
     if (found < 15) upgradeTo15(db);
+    if (found < 16) upgradeTo16(db);
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

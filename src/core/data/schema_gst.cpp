@@ -87,6 +87,23 @@ void upgradeTo14(Database& db) {
             "VALUES ('M326', 'GSTR-1 Outward Supplies', 'bv', 'wer', 1, 'we', 1)");
 }
 
+void upgradeTo16(Database& db) {
+    db.exec(R"(CREATE TABLE IF NOT EXISTS Gst_Service (
+            Code_Ac INTEGER NOT NULL PRIMARY KEY, Sac VARCHAR(8) NOT NULL))");
+    if (db.tableExists("TableSequence") &&
+        !db.exists("SELECT Table_Name FROM TableSequence WHERE Table_Name = 'Gst_Service'"))
+        db.exec(
+            "INSERT INTO TableSequence (Table_Name, sr_no) "
+            "SELECT 'Gst_Service', COALESCE(MAX(sr_no), 0) + 1 FROM TableSequence");
+    // The GST parameters window joins a menu list filled by an earlier program.
+    if (db.exists("SELECT Menuid FROM MenuMast") &&
+        !db.exists("SELECT Menuid FROM MenuMast WHERE Menuid = 'M617'"))
+        db.exec(
+            "INSERT INTO MenuMast (Menuid, Menu_Name, Tag, Seq, No, Obj, Seq_No) "
+            "VALUES ('M617', 'GST Parameter', 'bv', 'wer', 1, 'we', 1)");
+    seedGstRows(db);
+}
+
 void seedGstRows(Database& db) {
     for (const RateSeed& r : kRates)
         if (!db.exists("SELECT Hsn FROM Gst_Rate WHERE Hsn = ?", {QString(r.hsn)}))
@@ -99,6 +116,11 @@ void seedGstRows(Database& db) {
                 "INSERT INTO Parm_Parm (Code, Description, Code_Ac, Type) VALUES (?, ?, NULL, "
                 "'GST')",
                 {p.code, QString(p.description)});
+    // The house's services on an account sale: commission agents' services unless an account
+    // says otherwise.
+    if (db.tableExists("Gst_Service") &&
+        !db.exists("SELECT Code_Ac FROM Gst_Service WHERE Code_Ac = 0"))
+        db.exec("INSERT INTO Gst_Service (Code_Ac, Sac) VALUES (0, '996111')");
 }
 
 }  // namespace quill::data

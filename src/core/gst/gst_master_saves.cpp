@@ -64,9 +64,14 @@ std::optional<app::CompanyError> saveCompanyWithTax(data::Database& db, app::Com
     if (error) return error;
     if (choice) {
         const int code = mode == app::CompanyMode::Add ? company.Co_Code : current.Co_Code;
-        const QString year = company.Co_Year.isEmpty() ? app::currentFinancialYear(company.Op_Date)
-                                                       : company.Co_Year;
-        if (auto e = setYearTax(db, code, year, *choice)) return e;
+        const QString year = mode == app::CompanyMode::Change ? current.Co_Year
+                             : company.Co_Year.isEmpty()
+                                 ? app::currentFinancialYear(company.Op_Date)
+                                 : company.Co_Year;
+        // An existing year's choice changes only where that is safe.
+        if (auto e = mode == app::CompanyMode::Change ? changeYearTax(db, code, year, *choice)
+                                                      : setYearTax(db, code, year, *choice))
+            return e;
     }
     work.commit();
     return std::nullopt;

@@ -25,7 +25,8 @@ masters::Outcome saveAccountWithGst(data::Database& db, const app::LoginInfo& lo
                                     masters::AccountForm form, const GstParty& party);
 
 // The company window's Finish with the year's choice (Add: the new company's first year; Year:
-// the new year; `choice` none leaves the tax as saveCompany leaves it). Under GST the state must
+// the new year; Change: the open year's, changed only where safe, changeYearTax; `choice` none
+// leaves the tax as saveCompany leaves it). Under GST the state must
 // be one of the list ("Select The State Of The Company", "cmb_State") and a GST No. given must be
 // a GSTIN of that state ("GST_No"). The company row and the choice in one transaction.
 std::optional<app::CompanyError> saveCompanyWithTax(data::Database& db, app::CompanyMode mode,

@@ -85,6 +85,30 @@ std::optional<data::Refusal> setYearTax(data::Database& db, int Co_Code, const Q
     return std::nullopt;
 }
 
+std::optional<data::Refusal> changeYearTax(data::Database& db, int Co_Code, const QString& Co_Year,
+                                           const GstYear& choice) {
+    const GstYear now = yearTax(db, Co_Code, Co_Year);
+    if (now.gst == choice.gst && (!now.gst || now.State == choice.State)) return std::nullopt;
+    const QVariantList key{Co_Code, Co_Year};
+    if (now.gst) {
+        if (db.exists("SELECT 1 FROM Gst_Bill WHERE Co_Code = ? AND Co_Year = ?", key))
+            return data::Refusal::invalid("The Year Has Bills Under GST: Its Tax Cannot Change",
+                                          "cmb_Tax");
+    } else {
+        for (const char* table : {"Sales", "Sales_Return", "Purchase", "Purchase_Return"})
+            if (db.exists(QString("SELECT 1 FROM %1 WHERE Co_Code = ? AND Co_Year = ?").arg(table),
+                          key))
+                return data::Refusal::invalid(
+                    "The Year Has Bills Under The Old Charges: Its Tax Cannot Change", "cmb_Tax");
+        if (db.exists("SELECT 1 FROM Con_Status WHERE Co_Code = ? AND Co_Year = ? AND "
+                      "Ac_Date IS NOT NULL",
+                      key))
+            return data::Refusal::invalid(
+                "The Year Has Bills Under The Old Charges: Its Tax Cannot Change", "cmb_Tax");
+    }
+    return setYearTax(db, Co_Code, Co_Year, choice);
+}
+
 GstYear proposedYearTax(data::Database& db, int Co_Code, const QString& openYear) {
     return yearTax(db, Co_Code, openYear);
 }

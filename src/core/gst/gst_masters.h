@@ -54,6 +54,15 @@ bool isGstYear(data::Database& db, int Co_Code, const QString& Co_Year);
 std::optional<data::Refusal> setYearTax(data::Database& db, int Co_Code, const QString& Co_Year,
                                         const GstYear& choice);
 
+// Changes the choice of a year that exists, where that is safe; the same choice again changes
+// nothing. Refused on "cmb_Tax" when the year has documents saved under its present choice that
+// the change would misstate: under GST any document whose tax is kept (Gst_Bill; a change of
+// state too: "The Year Has Bills Under GST: Its Tax Cannot Change"), under the old charges any
+// sales bill, sales return, purchase, purchase return or dated account sale ("The Year Has
+// Bills Under The Old Charges: Its Tax Cannot Change"). Writes in the caller's transaction.
+std::optional<data::Refusal> changeYearTax(data::Database& db, int Co_Code, const QString& Co_Year,
+                                           const GstYear& choice);
+
 // What Create Year proposes for a new year: the choice of the year it follows.
 GstYear proposedYearTax(data::Database& db, int Co_Code, const QString& openYear);
 

@@ -8,6 +8,7 @@
 #include "gst/gst_tax.h"
 #include "vouchers/purchase.h"
 #include "vouchers/sales_bill.h"
+#include "vouchers/stock_vouchers.h"
 
 namespace quill::gst {
 
@@ -27,5 +28,16 @@ struct PurchaseTaxPreview {
 std::optional<PurchaseTaxPreview> purchaseTaxPreview(data::Database& db,
                                                      const app::LoginInfo& login,
                                                      vouchers::PurchaseVoucher v);
+
+// A sales return: the tax it reverses (the bill it names, as the save's prepareReturnTax), its
+// round-off, total and brokerage; the lines without a lot left out as the save leaves them.
+std::optional<GstSalesTotals> salesReturnTaxPreview(data::Database& db, const app::LoginInfo& login,
+                                                    vouchers::SalesReturn r);
+
+// A purchase return: the input tax it gives back and Tot_Amt with it
+// (preparePurchaseReturnTax); `tax.taxable` is the goods and charges.
+std::optional<PurchaseTaxPreview> purchaseReturnTaxPreview(data::Database& db,
+                                                           const app::LoginInfo& login,
+                                                           vouchers::PurchaseReturn r);
 
 }  // namespace quill::gst

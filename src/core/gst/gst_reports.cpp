@@ -19,6 +19,9 @@ struct Heads {
     Heads operator-(const Heads& o) const {
         return {taxable - o.taxable, igst - o.igst, cgst - o.cgst, sgst - o.sgst};
     }
+    Heads operator+(const Heads& o) const {
+        return {taxable + o.taxable, igst + o.igst, cgst + o.cgst, sgst + o.sgst};
+    }
 };
 
 Heads sumOf(data::Database& db, const reports::ReportRequest& r, const char* type,
@@ -120,7 +123,8 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
                     item(i, Value::text(label), Value::text(d.Vch),
                          Value::text(d.date.toString("dd-MM-yyyy")), Value::text(d.pos), none,
                          Value::money(d.total),
-                         reports::RowLink::voucher(type, d.Co_Year, d.Vch_No, d.Vch));
+                         reports::RowLink::voucher(d.service ? int(ledger::kConsignmentSale) : type,
+                                                   d.Co_Year, d.Vch_No, d.Vch));
                 else
                     item(i, none, none, none, none, none, none);
                 first = false;
@@ -168,7 +172,8 @@ reports::RowSet gstr1Rows(data::Database& db, const reports::ReportRequest& r) {
     hsn("HSN B2C", g.hsnB2c, hsnB2c);
     heading("DOC ISSUE");
     for (const auto& [name, range] :
-         {std::pair{"Invoices", &g.invoices}, std::pair{"Credit Notes", &g.notes}}) {
+         {std::pair{"Invoices", &g.invoices}, std::pair{"Account Sales", &g.services},
+          std::pair{"Credit Notes", &g.notes}}) {
         if (range->count == 0) continue;
         set.add({Value::text(QString("%1: %2").arg(name).arg(range->count)),
                  Value::text(range->from), Value::text(range->to), none, none, none, none, none,
@@ -184,10 +189,12 @@ reports::RowSet gstr3bRows(data::Database& db, const reports::ReportRequest& r) 
         set.add({Value::text(text), taxable ? Value::money(h.taxable) : Value::text(QString()),
                  Value::money(h.igst), Value::money(h.cgst), Value::money(h.sgst)});
     };
-    const Heads sales = sumOf(db, r, "SL");
+    // The goods sold and the house's services on account sales ("AS").
+    const Heads sales = sumOf(db, r, "SL") + sumOf(db, r, "AS");
     const Heads notes = sumOf(db, r, "SR");
     const Heads outward = sales - notes;
-    const Heads unregistered = sumOf(db, r, "SL", "Inter = 1 AND COALESCE(Gstin, '') = ''") -
+    const Heads unregistered = sumOf(db, r, "SL", "Inter = 1 AND COALESCE(Gstin, '') = ''") +
+                               sumOf(db, r, "AS", "Inter = 1 AND COALESCE(Gstin, '') = ''") -
                                sumOf(db, r, "SR", "Inter = 1 AND COALESCE(Gstin, '') = ''");
     const Heads purchases = sumOf(db, r, "PU");
     const Heads purchaseReturns = sumOf(db, r, "PR");

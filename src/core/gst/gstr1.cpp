@@ -70,7 +70,7 @@ Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDa
              "g.Inter, g.Tot_Amt, d.Hsn, d.Rate, d.Qty, d.Taxable, d.CGST, d.SGST, d.IGST "
              "FROM Gst_Bill g JOIN Gst_Detl d ON d.Co_Code = g.Co_Code AND d.Co_Year = g.Co_Year "
              "AND d.Vch_Type = g.Vch_Type AND d.Vch_No = g.Vch_No WHERE g.Co_Code = ? AND "
-             "g.Vch_Type IN ('SL', 'SR') AND g.Vch_Date >= ? AND g.Vch_Date <= ? "
+             "g.Vch_Type IN ('SL', 'SR', 'AS') AND g.Vch_Date >= ? AND g.Vch_Date <= ? "
              "ORDER BY g.Vch_Type, g.Vch_Date, g.Vch, g.Vch_No, d.Sr_No",
              {Co_Code, data::dateValue(from), data::dateValue(to)})) {
         const auto key = std::make_tuple(data::text(r.value(0)), data::text(r.value(1)),
@@ -88,6 +88,7 @@ Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDa
             d.doc.pos = data::text(r.value(6));
             d.doc.inter = data::toInt(r.value(7)) != 0;
             d.doc.total = Money::fromVariant(r.value(8));
+            d.doc.service = d.type == "AS";
             docs.push_back(d);
             found = index.emplace(key, docs.size() - 1).first;
         }
@@ -117,7 +118,7 @@ Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDa
     std::map<std::pair<QString, qint64>, Item> hsnB2b, hsnB2c;
     for (const Document& d : docs) {
         const bool note = d.type == "SR";
-        Gstr1Range& range = note ? g.notes : g.invoices;
+        Gstr1Range& range = note ? g.notes : d.doc.service ? g.services : g.invoices;
         if (range.count++ == 0) range.from = d.doc.Vch;
         range.to = d.doc.Vch;
         const bool registered = !d.doc.gstin.isEmpty();
@@ -215,7 +216,7 @@ QJsonObject gstr1Json(const Gstr1& g) {
             a.append(QJsonObject{{"num", ++num},
                                  {"hsn_sc", h.hsn},
                                  {"desc", h.description},
-                                 {"uqc", "KGS"},
+                                 {"uqc", h.hsn.startsWith("99") ? "NA" : "KGS"},
                                  {"qty", i.qty.roundHalfEven(2).toDouble()},
                                  {"rt", rupees(i.rate)},
                                  {"txval", rupees(i.taxable)},
@@ -229,15 +230,21 @@ QJsonObject gstr1Json(const Gstr1& g) {
     out["hsn"] = QJsonObject{{"hsn_b2b", hsnJson(g.hsnB2b)}, {"hsn_b2c", hsnJson(g.hsnB2c)}};
 
     QJsonArray docDet;
-    auto docs_ = [&](int num, const char* type, const Gstr1Range& r) {
-        if (r.count == 0) return;
-        const QJsonObject range{{"num", 1},          {"from", r.from}, {"to", r.to},
-                                {"totnum", r.count}, {"cancel", 0},    {"net_issue", r.count}};
-        docDet.append(
-            QJsonObject{{"doc_num", num}, {"doc_typ", type}, {"docs", QJsonArray{range}}});
+    auto docs_ = [&](int num, const char* type, std::vector<const Gstr1Range*> ranges) {
+        QJsonArray docs;
+        for (const Gstr1Range* r : ranges)
+            if (r->count > 0)
+                docs.append(QJsonObject{{"num", docs.size() + 1},
+                                        {"from", r->from},
+                                        {"to", r->to},
+                                        {"totnum", r->count},
+                                        {"cancel", 0},
+                                        {"net_issue", r->count}});
+        if (!docs.isEmpty())
+            docDet.append(QJsonObject{{"doc_num", num}, {"doc_typ", type}, {"docs", docs}});
     };
-    docs_(1, "Invoices for outward supply", g.invoices);
-    docs_(5, "Credit Note", g.notes);
+    docs_(1, "Invoices for outward supply", {&g.invoices, &g.services});
+    docs_(5, "Credit Note", {&g.notes});
     out["doc_issue"] = QJsonObject{{"doc_det", docDet}};
     return out;
 }

@@ -26,8 +26,12 @@ inline const data::Money kLargeInvoice = data::Money::fromInt(250000);
 //  cdnr: per registered buyer its credit notes (the sales returns; ntty "C", nt_num, nt_dt,
 //        val, pos, rchrg, inv_typ, itms);
 //  hsn: hsn_b2b and hsn_b2c, per HSN and rate: num, hsn_sc, desc, uqc "KGS", qty (net kg),
-//       txval and the tax by head, credit notes taken off;
-//  doc_issue: invoices (doc_num 1) and credit notes (doc_num 5), first and last number, count.
+//       txval and the tax by head, credit notes taken off; a service's SAC (99...) with uqc
+//       "NA" and qty 0;
+//  doc_issue: invoices (doc_num 1: the sales bills, then the account sales' series) and credit
+//       notes (doc_num 5), first and last number, count.
+// The house's services on account sales (commission and charges, Gst_Bill "AS") are invoices
+// of their consignor as the sales bills are of their buyer.
 // Amounts are rupees with two decimals, rates per cent. Documents of years under the old
 // charges carry no tax data and are not reported.
 QJsonObject gstr1(data::Database& db, int Co_Code, const QDate& month);
@@ -47,6 +51,7 @@ struct Gstr1Document {
     bool inter = false;
     data::Money total;
     std::vector<Gstr1Item> items;  // one per rate
+    bool service = false;          // the house's services on an account sale (Gst_Bill "AS")
 };
 struct Gstr1Summary {  // b2cs: by supply type, place of supply and rate
     bool inter = false;
@@ -70,6 +75,7 @@ struct Gstr1 {
     std::map<QString, std::vector<Gstr1Document>> cdnr;  // by ctin
     std::vector<Gstr1Hsn> hsnB2b, hsnB2c;
     Gstr1Range invoices, notes;
+    Gstr1Range services;  // the account sales' invoices of services: their own series
 };
 Gstr1 gstr1Figures(data::Database& db, int Co_Code, const QDate& from, const QDate& to);
 QJsonObject gstr1Json(const Gstr1& g);

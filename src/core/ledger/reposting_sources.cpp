@@ -300,8 +300,24 @@ QString consignments(Dialect d) {
         "c.Code_Ac, 'Consignment', '', d.Amount, -1, 0, '', "
         "CAST(NULL AS DATE), s.Sl_Code, 'CON_SRT' || " +
         ex::zeroPadded(d, "s.Bill_No", 6) + " " + kConsignedReturnLines;
+    // The output tax of the house's services on an account sale of a GST year (Gst_Bill "AS"):
+    // the consignor debited each head, its output account credited.
+    const QString head = "CASE h.Side WHEN 1 THEN g.%1CGST WHEN 2 THEN g.%1SGST ELSE g.%1IGST END";
+    const QString account = head.arg("Ac_"), amount = "COALESCE(" + head.arg("") + ", 0)";
+    const QString serviceTax =
+        "SELECT 2, g.Co_Code, g.Co_Year, g.Vch_No, c.Vch, g.Vch_Date, "
+        "CASE n.Side WHEN 1 THEN c.Code_Ac ELSE " +
+        account + " END, 'Consignment', '', " + amount +
+        ", CASE n.Side WHEN 1 THEN -1 ELSE 1 END, 0, g.Vch, g.Vch_Date, "
+        "CASE n.Side WHEN 1 THEN " +
+        account +
+        " ELSE c.Code_Ac END, '' FROM Gst_Bill g "
+        "JOIN Consignment c ON c.Co_Code = g.Co_Code AND c.Co_Year = g.Co_Year "
+        "AND c.Vch_No = g.Vch_No CROSS JOIN " +
+        sides(2) + " n CROSS JOIN " + sides(3) +
+        " h WHERE g.Co_Code = ? AND g.Vch_Type = 'AS' AND " + amount + " <> 0";
     return freight + " UNION ALL " + accountSale + " UNION ALL " + consignors + " UNION ALL " +
-           returns;
+           returns + " UNION ALL " + serviceTax;
 }
 
 // What consignors were credited, debited to the sales account's "CS" row of the bill's month.
@@ -376,7 +392,7 @@ SourceQuery sourceQuery(const QString& name, Dialect d) {
          }},
         {Led_Con,
          [d] {
-             return SourceQuery{consignments(d), 4};
+             return SourceQuery{consignments(d), 5};
          }},
         {L_Con_Dr_Itm, [] { return SourceQuery{consignedLines()}; }},
         {L_Prt_Dr, [] { return SourceQuery{purchaseReturnSuppliers()}; }},

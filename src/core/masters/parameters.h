@@ -27,6 +27,7 @@ struct ParameterChoice {
 namespace parameter_texts {
 inline const QString kSalesCaption = QStringLiteral("Sales Parameters");
 inline const QString kPurchaseCaption = QStringLiteral("Purchase Parameter");
+inline const QString kGstCaption = QStringLiteral("GST Parameters");
 inline const QString kNoAccount = QStringLiteral("There is no Account");
 inline const QString kNoAccountTitle = QStringLiteral("Input Error");
 inline const QString kSaved = QStringLiteral("Record Save Sucessfully");

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "gst/gst_account_sales.h"
 #include "gst/tax_invoice.h"
 #include "reports/amount_words.h"
 #include "reports/notes_reports.h"
@@ -793,6 +794,13 @@ void writeAccountSale(TextWriter& w, const ReportContext& c, const QSqlRecord& s
         w.line(in + (first ? "Less :  " : "     :  ") +
                text::cell(data::text(e.value("Ac_Name")).trimmed(), 50, Align::Left) +
                text::number(amount, 2, 12));
+        ++expenseLines;
+    }
+    // A year under GST: the tax on the house's services, charged as the deductions are.
+    for (const auto& [head, amount] : gst::accountSaleTaxHeads(
+             c.db, c.request.Co_Code, c.request.Co_Year, data::toInt(s.value("Vch_No")))) {
+        expenses += amount;
+        w.line(in + "     :  " + text::cell(head, 50, Align::Left) + text::number(amount, 2, 12));
         ++expenseLines;
     }
     for (int i = expenseLines; i < 10; ++i) w.blank();

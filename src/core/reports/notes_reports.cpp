@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gst/gst_account_sales.h"
 #include "reports/amount_widths.h"
 #include "reports/amount_words.h"
 #include "reports/documents.h"
@@ -445,6 +446,12 @@ RowSet accountSaleRows(const ReportContext& c) {
                 expenses += amount;
                 add("Less : " + trimmed(e, "Ac_Name"), {}, {}, {}, {}, {}, -amount, {}, {});
             }
+        }
+        // A year under GST: the tax on the house's services, charged as the deductions are.
+        for (const auto& [head, amount] : gst::accountSaleTaxHeads(
+                 c.db, c.request.Co_Code, c.request.Co_Year, data::toInt(s.value("Vch_No")))) {
+            expenses += amount;
+            add("Less : " + head, {}, {}, {}, {}, {}, -amount, {}, {});
         }
         const Money proceeds = lotAmount - expenses;
         add(QStringLiteral("Sale Proceeds Rs."), {}, {}, {}, {}, {}, {}, proceeds,

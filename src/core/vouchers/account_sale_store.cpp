@@ -4,6 +4,7 @@
 #include "data/input_ranges.h"
 #include "data/numbering.h"
 #include "data/table_columns.h"
+#include "gst/gst_account_sales.h"
 #include "ledger/posting.h"
 #include "ledger/voucher_posting.h"
 #include "vouchers/consignment.h"
@@ -69,6 +70,7 @@ struct Consignor {
 // consignment the unsold chests went into.
 struct AccountSaleFigures {
     Consignor consignor;
+    std::optional<gst::DocumentTax> tax;  // a year under GST: the tax of the house's services
     QString newCo_Year;
     qint64 newVch_No = 0;
 };
@@ -141,6 +143,7 @@ void writeLines(Step& s, const AccountSale& a) {
             s.db, "Con_Status_Detl",
             {"Co_Code", "Co_Year", "Vch_No", "Sr_No", "Code_Ac", "Amount", "Sign", "Sign1"}, rows);
     }
+    gst::keepAccountSaleTax(s.db, s.login, s.figures.tax, a.Vch_No);
 }
 
 // A hand-entered deduction is charged to the consignor, an addition credited to him, once the
@@ -158,6 +161,7 @@ void addPostings(Step& s, const AccountSale& a, ledger::VoucherPosting& posting)
             r.Bill_Date = a.Ac_Date;
             postPair(posting, r, lines == &a.less ? ledger::kDebit : ledger::kCredit);
         }
+    if (s.figures.tax) gst::postAccountSaleTax(*s.figures.tax, a, c.Code_Ac, c.Vch, posting);
 }
 
 // Part A/c.: the unsold chests of every lot go into a new consignment of the same consignor,
@@ -343,7 +347,10 @@ const VoucherKind<AccountSale, AccountSaleFigures>& accountSaleKind(AccountSaleM
             checkLines(a.less, "MSF1");
             checkLines(a.add, "MSF2");
         };
-        k.check = [m](Step& s, A& a) { checkRecord(s, a, m); };
+        k.check = [m](Step& s, A& a) {
+            checkRecord(s, a, m);
+            s.figures.tax = gst::accountSaleTax(s.db, s.login, a, s.figures.consignor.Code_Ac);
+        };
         k.checkDelete = [](Step& s, const A& stored) {
             s.what = "Undoing the Part A/c.";
             if (auto refused =
@@ -356,6 +363,7 @@ const VoucherKind<AccountSale, AccountSaleFigures>& accountSaleKind(AccountSaleM
         k.writeLines = &writeLines;
         k.deleteLines = [](Step& s, const A& stored) {
             s.what = "Clearing the account sale";
+            gst::keepAccountSaleTax(s.db, s.login, std::nullopt, stored.Vch_No);
             const QVariantList key = recordKey(stored.Co_Code, stored.Co_Year, stored.Vch_No);
             s.db.exec(
                 "DELETE FROM Con_Status_Detl WHERE Co_Code = ? AND Co_Year = ? AND Vch_No = ? AND "

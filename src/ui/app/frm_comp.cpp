@@ -217,8 +217,9 @@ QWidget* FrmComp::buildCompanyPage() {
     form->addRow("Closing Date", clRow);
 
     // A new company or year chooses its tax: GST is proposed for a new company, a new year
-    // takes the choice of the year open.
-    if (m_mode != app::CompanyMode::Change) {
+    // takes the choice of the year open; Change Information shows the open year's, which
+    // changes where its bills allow.
+    {
         m_tax = new QComboBox(page);
         m_tax->setObjectName("cmb_Tax");
         m_tax->addItems({"GST", "Old Charges"});
@@ -227,7 +228,7 @@ QWidget* FrmComp::buildCompanyPage() {
         for (const gst::GstState& st : gst::gstStates())
             m_state->addItem(st.code + " " + st.name, st.code);
         gst::GstYear proposed{true, QStringLiteral("19")};
-        if (m_mode == app::CompanyMode::Year) {
+        if (m_mode != app::CompanyMode::Add) {
             try {
                 proposed = gst::proposedYearTax(m_session.db(), m_session.login().Co_Code,
                                                 m_session.login().Co_Year);
@@ -619,6 +620,8 @@ void FrmComp::finish() {
             showPage(3, m_address->currentIndex(), box("Fifo"));
         } else if (error->field == "cmb_State") {
             showPage(0, m_address->currentIndex(), m_state);
+        } else if (error->field == "cmb_Tax") {
+            showPage(0, m_address->currentIndex(), m_tax);
         } else if (error->field == "GST_No") {
             showPage(3, m_address->currentIndex(), box("GST_No"));
         } else if (error->field == "Co_Name") {

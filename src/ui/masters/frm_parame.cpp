@@ -59,8 +59,9 @@ QTableWidgetItem* cellItem(const QString& text, Qt::Alignment align = Qt::AlignL
 FrmParame::FrmParame(app::Session& session, const QString& utilMode, QWidget* parent)
     : QDialog(parent), m_session(session), m_type(masters::parameterType(utilMode)) {
     setObjectName(QStringLiteral("FrmParame"));
-    setWindowTitle(m_type == QLatin1String("SALE") ? texts::kSalesCaption
-                                                   : texts::kPurchaseCaption);
+    setWindowTitle(m_type == QLatin1String("SALE")  ? texts::kSalesCaption
+                   : m_type == QLatin1String("GST") ? texts::kGstCaption
+                                                    : texts::kPurchaseCaption);
     setStyleSheet(QString::fromLatin1(kFocusStyle));
     setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 

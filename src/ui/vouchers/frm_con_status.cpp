@@ -23,6 +23,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/window_printing.h"
+#include "ui/vouchers/account_sale_gst.h"
 #include "ui/vouchers/frm_consignment.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_postings.h"
@@ -211,6 +212,7 @@ void FrmCon_Status::buildWindow() {
     bottom->addWidget(new QLabel(QStringLiteral("Form  Date"), this));
     bottom->addWidget(txt_Form_Date);
     bottom->addStretch(1);
+    lbl_Gst = setUpAccountSaleGst(m_session, bottom);
     bottom->addWidget(new QLabel(QStringLiteral("Total"), this));
     bottom->addWidget(lbl_Total);
     main->addLayout(bottom);
@@ -465,7 +467,7 @@ void FrmCon_Status::computeTotals() {
     if (!m_shown) a.sales.clear();
     const vouchers::AccountSaleTotals t = vouchers::accountSaleTotals(a);
     showSalesGridTotals(m_sums, t.chests, t.totalKg, t.shortKg, t.netKg, t.amount);
-    lbl_Total->setText(amountText(t.total));
+    lbl_Total->setText(amountText(t.total - showAccountSaleGst(m_session, lbl_Gst, a)));
 }
 
 // "Complete": hidden until every chest is sold; then steady when the total meets the reserve

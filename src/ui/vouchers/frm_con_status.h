@@ -75,6 +75,7 @@ class FrmCon_Status : public ConsignmentForm {
     QLineEdit* txt_Form_No = nullptr;
     QLineEdit* txt_Form_Date = nullptr;
     QLabel* lbl_Total = nullptr;
+    QLabel* lbl_Gst = nullptr;  // a year under GST: the tax on the house's services
     QLabel* lbl_Complete = nullptr;
     SalesGridStrip m_sums;  // under MsfD
     QPushButton* Cmd_Part = nullptr;

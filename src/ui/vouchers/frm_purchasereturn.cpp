@@ -17,6 +17,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/return_gst.h"
 #include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
@@ -84,6 +85,7 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     Lbl_Tot_Amt->setFrameShape(QFrame::Panel);
     Lbl_Tot_Amt->setFrameShadow(QFrame::Sunken);
     c->addWidget(Lbl_Tot_Amt, 2, 5, 1, 2);
+    m_gst = setUpPurchaseReturnGst(m_session, charges, txt_Oth_Desc, TxtOth_Amt);
     buildFrame(header, charges);
 
     connect(Txt_Ac_Code, &QLineEdit::textChanged, this,
@@ -126,6 +128,7 @@ FrmPurchasereturn::FrmPurchasereturn(app::Session& session, QWidget* parent)
     };
     round.totals = [this](Money) {
         Lbl_Tot_Amt->setText(amountText(vs::computePurchaseReturnTotals(gather()).total));
+        showPurchaseReturnGst(m_session, m_gst, gather(), Lbl_Tot_Amt);
     };
     // The "Pu.Rt. Code" stays; the category chosen last is offered.
     round.fresh = [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/stock_voucher_form.h"
 
 class QComboBox;
@@ -32,6 +33,7 @@ class FrmPurchasereturn : public StockVoucherRound<vouchers::PurchaseReturn> {
     QLineEdit* txt_Oth_Desc[5] = {};
     QLineEdit* TxtOth_Amt[5] = {};
     QLabel* Lbl_Tot_Amt = nullptr;
+    GstStrip m_gst;  // a year under GST: the input tax the return gives back
     int m_lastCategory = 0;
 };
 

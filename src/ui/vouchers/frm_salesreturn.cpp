@@ -16,6 +16,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/messages.h"
+#include "ui/vouchers/return_gst.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/sales_totals.h"
@@ -64,6 +65,7 @@ FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
     row->addWidget(m_c.box, 5);
     row->addWidget(m_k.box, 4);
     row->addWidget(m_t.box, 2);
+    m_gst = setUpSalesReturnGst(m_session, row, m_c);
     buildFrame(m_h.box, bottom);
 
     for (QLineEdit* b : {m_c.Txt_Prc_Less, m_c.Txt_Deli, m_c.Txt_Oth_Chg, m_c.Txt_ST_Prc,
@@ -125,6 +127,7 @@ FrmSalesreturn::FrmSalesreturn(app::Session& session, QWidget* parent)
         showSalesTotals(m_c, m_t, t);
         m_k.Lbl_Bk_Amt->setText(m_k.Txt_Broker->text().toLongLong() > 0 ? amountText(t.brokerage)
                                                                         : QString());
+        showSalesReturnGst(m_session, m_gst, gather(), m_t, m_k);
     };
     // The sales-return account stays in its box; the category of the last return is offered.
     round.fresh = [this] {

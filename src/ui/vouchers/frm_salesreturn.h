@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/sales_parts.h"
 #include "ui/vouchers/stock_voucher_form.h"
 
@@ -19,6 +20,7 @@ class FrmSalesreturn : public StockVoucherRound<vouchers::SalesReturn> {
     SalesChargeBoxes m_c;
     SalesBrokerBoxes m_k;
     SalesTotalBoxes m_t;
+    GstStrip m_gst;  // a year under GST: the tax the return reverses
 };
 
 }  // namespace quill::ui
