@@ -400,6 +400,10 @@ int ensureSchema(Database& db) {
     if (found < 12) upgradeToGst(db);
     if (found < 13) upgradeTo13(db);
     if (found < 14) upgradeTo14(db);
+    // Version 16: the edit log's triggers in their faster form (an insert or delete logged as
+    // one JSON object of the row's values; on PostgreSQL by statement triggers) and the seal
+    // computed in the engine (quill_seal). Nothing changes in the tables: the triggers are made
+    // below, as after every upgrade, and rows written before read and verify as they were.
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
