@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <algorithm>
+#include <cstring>
 
 #include "data/dialect.h"
 #include "data/money.h"
@@ -449,31 +450,32 @@ sqlite3* sqliteConnection(Database& db) {
 }
 
 // quill_seal_chain(previous hash, last seal number, the ten content columns), a window
-// function over the unsealed rows in Log_Id order: each row's seal, as rowHash makes it.
+// function over the unsealed rows in Log_Id order: each row's seal, as rowHash makes it. Its
+// state lives in the engine's own memory for the function (nothing to free).
 struct ChainState {
-    qint64 sealNo = 0;
-    QByteArray previous;
+    bool started;
+    qint64 sealNo;
+    int length;
+    char previous[64];
 };
 
-ChainState* chainState(sqlite3_context* context, bool make) {
-    auto** state = static_cast<ChainState**>(
-        sqlite3_aggregate_context(context, make ? int(sizeof(ChainState*)) : 0));
-    if (!state) return nullptr;
-    if (!*state && make) *state = new ChainState;
-    return *state;
+void keepPrevious(ChainState& state, const QByteArray& hash) {
+    state.length = int(std::min<qsizetype>(hash.size(), sizeof state.previous));
+    std::memcpy(state.previous, hash.constData(), size_t(state.length));
 }
 
 void chainStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    ChainState* state = chainState(context, true);
+    auto* state = static_cast<ChainState*>(sqlite3_aggregate_context(context, sizeof(ChainState)));
     if (!state) return sqlite3_result_error_nomem(context);
-    if (state->previous.isNull()) {
-        state->previous = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                     sqlite3_value_bytes(argv[0]));
+    if (!state->started) {
+        state->started = true;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        keepPrevious(*state, QByteArray(text ? text : "", sqlite3_value_bytes(argv[0])));
         state->sealNo = sqlite3_value_int64(argv[1]);
     }
     ++state->sealNo;
     Sha256 hash;
-    hash.addData(state->previous);
+    hash.addData(QByteArrayView(state->previous, state->length));
     hash.addData("\x1f");
     hash.addData(QByteArray::number(state->sealNo));
     for (int i = 2; i < argc; ++i) {
@@ -483,19 +485,13 @@ void chainStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
         addSealText(hash, type, text, sqlite3_value_bytes(argv[i]),
                     type == SQLITE_FLOAT ? sqlite3_value_double(argv[i]) : 0.0);
     }
-    state->previous = hash.hex();
+    keepPrevious(*state, hash.hex());
 }
 
 void chainValue(sqlite3_context* context) {
-    const ChainState* state = chainState(context, false);
-    if (!state) return sqlite3_result_null(context);
-    sqlite3_result_text(context, state->previous.constData(), int(state->previous.size()),
-                        SQLITE_TRANSIENT);
-}
-
-void chainFinal(sqlite3_context* context) {
-    chainValue(context);
-    delete chainState(context, false);
+    const auto* state = static_cast<const ChainState*>(sqlite3_aggregate_context(context, 0));
+    if (!state || !state->started) return sqlite3_result_null(context);
+    sqlite3_result_text(context, state->previous, state->length, SQLITE_TRANSIENT);
 }
 
 void chainInverse(sqlite3_context* context, int, sqlite3_value**) {
@@ -523,7 +519,7 @@ void sealSqlite(Database& db) {
         // The function is made once per connection, the first time it is wanted.
         sqlite3* connection = sqliteConnection(db);
         if (sqlite3_create_window_function(connection, "quill_seal_chain", 12, SQLITE_UTF8, nullptr,
-                                           chainStep, chainFinal, chainValue, chainInverse,
+                                           chainStep, chainValue, chainValue, chainInverse,
                                            nullptr) != SQLITE_OK)
             throw DbError(DbError::Kind::Other, QString::fromUtf8(sqlite3_errmsg(connection)));
         sealed = db.execAffected(seal, params);
