@@ -283,6 +283,17 @@ TEST_P(EditLog, AnUpgradeFrom14KeepsTheEarlierRowsReadableAndVerified) {
     EXPECT_EQ(data::ensureSchema(db()), 14);
     EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
     EXPECT_TRUE(data::logTriggersComplete(db()));
+    // The seal's index holds the sealed rows only, and keeps their numbers unique.
+    const QString index = data::text(
+        db().scalar(db().dialect() == data::Dialect::SQLite
+                        ? "SELECT sql FROM sqlite_master WHERE name = 'Edit_Log_Seal'"
+                        : "SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                          "indexname = 'edit_log_seal'"));
+    EXPECT_TRUE(index.contains("IS NOT NULL", Qt::CaseInsensitive)) << index.toStdString();
+    EXPECT_THROW(db().exec("INSERT INTO Edit_Log (Changed_At, Table_Name, Op, Seal_No, Hash) "
+                           "VALUES ('2004-05-10', 'Purchase', 'U', ?, 'x')",
+                           {firstEarlier}),
+                 data::DbError);
     const auto v = addPurchase();  // rows of the later form after the earlier ones
     const auto verified = data::verifyEditLog(db());
     ASSERT_TRUE(verified.ok) << verified.message.toStdString();

@@ -314,7 +314,10 @@ void createEditLogTables(Database& db) {
             Co_Year VARCHAR(5), Vch_No INTEGER, Row_Key VARCHAR(255), Changes TEXT,
             Seal_No BIGINT, Hash VARCHAR(64)))");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Unsealed ON Edit_Log (Log_Id) WHERE Hash IS NULL");
-    db.exec("CREATE UNIQUE INDEX IF NOT EXISTS Edit_Log_Seal ON Edit_Log (Seal_No)");
+    // Only sealed rows are in the seal's index: a row is entered once, when it is sealed.
+    db.exec(
+        "CREATE UNIQUE INDEX IF NOT EXISTS Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS "
+        "NOT NULL");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_When ON Edit_Log (Changed_At)");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Voucher ON Edit_Log (Co_Code, Co_Year, Vch_No)");
     db.exec(R"(CREATE TABLE IF NOT EXISTS Log_Seal (Id INTEGER NOT NULL PRIMARY KEY,

@@ -402,8 +402,14 @@ int ensureSchema(Database& db) {
     if (found < 14) upgradeTo14(db);
     // Version 16: the edit log's triggers in their faster form (an insert or delete logged as
     // one JSON object of the row's values; on PostgreSQL by statement triggers) and the seal
-    // computed in the engine (quill_seal). Nothing changes in the tables: the triggers are made
-    // below, as after every upgrade, and rows written before read and verify as they were.
+    // computed in the engine (quill_seal). The triggers are made below, as after every upgrade,
+    // and rows written before read and verify as they were; the seal's index leaves out the
+    // unsealed rows.
+    if (found < 16) {
+        db.exec("DROP INDEX IF EXISTS Edit_Log_Seal");
+        db.exec(
+            "CREATE UNIQUE INDEX Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS NOT NULL");
+    }
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
