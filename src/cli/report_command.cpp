@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/final_statement_options.h"
 #include "cli/garden_options.h"
+#include "data/voucher_history.h"
 #include "reports/final_statements.h"
 #include "reports/outstanding_reports.h"
 #include "reports/report_catalogue.h"
@@ -34,7 +35,8 @@ const QString kOptions = QStringLiteral(
     "         --rate Effective|Master, --source Purc|Consig|All,\n"
     "         --kind RD|OGS|All (stock statement),\n"
     "         --age-days A,B,C,D --open-days N (stock ageing),\n"
-    "         --user NAME --table NAME (EDITLOG, the edit log),\n"
+    "         --user NAME --table NAME, --voucher BOOK --vch-no N (EDITLOG, the edit log;\n"
+    "         BOOK: Purchase, Sales, Bank Receipt, ...: the whole history of one voucher),\n"
     "         --month MM-YYYY with --company N (a month's report: GSTR3B, GSTR1),\n"
     "         registers: --variant detail|summary --choice \"Party Wise\" (cmbType's texts)\n"
     "         (dates dd-mm-yyyy or yyyy-mm-dd)");
@@ -63,6 +65,7 @@ struct Options {
     QString itemFrom, itemTo, rate, source, kind;
     QString ageDays, openDays;  // stock ageing
     QString user, table;        // the edit log
+    QString voucher, vchNo;     // the edit log of one voucher
 };
 
 // Reads the options; returns an error text, empty when they are in order.
@@ -100,7 +103,9 @@ QString parse(const QStringList& args, Options& o) {
                                                           {"--age-days", &Options::ageDays},
                                                           {"--open-days", &Options::openDays},
                                                           {"--user", &Options::user},
-                                                          {"--table", &Options::table}};
+                                                          {"--table", &Options::table},
+                                                          {"--voucher", &Options::voucher},
+                                                          {"--vch-no", &Options::vchNo}};
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         QString value;
@@ -240,6 +245,17 @@ QString fillRequest(CommandContext& ctx, const Options& o, const reports::Report
     r.codeTo = o.codeTo;
     r.logUser = o.user;
     r.logTable = o.table;
+    if (!o.voucher.isEmpty() || !o.vchNo.isEmpty()) {
+        const data::VoucherBook* book = data::findVoucherBook(o.voucher);
+        if (!book) {
+            QStringList names;
+            for (const data::VoucherBook& b : data::voucherBooks()) names << b.name;
+            return "Give the voucher's book as --voucher " + names.join("|");
+        }
+        r.logVoucher = book->name;
+        if (QString e = number(o.vchNo, "--vch-no", r.logVchNo); !e.isEmpty()) return e;
+        if (r.logVchNo <= 0) return QStringLiteral("Give the voucher's number as --vch-no N");
+    }
     if (QString e = fillOutstanding(o, r); !e.isEmpty()) return e;
     // The registers' second choice ("party wise" is "Party Wise"); an unknown one is refused.
     r.registerChoice = o.choice;

@@ -147,3 +147,25 @@ TEST_F(CliEditLogTest, LockRefusesTheImportAndMovingBackNeedsAReason) {
                   "LIKE ?",
                   {"Lock Date Moved Back", "%bill typed twice%"}));
 }
+
+TEST_F(CliEditLogTest, ReportOfOneVoucherTakesItsHistoryOnly) {
+    const QByteArray purchase = report(
+        {"--from", "10-05-2004", "--to", "10-05-2004", "--voucher", "purchase", "--vch-no", "1"},
+        "csv");
+    EXPECT_TRUE(purchase.contains("HB-77")) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains("482.00"));
+    EXPECT_FALSE(purchase.contains("SILIGURI"));  // the account's change is not the voucher's
+    EXPECT_FALSE(report({"--from", "10-05-2004", "--to", "10-05-2004", "--voucher", "Purchase",
+                         "--vch-no", "2"},
+                        "csv")
+                     .contains("HB-77"));
+
+    const CliRun unknown = run({"report", "EDITLOG", "--company", "1", "--year", "04-05",
+                                "--voucher", "Invoice", "--vch-no", "1", "--format", "csv"});
+    EXPECT_NE(unknown.rc, 0);
+    EXPECT_TRUE(unknown.err.contains("--voucher Purchase|")) << unknown.err.toStdString();
+    const CliRun noNumber = run({"report", "EDITLOG", "--company", "1", "--year", "04-05",
+                                 "--voucher", "Purchase", "--format", "csv"});
+    EXPECT_NE(noNumber.rc, 0);
+    EXPECT_TRUE(noNumber.err.contains("--vch-no")) << noNumber.err.toStdString();
+}

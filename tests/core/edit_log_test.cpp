@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include "data/book_lock.h"
@@ -240,6 +241,124 @@ TEST_P(EditLog, WorkAndScratchTablesAreNotLogged) {
     for (const char* t : {"Purchase", "Purchase_Detl", "Ledr_Data", "Acct_Mast", "Comp_Mast",
                           "usermast", "Menu_Rights", "Item_Mast", "Book_Lock", "Parm_Parm"})
         EXPECT_TRUE(logged.contains(t, Qt::CaseInsensitive)) << t;
+}
+
+// Books written by versions 11 to 14 hold rows of the earlier form (an insert's and a
+// delete's columns as [null, new] and [old, null]), sealed by the earlier sealer in the
+// program. After the upgrade they verify and read as before, the rows written after them join
+// the chain, and an altered or removed row of either form is still named.
+TEST_P(EditLog, AnUpgradeFrom14KeepsTheEarlierRowsReadableAndVerified) {
+    const auto seal = db().rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
+    qint64 sealNo = data::toInt(seal.front().value(0));
+    QString previous = data::text(seal.front().value(1));
+    const QVariantList earlier[] = {
+        {"2004-05-10 10:00:00.000", "ASHA", "DESK-1", "Purchase", "I", 1, "04-05", 7,
+         "Co_Code=1, Co_Year=04-05, Vch_No=7",
+         R"({"Pbill_No":[null,"HB-70"],"Tot_Amt":[null,4020000],"Vch_Date":[null,"2004-05-10"]})"},
+        {"2004-05-10 10:01:00.000", "ASHA", QVariant(), "Purchase", "U", 1, "04-05", 7,
+         "Co_Code=1, Co_Year=04-05, Vch_No=7", R"({"Tot_Amt":[4020000,4820000]})"},
+        {"2004-05-10 10:02:00.000", "RAVI", "DESK-2", "Purchase", "D", 1, "04-05", 7,
+         "Co_Code=1, Co_Year=04-05, Vch_No=7",
+         R"({"Pbill_No":["HB-70",null],"Tot_Amt":[4820000,null]})"},
+    };
+    for (const QVariantList& row : earlier) {
+        QStringList fields{previous, QString::number(++sealNo)};
+        for (const QVariant& v : row)
+            fields << (v.isNull() ? QString(QChar(0x2400)) : v.toString());
+        previous = QString::fromLatin1(
+            QCryptographicHash::hash(fields.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256)
+                .toHex());
+        db().exec(
+            "INSERT INTO Edit_Log (Changed_At, User_Name, Workstation, Table_Name, Op, Co_Code, "
+            "Co_Year, Vch_No, Row_Key, Changes, Seal_No, Hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)",
+            row + QVariantList{sealNo, previous});
+    }
+    db().exec("UPDATE Log_Seal SET Seal_No = ?, Hash = ? WHERE Id = 1", {sealNo, previous});
+    const qint64 firstEarlier = sealNo - 2;
+    ASSERT_TRUE(data::verifyEditLog(db()).ok);
+
+    db().exec("UPDATE Schema_Info SET Version = 14");
+    data::dropLogTriggers(db());
+    EXPECT_EQ(data::ensureSchema(db()), 14);
+    EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
+    EXPECT_TRUE(data::logTriggersComplete(db()));
+    // The seal's index holds the sealed rows only, and keeps their numbers unique.
+    const QString index = data::text(
+        db().scalar(db().dialect() == data::Dialect::SQLite
+                        ? "SELECT sql FROM sqlite_master WHERE name = 'Edit_Log_Seal'"
+                        : "SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                          "indexname = 'edit_log_seal'"));
+    EXPECT_TRUE(index.contains("IS NOT NULL", Qt::CaseInsensitive)) << index.toStdString();
+    EXPECT_THROW(db().exec("INSERT INTO Edit_Log (Changed_At, Table_Name, Op, Seal_No, Hash) "
+                           "VALUES ('2004-05-10', 'Purchase', 'U', ?, 'x')",
+                           {firstEarlier}),
+                 data::DbError);
+    const auto v = addPurchase();  // rows of the later form after the earlier ones
+    const auto verified = data::verifyEditLog(db());
+    ASSERT_TRUE(verified.ok) << verified.message.toStdString();
+    EXPECT_GT(verified.rows, sealNo + 5);
+
+    const auto rows = history(7);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(change(rows[0], "Pbill_No")->after, "HB-70");
+    EXPECT_TRUE(change(rows[0], "Pbill_No")->before.isEmpty());
+    EXPECT_EQ(change(rows[0], "Tot_Amt")->after, "402.00");
+    EXPECT_EQ(change(rows[1], "Tot_Amt")->before, "402.00");
+    EXPECT_EQ(change(rows[1], "Tot_Amt")->after, "482.00");
+    EXPECT_EQ(rows[1].Workstation, "");
+    EXPECT_EQ(change(rows[2], "Tot_Amt")->before, "482.00");
+    EXPECT_TRUE(change(rows[2], "Tot_Amt")->after.isEmpty());
+    EXPECT_EQ(rows[2].User_Name, "RAVI");
+    // The later form reads alike: the new purchase's header with its values.
+    const auto added = history(v.Vch_No);
+    const LogEntry* header = nullptr;
+    for (const auto& e : added)
+        if (e.Table_Name == "Purchase" && e.Op == "I") header = &e;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(change(*header, "Pbill_No")->after, "HB-77");
+    EXPECT_EQ(change(*header, "Tot_Amt")->after, "402.00");
+
+    dropGuards();
+    const qint64 later =
+        data::toInt(db().scalar("SELECT MAX(Seal_No) FROM Edit_Log WHERE Table_Name = 'Purchase'"));
+    db().exec("UPDATE Edit_Log SET Changes = REPLACE(Changes, 'HB-77', 'HB-17') WHERE Seal_No = ?",
+              {later});
+    auto altered = data::verifyEditLog(db());
+    EXPECT_FALSE(altered.ok);
+    EXPECT_EQ(altered.badSeal, later);
+    db().exec("UPDATE Edit_Log SET Changes = REPLACE(Changes, 'HB-17', 'HB-77') WHERE Seal_No = ?",
+              {later});
+    db().exec("DELETE FROM Edit_Log WHERE Seal_No = ?", {firstEarlier + 1});
+    auto removed = data::verifyEditLog(db());
+    EXPECT_FALSE(removed.ok);
+    EXPECT_EQ(removed.badSeal, firstEarlier + 1);
+    EXPECT_TRUE(removed.message.contains("removed")) << removed.message.toStdString();
+}
+
+// A table wider than one json_object call takes (60 columns) is logged whole, and a row of a
+// statement of many rows each on its own row of the log.
+TEST_P(EditLog, WideTablesAndManyRowStatementsAreLoggedWhole) {
+    QStringList columns{"Id INTEGER NOT NULL PRIMARY KEY"};
+    for (int i = 1; i <= 70; ++i) columns << QString("C%1 INTEGER").arg(i);
+    db().exec("CREATE TABLE Wide_Test (" + columns.join(", ") + ")");
+    data::createLogTriggers(db());
+    db().exec(
+        "INSERT INTO Wide_Test (Id, C1, C61, C70) VALUES (1, 11, 611, 701), (2, 12, 612, 702)");
+    db().exec("DELETE FROM Wide_Test WHERE Id = 2");
+    data::LogFilter f;
+    f.table = "Wide_Test";
+    const auto rows = data::readEditLog(db(), f);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Op, "I");
+    EXPECT_EQ(rows[0].changes.size(), 4u);
+    EXPECT_EQ(change(rows[0], "C61")->after, "611");
+    EXPECT_EQ(change(rows[0], "C70")->after, "701");
+    EXPECT_EQ(change(rows[1], "C70")->after, "702");
+    EXPECT_EQ(rows[2].Op, "D");
+    EXPECT_EQ(change(rows[2], "C70")->before, "702");
+    EXPECT_TRUE(change(rows[2], "C70")->after.isEmpty());
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 
 // --- Lock dates

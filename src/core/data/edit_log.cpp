@@ -1,11 +1,16 @@
 #include "data/edit_log.h"
 
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSqlDriver>
 #include <algorithm>
+#include <cstring>
 
 #include "data/dialect.h"
 #include "data/money.h"
@@ -90,7 +95,9 @@ QString sqlText(QString s) { return "'" + s.replace('\'', "''") + "'"; }
 // they are left out of the log (see docs/edit-log.md).
 bool isLedger(const QString& table) { return table.compare("Ledr_Data", Qt::CaseInsensitive) == 0; }
 
-// --- SQLite: three triggers per table, the changed columns built as JSON text.
+// --- SQLite: three triggers per table. An insert or a delete writes the row's values as one
+// JSON object (json_object, nulls included); a change writes only the changed columns, each as
+// [old, new]. The writer is read from Log_Who once per row.
 
 QString sqliteTriggerName(const QString& table, const char* op) {
     return "Log_" + table + "_" + op;
@@ -107,34 +114,40 @@ QStringList sqliteLogTriggers(Database& db, const QString& table) {
     auto valuesOf = [&](const QString& row, const QString& op, const QString& changes) {
         QStringList key;
         for (const QString& k : keys)
-            key << sqlText(k + "=") + " || COALESCE(CAST(" + col(row, k) + " AS TEXT), '')";
+            key << sqlText(k + "=") + " || COALESCE(" + col(row, k) + ", '')";
         return "INSERT INTO Edit_Log (Changed_At, User_Name, Workstation, Table_Name, Op, "
-               "Co_Code, Co_Year, Vch_No, Row_Key, Changes) VALUES (strftime('%Y-%m-%d "
-               "%H:%M:%f', 'now', 'localtime'), (SELECT User_Name FROM Log_Who WHERE Id = 1), "
-               "(SELECT Workstation FROM Log_Who WHERE Id = 1), " +
+               "Co_Code, Co_Year, Vch_No, Row_Key, Changes) SELECT strftime('%Y-%m-%d "
+               "%H:%M:%f', 'now', 'localtime'), w.User_Name, w.Workstation, " +
                sqlText(name) + ", '" + op + "', " + (co.isEmpty() ? "NULL" : col(row, co)) + ", " +
                (year.isEmpty() ? "NULL" : col(row, year)) + ", " +
-               (vch.isEmpty() ? "NULL" : col(row, vch)) + ", " + key.join(" || ', ' || ") +
-               ", '{' || substr(" + changes + ", 2) || '}');";
+               (vch.isEmpty() ? "NULL" : col(row, vch)) + ", " + key.join(" || ', ' || ") + ", " +
+               changes + " FROM Log_Who w WHERE w.Id = 1;";
     };
-    auto items = [&](bool before, bool after) {
+    auto whole = [&](const QString& row) {
+        // json_object takes at most 127 arguments: wide tables are built in parts and merged
+        // (json_patch leaves out the nulls of the later parts, which the reader skips anyway).
+        QStringList objects, parts;
+        for (const auto& c : columns) {
+            parts << sqlText(c.name) + ", " + col(row, c.name);
+            if (parts.size() == 60)
+                objects << "json_object(" + parts.join(", ") + ")", parts.clear();
+        }
+        if (!parts.isEmpty() || objects.isEmpty())
+            objects << "json_object(" + parts.join(", ") + ")";
+        QString json = objects.front();
+        for (qsizetype i = 1; i < objects.size(); ++i)
+            json = "json_patch(" + json + ", " + objects[i] + ")";
+        return json;
+    };
+    auto changedItems = [&] {
         QStringList parts;
         for (const auto& c : columns) {
             const QString label = sqlText(",\"" + c.name + "\":[");
-            const QString o = "json_quote(" + col("OLD", c.name) + ")";
-            const QString n = "json_quote(" + col("NEW", c.name) + ")";
-            if (before && after)
-                parts << "CASE WHEN " + col("OLD", c.name) + " IS " + col("NEW", c.name) +
-                             " THEN '' ELSE " + label + " || " + o + " || ',' || " + n +
-                             " || ']' END";
-            else if (after)
-                parts << "CASE WHEN " + col("NEW", c.name) + " IS NULL THEN '' ELSE " + label +
-                             " || 'null,' || " + n + " || ']' END";
-            else
-                parts << "CASE WHEN " + col("OLD", c.name) + " IS NULL THEN '' ELSE " + label +
-                             " || " + o + " || ',null]' END";
+            parts << "CASE WHEN " + col("OLD", c.name) + " IS " + col("NEW", c.name) +
+                         " THEN '' ELSE " + label + " || json_quote(" + col("OLD", c.name) +
+                         ") || ',' || json_quote(" + col("NEW", c.name) + ") || ']' END";
         }
-        return "(" + parts.join(" || ") + ")";
+        return "'{' || substr(" + parts.join(" || ") + ", 2) || '}'";
     };
     auto notTotal = [&](const QString& row) {
         if (!isLedger(table)) return QString();
@@ -148,15 +161,19 @@ QStringList sqliteLogTriggers(Database& db, const QString& table) {
     const QString t = quotedColumn(table);
     return {
         "CREATE TRIGGER " + sqliteTriggerName(table, "I") + " AFTER INSERT ON " + t +
-            notTotal("NEW") + " BEGIN " + valuesOf("NEW", "I", items(false, true)) + " END",
+            notTotal("NEW") + " BEGIN " + valuesOf("NEW", "I", whole("NEW")) + " END",
         "CREATE TRIGGER " + sqliteTriggerName(table, "U") + " AFTER UPDATE ON " + t + " WHEN " +
-            updateWhen + " BEGIN " + valuesOf("NEW", "U", items(true, true)) + " END",
+            updateWhen + " BEGIN " + valuesOf("NEW", "U", changedItems()) + " END",
         "CREATE TRIGGER " + sqliteTriggerName(table, "D") + " AFTER DELETE ON " + t +
-            notTotal("OLD") + " BEGIN " + valuesOf("OLD", "D", items(true, false)) + " END",
+            notTotal("OLD") + " BEGIN " + valuesOf("OLD", "D", whole("OLD")) + " END",
     };
 }
 
-// --- PostgreSQL: one function for every table; the changed columns found with jsonb.
+// --- PostgreSQL: a change is logged by a row trigger (quill_log_row) that finds the changed
+// columns with jsonb; inserts and deletes by statement triggers (quill_log_rows) that log all
+// the rows of a statement in one INSERT from its transition table, each row's values as one
+// JSON object. Arguments: the key columns, '1' for the ledger (its monthly totals are left
+// out), the table's shown name.
 
 const char* const kPgLogFunction = R"(CREATE OR REPLACE FUNCTION quill_log_row() RETURNS trigger
 LANGUAGE plpgsql AS $f$
@@ -187,11 +204,73 @@ BEGIN
   RETURN NULL;
 END $f$)";
 
+const char* const kPgLogRowsFunction = R"(CREATE OR REPLACE FUNCTION quill_log_rows()
+RETURNS trigger LANGUAGE plpgsql AS $f$
+DECLARE keys text[] := string_to_array(TG_ARGV[0], ',');
+        who text := coalesce(nullif(current_setting('quill.user', true), ''),
+                             'sql:' || session_user);
+        station text := coalesce(nullif(current_setting('quill.station', true), ''),
+                                 host(inet_client_addr()));
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
+                          vch_no, row_key, changes)
+    SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), who, station, TG_ARGV[2],
+           'I', (j->>'co_code')::int, j->>'co_year',
+           coalesce(j->>'vch_no', j->>'bill_no')::int,
+           array_to_string(ARRAY(SELECT k || '=' || coalesce(j->>lower(k), '')
+                                   FROM unnest(keys) WITH ORDINALITY AS u(k, i) ORDER BY i),
+                           ', '), j::text
+      FROM (SELECT to_jsonb(r) AS j FROM quill_new r) x
+     WHERE NOT (TG_ARGV[1] = '1' AND coalesce(j->>'vch_no' = '0' AND j->>'type' <> '0'
+                AND coalesce(j->>'key', '') <> '', false));
+  ELSE
+    INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
+                          vch_no, row_key, changes)
+    SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), who, station, TG_ARGV[2],
+           'D', (j->>'co_code')::int, j->>'co_year',
+           coalesce(j->>'vch_no', j->>'bill_no')::int,
+           array_to_string(ARRAY(SELECT k || '=' || coalesce(j->>lower(k), '')
+                                   FROM unnest(keys) WITH ORDINALITY AS u(k, i) ORDER BY i),
+                           ', '), j::text
+      FROM (SELECT to_jsonb(r) AS j FROM quill_old r) x
+     WHERE NOT (TG_ARGV[1] = '1' AND coalesce(j->>'vch_no' = '0' AND j->>'type' <> '0'
+                AND coalesce(j->>'key', '') <> '', false));
+  END IF;
+  RETURN NULL;
+END $f$)";
+
 const char* const kPgKeepFunction = R"(CREATE OR REPLACE FUNCTION quill_log_keep() RETURNS trigger
 LANGUAGE plpgsql AS $f$
 BEGIN
   IF TG_OP = 'UPDATE' AND OLD.hash IS NULL THEN RETURN NEW; END IF;
   RAISE EXCEPTION 'The edit log cannot be changed';
+END $f$)";
+
+// Seals the unsealed rows on the server, as rowHash does: SHA-256 over the previous hash, the
+// seal number and the content columns (NULL as U+2400), joined by U+001F.
+const char* const kPgSealFunction = R"(CREATE OR REPLACE FUNCTION quill_seal() RETURNS void
+LANGUAGE plpgsql AS $f$
+DECLARE n bigint; prev text; r record; ids bigint[] := '{}'; nos bigint[] := '{}';
+        hs text[] := '{}'; nm text := chr(9216); sep text := chr(31);
+BEGIN
+  SELECT s.seal_no, coalesce(s.hash, '') INTO n, prev FROM log_seal s WHERE s.id = 1 FOR UPDATE;
+  FOR r IN SELECT e.log_id, e.changed_at, e.user_name, e.workstation, e.table_name, e.op,
+                  e.co_code, e.co_year, e.vch_no, e.row_key, e.changes
+             FROM edit_log e WHERE e.hash IS NULL ORDER BY e.log_id LOOP
+    n := n + 1;
+    prev := encode(sha256(convert_to(prev || sep || n::text
+      || sep || coalesce(r.changed_at, nm) || sep || coalesce(r.user_name, nm)
+      || sep || coalesce(r.workstation, nm) || sep || coalesce(r.table_name, nm)
+      || sep || coalesce(r.op, nm) || sep || coalesce(r.co_code::text, nm)
+      || sep || coalesce(r.co_year, nm) || sep || coalesce(r.vch_no::text, nm)
+      || sep || coalesce(r.row_key, nm) || sep || coalesce(r.changes, nm), 'UTF8')), 'hex');
+    ids := ids || r.log_id; nos := nos || n; hs := hs || prev;
+  END LOOP;
+  IF cardinality(ids) = 0 THEN RETURN; END IF;
+  UPDATE edit_log e SET seal_no = v.no, hash = v.h FROM unnest(ids, nos, hs) AS v(id, no, h)
+   WHERE e.log_id = v.id;
+  UPDATE log_seal SET seal_no = n, hash = prev WHERE id = 1;
 END $f$)";
 
 QString pgTriggerName(const QString& table) { return "log_" + table.toLower(); }
@@ -223,29 +302,6 @@ QString rowHash(const QString& previous, qint64 sealNo, const QSqlRecord& r) {
             .toHex());
 }
 
-// Writes seal numbers and hashes for rows in batches of one statement.
-void writeSeals(Database& db, const std::vector<std::tuple<qint64, qint64, QString>>& seals) {
-    size_t at = 0;
-    for (const int size : {64, 16, 4, 1}) {
-        while (seals.size() - at >= size_t(size)) {
-            QStringList parts;
-            QVariantList params;
-            for (int i = 0; i < size; ++i) {
-                const auto& [id, no, hash] = seals[at + size_t(i)];
-                parts << (i == 0 ? "SELECT CAST(? AS BIGINT) AS id, CAST(? AS BIGINT) AS no, "
-                                   "CAST(? AS VARCHAR(64)) AS h"
-                                 : "SELECT CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS "
-                                   "VARCHAR(64))");
-                params << id << no << hash;
-            }
-            db.exec("UPDATE Edit_Log SET Seal_No = v.no, Hash = v.h FROM (" +
-                        parts.join(" UNION ALL ") + ") AS v WHERE Edit_Log.Log_Id = v.id",
-                    params);
-            at += size_t(size);
-        }
-    }
-}
-
 }  // namespace
 
 void createEditLogTables(Database& db) {
@@ -258,7 +314,10 @@ void createEditLogTables(Database& db) {
             Co_Year VARCHAR(5), Vch_No INTEGER, Row_Key VARCHAR(255), Changes TEXT,
             Seal_No BIGINT, Hash VARCHAR(64)))");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Unsealed ON Edit_Log (Log_Id) WHERE Hash IS NULL");
-    db.exec("CREATE UNIQUE INDEX IF NOT EXISTS Edit_Log_Seal ON Edit_Log (Seal_No)");
+    // Only sealed rows are in the seal's index: a row is entered once, when it is sealed.
+    db.exec(
+        "CREATE UNIQUE INDEX IF NOT EXISTS Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS "
+        "NOT NULL");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_When ON Edit_Log (Changed_At)");
     db.exec("CREATE INDEX IF NOT EXISTS Edit_Log_Voucher ON Edit_Log (Co_Code, Co_Year, Vch_No)");
     db.exec(R"(CREATE TABLE IF NOT EXISTS Log_Seal (Id INTEGER NOT NULL PRIMARY KEY,
@@ -304,15 +363,25 @@ void createLogTriggers(Database& db) {
     const bool pg = db.dialect() == Dialect::PostgreSQL;
     if (pg) {
         db.exec(kPgLogFunction);
+        db.exec(kPgLogRowsFunction);
         db.exec(kPgKeepFunction);
+        db.exec(kPgSealFunction);
     }
     for (const QString& table : loggedTables(db)) {
         if (pg) {
-            db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER INSERT OR UPDATE OR " +
-                    "DELETE ON " + quotedColumn(table) +
-                    " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" +
-                    sqlText(primaryKey(db, table).join(',')) + ", '" +
-                    (isLedger(table) ? "1" : "0") + "', " + sqlText(shownTable(table)) + ")");
+            const QString args = sqlText(primaryKey(db, table).join(',')) + ", '" +
+                                 (isLedger(table) ? "1" : "0") + "', " + sqlText(shownTable(table));
+            const QString on = " ON " + quotedColumn(table);
+            db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER UPDATE" + on +
+                    " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" + args + ")");
+            db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_i AFTER INSERT" + on +
+                    " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION "
+                    "quill_log_rows(" +
+                    args + ")");
+            db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_d AFTER DELETE" + on +
+                    " REFERENCING OLD TABLE AS quill_old FOR EACH STATEMENT EXECUTE FUNCTION "
+                    "quill_log_rows(" +
+                    args + ")");
         } else {
             for (const QString& s : sqliteLogTriggers(db, table)) db.exec(s);
         }
@@ -337,22 +406,145 @@ bool logTriggersComplete(Database& db) {
     return made > 0 && presentTriggers(db) == made;
 }
 
+namespace {
+
+// SHA-256 through the crypto library (the processor's SHA instructions where it has them):
+// the same digest QCryptographicHash gives, several times faster for the rows of a save.
+class Sha256 {
+  public:
+    Sha256() : m_ctx(EVP_MD_CTX_new()) { EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr); }
+    ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void addData(QByteArrayView bytes) {
+        EVP_DigestUpdate(m_ctx, bytes.data(), size_t(bytes.size()));
+    }
+    QByteArray hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(m_ctx, digest, &size);
+        return QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex();
+    }
+
+  private:
+    EVP_MD_CTX* m_ctx;
+};
+
+// SQLite: values are hashed from the engine's text, as the Qt driver reads them (integers as
+// digits, reals in their shortest form, NULL as U+2400).
+void addSealText(Sha256& hash, int type, const unsigned char* text, int bytes, double real) {
+    static const QByteArray nullMark = QStringLiteral("\u2400").toUtf8();
+    switch (type) {
+        case SQLITE_NULL:
+            hash.addData(nullMark);
+            break;
+        case SQLITE_FLOAT:
+            hash.addData(QVariant(real).toString().toUtf8());
+            break;
+        default:
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(text), bytes));
+    }
+}
+
+sqlite3* sqliteConnection(Database& db) {
+    const QVariant h = db.handle().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(DbError::Kind::Connection, "The SQLite connection cannot be reached");
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// quill_seal_chain(previous hash, last seal number, the ten content columns), a window
+// function over the unsealed rows in Log_Id order: each row's seal, as rowHash makes it. Its
+// state lives in the engine's own memory for the function (nothing to free).
+struct ChainState {
+    bool started;
+    qint64 sealNo;
+    int length;
+    char previous[64];
+};
+
+void keepPrevious(ChainState& state, const QByteArray& hash) {
+    state.length = int(std::min<qsizetype>(hash.size(), sizeof state.previous));
+    std::memcpy(state.previous, hash.constData(), size_t(state.length));
+}
+
+void chainStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* state = static_cast<ChainState*>(sqlite3_aggregate_context(context, sizeof(ChainState)));
+    if (!state) return sqlite3_result_error_nomem(context);
+    if (!state->started) {
+        state->started = true;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        keepPrevious(*state, QByteArray(text ? text : "", sqlite3_value_bytes(argv[0])));
+        state->sealNo = sqlite3_value_int64(argv[1]);
+    }
+    ++state->sealNo;
+    Sha256 hash;
+    hash.addData(QByteArrayView(state->previous, state->length));
+    hash.addData("\x1f");
+    hash.addData(QByteArray::number(state->sealNo));
+    for (int i = 2; i < argc; ++i) {
+        hash.addData("\x1f");
+        const int type = sqlite3_value_type(argv[i]);
+        const unsigned char* text = type == SQLITE_NULL ? nullptr : sqlite3_value_text(argv[i]);
+        addSealText(hash, type, text, sqlite3_value_bytes(argv[i]),
+                    type == SQLITE_FLOAT ? sqlite3_value_double(argv[i]) : 0.0);
+    }
+    keepPrevious(*state, hash.hex());
+}
+
+void chainValue(sqlite3_context* context) {
+    const auto* state = static_cast<const ChainState*>(sqlite3_aggregate_context(context, 0));
+    if (!state || !state->started) return sqlite3_result_null(context);
+    sqlite3_result_text(context, state->previous, state->length, SQLITE_TRANSIENT);
+}
+
+void chainInverse(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_error(context, "quill_seal_chain runs from the first row only", -1);
+}
+
+// Seals the unsealed rows in one statement on the engine: the chain is computed by
+// quill_seal_chain in Log_Id order and written by one UPDATE.
+void sealSqlite(Database& db) {
+    const std::vector<QSqlRecord> last = db.rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
+    const qint64 sealNo = last.empty() ? 0 : toInt(last.front().value(0));
+    const QString previous = last.empty() ? QString("") : text(last.front().value(1));
+    const QString seal =
+        "UPDATE Edit_Log SET Seal_No = v.no, Hash = v.h FROM (SELECT Log_Id AS id, "
+        "CAST(? AS INTEGER) + row_number() OVER w AS no, quill_seal_chain(?, ?, Changed_At, "
+        "User_Name, Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, Row_Key, Changes) "
+        "OVER w AS h FROM Edit_Log WHERE Hash IS NULL WINDOW w AS (ORDER BY Log_Id ROWS "
+        "UNBOUNDED PRECEDING)) AS v WHERE Edit_Log.Log_Id = v.id";
+    const QVariantList params{sealNo, previous, sealNo};
+    int sealed = 0;
+    try {
+        sealed = db.execAffected(seal, params);
+    } catch (const DbError& e) {
+        if (!e.message().contains("quill_seal_chain")) throw;
+        // The function is made once per connection, the first time it is wanted.
+        sqlite3* connection = sqliteConnection(db);
+        if (sqlite3_create_window_function(connection, "quill_seal_chain", 12, SQLITE_UTF8, nullptr,
+                                           chainStep, chainValue, chainValue, chainInverse,
+                                           nullptr) != SQLITE_OK)
+            throw DbError(DbError::Kind::Other, QString::fromUtf8(sqlite3_errmsg(connection)));
+        sealed = db.execAffected(seal, params);
+    }
+    if (sealed == 0) return;
+    db.exec(
+        "UPDATE Log_Seal SET Seal_No = ?, Hash = (SELECT Hash FROM Edit_Log WHERE Seal_No = ?) "
+        "WHERE Id = 1",
+        {sealNo + sealed, sealNo + sealed});
+}
+
+}  // namespace
+
 void sealEditLog(Database& db) {
     if (!db.exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL")) return;
-    // One sealer at a time: the chain's last row is read and extended under this lock.
-    lockRows(db, "Log_Seal", "Id = 1", {});
-    const std::vector<QSqlRecord> last = db.rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
-    qint64 sealNo = last.empty() ? 0 : toInt(last.front().value(0));
-    QString previous = last.empty() ? QString() : text(last.front().value(1));
-    std::vector<std::tuple<qint64, qint64, QString>> seals;
-    for (const QSqlRecord& r : db.rows(QString("SELECT ") + kContentColumns +
-                                       " FROM Edit_Log WHERE Hash IS NULL ORDER BY Log_Id")) {
-        ++sealNo;
-        previous = rowHash(previous, sealNo, r);
-        seals.emplace_back(toInt(r.value(0)), sealNo, previous);
+    if (db.dialect() == Dialect::PostgreSQL) {
+        // The server seals: one call, no rows read back (quill_seal, made with the triggers).
+        db.exec("SELECT quill_seal()");
+        return;
     }
-    writeSeals(db, seals);
-    db.exec("UPDATE Log_Seal SET Seal_No = ?, Hash = ? WHERE Id = 1", {sealNo, previous});
+    sealSqlite(db);
 }
 
 void logEvent(Database& db, const QString& operation, const QVariantMap& parameters) {
@@ -629,10 +821,21 @@ std::vector<LogEntry> readEditLog(Database& db, const LogFilter& f) {
                 return shape->order.indexOf(a.toLower()) < shape->order.indexOf(b.toLower());
             });
             for (const QString& k : keys) {
-                const QJsonArray pair = changes.value(k).toArray();
+                const QJsonValue v = changes.value(k);
+                // A change holds [old, new]; an insert or a delete the row's values alone
+                // (rows written before version 16 hold [null, new] and [old, null]).
+                QJsonValue before, after;
+                if (v.isArray()) {
+                    before = v.toArray().at(0);
+                    after = v.toArray().at(1);
+                } else if (e.Op == "D") {
+                    before = v;
+                } else {
+                    after = v;
+                }
+                if (before.isNull() && after.isNull()) continue;
                 const bool amount = shape->amounts.contains(k.toLower());
-                e.changes.push_back(
-                    {k, shownValue(pair.at(0), amount), shownValue(pair.at(1), amount)});
+                e.changes.push_back({k, shownValue(before, amount), shownValue(after, amount)});
             }
         }
         out.push_back(std::move(e));

@@ -25,7 +25,7 @@ const QStringList& tableOrder() {
         "Aduj_Data", "Temp_Sal", "OutStd", "Form_Rpt",
         // Goods and services tax (schema 12)
         "Gst_Rate", "Gst_Year", "Gst_Party", "Gst_Grade", "Gst_Bill", "Gst_Detl",
-        "Gst_Service",  // version 16
+        "Gst_Service",  // version 17
         // Bank reconciliation (version 13)
         "Bank_Profile", "Bank_Rule", "Bank_Stmt", "Bank_Match",
         // After every voucher, so that a restore writes the lock dates last.
@@ -407,7 +407,17 @@ int ensureSchema(Database& db) {
     if (found < 13) upgradeTo13(db);
     if (found < 14) upgradeTo14(db);
     if (found < 15) upgradeTo15(db);
-    if (found < 16) upgradeTo16(db);
+    // Version 16: the edit log's triggers in their faster form (an insert or delete logged as
+    // one JSON object of the row's values; on PostgreSQL by statement triggers) and the seal
+    // computed in the engine (quill_seal). The triggers are made below, as after every upgrade,
+    // and rows written before read and verify as they were; the seal's index leaves out the
+    // unsealed rows.
+    if (found < 16) {
+        db.exec("DROP INDEX IF EXISTS Edit_Log_Seal");
+        db.exec(
+            "CREATE UNIQUE INDEX Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS NOT NULL");
+    }
+    if (found < 17) upgradeTo17(db);
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

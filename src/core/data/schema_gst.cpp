@@ -87,7 +87,7 @@ void upgradeTo14(Database& db) {
             "VALUES ('M326', 'GSTR-1 Outward Supplies', 'bv', 'wer', 1, 'we', 1)");
 }
 
-void upgradeTo16(Database& db) {
+void upgradeTo17(Database& db) {
     db.exec(R"(CREATE TABLE IF NOT EXISTS Gst_Service (
             Code_Ac INTEGER NOT NULL PRIMARY KEY, Sac VARCHAR(8) NOT NULL))");
     if (db.tableExists("TableSequence") &&

@@ -16,10 +16,10 @@ void upgradeToGst(Database& db);
 // its rights can be granted.
 void upgradeTo14(Database& db);
 
-// Version 16: the SAC of the services the house renders on an account sale (Gst_Service: an
+// Version 17: the SAC of the services the house renders on an account sale (Gst_Service: an
 // account's own, and the default of account 0, commission agents' services); the GST
 // parameters window (M617) joins a menu list filled by an earlier program.
-void upgradeTo16(Database& db);
+void upgradeTo17(Database& db);
 
 // The seed rows of the GST tables that are missing (the first rates, the parameters 13-18),
 // as after a restore of books saved before version 12. Writes in the caller's transaction.
