@@ -266,3 +266,39 @@ TEST_F(GstCompanyWizard, ChangeInformationChangesTheYearsStateWhereItsBillsAllow
     EXPECT_EQ(messages.texts(), QStringList{"The Year Has Bills Under GST: Its Tax Cannot Change"});
     EXPECT_EQ(gst::yearTax(db(), 1, "17-18").State, "33");
 }
+
+// Change Information in a GST year: a number kept from before GST does not stop other changes;
+// a GSTIN typed anew is checked as on Add, the box named and nothing written.
+TEST_F(GstCompanyWizard, ChangeInformationChecksAGstinTypedAnew) {
+    ui::MessageRecorder messages;
+    {
+        ui::FrmComp w(m_session, app::CompanyMode::Add);
+        w.setToday(QDate(2017, 7, 1));
+        activate(w);
+        QTest::keyClicks(child<QLineEdit>(w, "Co_Name"), "QUILL TRADERS");
+        child<QLineEdit>(w, "Fifo")->setText("Y");
+        child<QPushButton>(w, "cmdFinish")->click();
+        ASSERT_TRUE(w.finished()) << messages.texts().join("|").toStdString();
+    }
+    db().exec("UPDATE Comp_Mast SET GST_No = 'G-77' WHERE Co_Code = 1");
+    ASSERT_TRUE(app::chooseCompanyYear(db(), m_session.login(), 1, "17-18"));
+    auto change = [&](const char* gstin) {
+        ui::FrmComp w(m_session, app::CompanyMode::Change);
+        activate(w);
+        if (gstin) child<QLineEdit>(w, "GST_No")->setText(gstin);
+        child<QPushButton>(w, "cmdFinish")->click();
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    auto stored = [&] { return db().scalar("SELECT GST_No FROM Comp_Mast").toString(); };
+    change(nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(stored(), "G-77");
+
+    EXPECT_EQ(change("19AAACH1234K1ZQ"), "GST_No");
+    EXPECT_EQ(messages.texts(), QStringList{"GSTIN Check Character Is Wrong"});
+    EXPECT_EQ(stored(), "G-77");
+
+    change("19AAACH1234K1ZP");
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(stored(), "19AAACH1234K1ZP");
+}

@@ -11,6 +11,16 @@ masters::Outcome refused(const data::Refusal& r) {
     return masters::Outcome::refuse(r.kind, r.message, r.field);
 }
 
+// On Change Information: a number kept from before GST (a sales-tax number) stays as it is
+// until it is typed anew or the year's state changes.
+bool gstinOrStateChanged(data::Database& db, const app::LoginInfo& current, const QString& gstin,
+                         const QString& state) {
+    if (current.Co_Code <= 0) return true;
+    const auto stored = app::loadCompany(db, current.Co_Code, current.Co_Year);
+    return !stored || stored->GST_No.trimmed().toUpper() != gstin ||
+           yearTax(db, current.Co_Code, current.Co_Year).State != state;
+}
+
 }  // namespace
 
 masters::Outcome checkHsnBox(data::Database& db, const QString& hsn, const QDate& date) {
@@ -54,7 +64,8 @@ std::optional<app::CompanyError> saveCompanyWithTax(data::Database& db, app::Com
         if (!isStateCode(choice->State))
             return data::Refusal::invalid("Select The State Of The Company", "cmb_State");
         const QString gstin = company.GST_No.trimmed().toUpper();
-        if (mode == app::CompanyMode::Add && !gstin.isEmpty())
+        if (!gstin.isEmpty() && (mode == app::CompanyMode::Add ||
+                                 gstinOrStateChanged(db, current, gstin, choice->State)))
             if (auto e = checkGstin(gstin, "GST_No", choice->State)) return e;
     }
     data::UnitOfWork work(db);
