@@ -147,16 +147,7 @@ QStringList postgresTriggers() {
                    postgresMark(dated("new_rows")) + " ELSIF TG_OP = 'DELETE' THEN " +
                    postgresMark(dated("old_rows")) + " ELSE " + postgresMark(updated) +
                    " END IF; RETURN NULL; END $$";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Ins") + " AFTER INSERT ON " + t.table +
-                   " REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION " +
-                   function + "()";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Del") + " AFTER DELETE ON " + t.table +
-                   " REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION " +
-                   function + "()";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Upd") + " AFTER UPDATE ON " + t.table +
-                   " REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows FOR EACH STATEMENT "
-                   "EXECUTE FUNCTION " +
-                   function + "()";
+        out << statementTriggers(t.table, triggerName(t.table, ""), function);
     }
     return out;
 }

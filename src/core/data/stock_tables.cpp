@@ -115,16 +115,7 @@ QStringList postgresTriggers() {
                    add(c, s, rows("old_rows", "-"), "") + " ELSE " +
                    add(c, s, rows("new_rows", "") + " UNION ALL " + rows("old_rows", "-"), "") +
                    " END IF; RETURN NULL; END $$";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Ins") + " AFTER INSERT ON " + t.table +
-                   " REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION " +
-                   function + "()";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Del") + " AFTER DELETE ON " + t.table +
-                   " REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION " +
-                   function + "()";
-        out << "CREATE TRIGGER " + triggerName(t.table, "Upd") + " AFTER UPDATE ON " + t.table +
-                   " REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows FOR EACH STATEMENT "
-                   "EXECUTE FUNCTION " +
-                   function + "()";
+        out << statementTriggers(t.table, triggerName(t.table, ""), function);
     }
     auto opening = [](const char* from, const char* sign) {
         return QString("SELECT r.Co_Code, r.Code_It, %1(%2) AS c, %1(%3) AS s FROM %4 r")
@@ -149,15 +140,7 @@ QStringList postgresTriggers() {
                "b.Code_It = o.Code_It AND NOT EXISTS (SELECT 1 FROM new_rows n WHERE n.Co_Code = "
                "o.Co_Code AND n.Code_It = o.Code_It); "
                "END IF; RETURN NULL; END $$";
-    out << "CREATE TRIGGER " + triggerName("Item_Mast", "Ins") +
-               " AFTER INSERT ON Item_Mast REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT "
-               "EXECUTE FUNCTION stok_bal_item_mast()";
-    out << "CREATE TRIGGER " + triggerName("Item_Mast", "Del") +
-               " AFTER DELETE ON Item_Mast REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT "
-               "EXECUTE FUNCTION stok_bal_item_mast()";
-    out << "CREATE TRIGGER " + triggerName("Item_Mast", "Upd") +
-               " AFTER UPDATE ON Item_Mast REFERENCING OLD TABLE AS old_rows NEW TABLE AS "
-               "new_rows FOR EACH STATEMENT EXECUTE FUNCTION stok_bal_item_mast()";
+    out << statementTriggers("Item_Mast", triggerName("Item_Mast", ""), "stok_bal_item_mast");
     return out;
 }
 
@@ -207,6 +190,17 @@ void dropStockTriggers(Database& db) {
         for (const char* event : kEvents)
             db.exec("DROP TRIGGER IF EXISTS " + triggerName(table, event) +
                     (postgres ? " ON " + table : QString()));
+}
+
+QStringList statementTriggers(const QString& table, const QString& prefix,
+                              const QString& function) {
+    const QString run = " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "()";
+    return {"CREATE TRIGGER " + prefix + "Ins AFTER INSERT ON " + table +
+                " REFERENCING NEW TABLE AS new_rows" + run,
+            "CREATE TRIGGER " + prefix + "Del AFTER DELETE ON " + table +
+                " REFERENCING OLD TABLE AS old_rows" + run,
+            "CREATE TRIGGER " + prefix + "Upd AFTER UPDATE ON " + table +
+                " REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows" + run};
 }
 
 void createStockTriggers(Database& db) {

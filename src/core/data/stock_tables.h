@@ -41,6 +41,11 @@ const std::vector<StockTable>& stockTables();
 QString stockFromVouchersSql(bool oneCompany);
 QVariantList stockFromVouchersParams(int coCode);
 
+// PostgreSQL: the AFTER INSERT, DELETE and UPDATE statement triggers of `table`, named
+// `prefix` + Ins, Del and Upd, each running `function` over its transition tables (new_rows,
+// old_rows).
+QStringList statementTriggers(const QString& table, const QString& prefix, const QString& function);
+
 // Creates (again) the triggers that keep Stok_Bal, for the item master and every stock table.
 void createStockTriggers(Database& db);
 // Removes them (used by tests that rebuild an older database).
