@@ -3,6 +3,7 @@
 // written; a row's rate is changed and the row deleted; Esc closes.
 
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +30,14 @@ class GstRateWindow : public test::CodeMasterWindowTest {
         QTest::keyClick(box, Qt::Key_Return);
         settle();
     }
+    // Under QUILL_SCREENSHOT_DIR: the window as it is now.
+    static void picture(QWidget& w, const char* file) {
+        const QString dir = qEnvironmentVariable("QUILL_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(file)));
+    }
     static int rowOf(FrmGstRate& w, const QString& hsn, const QString& from) {
         for (int r = 0; r < w.grid()->rowCount(); ++r)
             if (w.grid()->item(r, FrmGstRate::ColHsn)->text() == hsn &&
@@ -42,6 +51,8 @@ class GstRateWindow : public test::CodeMasterWindowTest {
 
 TEST_F(GstRateWindow, OnlyTheGstParametersOfferTheRates) {
     ui::FrmParame gstParameters(session(), "GST");
+    activate(gstParameters);
+    picture(gstParameters, "gst-parameters.png");
     EXPECT_NE(gstParameters.findChild<QPushButton*>("Cmd_Rates"), nullptr);
     ui::FrmParame sales(session(), "SALE");
     EXPECT_EQ(sales.findChild<QPushButton*>("Cmd_Rates"), nullptr);
@@ -94,6 +105,7 @@ TEST_F(GstRateWindow, ANewRateFromADateIsTheRateOfLaterVouchers) {
     EXPECT_EQ(w.grid()->item(row, FrmGstRate::ColRate)->text(), "18.00");
     EXPECT_EQ(w.grid()->item(row, FrmGstRate::ColDescription)->text(), "TEA");
     EXPECT_EQ(focusName(), "MsFlexRate");
+    picture(w, "gst-rates.png");
 
     // Enter on the row: its rate is changed, its code and date kept.
     QTest::keyClick(w.grid(), Qt::Key_Return);
