@@ -18,12 +18,18 @@ class GstRateTable : public test::EngineTest {
     std::optional<Money> rate(const char* hsn, const QDate& date) {
         return gst::rateOn(gst::loadRates(db()), hsn, date);
     }
+    qint64 logged() {
+        return data::toInt(
+            db().scalar("SELECT COUNT(*) FROM Edit_Log WHERE Table_Name = 'Gst_Rate'"));
+    }
 };
 
 TEST_P(GstRateTable, ANewRateFromADateTakesOverAndItsDeletionGivesWay) {
     const QDate from(2025, 9, 22);
     ASSERT_EQ(rate("090240", from), m("5"));
+    const qint64 logBefore = logged();
     ASSERT_FALSE(gst::saveRate(db(), {"0902", from, m("18"), "TEA"}));
+    EXPECT_EQ(logged(), logBefore + 1);  // the edit log's triggers record the row
     EXPECT_EQ(rate("090240", from.addDays(-1)), m("5"));
     EXPECT_EQ(rate("090240", from), m("18"));
     // The same code and date again changes the row, not adds one.
@@ -32,7 +38,9 @@ TEST_P(GstRateTable, ANewRateFromADateTakesOverAndItsDeletionGivesWay) {
     EXPECT_EQ(gst::loadRates(db()).size(), rows);
     EXPECT_EQ(rate("090240", from.addYears(1)), m("12.5"));
 
+    const qint64 logBeforeDelete = logged();
     ASSERT_FALSE(gst::deleteRate(db(), "0902", from));
+    EXPECT_EQ(logged(), logBeforeDelete + 1);
     EXPECT_EQ(rate("090240", from), m("5"));
     EXPECT_EQ(gst::loadRates(db()).size(), rows - 1);
     const auto gone = gst::deleteRate(db(), "0902", from);
