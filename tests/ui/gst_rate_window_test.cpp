@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "codemasters_support.h"
 #include "gst/gst_masters.h"
@@ -49,11 +50,27 @@ class GstRateWindow : public test::CodeMasterWindowTest {
 
 }  // namespace
 
-TEST_F(GstRateWindow, OnlyTheGstParametersOfferTheRates) {
+TEST_F(GstRateWindow, TheGstParametersOpenTheRatesWithAltR) {
     ui::FrmParame gstParameters(session(), "GST");
     activate(gstParameters);
     picture(gstParameters, "gst-parameters.png");
     EXPECT_NE(gstParameters.findChild<QPushButton*>("Cmd_Rates"), nullptr);
+    // Alt+R opens the rates over the parameters; Esc there comes back to the account box.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* rates = qobject_cast<FrmGstRate*>(QApplication::activeModalWidget());
+        if (!rates || !opened.isEmpty()) return;
+        opened = rates->windowTitle();
+        QTest::keyClick(rates->grid(), Qt::Key_Escape);
+    });
+    poll.start(10);
+    altKey(gstParameters, Qt::Key_R);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, "GST Rates");
+    EXPECT_TRUE(QTest::qWaitFor([] { return focusName() == "TxtPara"; }))
+        << focusName().toStdString();
+    poll.stop();
     ui::FrmParame sales(session(), "SALE");
     EXPECT_EQ(sales.findChild<QPushButton*>("Cmd_Rates"), nullptr);
 }
@@ -128,5 +145,5 @@ TEST_F(GstRateWindow, ANewRateFromADateIsTheRateOfLaterVouchers) {
     EXPECT_EQ(rowOf(w, "0902", "22-09-2025"), -1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
 }

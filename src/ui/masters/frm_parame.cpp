@@ -332,6 +332,7 @@ void FrmParame::save() {
 void FrmParame::openRates() {
     FrmGstRate rates(m_session, this);
     rates.exec();
+    activateWindow();
     if (isEditing()) m_editor->setFocus(Qt::OtherFocusReason);
 }
 
