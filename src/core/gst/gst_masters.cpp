@@ -59,6 +59,17 @@ std::optional<data::Refusal> saveRate(data::Database& db, const GstRate& rate) {
     return std::nullopt;
 }
 
+std::optional<data::Refusal> deleteRate(data::Database& db, const QString& hsn, const QDate& from) {
+    data::UnitOfWork work(db);
+    const QVariantList key = {hsn, data::dateValue(from)};
+    if (!db.exists("SELECT Hsn FROM Gst_Rate WHERE Hsn = ? AND From_Date = ?", key))
+        return data::Refusal::of(data::Refusal::Kind::NotFound, "The Rate Is Not In The Table",
+                                 "txt_Hsn");
+    db.exec("DELETE FROM Gst_Rate WHERE Hsn = ? AND From_Date = ?", key);
+    work.commit();
+    return std::nullopt;
+}
+
 GstYear yearTax(data::Database& db, int Co_Code, const QString& Co_Year) {
     GstYear y;
     const auto rows =

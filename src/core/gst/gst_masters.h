@@ -38,6 +38,10 @@ bool isHsnCode(const QString& hsn);
 // no date ("dtp_From_Date"), a rate outside 0 to 99.99 ("txt_Rate").
 std::optional<data::Refusal> saveRate(data::Database& db, const GstRate& rate);
 
+// Deletes the row of `hsn` from `from`. Bills keep the tax they were saved with; a line saved
+// later takes the rate then in force. Refused (NotFound) when the row is gone.
+std::optional<data::Refusal> deleteRate(data::Database& db, const QString& hsn, const QDate& from);
+
 // --- The year's choice -------------------------------------------------------------------
 
 // Whether the company year is under GST, and the house's state in it.

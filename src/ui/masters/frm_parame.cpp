@@ -21,6 +21,7 @@
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/record_form.h"
+#include "ui/masters/frm_gst_rate.h"
 
 namespace quill::ui {
 
@@ -110,6 +111,15 @@ FrmParame::FrmParame(app::Session& session, const QString& utilMode, QWidget* pa
     }
 
     auto* buttons = new QHBoxLayout;
+    if (m_type == QLatin1String("GST")) {
+        // The rate table is kept in a window of its own.
+        auto* rates = new QPushButton(QStringLiteral("&Rates"), this);
+        rates->setObjectName(QStringLiteral("Cmd_Rates"));
+        rates->setAutoDefault(false);
+        rates->setMinimumWidth(twipsToPixels(1100));
+        buttons->addWidget(rates);
+        connect(rates, &QPushButton::clicked, this, &FrmParame::openRates);
+    }
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     buttons->addWidget(m_exit);
@@ -317,6 +327,13 @@ void FrmParame::save() {
     }
     Messages::information(this, windowTitle(), texts::kSaved);
     m_save->setEnabled(false);
+}
+
+void FrmParame::openRates() {
+    FrmGstRate rates(m_session, this);
+    rates.exec();
+    activateWindow();
+    if (isEditing()) m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmParame::escape() {

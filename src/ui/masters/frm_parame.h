@@ -37,6 +37,8 @@ class FrmParame : public QDialog {
     void save();
     // Esc: while nothing is saved asks "Would you like to save" (Yes saves); then closes.
     void escape();
+    // GST: the rate table's window (Cmd_Rates).
+    void openRates();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
