@@ -292,10 +292,10 @@ TEST_F(CompanyWindows, WizardAsksWhetherBalancesAreBroughtForward) {
         enter(5);  // to Next
         enter();   // head office address
         enter(6);  // to Next, then contact
-        QTRY_COMPARE(w.page(), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.page() == 2; }));
         enter(5);  // to Next
         enter();   // sale tax
-        QTRY_COMPARE(w.page(), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.page() == 3; }));
         ASSERT_EQ(focused(), "CST_No");
         enter(5);
         ASSERT_EQ(focused(), "Fifo");
@@ -320,7 +320,7 @@ TEST_F(CompanyWindows, WizardAsksWhetherBalancesAreBroughtForward) {
         enter();
         ASSERT_EQ(focused(), "cmdFinish");
         enter();  // Finish
-        QTRY_VERIFY(w.finished());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.finished(); }));
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
         ++code;
         const auto saved = app::loadCompany(db(), code, "04-05");

@@ -124,7 +124,7 @@ TEST_F(FormsGridEditor, ComputedAndHiddenColumnsGetNoEditor) {
     EXPECT_FALSE(g->isEditing());
     EXPECT_EQ(g->cell(1, 8), "0");
     g->setCurrentCell(1, 0);
-    QTRY_COMPARE(g->currentColumn(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->currentColumn() == 3; }));
 }
 
 TEST_F(FormsGridEditor, EnterOnTheLastEditableColumn) {
@@ -221,7 +221,7 @@ TEST_F(FormsGridEditor, AFailingCheckKeepsTheFocus) {
 
     // Leaving for another control: refused too, the focus comes back.
     f.other->setFocus();
-    QTRY_COMPARE(focus(), g->editor());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == g->editor(); }));
     EXPECT_TRUE(g->isEditing());
     EXPECT_EQ(g->cell(1, 3), "");
 
@@ -288,7 +288,7 @@ TEST_F(FormsGridEditor, RequiredColumnsKeepTheFocus) {
     EXPECT_EQ(focus(), g->editor());
     // ... and may not be left at 0.
     f.other->setFocus();
-    QTRY_COMPARE(focus(), g->editor());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == g->editor(); }));
     QTest::keyClick(g->editor(), Qt::Key_4);
     QTest::keyClick(g->editor(), Qt::Key_Return);
     EXPECT_EQ(g->cell(1, 6), "4");

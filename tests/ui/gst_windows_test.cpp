@@ -266,11 +266,11 @@ TEST_F(GstWindows, TheGstr1FormWritesTheMonthsJson) {
     picture(form.get(), "gst-gstr1-form.png");
 
     ok->setFocus();
-    QTRY_VERIFY(ok->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_VERIFY(json->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return json->hasFocus(); }));
     QTest::keyClick(json, Qt::Key_Return);
-    QTRY_COMPARE(messages.texts().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.texts().size() == 1; }));
     EXPECT_EQ(messages.texts().front(),
               "The GSTR-1 File Holds One Month: From And To Dates Must Be In One Month");
     const QString path = QDir(database.folder()).filePath("GSTR1-062004.json");
@@ -278,9 +278,9 @@ TEST_F(GstWindows, TheGstr1FormWritesTheMonthsJson) {
 
     to->setDate(QDate(2004, 6, 30));
     json->setFocus();
-    QTRY_VERIFY(json->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return json->hasFocus(); }));
     QTest::keyClick(json, Qt::Key_Return);
-    QTRY_COMPARE(messages.texts().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.texts().size() == 2; }));
     EXPECT_EQ(messages.texts().back(),
               "GSTR-1 Of 06-2004 Written To " + QDir::toNativeSeparators(path));
     QFile file(path);
