@@ -13,6 +13,7 @@
 #include "accounts_fixture.h"
 #include "app/companies.h"
 #include "codemasters_support.h"
+#include "gst/gst_account_sales.h"
 #include "masters/grades.h"
 #include "ui/app/frm_comp.h"
 #include "ui/masters/frm_acct.h"
@@ -146,6 +147,65 @@ TEST_F(GstAccountMaster, APartysGstinIsCheckedAndSavedWithTheAccount) {
     EXPECT_EQ(party.State, "19");
     EXPECT_EQ(gstin->text(), "19AAACH1234K1ZP");
     picture(w, "gst-account.png");
+}
+
+// What an account's deductions on an account sale carry: its own SAC (checked, the box named),
+// or no GST for a cost passed on at cost; an account left alone takes the default.
+TEST_F(GstAccountMaster, AnAccountsSacOrNoGstIsSavedWithTheAccount) {
+    using test::child;
+    ui::MessageRecorder messages;
+    ui::FrmAcct w(session());
+    activate(w);
+    auto add = [&](const char* name) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "ADD"; }));
+        const qint64 code = child<QLineEdit>(w, "Txt_Code_Ac")->text().toLongLong();
+        typeInto(child<QLineEdit>(w, "Txt_Ac_Name"), name);
+        typeInto(child<QLineEdit>(w, "Txt_Gr_Code"), "7");
+        typeInto(child<QLineEdit>(w, "txt_Type"), "others");
+        return code;
+    };
+    auto save = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        settle();
+    };
+    auto* sac = child<QLineEdit>(w, "txt_Sac");
+    auto* service = child<QComboBox>(w, "cmb_Sac");
+
+    const qint64 agent = add("auction house");
+    sac->setFocus();
+    QTest::keyClicks(sac, "12");
+    EXPECT_EQ(service->currentText(), "Own SAC");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }));
+    EXPECT_EQ(messages.texts(), QStringList{"SAC Code Must Be 4, 6 Or 8 Digits"});
+    EXPECT_EQ(focusName(), "txt_Sac");
+    EXPECT_FALSE(masters::findAccount(db(), agent));
+    sac->selectAll();
+    QTest::keyClicks(sac, "996729");
+    save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "VIEW"; }));
+    const gst::ServiceChoice own = gst::accountServiceChoice(db(), agent);
+    EXPECT_EQ(own.kind, gst::ServiceChoice::Kind::Own);
+    EXPECT_EQ(own.sac, "996729");
+    EXPECT_EQ(gst::serviceSac(db(), agent), "996729");
+
+    const qint64 insurance = add("insurance at cost");
+    service->setFocus();
+    service->setCurrentIndex(2);
+    save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "VIEW"; }));
+    EXPECT_EQ(gst::accountServiceChoice(db(), insurance).kind, gst::ServiceChoice::Kind::NoTax);
+    EXPECT_EQ(gst::serviceSac(db(), insurance), "");
+    EXPECT_EQ(service->currentText(), "No GST");
+
+    const qint64 plain = add("plain charges");
+    save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mode() == "VIEW"; }));
+    EXPECT_EQ(gst::accountServiceChoice(db(), plain).kind, gst::ServiceChoice::Kind::Default);
+    EXPECT_EQ(gst::serviceSac(db(), plain), gst::kCommissionSac);
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join("|").toStdString();
+    picture(w, "gst-account-sac.png");
 }
 
 // The company wizard proposes GST for a new company (its state and GSTIN checked, the box

@@ -33,13 +33,39 @@ std::optional<data::Refusal> saveServiceSac(data::Database& db, qint64 Code_Ac, 
     }
     data::UnitOfWork work(db);
     db.exec("DELETE FROM Gst_Service WHERE Code_Ac = ?", {Code_Ac});
-    db.exec("INSERT INTO Gst_Service (Code_Ac, Sac) VALUES (?, ?)", {Code_Ac, code});
+    // An empty code (no tax) is stored as an empty text, not a missing value.
+    db.exec("INSERT INTO Gst_Service (Code_Ac, Sac) VALUES (?, ?)",
+            {Code_Ac, code.isEmpty() ? QString("") : code});
     work.commit();
     return std::nullopt;
 }
 
 void removeServiceSac(data::Database& db, qint64 Code_Ac) {
     if (Code_Ac != 0) db.exec("DELETE FROM Gst_Service WHERE Code_Ac = ?", {Code_Ac});
+}
+
+ServiceChoice accountServiceChoice(data::Database& db, qint64 Code_Ac) {
+    const auto rows = db.rows("SELECT Sac FROM Gst_Service WHERE Code_Ac = ?", {Code_Ac});
+    if (Code_Ac == 0 || rows.empty()) return {};
+    const QString sac = data::text(rows.front().value(0)).trimmed();
+    if (sac.isEmpty()) return {ServiceChoice::Kind::NoTax, QString()};
+    return {ServiceChoice::Kind::Own, sac};
+}
+
+std::optional<data::Refusal> saveServiceChoice(data::Database& db, qint64 Code_Ac,
+                                               const ServiceChoice& choice, const QDate& date) {
+    switch (choice.kind) {
+        case ServiceChoice::Kind::Default:
+            removeServiceSac(db, Code_Ac);
+            return std::nullopt;
+        case ServiceChoice::Kind::NoTax:
+            return saveServiceSac(db, Code_Ac, QString(), date);
+        case ServiceChoice::Kind::Own:
+            if (choice.sac.trimmed().isEmpty())
+                return data::Refusal::invalid("Enter The SAC Code", "txt_Sac");
+            return saveServiceSac(db, Code_Ac, choice.sac, date);
+    }
+    return std::nullopt;
 }
 
 std::optional<DocumentTax> accountSaleTax(data::Database& db, const app::LoginInfo& login,

@@ -39,6 +39,18 @@ std::optional<data::Refusal> saveServiceSac(data::Database& db, qint64 Code_Ac, 
 // Back to the default.
 void removeServiceSac(data::Database& db, qint64 Code_Ac);
 
+// What an account's deductions on an account sale carry, as its master shows it: the default
+// SAC, its own, or no tax (a cost passed on at cost).
+struct ServiceChoice {
+    enum class Kind { Default, Own, NoTax };
+    Kind kind = Kind::Default;
+    QString sac;  // Own
+};
+ServiceChoice accountServiceChoice(data::Database& db, qint64 Code_Ac);
+// Refused on "txt_Sac" as saveServiceSac refuses, and an Own choice without a code.
+std::optional<data::Refusal> saveServiceChoice(data::Database& db, qint64 Code_Ac,
+                                               const ServiceChoice& choice, const QDate& date);
+
 // The tax of an account sale of consignor `consignor`, for its save after the record's checks;
 // none in a year under the old charges or without a date. Refuses the consignor's GST data that
 // fails its check (no field) and a SAC without a rate on the date ("No GST Rate For This SAC

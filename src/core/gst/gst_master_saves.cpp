@@ -42,7 +42,9 @@ masters::Outcome saveGradeWithHsn(data::Database& db, masters::Mode mode,
 
 masters::Outcome saveAccountWithGst(data::Database& db, const app::LoginInfo& login,
                                     masters::Mode mode, const masters::AccountEntry& entry,
-                                    masters::AccountForm form, const GstParty& party) {
+                                    masters::AccountForm form, const GstParty& party,
+                                    const std::optional<ServiceChoice>& service,
+                                    const QDate& date) {
     GstParty p = party;
     p.Gstin = p.Gstin.trimmed().toUpper();
     if (auto e = checkParty(p)) return refused(*e);
@@ -51,6 +53,8 @@ masters::Outcome saveAccountWithGst(data::Database& db, const app::LoginInfo& lo
     if (!o.ok()) return o;
     p.Code_Ac = o.code;
     if (auto e = saveParty(db, p)) return refused(*e);
+    if (service)
+        if (auto e = saveServiceChoice(db, o.code, *service, date)) return refused(*e);
     work.commit();
     return o;
 }

@@ -5,6 +5,7 @@
 
 #include "app/companies.h"
 #include "data/database.h"
+#include "gst/gst_account_sales.h"
 #include "gst/gst_masters.h"
 #include "masters/accounts.h"
 #include "masters/grades.h"
@@ -19,10 +20,14 @@ masters::Outcome saveGradeWithHsn(data::Database& db, masters::Mode mode,
                                   const QDate& date);
 
 // The account master of a GST year: the account and the party's GSTIN and state saved together
-// in one transaction. The GST data is checked first (checkParty: "txt_Gstin", "cmb_State").
+// in one transaction. The GST data is checked first (checkParty: "txt_Gstin", "cmb_State");
+// `service`, when given, is what the account's deductions on an account sale carry, checked
+// on `date` ("txt_Sac").
 masters::Outcome saveAccountWithGst(data::Database& db, const app::LoginInfo& login,
                                     masters::Mode mode, const masters::AccountEntry& entry,
-                                    masters::AccountForm form, const GstParty& party);
+                                    masters::AccountForm form, const GstParty& party,
+                                    const std::optional<ServiceChoice>& service = std::nullopt,
+                                    const QDate& date = QDate());
 
 // The company window's Finish with the year's choice (Add: the new company's first year; Year:
 // the new year; Change: the open year's, changed only where safe, changeYearTax; `choice` none

@@ -278,6 +278,22 @@ QGroupBox* AccountEditor::buildDetail() {
         m_lists.insert("cmb_State", state);
         g->addWidget(caption("State", state), 7, 0);
         g->addWidget(state, 7, 1, Qt::AlignLeft);
+        // What the account's deductions on an account sale carry: a SAC typed is its own.
+        auto* service = new QComboBox(this);
+        service->setObjectName("cmb_Sac");
+        service->addItems({"Default SAC", "Own SAC", "No GST"});
+        m_lists.insert("cmb_Sac", service);
+        QLineEdit* sac = addBox("txt_Sac", 8, "[0-9]*");
+        auto* row = new QHBoxLayout;
+        row->addWidget(service);
+        row->addWidget(sac);
+        g->addWidget(caption("A/c Sale Tax", service), 8, 0);
+        g->addLayout(row, 8, 1, Qt::AlignLeft);
+        connect(sac, &QLineEdit::textEdited, service,
+                [service, sac] { service->setCurrentIndex(sac->text().isEmpty() ? 0 : 1); });
+        connect(service, qOverload<int>(&QComboBox::activated), sac, [sac](int i) {
+            if (i != 1) sac->clear();
+        });
     }
     g->setColumnStretch(1, 1);
     return frame;
@@ -432,6 +448,13 @@ void AccountEditor::showRecord(const masters::AccountRecord& rec) {
         box("txt_Gstin")->setText(party.Gstin);
         QComboBox* state = list("cmb_State");
         state->setCurrentIndex(qMax(0, state->findData(party.State)));
+        gst::ServiceChoice service;
+        try {
+            service = gst::accountServiceChoice(m_session.db(), a.Code_Ac);
+        } catch (const data::DbError&) {
+        }
+        list("cmb_Sac")->setCurrentIndex(int(service.kind));
+        box("txt_Sac")->setText(service.sac);
     }
     box("Txt_Cont_Person")->setText(a.Cont_Prsn);
     box("Txt_Add1")->setText(a.Add1);
@@ -496,6 +519,7 @@ void AccountEditor::startAdd(qint64 proposedCode) {
     list("Cmbsign")->setCurrentIndex(int(OpeningSign::Credit));
     list("cmbpbill")->setCurrentIndex(0);
     if (QComboBox* state = list("cmb_State")) state->setCurrentIndex(0);
+    if (QComboBox* service = list("cmb_Sac")) service->setCurrentIndex(0);
     if (QComboBox* basis = list("CmbBrkg")) basis->setCurrentIndex(0);
     applyGroupDetail(1);
     applyBroker(false);
@@ -524,6 +548,12 @@ void AccountEditor::fixStates() {
 qint64 AccountEditor::code() const { return box("Txt_Code_Ac")->text().trimmed().toLongLong(); }
 
 QString AccountEditor::name() const { return masters::upperTrimmed(box("Txt_Ac_Name")->text()); }
+
+std::optional<gst::ServiceChoice> AccountEditor::serviceEntry() const {
+    if (!m_gstYear) return std::nullopt;
+    return gst::ServiceChoice{gst::ServiceChoice::Kind(qMax(0, list("cmb_Sac")->currentIndex())),
+                              box("txt_Sac")->text().trimmed()};
+}
 
 std::optional<gst::GstParty> AccountEditor::gstEntry() const {
     if (!m_gstYear) return std::nullopt;

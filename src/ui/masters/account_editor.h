@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "gst/gst_account_sales.h"
 #include "gst/gst_masters.h"
 #include "masters/accounts.h"
 
@@ -73,6 +74,7 @@ class AccountEditor : public QWidget {
     masters::AccountEntry entry() const;
     // A year under GST: the party's GSTIN and state as typed (Code_Ac 0); none otherwise.
     std::optional<gst::GstParty> gstEntry() const;
+    std::optional<gst::ServiceChoice> serviceEntry() const;
 
     // Save's checks before the core is called: the name, group and type messages in that
     // order (information boxes titled with the window's caption), then the look-ups of the

@@ -82,7 +82,8 @@ std::optional<masters::Outcome> AccountWindowFlow::save() {
         BusyCursor busy;
         const auto party = m_editor.gstEntry();
         outcome = party ? gst::saveAccountWithGst(m_session.db(), m_session.login(), mode,
-                                                  m_editor.entry(), m_kind, *party)
+                                                  m_editor.entry(), m_kind, *party,
+                                                  m_editor.serviceEntry(), QDate::currentDate())
                         : masters::saveAccount(m_session.db(), m_session.login(), mode,
                                                m_editor.entry(), m_kind);
     }
