@@ -15,6 +15,7 @@
 
 #include "app/session.h"
 #include "gst/gst_masters.h"
+#include "ui/forms/dialog_keys.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/record_form.h"
 
@@ -291,13 +292,7 @@ void FrmGstRate::keyPressEvent(QKeyEvent* event) {
         reject();
         return;
     }
-    if (isEnter(event)) {
-        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            b && isAncestorOf(b)) {
-            if (b->isEnabled()) b->click();
-            return;
-        }
-    }
+    if (isEnter(event) && pressFocusedButton(this)) return;
     QDialog::keyPressEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/app/form_registry.h"
 #include "ui/app/mdi_main.h"
 #include "ui/forms/busy_cursor.h"
+#include "ui/forms/dialog_keys.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
 #include "ui/forms/record_form.h"
@@ -380,13 +381,7 @@ void FrmParame::keyPressEvent(QKeyEvent* event) {
         escape();
         return;
     }
-    if (isEnter(event)) {
-        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            b && isAncestorOf(b)) {
-            if (b->isEnabled()) b->click();
-            return;
-        }
-    }
+    if (isEnter(event) && pressFocusedButton(this)) return;
     QDialog::keyPressEvent(event);
 }
 
