@@ -73,11 +73,7 @@ void checkHeader(const app::LoginInfo& login, const Consignment& c) {
 }
 
 void checkRows(const Consignment& c) {
-    if (c.rows.empty() || !c.rows.front().hasGrade())
-        refuse(" Atleast one Item must be entered ", "MSF1", 0);
-    for (int i = 0; i < int(c.rows.size()); ++i) {
-        const ConsignmentRow& r = c.rows[size_t(i)];
-        if (!r.hasGrade()) continue;
+    checkFilledLines(c.rows, &ConsignmentRow::hasGrade, [](const ConsignmentRow& r, int i) {
         if (r.Grad_Code.trimmed().isEmpty()) refuse("Grade Code Be Empty", "Grade", i);
         data::checkText(r.Grad_Code.trimmed(), 8, "Grade", "Grade", i);
         checkNewLotLine(r.Invoice, r.Pkg, r.Kg, i);
@@ -86,7 +82,7 @@ void checkRows(const Consignment& c) {
         data::checkRange(r.T_Qty, range::kPurchaseShort, "Total Short Kg", "Total Short Kg", i);
         if (consignmentRowTotals(r).netKg <= Money())
             refuse("Net Kg Must Be More Than 0", "Total Short Kg", i);
-    }
+    });
 }
 
 using ConsignmentStep = VoucherStep<Consignment>;
@@ -351,12 +347,10 @@ std::optional<Refusal> deleteConsignment(Database& db, const app::LoginInfo& log
 
 std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QString& Co_Year,
                                            qint64 Vch_No) {
-    auto found = loadHeader(db, headerTable(), &Consignment::Vch_No, Co_Code, Co_Year, Vch_No);
-    if (!found) return std::nullopt;
-    Consignment& c = *found;
-    c.rows = readLinesWithLots<ConsignmentRow>(
-        db, "Consignment_Detl", "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No",
-        {Co_Code, Co_Year, Vch_No}, [&c](ConsignmentRow& r, const QSqlRecord& rec) {
+    return loadWithLots<Consignment, ConsignmentRow>(
+        db, headerTable(), &Consignment::Vch_No, &Consignment::rows, "Consignment_Detl",
+        "d.Chest_Qty, d.Smpl_Sort, d.TChest_Qty, d.T_Qty", "Sr_No", Co_Code, Co_Year, Vch_No,
+        [](Consignment& c, ConsignmentRow& r, const QSqlRecord& rec) {
             r.Pkg = int(data::toInt(rec.value(1)));
             r.Smpl_Sort = Money::fromVariant(rec.value(2));
             r.TChest_Qty = int(data::toInt(rec.value(3)));
@@ -366,7 +360,6 @@ std::optional<Consignment> loadConsignment(Database& db, int Co_Code, const QStr
             c.Gard_Code = data::text(rec.value(9));
             c.Gard_Name = data::text(rec.value(10));
         });
-    return found;
 }
 
 }  // namespace quill::vouchers

@@ -82,11 +82,7 @@ void checkHeader(const app::LoginInfo& login, const PurchaseVoucher& v) {
 // Every figure of a line within its range before anything is computed from it; the line must
 // leave some net kg.
 void checkLines(const PurchaseVoucher& v) {
-    if (v.lines.empty() || !v.lines.front().hasGarden())
-        refuse(" Atleast one Item must be entered ", "MSF1", 0);
-    for (int i = 0; i < int(v.lines.size()); ++i) {
-        const PurchaseLine& l = v.lines[size_t(i)];
-        if (!l.hasGarden()) continue;
+    checkFilledLines(v.lines, &PurchaseLine::hasGarden, [](const PurchaseLine& l, int i) {
         data::checkText(l.Gard_Code.trimmed(), 4, "Garden", "Garden", i);
         if (l.Code_Grad == 0 && l.Grad_Code.trimmed().isEmpty())
             refuse("Grade Code Be Empty", "Grade", i);
@@ -96,7 +92,7 @@ void checkLines(const PurchaseVoucher& v) {
         if (l.Rate <= Money()) refuse("Rate Cannot Be Empty", "Rate", i);
         data::checkRange(l.Rate, range::kRate, "Rate", "Rate", i);
         if (purchaseLineTotals(l).net <= Money()) refuse("Net Kg Must Be More Than 0", "Short", i);
-    }
+    });
 }
 
 // The party's credit and the purchase account's share of its "PU" monthly row.
@@ -257,18 +253,16 @@ std::optional<Refusal> deletePurchase(Database& db, const app::LoginInfo& login,
 
 std::optional<PurchaseVoucher> loadPurchase(Database& db, int Co_Code, const QString& Co_Year,
                                             qint64 Vch_No) {
-    auto found = loadHeader(db, headerTable(), &PurchaseVoucher::Vch_No, Co_Code, Co_Year, Vch_No);
-    if (!found) return std::nullopt;
-    PurchaseVoucher& v = *found;
-    v.lines = readLinesWithLots<PurchaseLine>(
-        db, "Purchase_Detl", "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no",
-        {Co_Code, Co_Year, Vch_No}, [](PurchaseLine& l, const QSqlRecord& r) {
+    auto v = loadWithLots<PurchaseVoucher, PurchaseLine>(
+        db, headerTable(), &PurchaseVoucher::Vch_No, &PurchaseVoucher::lines, "Purchase_Detl",
+        "d.Chest_Qty, d.Short_Qty, d.Rate", "sr_no", Co_Code, Co_Year, Vch_No,
+        [](PurchaseVoucher&, PurchaseLine& l, const QSqlRecord& r) {
             l.Pkg = int(data::toInt(r.value(1)));
             l.Short = Money::fromVariant(r.value(2));
             l.Rate = Money::fromVariant(r.value(3));
         });
-    gst::readPurchaseTax(db, v);
-    return found;
+    if (v) gst::readPurchaseTax(db, *v);
+    return v;
 }
 
 bool isPurchaseParty(Database& db, qint64 Code_Ac) {

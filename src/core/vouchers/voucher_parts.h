@@ -41,6 +41,15 @@ std::optional<V> loadHeader(data::Database& db, const data::Table<V>& table, qin
     return v;
 }
 
+// Refuses lines whose first is not `filled`; then `check(line, index)` of every filled line.
+template <class Line, class Filled, class Check>
+void checkFilledLines(const std::vector<Line>& lines, Filled filled, Check check) {
+    if (lines.empty() || !std::invoke(filled, lines.front()))
+        data::refuse(" Atleast one Item must be entered ", "MSF1", 0);
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (std::invoke(filled, lines[size_t(i)])) check(lines[size_t(i)], i);
+}
+
 // The dispatch columns a trade voucher's header shares (purchase, sales bill, both returns):
 // challan, transport, category, lorry receipt, due days and net amount.
 template <class V>
@@ -129,6 +138,22 @@ std::vector<Line> readLinesWithLots(data::Database& db, const QString& table,
         out.push_back(l);
     }
     return out;
+}
+
+// The stored header with this serial and its lines with their lots in `V::*lines` (as
+// readLinesWithLots reads them, `detail(voucher, line, record)` reading the line's own columns);
+// nullopt when there is none.
+template <class V, class Line>
+std::optional<V> loadWithLots(data::Database& db, const data::Table<V>& header, qint64 V::*serial,
+                              std::vector<Line> V::*lines, const QString& table,
+                              const QString& columns, const QString& order, int Co_Code,
+                              const QString& Co_Year, qint64 number,
+                              const std::function<void(V&, Line&, const QSqlRecord&)>& detail) {
+    auto v = loadHeader(db, header, serial, Co_Code, Co_Year, number);
+    if (!v) return v;
+    (*v).*lines = readLinesWithLots<Line>(db, table, columns, order, {Co_Code, Co_Year, number},
+                                          [&](Line& l, const QSqlRecord& r) { detail(*v, l, r); });
+    return v;
 }
 
 // A voucher's row in the ledger: its type, company, year, serial, number and date, the account,
