@@ -71,10 +71,9 @@ using AccountSums = std::map<qint64, LedgerSums>;
 
 // The company's ledger rows up to `asOn` summed per account, leaving out the year end's
 // closing-stock voucher of this year (the statements put the closing stock in themselves,
-// closingStockOf, so it counts once). `also` narrows the rows further (" AND ...").
-AccountSums ledgerSums(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
-                       const QString& also = QString(), const QVariantList& alsoParams = {}) {
-    if (also.isEmpty()) ++g_ledgerSums;
+// closingStockOf, so it counts once).
+AccountSums ledgerSums(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
+    ++g_ledgerSums;
     AccountSums out;
     db.read(
         "SELECT Code_Ac, "
@@ -82,12 +81,11 @@ AccountSums ledgerSums(data::Database& db, int coCode, const QDate& opDate, cons
         "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
         "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END), COUNT(*) "
         "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
-        "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?)" +
-            also + " GROUP BY Code_Ac ORDER BY Code_Ac",
-        QVariantList{data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate),
-                     coCode, data::dateValue(asOn), int(ledger::kJournal),
-                     vouchers::kClosingStockJournal, data::dateValue(opDate)} +
-            alsoParams,
+        "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
+        "GROUP BY Code_Ac ORDER BY Code_Ac",
+        {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
+         data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
+         data::dateValue(opDate)},
         [&](const data::Row& r) {
             LedgerSums& s = out[r.integer(0)];
             s.opening = Money::fromVariant(r.value(1));
@@ -96,24 +94,6 @@ AccountSums ledgerSums(data::Database& db, int coCode, const QDate& opDate, cons
             s.rows = r.integer(4);
         });
     return out;
-}
-
-// The ledger rows of the company-year's profit transfer (the rows writeProfitTransfer
-// replaces) that `sums` holds, summed per account alike.
-AccountSums transferSums(data::Database& db, int coCode, const QString& coYear, const QDate& opDate,
-                         const QDate& asOn) {
-    return ledgerSums(db, coCode, opDate, asOn, " AND Co_Year = ? AND Type = ? AND Vch = ?",
-                      {coYear, int(ledger::kJournal), kTransferVch});
-}
-
-void subtract(AccountSums& sums, const AccountSums& part) {
-    for (const auto& [code, p] : part) {
-        LedgerSums& s = sums[code];
-        s.rows -= p.rows;
-        s.opening -= p.opening;
-        s.credit -= p.credit;
-        s.debit -= p.debit;
-    }
 }
 
 // Adds ledger rows to the sums as ledgerSums counts them.
@@ -131,6 +111,39 @@ void add(AccountSums& sums, const std::vector<ledger::PostingRow>& rows, const Q
             s.credit += r.Amt;
         else if (r.Sign == -1)
             s.debit += r.Amt;
+    }
+}
+
+// The ledger rows of the company-year's profit transfer (the rows writeProfitTransfer
+// replaces) up to `asOn`, summed per account as ledgerSums sums them. The rows are read one by
+// one through the index of the vouchers' kinds (a GROUP BY would walk the accounts' index).
+AccountSums transferSums(data::Database& db, int coCode, const QString& coYear, const QDate& opDate,
+                         const QDate& asOn) {
+    std::vector<ledger::PostingRow> rows;
+    db.read(
+        "SELECT Code_Ac, Vch_Date, Sign, Amt FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? "
+        "AND Type = ? AND Vch = ? AND Vch_Date <= ?",
+        {coCode, coYear, int(ledger::kJournal), kTransferVch, data::dateValue(asOn)},
+        [&](const data::Row& r) {
+            ledger::PostingRow p;
+            p.Code_Ac = r.integer(0);
+            p.Vch_Date = data::toDate(r.value(1));
+            p.Sign = int(r.integer(2));
+            p.Amt = Money::fromVariant(r.value(3));
+            rows.push_back(p);
+        });
+    AccountSums out;
+    add(out, rows, opDate, asOn);
+    return out;
+}
+
+void subtract(AccountSums& sums, const AccountSums& part) {
+    for (const auto& [code, p] : part) {
+        LedgerSums& s = sums[code];
+        s.rows -= p.rows;
+        s.opening -= p.opening;
+        s.credit -= p.credit;
+        s.debit -= p.debit;
     }
 }
 
