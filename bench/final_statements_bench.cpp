@@ -75,24 +75,33 @@ void BM_ClosingStockValuation(benchmark::State& state) {
 BENCHMARK(BM_ClosingStockValuation)->Unit(benchmark::kMillisecond);
 
 // TRBL and BLSHT (the latter as the form and the command line run it, with the profit
-// transfer) valuing the closing stock themselves; "valuations" counts those of one run.
-void valuedFirstPage(benchmark::State& state, const QString& code) {
+// transfer) valuing the closing stock themselves, or with the stock typed (`typed`, as the
+// form runs once it has valued the stock); "valuations" and "sums" (of the ledger per
+// account) count those of one run.
+void runFirstPage(benchmark::State& state, const QString& code, bool typed) {
     bench::BenchDatabase b;
     const app::LoginInfo login = b.login(1);
     reports::ReportRequest r = request(login, code);
-    r.statements.closingStock.reset();
+    if (!typed) r.statements.closingStock.reset();
     r.statements.stockRate = reports::StockRateChoice::Effective;
     quint64 valuations = 0;
+    quint64 sums = 0;
     for (auto _ : state) {
         const quint64 before = vouchers::stockValuationCount();
+        const quint64 sumsBefore = reports::accountFiguresCount();
         const reports::ReportRun run = code == QLatin1String("BLSHT")
                                            ? reports::runBalanceSheet(b.db(), r)
                                            : reports::runReport(b.db(), r);
         if (!run.ok()) state.SkipWithError(run.refusal.message.toStdString().c_str());
         benchmark::DoNotOptimize(run.document->page(0));
         valuations = vouchers::stockValuationCount() - before;
+        sums = reports::accountFiguresCount() - sumsBefore;
     }
     state.counters["valuations"] = double(valuations);
+    state.counters["sums"] = double(sums);
+}
+void valuedFirstPage(benchmark::State& state, const QString& code) {
+    runFirstPage(state, code, false);
 }
 
 void BM_TrialBalanceValuedFirstPage(benchmark::State& state) { valuedFirstPage(state, "TRBL"); }
@@ -100,5 +109,17 @@ BENCHMARK(BM_TrialBalanceValuedFirstPage)->Unit(benchmark::kMillisecond);
 
 void BM_BalanceSheetValuedFirstPage(benchmark::State& state) { valuedFirstPage(state, "BLSHT"); }
 BENCHMARK(BM_BalanceSheetValuedFirstPage)->Unit(benchmark::kMillisecond);
+
+// BLSHT with its profit transfer and the stock typed: what OK runs once the form has valued it.
+void BM_BalanceSheetTransferFirstPage(benchmark::State& state) {
+    runFirstPage(state, "BLSHT", true);
+}
+BENCHMARK(BM_BalanceSheetTransferFirstPage)->Unit(benchmark::kMillisecond);
+
+// TRAD and PANDL (stock typed): rows and headings' gross and net from one sum.
+void BM_TradingFirstPage(benchmark::State& state) { runFirstPage(state, "TRAD", true); }
+BENCHMARK(BM_TradingFirstPage)->Unit(benchmark::kMillisecond);
+void BM_ProfitAndLossFirstPage(benchmark::State& state) { runFirstPage(state, "PANDL", true); }
+BENCHMARK(BM_ProfitAndLossFirstPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

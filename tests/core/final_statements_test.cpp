@@ -198,6 +198,74 @@ TEST_P(FinalStatementsTest, SharesOf60And40WriteTwoRowsAndSkipAZeroRow) {
     EXPECT_EQ(line(sheet, "PROFIT AND LOSS A/C", "Debit"), Money());
 }
 
+// The balance sheet of a run that replaces the profit transfer is the sheet of the books as
+// they stand after it (the run works it out from one sum of the ledger instead of summing
+// again): each case replaces the transfer of the one before.
+TEST_P(FinalStatementsTest, TheSheetOfATransferRunIsTheSheetOfTheBooksAfterIt) {
+    test::addFinalAccount(db(), books, 41, "NEW PARTNER CAPITAL", 3);  // no rows of its own
+    struct Case {
+        const char* what;
+        QDate asOn;
+        std::vector<reports::ProfitShare> shares;
+        const char* stock;
+        bool tShape;
+        int transferRows;  // in the ledger after the run
+    };
+    const QDate may(2003, 5, 31);
+    const qint64 a = test::FinalBooks::kPartnerA, b = test::FinalBooks::kPartnerB;
+    const Case cases[] = {
+        {"60 : 40 at the year's end",
+         books.Cl_Date,
+         {{a, m("60")}, {b, m("40")}},
+         "483.75",
+         false,
+         4},
+        {"an earlier date: the transfer replaced lies after it",
+         may,
+         {{a, m("50")}, {b, m("50")}},
+         "100",
+         false,
+         4},
+        {"to an account without rows of its own", books.Cl_Date, {{41, m("100")}}, "0", false, 2},
+        {"that account's only rows replaced", books.Cl_Date, {{a, m("100")}}, "0", false, 2},
+        {"a share to an expense account moves the result",
+         books.Cl_Date,
+         {{test::FinalBooks::kRent, m("30")}, {a, m("70")}},
+         "250.50",
+         false,
+         4},
+        {"T shape", books.Cl_Date, {{a, m("33.33")}, {b, m("66.67")}}, "12345.67", true, 4},
+        {"T shape, earlier", may, {{b, m("100")}}, "0", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports::ReportRequest req = request("BLSHT");
+        req.fromDate = req.toDate = c.asOn;
+        req.statements.closingStock = m(c.stock);
+        req.statements.shares = c.shares;
+        req.statements.tShape = c.tShape;
+        const quint64 sums = reports::accountFiguresCount();
+        const reports::ReportRun run = reports::runBalanceSheet(db(), req);
+        ASSERT_TRUE(run.ok()) << run.refusal.message.toStdString();
+        EXPECT_EQ(reports::accountFiguresCount() - sums, 1u);
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Vch = 'TJV'")),
+                  c.transferRows);
+        // The same request run again reads the books as the transfer left them.
+        const reports::ReportRun fresh = reports::runReport(db(), req);
+        ASSERT_TRUE(fresh.ok()) << fresh.refusal.message.toStdString();
+        EXPECT_EQ(reports::textOf(run), reports::textOf(fresh));
+        if (c.tShape) continue;
+        const RowSet& got = run.document->rows();
+        const RowSet& want = fresh.document->rows();
+        ASSERT_EQ(got.rows.size(), want.rows.size());
+        for (size_t r = 0; r < got.rows.size(); ++r) {
+            EXPECT_EQ(got.rows[r].values, want.rows[r].values) << "row " << r;
+            EXPECT_EQ(got.rows[r].link, want.rows[r].link) << "row " << r;
+        }
+        EXPECT_EQ(total(got, "Debit"), total(got, "Credit"));
+    }
+}
+
 TEST_P(FinalStatementsTest, SharesMustTotal100) {
     using reports::ProfitShare;
     struct Case {
@@ -433,9 +501,9 @@ TEST_P(FinalStatementsGenerated, BooksAgree) {
     EXPECT_LE((transferred - net).abs(), m("0.01")) << net.toString(2).toStdString();
 }
 
-// One run of a final statement values the closing stock once: its rows, its formulas and the
-// balance sheet's profit transfer share the valuation. Each run values it afresh, and a typed
-// closing stock needs none.
+// One run of a final statement values the closing stock once and sums the ledger once: its
+// rows, its formulas and the balance sheet's profit transfer share them. Each run values it
+// afresh, and a typed closing stock needs none.
 TEST_P(FinalStatementsGenerated, OneRunValuesTheStockOnce) {
     vouchers::GeneratorOptions options;
     options.vouchersPerCompany = 60;
@@ -482,10 +550,13 @@ TEST_P(FinalStatementsGenerated, OneRunValuesTheStockOnce) {
         if (k.typed) req.statements.closingStock = m("12345.67");
         req.statements.shares = {{9001, m("60")}, {9002, m("40")}};
         const quint64 before = vouchers::stockValuationCount();
+        const quint64 sums = reports::accountFiguresCount();
         const reports::ReportRun run = req.code == "BLSHT" ? reports::runBalanceSheet(db(), req)
                                                            : reports::runReport(db(), req);
         ASSERT_TRUE(run.ok()) << run.refusal.message.toStdString();
         EXPECT_EQ(vouchers::stockValuationCount() - before, k.valuations);
+        // The ledger is summed once too: for the rows, the headings' figures and the transfer.
+        EXPECT_EQ(reports::accountFiguresCount() - sums, 1u);
         if (req.code == "TRBL")
             EXPECT_EQ(run.document->formulas().value("Cl_Value"),
                       (k.typed ? m("12345.67") : valued).toString(2));

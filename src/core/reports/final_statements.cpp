@@ -1,10 +1,12 @@
 #include "reports/final_statements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "data/dialect.h"
 #include "data/seed.h"
+#include "data/table_columns.h"
 #include "ledger/posting.h"
 #include "ledger/year_balances.h"
 #include "reports/report_catalogue.h"
@@ -54,6 +56,140 @@ std::map<qint64, AccountFigures> accountMasters(data::Database& db) {
         out.emplace(f.Code_Ac, f);
     }
     return out;
+}
+
+std::atomic<quint64> g_ledgerSums{0};
+
+// An account's ledger rows summed as stored (not yet taken to two decimals), and how many.
+struct LedgerSums {
+    qint64 rows = 0;
+    Money opening;  // Sign x Amt before the year's first day
+    Money credit;   // of the year
+    Money debit;    // of the year
+};
+using AccountSums = std::map<qint64, LedgerSums>;
+
+// The company's ledger rows up to `asOn` summed per account, leaving out the year end's
+// closing-stock voucher of this year (the statements put the closing stock in themselves,
+// closingStockOf, so it counts once).
+AccountSums ledgerSums(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
+    ++g_ledgerSums;
+    AccountSums out;
+    db.read(
+        "SELECT Code_Ac, "
+        "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
+        "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END), COUNT(*) "
+        "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
+        "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
+        "GROUP BY Code_Ac ORDER BY Code_Ac",
+        {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
+         data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
+         data::dateValue(opDate)},
+        [&](const data::Row& r) {
+            LedgerSums& s = out[r.integer(0)];
+            s.opening = Money::fromVariant(r.value(1));
+            s.credit = Money::fromVariant(r.value(2));
+            s.debit = Money::fromVariant(r.value(3));
+            s.rows = r.integer(4);
+        });
+    return out;
+}
+
+// Adds ledger rows to the sums as ledgerSums counts them.
+void add(AccountSums& sums, const std::vector<ledger::PostingRow>& rows, const QDate& opDate,
+         const QDate& asOn) {
+    for (const ledger::PostingRow& r : rows) {
+        if (!asOn.isValid() || !r.Vch_Date.isValid() || r.Vch_Date > asOn) continue;
+        LedgerSums& s = sums[r.Code_Ac];
+        ++s.rows;
+        if (!opDate.isValid()) continue;  // no date compares: in no sum (SQL's null)
+        const Money signedAmt = r.Sign == 1 ? r.Amt : r.Sign == -1 ? -r.Amt : Money();
+        if (r.Vch_Date < opDate)
+            s.opening += signedAmt;
+        else if (r.Sign == 1)
+            s.credit += r.Amt;
+        else if (r.Sign == -1)
+            s.debit += r.Amt;
+    }
+}
+
+// The ledger rows of the company-year's profit transfer (the rows writeProfitTransfer
+// replaces) up to `asOn`, summed per account as ledgerSums sums them. The rows are read one by
+// one through the index of the vouchers' kinds (a GROUP BY would walk the accounts' index).
+AccountSums transferSums(data::Database& db, int coCode, const QString& coYear, const QDate& opDate,
+                         const QDate& asOn) {
+    std::vector<ledger::PostingRow> rows;
+    db.read(
+        "SELECT Code_Ac, Vch_Date, Sign, Amt FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? "
+        "AND Type = ? AND Vch = ? AND Vch_Date <= ?",
+        {coCode, coYear, int(ledger::kJournal), kTransferVch, data::dateValue(asOn)},
+        [&](const data::Row& r) {
+            ledger::PostingRow p;
+            p.Code_Ac = r.integer(0);
+            p.Vch_Date = data::toDate(r.value(1));
+            p.Sign = int(r.integer(2));
+            p.Amt = Money::fromVariant(r.value(3));
+            rows.push_back(p);
+        });
+    AccountSums out;
+    add(out, rows, opDate, asOn);
+    return out;
+}
+
+void subtract(AccountSums& sums, const AccountSums& part) {
+    for (const auto& [code, p] : part) {
+        LedgerSums& s = sums[code];
+        s.rows -= p.rows;
+        s.opening -= p.opening;
+        s.credit -= p.credit;
+        s.debit -= p.debit;
+    }
+}
+
+// The accounts' figures of the sums, in code order. Rows before the year's first day count
+// only for the balance-sheet groups; what the others add up to there (the result of the years
+// before) is carried by the profit and loss account.
+std::vector<AccountFigures> figuresFrom(const AccountSums& sums,
+                                        const std::map<qint64, AccountFigures>& masters) {
+    std::vector<AccountFigures> out;
+    Money earlier;
+    for (const auto& [code, s] : sums) {
+        if (s.rows <= 0) continue;
+        const auto m = masters.find(code);
+        AccountFigures f;
+        if (m != masters.end()) f = m->second;
+        f.Code_Ac = code;
+        if (ledger::carriesBalance(f.Gr_Type))
+            f.opening = s.opening.roundHalfEven(2);
+        else
+            earlier += s.opening.roundHalfEven(2);
+        f.credit = s.credit.roundHalfEven(2);
+        f.debit = s.debit.roundHalfEven(2);
+        out.push_back(f);
+    }
+    if (!earlier.isZero()) {
+        const qint64 pl = data::reserved::kProfitTransferAccount;
+        auto it = std::find_if(out.begin(), out.end(),
+                               [pl](const AccountFigures& f) { return f.Code_Ac == pl; });
+        if (it == out.end()) {
+            AccountFigures f;
+            if (const auto m = masters.find(pl); m != masters.end()) f = m->second;
+            f.Code_Ac = pl;
+            it = out.insert(std::lower_bound(out.begin(), out.end(), pl,
+                                             [](const AccountFigures& a, qint64 code) {
+                                                 return a.Code_Ac < code;
+                                             }),
+                            f);
+        }
+        it->opening += earlier;
+    }
+    return out;
+}
+
+std::tuple<int, qint64, qint64> figuresKey(int coCode, const QDate& opDate, const QDate& asOn) {
+    return {coCode, opDate.isValid() ? opDate.toJulianDay() : 0,
+            asOn.isValid() ? asOn.toJulianDay() : 0};
 }
 
 // One side of a statement: an entry's name, amount and what it stands for.
@@ -245,53 +381,30 @@ class TShapeWriter {
 
 std::vector<AccountFigures> accountFigures(data::Database& db, int coCode, const QDate& opDate,
                                            const QDate& asOn) {
-    const auto masters = accountMasters(db);
-    std::vector<AccountFigures> out;
-    Money earlier;  // the result of the years before, carried by the profit and loss account
-    // The year end's closing-stock voucher of this year is left out: the statements put the
-    // closing stock in themselves (closingStockOf), so it counts once.
-    db.read(
-        "SELECT Code_Ac, "
-        "SUM(CASE WHEN Vch_Date < ? THEN Sign * Amt ELSE 0 END), "
-        "SUM(CASE WHEN Vch_Date >= ? AND Sign = 1 THEN Amt ELSE 0 END), "
-        "SUM(CASE WHEN Vch_Date >= ? AND Sign = -1 THEN Amt ELSE 0 END) "
-        "FROM Ledr_Data WHERE Co_Code = ? AND Vch_Date <= ? "
-        "AND NOT (Type = ? AND COALESCE(Vch, '') = ? AND Vch_Date >= ?) "
-        "GROUP BY Code_Ac ORDER BY Code_Ac",
-        {data::dateValue(opDate), data::dateValue(opDate), data::dateValue(opDate), coCode,
-         data::dateValue(asOn), int(ledger::kJournal), vouchers::kClosingStockJournal,
-         data::dateValue(opDate)},
-        [&](const data::Row& r) {
-            const qint64 code = r.integer(0);
-            const auto m = masters.find(code);
-            AccountFigures f;
-            if (m != masters.end()) f = m->second;
-            f.Code_Ac = code;
-            if (ledger::carriesBalance(f.Gr_Type))
-                f.opening = money2(r.value(1));
-            else
-                earlier += money2(r.value(1));
-            f.credit = money2(r.value(2));
-            f.debit = money2(r.value(3));
-            out.push_back(f);
-        });
-    if (!earlier.isZero()) {
-        const qint64 pl = data::reserved::kProfitTransferAccount;
-        auto it = std::find_if(out.begin(), out.end(),
-                               [pl](const AccountFigures& f) { return f.Code_Ac == pl; });
-        if (it == out.end()) {
-            AccountFigures f;
-            if (const auto m = masters.find(pl); m != masters.end()) f = m->second;
-            f.Code_Ac = pl;
-            it = out.insert(std::lower_bound(out.begin(), out.end(), pl,
-                                             [](const AccountFigures& a, qint64 code) {
-                                                 return a.Code_Ac < code;
-                                             }),
-                            f);
-        }
-        it->opening += earlier;
-    }
+    return figuresFrom(ledgerSums(db, coCode, opDate, asOn), accountMasters(db));
+}
+
+quint64 accountFiguresCount() { return g_ledgerSums.load(); }
+
+StatementFigures statementFigures(data::Database& db, int coCode, const QDate& opDate,
+                                  const QDate& asOn) {
+    StatementFigures out;
+    out.masters = accountMasters(db);
+    out.accounts = figuresFrom(ledgerSums(db, coCode, opDate, asOn), out.masters);
     return out;
+}
+
+std::shared_ptr<const StatementFigures> statementFigures(const ReportContext& c) {
+    const int co = c.request.Co_Code;
+    const QDate opDate = c.company.Op_Date;
+    const QDate asOn = c.request.fromDate;
+    auto sum = [&] {
+        return std::make_shared<const StatementFigures>(statementFigures(c.db, co, opDate, asOn));
+    };
+    if (!c.memo) return sum();
+    auto& kept = c.memo->statementFigures[figuresKey(co, opDate, asOn)];
+    if (!kept) kept = sum();
+    return kept;
 }
 
 Money postedClosingStock(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn) {
@@ -393,13 +506,15 @@ data::Money closingStockOf(data::Database& db, const ReportRequest& request, Rep
 
 // ---- Trial balance ----
 
-RowSet trialBalanceRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
-                        const FinalStatementOptions& o, Money stock) {
-    std::vector<AccountFigures> figures = accountFigures(db, coCode, opDate, asOn);
+namespace {
+
+RowSet trialBalanceRowsOf(const StatementFigures& sums, const QDate& opDate, const QDate& asOn,
+                          const FinalStatementOptions& o, Money stock) {
+    std::vector<AccountFigures> figures = sums.accounts;
     stock = stock.roundHalfEven(2);
     if (!stock.isZero()) {
         // The closing stock: a debit of the closing-stock account, a credit of trading's.
-        const auto masters = accountMasters(db);
+        const auto& masters = sums.masters;
         auto add = [&](qint64 code, bool debit) {
             auto it = std::find_if(figures.begin(), figures.end(),
                                    [code](const AccountFigures& f) { return f.Code_Ac == code; });
@@ -479,6 +594,13 @@ RowSet trialBalanceRows(data::Database& db, int coCode, const QDate& opDate, con
     return set;
 }
 
+}  // namespace
+
+RowSet trialBalanceRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
+                        const FinalStatementOptions& o, Money stock) {
+    return trialBalanceRowsOf(statementFigures(db, coCode, opDate, asOn), opDate, asOn, o, stock);
+}
+
 Layout trialBalanceLayout(const FinalStatementOptions& o) {
     Layout l;
     l.code = QStringLiteral("TRBL");
@@ -526,28 +648,43 @@ Layout trialBalanceLayout(const FinalStatementOptions& o) {
 
 // ---- Trading, profit and loss, balance sheet ----
 
+namespace {
+
+RowSet tradingRowsOf(const StatementFigures& sums, const QDate& opDate, const QDate& asOn,
+                     Money stock) {
+    return statementRows(tradingSides(sums.accounts, opDate, asOn, stock.roundHalfEven(2)),
+                         QStringLiteral("DEBIT"), QStringLiteral("CREDIT"));
+}
+
+RowSet profitAndLossRowsOf(const StatementFigures& sums, const QDate& opDate, const QDate& asOn,
+                           Money stock) {
+    const FinalTotals totals = finalTotals(sums.accounts, stock);
+    return statementRows(profitAndLossSides(sums.accounts, opDate, asOn, totals.gross()),
+                         QStringLiteral("EXPENSES"), QStringLiteral("INCOME"));
+}
+
+RowSet balanceSheetRowsOf(const StatementFigures& sums, const QDate& asOn, Money stock) {
+    const FinalTotals totals = finalTotals(sums.accounts, stock);
+    return statementRows(
+        balanceSheetSides(sums.accounts, asOn, totals.closingStock, totals.net(), sums.masters),
+        QStringLiteral("LIABILITIES"), QStringLiteral("ASSETS"));
+}
+
+}  // namespace
+
 RowSet tradingRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
                    Money stock) {
-    return statementRows(tradingSides(accountFigures(db, coCode, opDate, asOn), opDate, asOn,
-                                      stock.roundHalfEven(2)),
-                         QStringLiteral("DEBIT"), QStringLiteral("CREDIT"));
+    return tradingRowsOf(statementFigures(db, coCode, opDate, asOn), opDate, asOn, stock);
 }
 
 RowSet profitAndLossRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
                          Money stock) {
-    const auto figures = accountFigures(db, coCode, opDate, asOn);
-    const FinalTotals totals = finalTotals(figures, stock);
-    return statementRows(profitAndLossSides(figures, opDate, asOn, totals.gross()),
-                         QStringLiteral("EXPENSES"), QStringLiteral("INCOME"));
+    return profitAndLossRowsOf(statementFigures(db, coCode, opDate, asOn), opDate, asOn, stock);
 }
 
 RowSet balanceSheetRows(data::Database& db, int coCode, const QDate& opDate, const QDate& asOn,
                         Money stock) {
-    const auto figures = accountFigures(db, coCode, opDate, asOn);
-    const FinalTotals totals = finalTotals(figures, stock);
-    return statementRows(
-        balanceSheetSides(figures, asOn, totals.closingStock, totals.net(), accountMasters(db)),
-        QStringLiteral("LIABILITIES"), QStringLiteral("ASSETS"));
+    return balanceSheetRowsOf(statementFigures(db, coCode, opDate, asOn), asOn, stock);
 }
 
 Layout statementLayout(const QString& code, const QString& debitCaption,
@@ -611,15 +748,17 @@ Layout scheduleLayout() {
 
 // ---- T shape ----
 
-QByteArray tShapeStatements(data::Database& db, int coCode, const QString& coName,
-                            const QString& add1, const QString& add2, const QDate& opDate,
-                            const QDate& asOn, Money stock, int copies) {
-    const auto figures = accountFigures(db, coCode, opDate, asOn);
+namespace {
+
+QByteArray tShapeStatementsOf(const StatementFigures& sums, const QString& coName,
+                              const QString& add1, const QString& add2, const QDate& opDate,
+                              const QDate& asOn, Money stock, int copies) {
+    const auto& figures = sums.accounts;
     const FinalTotals totals = finalTotals(figures, stock);
     const TwoSides trading = tradingSides(figures, opDate, asOn, totals.closingStock);
     const TwoSides pl = profitAndLossSides(figures, opDate, asOn, totals.gross());
     const TwoSides bs =
-        balanceSheetSides(figures, asOn, totals.closingStock, totals.net(), accountMasters(db));
+        balanceSheetSides(figures, asOn, totals.closingStock, totals.net(), sums.masters);
     const QString day = date(asOn, "dd-MM-yyyy");
     using W = TShapeWriter;
 
@@ -726,6 +865,15 @@ QByteArray tShapeStatements(data::Database& db, int coCode, const QString& coNam
     return t.w.bytes();
 }
 
+}  // namespace
+
+QByteArray tShapeStatements(data::Database& db, int coCode, const QString& coName,
+                            const QString& add1, const QString& add2, const QDate& opDate,
+                            const QDate& asOn, Money stock, int copies) {
+    return tShapeStatementsOf(statementFigures(db, coCode, opDate, asOn), coName, add1, add2,
+                              opDate, asOn, stock, copies);
+}
+
 bool textHoldsCopies(const ReportRequest& request) {
     return request.code == QLatin1String("BLSHT") && request.statements.tShape;
 }
@@ -745,27 +893,30 @@ data::Refusal checkProfitShares(const std::vector<ProfitShare>& shares) {
 
 Money shareValue(Money percent, Money net) { return Money::percentOf(net.abs(), percent, 2); }
 
-void writeProfitTransfer(data::Database& db, int coCode, const QString& coYear, const QDate& asOn,
-                         const std::vector<ProfitShare>& shares, Money net) {
-    data::lockRows(db, "Comp_Mast", "Co_Code = ? AND Co_Year = ?", {coCode, coYear});
+namespace {
+
+// Replaces the company-year's profit transfer (the caller holds the company-year's row) and
+// returns the ledger rows written.
+std::vector<ledger::PostingRow> replaceProfitTransfer(data::Database& db, int coCode,
+                                                      const QString& coYear, const QDate& asOn,
+                                                      const std::vector<ProfitShare>& shares,
+                                                      Money net) {
     db.exec("DELETE FROM Ledr_Data WHERE Co_Code = ? AND Co_Year = ? AND Type = ? AND Vch = ?",
             {coCode, coYear, int(ledger::kJournal), kTransferVch});
     db.exec("DELETE FROM Trnj_Data WHERE Co_Code = ? AND Co_Year = ? AND Vch = ?",
             {coCode, coYear, kTransferVch});
     const bool profit = !net.isNegative();
     const qint64 pl = data::reserved::kProfitTransferAccount;
+    std::vector<QVariantList> journal;
     std::vector<ledger::PostingRow> postings;
     int srNo = 0;
     for (const ProfitShare& s : shares) {
         const Money value = shareValue(s.percent, net);
         if (s.Code_Ac == 0 || value.isZero()) continue;
         const QString desc = s.percent.toString(2) + QStringLiteral(" % Profit Transfer");
-        db.exec(
-            "INSERT INTO Trnj_Data (Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code, Sign, Sr_No, "
-            "Code_Ac, Vch_Amt, Vch_Desc, Vch_Desc1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {coCode, coYear, kTransferSerial, kTransferVch, data::dateValue(asOn), pl,
-             profit ? QStringLiteral("D") : QStringLiteral("C"), ++srNo, s.Code_Ac,
-             value.toVariant(), desc, QString()});
+        journal.push_back({coCode, coYear, kTransferSerial, kTransferVch, data::dateValue(asOn), pl,
+                           profit ? QStringLiteral("D") : QStringLiteral("C"), ++srNo, s.Code_Ac,
+                           value.toVariant(), desc, QString()});
         ledger::PostingRow p;
         p.Type = ledger::kJournal;
         p.Co_Code = coCode;
@@ -784,12 +935,28 @@ void writeProfitTransfer(data::Database& db, int coCode, const QString& coYear, 
         p.P_Code = pl;
         postings.push_back(p);
     }
+    if (!journal.empty()) {
+        static const QStringList columns = {"Co_Code",  "Co_Year", "Vch_No",   "Vch",
+                                            "Vch_Date", "Code",    "Sign",     "Sr_No",
+                                            "Code_Ac",  "Vch_Amt", "Vch_Desc", "Vch_Desc1"};
+        data::insertRows(db, "Trnj_Data", columns, journal);
+    }
     if (!postings.empty()) ledger::insertPostings(db, postings);
+    return postings;
+}
+
+}  // namespace
+
+void writeProfitTransfer(data::Database& db, int coCode, const QString& coYear, const QDate& asOn,
+                         const std::vector<ProfitShare>& shares, Money net) {
+    data::lockRows(db, "Comp_Mast", "Co_Code = ? AND Co_Year = ?", {coCode, coYear});
+    replaceProfitTransfer(db, coCode, coYear, asOn, shares, net);
 }
 
 ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
     data::UnitOfWork work(db);
-    ReportRunMemo memo;  // the profit transfer and the statement share one valuation
+    // The profit transfer and the statement share one valuation and one sum of the ledger.
+    ReportRunMemo memo;
     const auto sharesKnown = [&] {
         for (const ProfitShare& share : request.statements.shares)
             if (share.Code_Ac != 0 && !accountByCode(db, share.Code_Ac)) return false;
@@ -799,11 +966,26 @@ ReportRun runBalanceSheet(data::Database& db, const ReportRequest& request) {
         company && !checkProfitShares(request.statements.shares).refused() && sharesKnown() &&
         ungroupedAccounts(db).empty() &&
         !checkReportRequest(request, company->Op_Date, company->Cl_Date).refused()) {
-        const auto figures =
-            accountFigures(db, request.Co_Code, company->Op_Date, request.fromDate);
-        const FinalTotals totals = finalTotals(figures, closingStockOf(db, request, &memo));
-        writeProfitTransfer(db, request.Co_Code, company->Co_Year, request.fromDate,
-                            request.statements.shares, totals.net());
+        const int co = request.Co_Code;
+        const QDate opDate = company->Op_Date;
+        const QDate asOn = request.fromDate;
+        // Taken before the ledger is summed: another workstation's transfer of the year is
+        // either committed before the sums or waits for this one.
+        data::lockRows(db, "Comp_Mast", "Co_Code = ? AND Co_Year = ?", {co, company->Co_Year});
+        auto figures = std::make_shared<StatementFigures>();
+        figures->masters = accountMasters(db);
+        AccountSums sums = ledgerSums(db, co, opDate, asOn);
+        const Money net =
+            finalTotals(figuresFrom(sums, figures->masters), closingStockOf(db, request, &memo))
+                .net();
+        // The statement's figures are the same sums with this transfer in place of the one it
+        // replaces, worked out here instead of summing the ledger again.
+        subtract(sums, transferSums(db, co, company->Co_Year, opDate, asOn));
+        add(sums,
+            replaceProfitTransfer(db, co, company->Co_Year, asOn, request.statements.shares, net),
+            opDate, asOn);
+        figures->accounts = figuresFrom(sums, figures->masters);
+        memo.statementFigures[figuresKey(co, opDate, asOn)] = std::move(figures);
     }
     ReportRun run = runReport(db, request, &memo);
     if (run.ok()) work.commit();
@@ -826,8 +1008,8 @@ std::vector<ReportDefinition> finalStatementReports() {
         return trialBalanceLayout(c.request.statements);
     };
     trbl.rows = [=](const ReportContext& c) {
-        return trialBalanceRows(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c),
-                                c.request.statements, stock(c));
+        return trialBalanceRowsOf(*statementFigures(c), c.company.Op_Date, asOn(c),
+                                  c.request.statements, stock(c));
     };
     trbl.formulas = [=](const ReportContext& c, Formulas& f) {
         const FinalStatementOptions& o = c.request.statements;
@@ -844,11 +1026,10 @@ std::vector<ReportDefinition> finalStatementReports() {
     trad.check = grouped;
     trad.layout = [] { return statementLayout("TRAD", "Debit", "Credit"); };
     trad.rows = [=](const ReportContext& c) {
-        return tradingRows(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c), stock(c));
+        return tradingRowsOf(*statementFigures(c), c.company.Op_Date, asOn(c), stock(c));
     };
     trad.formulas = [=](const ReportContext& c, Formulas& f) {
-        const FinalTotals t = finalTotals(
-            accountFigures(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c)), stock(c));
+        const FinalTotals t = finalTotals(statementFigures(c)->accounts, stock(c));
         f.Title = QStringLiteral("Trading Account For The Year Ended ") + dmy(asOn(c));
         f.values = {{"Cl_Amt", t.closingStock.toString(2)}, {"Gross_Amt", t.gross().toString(2)}};
     };
@@ -859,11 +1040,10 @@ std::vector<ReportDefinition> finalStatementReports() {
     pandl.check = grouped;
     pandl.layout = [] { return statementLayout("PANDL", "Expenses (Debit)", "Income (Credit)"); };
     pandl.rows = [=](const ReportContext& c) {
-        return profitAndLossRows(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c), stock(c));
+        return profitAndLossRowsOf(*statementFigures(c), c.company.Op_Date, asOn(c), stock(c));
     };
     pandl.formulas = [=](const ReportContext& c, Formulas& f) {
-        const FinalTotals t = finalTotals(
-            accountFigures(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c)), stock(c));
+        const FinalTotals t = finalTotals(statementFigures(c)->accounts, stock(c));
         f.Title = QStringLiteral("Profit & Loss Account For The Year Ended ") + dmy(asOn(c));
         f.values = {{"Gross_Amt", t.gross().toString(2)}, {"Net_Amt", t.net().toString(2)}};
     };
@@ -882,12 +1062,12 @@ std::vector<ReportDefinition> finalStatementReports() {
     blsht.textFor = [](const ReportContext& c) { return c.request.statements.tShape; };
     blsht.text = [=](const ReportContext& c) {
         const int copies = c.request.destination == Destination::Printer ? c.request.copies : 1;
-        return tShapeStatements(c.db, c.request.Co_Code, c.company.Co_Name, c.company.Co_Add1,
-                                c.company.Co_Add2, c.company.Op_Date, asOn(c), stock(c), copies);
+        return tShapeStatementsOf(*statementFigures(c), c.company.Co_Name, c.company.Co_Add1,
+                                  c.company.Co_Add2, c.company.Op_Date, asOn(c), stock(c), copies);
     };
     blsht.layout = [] { return statementLayout("BLSHT", "Liabilities", "Assets"); };
     blsht.rows = [=](const ReportContext& c) {
-        return balanceSheetRows(c.db, c.request.Co_Code, c.company.Op_Date, asOn(c), stock(c));
+        return balanceSheetRowsOf(*statementFigures(c), asOn(c), stock(c));
     };
     blsht.formulas = [=](const ReportContext& c, Formulas& f) {
         f.Title = QStringLiteral("BALANCESHEET AS ON ") + dmy(asOn(c));

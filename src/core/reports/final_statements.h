@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "data/database.h"
@@ -56,6 +58,19 @@ struct AccountFigures {
 // Every account of the company with ledger rows up to `asOn`, in code order.
 std::vector<AccountFigures> accountFigures(data::Database& db, int coCode, const QDate& opDate,
                                            const QDate& asOn);
+// How many times this process has summed the ledger per account (accountFigures): tests and
+// benchmarks count them.
+quint64 accountFiguresCount();
+
+// The accounts' figures of a statement with the account masters they were read with.
+struct StatementFigures {
+    std::vector<AccountFigures> accounts;
+    std::map<qint64, AccountFigures> masters;
+};
+StatementFigures statementFigures(data::Database& db, int coCode, const QDate& opDate,
+                                  const QDate& asOn);
+// The figures of a run's company and as-on date: summed once and kept in the run's memo.
+std::shared_ptr<const StatementFigures> statementFigures(const ReportContext& c);
 
 // The figures of the final accounts: sales and income credit-positive, purchases and
 // expenses debit-positive, each to two decimals.

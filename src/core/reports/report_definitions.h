@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -16,10 +17,16 @@
 
 namespace quill::reports {
 
+struct StatementFigures;  // final_statements.h
+
 // What one run works out once and its parts share: the closing stock valued per (company,
 // as-on date, rate choice). It lives for the run only, so no save can leave it stale.
 struct ReportRunMemo {
     std::map<std::tuple<int, qint64, int>, data::Money> closingStock;
+    // The final statements' accounts summed from the ledger per (company, year's first day,
+    // as-on date): one sum for a statement's rows, its headings' figures and the profit transfer.
+    std::map<std::tuple<int, qint64, qint64>, std::shared_ptr<const StatementFigures>>
+        statementFigures;
     // A bank or cash book's opening per (company, book, from-date): its first row and its
     // formula Acctopbl.
     std::map<std::tuple<int, qint64, qint64>, data::Money> bookOpening;
