@@ -1,7 +1,8 @@
 #include "reports/trade_summaries.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
+#include <tuple>
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
@@ -20,12 +21,6 @@ QString name(const QSqlRecord& row, const char* field) {
 }
 
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-// Net kg of `chests` chests of a lot less the shortage.
-Money netKg(const QSqlRecord& row, qint64 chests, const char* shortField) {
-    return Money::fromVariant(row.value("Per_Chest")) * chests -
-           Money::fromVariant(row.value(shortField));
-}
 
 Refusal checkVoucherRange(const ReportContext& c) {
     const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
@@ -370,32 +365,41 @@ RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
     }
     sql += " ORDER BY h.Code_Ac, g.Gard_Name, i.Code_Gard";
 
+    // A bill by its company, year (an index into the years read) and number.
+    using Bill = std::tuple<qint64, int, qint64>;
     struct Sums {
         qint64 party = 0;
         QString partyName, garden;
-        std::set<std::tuple<qint64, QString, qint64>> bills;
+        std::vector<Bill> bills;  // one per line; counted once each at the end
         qint64 chests = 0;
         Money kg, amount;
     };
     std::vector<Sums> lines;
-    for (const QSqlRecord& row : db.rows(sql, params)) {
-        const qint64 party = data::toInt(row.value("Code_Ac"));
-        const QString garden = name(row, "Gard_Name");
+    std::map<QString, int> years;
+    // Read by position, in the order of the columns selected.
+    db.read(sql, params, [&](const data::Row& row) {
+        const qint64 party = row.integer(0);
+        const QString garden = row.text(4).trimmed();
         if (lines.empty() || lines.back().party != party || lines.back().garden != garden) {
             Sums s;
             s.party = party;
-            s.partyName = name(row, "Ac_Name");
-            if (const QString city = name(row, "City"); !city.isEmpty()) s.partyName += ", " + city;
+            s.partyName = row.text(1).trimmed();
+            if (const QString city = row.text(2).trimmed(); !city.isEmpty())
+                s.partyName += ", " + city;
             s.garden = garden;
             lines.push_back(std::move(s));
         }
         Sums& s = lines.back();
-        s.bills.insert({data::toInt(row.value("Co_Code")), name(row, "Co_Year"),
-                        data::toInt(row.value("Bill_No"))});
-        const qint64 n = data::toInt(row.value("Chest_Qty"));
+        const int year = years.try_emplace(row.text(6).trimmed(), int(years.size())).first->second;
+        s.bills.push_back({row.integer(5), year, row.integer(7)});
+        const qint64 n = row.integer(8);
         s.chests += n;
-        s.kg += netKg(row, n, "Short_Qty");
-        s.amount += Money::fromVariant(row.value("Amount"));
+        s.kg += row.money(11) * n - row.money(9);
+        s.amount += row.money(10);
+    });
+    for (Sums& s : lines) {
+        std::sort(s.bills.begin(), s.bills.end());
+        s.bills.erase(std::unique(s.bills.begin(), s.bills.end()), s.bills.end());
     }
     for (const Sums& s : lines) {
         ReportRow& row = set.add(
