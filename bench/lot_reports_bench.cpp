@@ -203,44 +203,49 @@ BENCHMARK(BM_ConsignmentLedger)->Unit(benchmark::kMillisecond);
 // their lots, and the Part A/c. that carried chests out (with the consignment they went
 // into), each with its lot, garden and grade, in the ledger's order.
 QString consignmentMovements(bool everyKind) {
-    const QString chosen =
-        "WITH k AS (SELECT Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac FROM "
-        "Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch >= ? AND Vch <= ?) ";
+    // The consignments of the range (k), joined in each branch.
+    const QString k =
+        " JOIN Consignment k ON k.Co_Code = ? AND k.Co_Year = ? AND k.Vch >= ? AND k.Vch <= ? ";
+    const QString lots = k +
+                         "JOIN Item_Mast i ON i.Co_Code = k.Co_Code AND i.PCo_Year = k.Co_Year AND "
+                         "i.PVch_No = k.Vch_No AND i.Category = 0 ";
     const QString sales =
         "SELECT k.Vch_No AS H_No, k.Vch AS H_Vch, k.Arrival_Date AS H_Date, k.Code_Ac AS H_Ac, "
         "s.Co_Code, 1 AS Kind, b.Co_Year AS V_Year, b.Bill_No AS V_No, b.Vch AS V_Vch, "
         "b.Bill_Date AS V_Date, s.Code_It, s.Chest_Qty AS Chests, s.Short_Qty AS Short, s.Rate, "
-        "s.Amount, s.sr_no AS Sr, NULL AS Other FROM k JOIN Item_Mast i ON i.Co_Code = k.Co_Code "
-        "AND i.PCo_Year = k.Co_Year AND i.PVch_No = k.Vch_No AND i.Category = 0 JOIN Sales_Detl "
-        "s ON s.Co_Code = i.Co_Code AND s.Code_It = i.Code_It JOIN Sales b ON b.Co_Code = "
-        "s.Co_Code AND b.Co_Year = s.Co_Year AND b.Bill_No = s.Bill_No "
+        "s.Amount, s.sr_no AS Sr, NULL AS Other FROM Sales_Detl s" +
+        lots +
+        "AND i.Code_It = s.Code_It JOIN Sales b ON b.Co_Code = s.Co_Code AND b.Co_Year = "
+        "s.Co_Year AND b.Bill_No = s.Bill_No WHERE s.Co_Code = k.Co_Code "
         "UNION ALL SELECT k.Vch_No, k.Vch, k.Arrival_Date, k.Code_Ac, s.Co_Code, 2, b.Co_Year, "
         "b.Bill_No, b.Vch, b.Bill_Date, s.Code_It, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, "
-        "s.sr_no, NULL FROM k JOIN Item_Mast i ON i.Co_Code = k.Co_Code AND i.PCo_Year = "
-        "k.Co_Year AND i.PVch_No = k.Vch_No AND i.Category = 0 JOIN Sales_Return_Detl s ON "
-        "s.Co_Code = i.Co_Code AND s.Code_It = i.Code_It JOIN Sales_Return b ON b.Co_Code = "
-        "s.Co_Code AND b.Co_Year = s.Co_Year AND b.Bill_No = s.Bill_No";
+        "s.sr_no, NULL FROM Sales_Return_Detl s" +
+        lots +
+        "AND i.Code_It = s.Code_It JOIN Sales_Return b ON b.Co_Code = s.Co_Code AND b.Co_Year = "
+        "s.Co_Year AND b.Bill_No = s.Bill_No WHERE s.Co_Code = k.Co_Code";
     const QString others =
         " UNION ALL SELECT k.Vch_No, k.Vch, k.Arrival_Date, k.Code_Ac, s.Co_Code, 0, s.Co_Year, "
         "s.Vch_No, k.Vch, k.Arrival_Date, s.Code_It, s.Chest_Qty, s.T_Qty, 0, 0, s.Sr_No, o.Vch "
-        "FROM k JOIN Consignment_Detl s ON s.Co_Code = k.Co_Code AND s.Co_Year = k.Co_Year AND "
-        "s.Vch_No = k.Vch_No LEFT JOIN (SELECT Co_Code, New_Code_It, MIN(Vch) AS Vch FROM "
-        "Cons_Detl_Part GROUP BY Co_Code, New_Code_It) o ON o.Co_Code = s.Co_Code AND "
-        "o.New_Code_It = s.Code_It "
+        "FROM Consignment_Detl s" +
+        k +
+        "AND s.Co_Code = k.Co_Code AND s.Co_Year = k.Co_Year AND s.Vch_No = k.Vch_No LEFT JOIN "
+        "(SELECT Co_Code, New_Code_It, MIN(Vch) AS Vch FROM Cons_Detl_Part GROUP BY Co_Code, "
+        "New_Code_It) o ON o.Co_Code = s.Co_Code AND o.New_Code_It = s.Code_It "
         "UNION ALL SELECT k.Vch_No, k.Vch, k.Arrival_Date, k.Code_Ac, s.Co_Code, 3, b.Co_Year, "
         "b.Vch_No, b.Vch, b.Vch_Date, s.Code_It, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, "
-        "s.sr_no, NULL FROM k JOIN Item_Mast i ON i.Co_Code = k.Co_Code AND i.PCo_Year = "
-        "k.Co_Year AND i.PVch_No = k.Vch_No AND i.Category = 0 JOIN Stok_Aduj_Detl s ON "
-        "s.Co_Code = i.Co_Code AND s.Code_It = i.Code_It JOIN Stok_Aduj b ON b.Co_Code = "
-        "s.Co_Code AND b.Co_Year = s.Co_Year AND b.Vch_No = s.Vch_No "
+        "s.sr_no, NULL FROM Stok_Aduj_Detl s" +
+        lots +
+        "AND i.Code_It = s.Code_It JOIN Stok_Aduj b ON b.Co_Code = s.Co_Code AND b.Co_Year = "
+        "s.Co_Year AND b.Vch_No = s.Vch_No WHERE s.Co_Code = k.Co_Code "
         "UNION ALL SELECT k.Vch_No, k.Vch, k.Arrival_Date, k.Code_Ac, s.Co_Code, 4, s.Co_Year, "
         "s.Vch_No, s.Vch, s.Vch_Date, s.Code_It, s.Chest_Qty, s.T_Qty, 0, 0, s.Sr_No, n.Vch FROM "
-        "k JOIN Cons_Detl_Part s ON s.Co_Code = k.Co_Code AND s.Co_Year = k.Co_Year AND "
-        "s.Vch_No = k.Vch_No LEFT JOIN Item_Mast m ON m.Co_Code = s.Co_Code AND m.Code_It = "
-        "s.New_Code_It LEFT JOIN Consignment n ON n.Co_Code = m.Co_Code AND n.Co_Year = "
-        "m.PCo_Year AND n.Vch_No = m.PVch_No";
-    return chosen +
-           "SELECT x.H_No, x.H_Vch, x.H_Date, a.Ac_Name, x.Kind, x.V_Year, x.V_No, x.V_Vch, "
+        "Cons_Detl_Part s" +
+        k +
+        "AND s.Co_Code = k.Co_Code AND s.Co_Year = k.Co_Year AND s.Vch_No = k.Vch_No LEFT JOIN "
+        "Item_Mast m ON m.Co_Code = s.Co_Code AND m.Code_It = s.New_Code_It LEFT JOIN "
+        "Consignment n ON n.Co_Code = m.Co_Code AND n.Co_Year = m.PCo_Year AND n.Vch_No = "
+        "m.PVch_No";
+    return "SELECT x.H_No, x.H_Vch, x.H_Date, a.Ac_Name, x.Kind, x.V_Year, x.V_No, x.V_Vch, "
            "x.V_Date, x.Chests, x.Short, x.Rate, x.Amount, x.Other, i.It_Code, i.Per_Chest, "
            "g.Gard_Name, d.Grad_Name FROM (" +
            sales + (everyKind ? others : QString()) +
@@ -257,12 +262,14 @@ void bareMovements(benchmark::State& state, bool everyKind) {
     int rows = 0;
     for (auto _ : state) {
         qint64 in = 0, out = 0, kg = 0;
-        rows = sql.run({b.login.Co_Code, b.login.Co_Year, b.firstConsignment, b.lastConsignment},
-                       [&](const QSqlQuery& q) {
-                           const qint64 n = q.value(9).toLongLong();
-                           (q.value(4).toInt() == 0 ? in : out) += n;
-                           kg += q.value(15).toLongLong() * n - q.value(10).toLongLong();
-                       });
+        QVariantList params;
+        for (int branch = 0; branch < (everyKind ? 5 : 2); ++branch)
+            params << b.login.Co_Code << b.login.Co_Year << b.firstConsignment << b.lastConsignment;
+        rows = sql.run(params, [&](const QSqlQuery& q) {
+            const qint64 n = q.value(9).toLongLong();
+            (q.value(4).toInt() == 0 ? in : out) += n;
+            kg += q.value(15).toLongLong() * n - q.value(10).toLongLong();
+        });
         benchmark::DoNotOptimize(in - out + kg);
     }
     state.counters["rows"] = rows;

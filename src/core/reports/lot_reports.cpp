@@ -6,6 +6,7 @@
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
+#include "reports/long_read.h"
 #include "reports/stock_reports.h"
 
 namespace quill::reports {
@@ -232,6 +233,8 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     Money perChest;
     QString heading;
     // Read by position, in the order of the columns selected; each row passed on as it is read.
+    // A long read that sorts every movement: SQLite's cache is kept small meanwhile.
+    SmallCache smallCache(db);
     db.read(
         "SELECT x.Code_It, x.Typ, x.Sign, x.V_Date, x.V_Year, x.V_No, x.V_Vch, x.Chests, "
         "x.Short, x.Other, a.Ac_Name, i.It_Code, i.Per_Chest, i.Invoice, g.Gard_Name, "
