@@ -1,8 +1,6 @@
 #include "reports/trade_summaries.h"
 
-#include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
@@ -347,10 +345,14 @@ Layout gardenSummaryLayout() {
 RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
     set.fields = {"Code_Ac", "Party", "Garden", "Bills", "Chests", "Net_Kg", "Amount"};
-    // Each sale line is read with its own company's lot, whichever companies are taken.
+    // One GROUP BY of the sale lines by party and garden: the bills counted once each, the net
+    // kg of each line (its lot's kg per chest times its chests, less its shortage) summed. Each
+    // sale line is read with its own company's lot, whichever companies are taken.
     QString sql =
-        "SELECT h.Code_Ac, a.Ac_Name, a.City, i.Code_Gard, g.Gard_Name, h.Co_Code, h.Co_Year, "
-        "h.Bill_No, s.Chest_Qty, s.Short_Qty, s.Amount, i.Per_Chest FROM Sales h "
+        "SELECT h.Code_Ac, a.Ac_Name, a.City, g.Gard_Name, COUNT(DISTINCT h.Co_Code || '/' || "
+        "h.Co_Year || '/' || h.Bill_No), CAST(SUM(COALESCE(s.Chest_Qty, 0)) AS BIGINT), "
+        "CAST(SUM(COALESCE(i.Per_Chest, 0) * COALESCE(s.Chest_Qty, 0) - COALESCE(s.Short_Qty, "
+        "0)) AS BIGINT), CAST(SUM(COALESCE(s.Amount, 0)) AS BIGINT) FROM Sales h "
         "JOIN Sales_Detl s ON s.Co_Code = h.Co_Code AND s.Co_Year = h.Co_Year AND s.Bill_No = "
         "h.Bill_No JOIN Item_Mast i ON i.Co_Code = s.Co_Code AND i.Code_It = s.Code_It "
         "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
@@ -363,23 +365,20 @@ RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
         sql += " AND h.Co_Code = ? AND i.Code_Gard = ?";
         params << r.Co_Code << garden;
     }
-    sql += " ORDER BY h.Code_Ac, g.Gard_Name, i.Code_Gard";
+    sql += " GROUP BY h.Code_Ac, a.Ac_Name, a.City, g.Gard_Name ORDER BY h.Code_Ac, g.Gard_Name";
 
-    // A bill by its company, year (an index into the years read) and number.
-    using Bill = std::tuple<qint64, int, qint64>;
     struct Sums {
         qint64 party = 0;
         QString partyName, garden;
-        std::vector<Bill> bills;  // one per line; counted once each at the end
-        qint64 chests = 0;
+        qint64 bills = 0, chests = 0;
         Money kg, amount;
     };
     std::vector<Sums> lines;
-    std::map<QString, int> years;
-    // Read by position, in the order of the columns selected.
+    // Read by position, in the order of the columns selected. A garden's line is its name's
+    // (names are kept trimmed and unique, so each name is one group).
     db.read(sql, params, [&](const data::Row& row) {
         const qint64 party = row.integer(0);
-        const QString garden = row.text(4).trimmed();
+        const QString garden = row.text(3).trimmed();
         if (lines.empty() || lines.back().party != party || lines.back().garden != garden) {
             Sums s;
             s.party = party;
@@ -390,23 +389,17 @@ RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
             lines.push_back(std::move(s));
         }
         Sums& s = lines.back();
-        const int year = years.try_emplace(row.text(6).trimmed(), int(years.size())).first->second;
-        s.bills.push_back({row.integer(5), year, row.integer(7)});
-        const qint64 n = row.integer(8);
-        s.chests += n;
-        s.kg += row.money(11) * n - row.money(9);
-        s.amount += row.money(10);
+        s.bills += row.integer(4);
+        s.chests += row.integer(5);
+        s.kg += row.money(6);
+        s.amount += row.money(7);
     });
-    for (Sums& s : lines) {
-        std::sort(s.bills.begin(), s.bills.end());
-        s.bills.erase(std::unique(s.bills.begin(), s.bills.end()), s.bills.end());
-    }
     for (const Sums& s : lines) {
-        ReportRow& row = set.add(
-            {Value::count(s.party), Value::text(s.partyName), Value::text(s.garden),
-             Value::money(Money::fromInt(qint64(s.bills.size()))),
-             Value::money(Money::fromInt(s.chests)), Value::money(s.kg), Value::money(s.amount)},
-            RowLink::account(s.party, r.fromDate, r.toDate));
+        ReportRow& row =
+            set.add({Value::count(s.party), Value::text(s.partyName), Value::text(s.garden),
+                     Value::money(Money::fromInt(s.bills)), Value::money(Money::fromInt(s.chests)),
+                     Value::money(s.kg), Value::money(s.amount)},
+                    RowLink::account(s.party, r.fromDate, r.toDate));
         row.groupLink = RowLink::account(s.party, r.fromDate, r.toDate);
     }
     return set;
