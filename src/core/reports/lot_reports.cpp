@@ -6,7 +6,6 @@
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
-#include "reports/long_read.h"
 #include "reports/stock_reports.h"
 
 namespace quill::reports {
@@ -160,15 +159,28 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     set.fields = {"Code_It", "Lot", "Date", "Particulars", "Vch",        "Party",
                   "In",      "Out", "Kg",   "Short",       "Chests_Bal", "Kg_Bal"};
     set.streamTo(sink);
-    // Every branch is narrowed to the company's lots of the range.
+    const QVariantList range = {r.itemFrom.trimmed(), r.itemTo.trimmed()};
+    // A range of a few lots narrows every branch to them (found by their codes' index); a range
+    // of most of the company's lots is kept by the join to the lot at the end, so that each
+    // branch reads its table once instead of looking up every lot of the range in it.
+    const QVariantList counts = {range[0], range[1], r.Co_Code};
+    qint64 all = 0, inRange = 0;
+    db.read(
+        "SELECT COUNT(*), SUM(CASE WHEN It_Code >= ? AND It_Code <= ? THEN 1 ELSE 0 END) FROM "
+        "Item_Mast WHERE Co_Code = ?",
+        counts, [&](const data::Row& row) {
+            all = row.integer(0);
+            inRange = row.integer(1);
+        });
+    const bool wide = inRange * 4 > all;
     const QString lots =
         " IN (SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND It_Code >= ? AND It_Code <= "
         "?)";
-    const QVariantList lotParams = {r.Co_Code, r.itemFrom.trimmed(), r.itemTo.trimmed()};
     QVariantList params;
     auto branch = [&](const QString& sql, const QString& alias) {
         params << r.Co_Code;
-        params += lotParams;
+        if (wide) return sql + " WHERE " + alias + ".Co_Code = ?";
+        params << r.Co_Code << range[0] << range[1];
         return sql + " WHERE " + alias + ".Co_Code = ? AND " + alias + ".Code_It" + lots;
     };
     QStringList branches;
@@ -228,13 +240,12 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
         "m.Co_Code = p.Co_Code AND m.Code_It = p.New_Code_It LEFT JOIN Consignment n ON "
         "n.Co_Code = m.Co_Code AND n.Co_Year = m.PCo_Year AND n.Vch_No = m.PVch_No",
         "p");
+    if (wide) params += range;
     qint64 lot = -1;
     qint64 chests = 0;
     Money perChest;
     QString heading;
     // Read by position, in the order of the columns selected; each row passed on as it is read.
-    // A long read that sorts every movement: SQLite's cache is kept small meanwhile.
-    SmallCache smallCache(db);
     db.read(
         "SELECT x.Code_It, x.Typ, x.Sign, x.V_Date, x.V_Year, x.V_No, x.V_Vch, x.Chests, "
         "x.Short, x.Other, a.Ac_Name, i.It_Code, i.Per_Chest, i.Invoice, g.Gard_Name, "
@@ -248,7 +259,8 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
             "LEFT JOIN Consignment oc ON i.Category = 0 AND oc.Co_Code = i.Co_Code AND "
             "oc.Co_Year = i.PCo_Year AND oc.Vch_No = i.PVch_No "
             "LEFT JOIN Purchase op ON i.Category <> 0 AND op.Co_Code = i.Co_Code AND "
-            "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No "
+            "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No " +
+            (wide ? QStringLiteral("WHERE i.It_Code >= ? AND i.It_Code <= ? ") : QString()) +
             "ORDER BY i.It_Code, i.PVch_Date, x.Code_It, x.V_Date, x.Sign DESC, x.Typ, x.V_Vch",
         params, [&](const data::Row& row) {
             const qint64 code = row.integer(0);
