@@ -136,6 +136,63 @@ TEST_P(LotReportsTest, ConsignmentToSaleShowsTheBillsNumbers) {
                            "S4 20-05-2004 1 2600.00"}));
 }
 
+// A Part A/c. of the year before (03-04) carried 3 chests of an old lot into lot Z of this
+// year's CN03; the old consignment had the serial this year's CN01 has. CN03 received Z
+// "Brought from" the old consignment, and the old Part A/c. is no movement of CN01.
+TEST_P(LotReportsTest, ALotCarriedFromTheYearBefore) {
+    const QString year = books.login.Co_Year;
+    const qint64 co = books.login.Co_Code;
+    const qint64 cn01 = data::toInt(db().scalar(
+        "SELECT Vch_No FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch = 'CN01'",
+        {co, year}));
+    const qint64 consignor = data::toInt(db().scalar(
+        "SELECT Code_Ac FROM Consignment WHERE Co_Code = ? AND Co_Year = ? AND Vch = 'CN01'",
+        {co, year}));
+    const QVariant twenty = Money::parse(QStringLiteral("20.0"))->toVariant();
+    const QVariant zero = Money().toVariant();
+    const char* lot =
+        "INSERT INTO Item_Mast (Co_Code, Code_It, It_Code, Code_Gard, Code_Grad, Invoice, "
+        "Per_Chest, PCo_Year, PVch_No, PVch_Date, Rate, Eff_Rate, Op_Chest, OP_Short, Flag, "
+        "Category) VALUES (?, ?, ?, 1, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, 0)";
+    db().exec(lot, {co, 9001, "OLD-9", "900", twenty, "03-04", cn01,
+                    data::dateValue(QDate(2003, 12, 1)), zero, zero, zero});
+    db().exec(lot, {co, 9002, "ZED-9", "900", twenty, year, 90, data::dateValue(QDate(2004, 6, 1)),
+                    zero, zero, zero});
+    db().exec(
+        "INSERT INTO Consignment (Co_Code, Co_Year, Vch_No, Vch, Arrival_Date, Code_Ac, "
+        "Tot_Chest, Tot_Qty, Freight) VALUES (?, ?, 90, 'CN03', ?, ?, 3, ?, ?)",
+        {co, year, data::dateValue(QDate(2004, 6, 1)), consignor,
+         Money::parse(QStringLiteral("60.0"))->toVariant(), zero});
+    db().exec(
+        "INSERT INTO Consignment_Detl (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Code_It, "
+        "Chest_Qty, T_Qty) VALUES (?, ?, 90, 1, 'CN03', 9002, 3, ?)",
+        {co, year, zero});
+    db().exec(
+        "INSERT INTO Cons_Detl_Part (Co_Code, Co_Year, Vch_No, Sr_No, Vch, Vch_Date, Code_It, "
+        "Chest_Qty, T_Qty, Code_Ac, New_Code_It) VALUES (?, '03-04', ?, 1, 'CN00', ?, 9001, 3, "
+        "?, ?, 9002)",
+        {co, cn01, data::dateValue(QDate(2004, 3, 20)), zero, consignor});
+
+    const auto cn03 = reports::consignmentLedgerRows(db(), consignments("CONSIGN", "CN03", "CN03"));
+    EXPECT_EQ(linesOf(cn03, {"Date", "Particulars", "Lot", "Chests_In", "Chests_Out", "Kg"}),
+              QStringList{"01-06-2004 Brought from CN00 ZED-9 3 0 60.0"});
+    // CN01 as before: 17 received, 17 out, no line of the old lot.
+    const auto cn01Lines =
+        reports::consignmentLedgerRows(db(), consignments("CONSIGN", "CN01", "CN01"));
+    EXPECT_EQ(total(cn01Lines, "Chests_In").toString(0), "17");
+    EXPECT_EQ(total(cn01Lines, "Chests_Out").toString(0), "17");
+    const QStringList lots = linesOf(cn01Lines, {"Lot"});
+    EXPECT_FALSE(lots.contains(QStringLiteral("OLD-9"))) << text(lots);
+    EXPECT_TRUE(
+        reports::consignmentToSaleRows(db(), consignments("CTOS", "CN03", "CN03")).rows.empty());
+
+    auto r = request("LOTTRACE");
+    r.itemFrom = r.itemTo = "ZED-9";
+    const QStringList trace =
+        linesOf(reports::lotTraceRows(db(), r), {"Date", "Particulars", "Vch", "In", "Kg_Bal"});
+    EXPECT_EQ(trace, QStringList{"01-06-2004 Brought from CN00 CN03 3 60.0"}) << text(trace);
+}
+
 // The carried chests were received once, with the lots they came from.
 TEST_P(LotReportsTest, GardenSummaryCountsTheCarriedChestsOnce) {
     auto r = request("GARDWISESUM");

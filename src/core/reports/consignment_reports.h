@@ -13,12 +13,14 @@ namespace quill::reports {
 // (the lot's PCo_Year and PVch_No); a sales return counts as a sale of negative chests. Every
 // line names its voucher by the number the user gave it (Vch) and links to it.
 
+// CONSIGN and CTOS pass their rows to `sink` as they read them when one is given.
+
 // CONSIGN, the consignment ledger: per consignment the lots received on its arrival ("Brought
 // from" the consignment a Part A/c. carried them out of), then its sales, returns, damage and
 // the chests a Part A/c. carried into a new consignment ("Carried to"), by date: received =
 // sold + damaged + carried + in hand. A damage's kg is its voucher's (chests' kg + short). Fields:
 // Vch_No, Consignment, Date, Particulars, Lot, Chests_In, Chests_Out, Kg, Short, Amount.
-RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r);
+RowSet consignmentLedgerRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout consignmentLedgerLayout();
 
 // ARRIVAL: one line per consignment with the chests, gross kg and shortage of its lots.
@@ -30,7 +32,7 @@ Layout arrivalLayout();
 // CTOS, consignment to sale: per consignment each sale (and return) of its lots. Fields:
 // Vch_No, Consignment, Lot, Garden, Grade, Bill_No, Bill_Date, Chests, Short, Net_Kg, Rate,
 // Amount.
-RowSet consignmentToSaleRows(data::Database& db, const ReportRequest& r);
+RowSet consignmentToSaleRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout consignmentToSaleLayout();
 
 std::vector<ReportDefinition> consignmentReports();

@@ -154,19 +154,33 @@ RowLink stockMoveLink(const QString& type, const QString& year, qint64 serial, c
 // ---------------------------------------------------------------------------------------
 // LOTTRACE
 
-RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
+RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
     set.fields = {"Code_It", "Lot", "Date", "Particulars", "Vch",        "Party",
                   "In",      "Out", "Kg",   "Short",       "Chests_Bal", "Kg_Bal"};
-    // Every branch is narrowed to the company's lots of the range.
+    set.streamTo(sink);
+    const QVariantList range = {r.itemFrom.trimmed(), r.itemTo.trimmed()};
+    // A range of a few lots narrows every branch to them (found by their codes' index); a range
+    // of most of the company's lots is kept by the join to the lot at the end, so that each
+    // branch reads its table once instead of looking up every lot of the range in it.
+    const QVariantList counts = {range[0], range[1], r.Co_Code};
+    qint64 all = 0, inRange = 0;
+    db.read(
+        "SELECT COUNT(*), SUM(CASE WHEN It_Code >= ? AND It_Code <= ? THEN 1 ELSE 0 END) FROM "
+        "Item_Mast WHERE Co_Code = ?",
+        counts, [&](const data::Row& row) {
+            all = row.integer(0);
+            inRange = row.integer(1);
+        });
+    const bool wide = inRange * 4 > all;
     const QString lots =
         " IN (SELECT Code_It FROM Item_Mast WHERE Co_Code = ? AND It_Code >= ? AND It_Code <= "
         "?)";
-    const QVariantList lotParams = {r.Co_Code, r.itemFrom.trimmed(), r.itemTo.trimmed()};
     QVariantList params;
     auto branch = [&](const QString& sql, const QString& alias) {
         params << r.Co_Code;
-        params += lotParams;
+        if (wide) return sql + " WHERE " + alias + ".Co_Code = ?";
+        params << r.Co_Code << range[0] << range[1];
         return sql + " WHERE " + alias + ".Co_Code = ? AND " + alias + ".Code_It" + lots;
     };
     QStringList branches;
@@ -183,12 +197,16 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
         "h.Code_Ac, d.Chest_Qty, COALESCE(d.Short_Qty, 0), '' FROM Purchase_Detl d JOIN Purchase "
         "h ON h.Co_Code = d.Co_Code AND h.Co_Year = d.Co_Year AND h.Vch_No = d.Vch_No",
         "d");
+    // The Part A/c. that brought a lot in, found for every lot in one GROUP BY (not looked up
+    // lot by lot).
+    params << r.Co_Code;
     branches << branch(
         "SELECT d.Co_Code, d.Code_It, 'CN', 1, h.Arrival_Date, h.Co_Year, h.Vch_No, h.Vch, "
-        "h.Code_Ac, d.Chest_Qty, COALESCE(d.T_Qty, 0), COALESCE((SELECT MIN(o.Vch) FROM "
-        "Cons_Detl_Part o WHERE o.Co_Code = d.Co_Code AND o.New_Code_It = d.Code_It), '') FROM "
+        "h.Code_Ac, d.Chest_Qty, COALESCE(d.T_Qty, 0), COALESCE(o.Vch, '') FROM "
         "Consignment_Detl d JOIN Consignment h ON h.Co_Code = d.Co_Code AND h.Co_Year = "
-        "d.Co_Year AND h.Vch_No = d.Vch_No",
+        "d.Co_Year AND h.Vch_No = d.Vch_No LEFT JOIN (SELECT Co_Code, New_Code_It, MIN(Vch) AS "
+        "Vch FROM Cons_Detl_Part WHERE Co_Code = ? AND New_Code_It IS NOT NULL GROUP BY Co_Code, "
+        "New_Code_It) o ON o.Co_Code = d.Co_Code AND o.New_Code_It = d.Code_It",
         "d");
     branches << branch(
         "SELECT d.Co_Code, d.Code_It, 'SR', 1, h.Bill_Date, h.Co_Year, h.Bill_No, h.Vch, "
@@ -222,10 +240,16 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
         "m.Co_Code = p.Co_Code AND m.Code_It = p.New_Code_It LEFT JOIN Consignment n ON "
         "n.Co_Code = m.Co_Code AND n.Co_Year = m.PCo_Year AND n.Vch_No = m.PVch_No",
         "p");
-    const auto rows = db.rows(
+    if (wide) params += range;
+    qint64 lot = -1;
+    qint64 chests = 0;
+    Money perChest;
+    QString heading;
+    // Read by position, in the order of the columns selected; each row passed on as it is read.
+    db.read(
         "SELECT x.Code_It, x.Typ, x.Sign, x.V_Date, x.V_Year, x.V_No, x.V_Vch, x.Chests, "
-        "x.Short, x.Other, a.Ac_Name, i.It_Code, i.Per_Chest, i.Invoice, i.PVch_Date, "
-        "g.Gard_Name, d.Grad_Name, oc.Vch AS Con_Vch, op.Vch AS Pur_Vch FROM (" +
+        "x.Short, x.Other, a.Ac_Name, i.It_Code, i.Per_Chest, i.Invoice, g.Gard_Name, "
+        "d.Grad_Name, oc.Vch AS Con_Vch, op.Vch AS Pur_Vch FROM (" +
             branches.join(QStringLiteral(" UNION ALL ")) +
             ") x JOIN Item_Mast i ON i.Co_Code = x.Co_Code AND i.Code_It = x.Code_It "
             "LEFT JOIN Acct_Mast a ON a.Code_Ac = x.Party_Ac "
@@ -235,45 +259,40 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r) {
             "LEFT JOIN Consignment oc ON i.Category = 0 AND oc.Co_Code = i.Co_Code AND "
             "oc.Co_Year = i.PCo_Year AND oc.Vch_No = i.PVch_No "
             "LEFT JOIN Purchase op ON i.Category <> 0 AND op.Co_Code = i.Co_Code AND "
-            "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No "
+            "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No " +
+            (wide ? QStringLiteral("WHERE i.It_Code >= ? AND i.It_Code <= ? ") : QString()) +
             "ORDER BY i.It_Code, i.PVch_Date, x.Code_It, x.V_Date, x.Sign DESC, x.Typ, x.V_Vch",
-        params);
-
-    qint64 lot = -1;
-    qint64 chests = 0;
-    Money perChest;
-    QString heading;
-    for (const QSqlRecord& row : rows) {
-        const qint64 code = data::toInt(row.value("Code_It"));
-        if (code != lot) {
-            lot = code;
-            chests = 0;
-            perChest = Money::fromVariant(row.value("Per_Chest"));
-            heading = name(row, "It_Code") + "  " + name(row, "Gard_Name") + " " +
-                      name(row, "Grad_Name") + "  Inv. " + name(row, "Invoice") + "  " +
-                      perChest.toString(1) + " Kg/Chest";
-            if (const QString c = name(row, "Con_Vch"); !c.isEmpty())
-                heading += "  Consignment " + c;
-            else if (const QString p = name(row, "Pur_Vch"); !p.isEmpty())
-                heading += "  Purchase " + p;
-        }
-        const QString type = name(row, "Typ");
-        const qint64 n = data::toInt(row.value("Chests"));
-        const bool in = data::toInt(row.value("Sign")) > 0;
-        chests += in ? n : -n;
-        QString party = name(row, "Ac_Name");
-        if (type == QLatin1String("SD") && !name(row, "Other").isEmpty())
-            party = "Of " + name(row, "Other");
-        set.add({Value::count(code), Value::text(heading),
-                 Value::date(data::toDate(row.value("V_Date"))),
-                 Value::text(movementText(type, name(row, "Other"))),
-                 Value::text(name(row, "V_Vch")), Value::text(party),
+        params, [&](const data::Row& row) {
+            const qint64 code = row.integer(0);
+            if (code != lot) {
+                lot = code;
+                chests = 0;
+                perChest = row.money(12);
+                heading = row.text(11).trimmed() + "  " + row.text(14).trimmed() + " " +
+                          row.text(15).trimmed() + "  Inv. " + row.text(13).trimmed() + "  " +
+                          perChest.toString(1) + " Kg/Chest";
+                if (const QString c = row.text(16).trimmed(); !c.isEmpty())
+                    heading += "  Consignment " + c;
+                else if (const QString p = row.text(17).trimmed(); !p.isEmpty())
+                    heading += "  Purchase " + p;
+            }
+            const QString type = row.text(1).trimmed();
+            const qint64 n = row.integer(7);
+            const bool in = row.integer(2) > 0;
+            chests += in ? n : -n;
+            const QString other = row.text(9).trimmed();
+            const QString number = row.text(6).trimmed();
+            const QString party = type == QLatin1String("SD") && !other.isEmpty()
+                                      ? "Of " + other
+                                      : row.text(10).trimmed();
+            set.add(
+                {Value::count(code), Value::text(heading), Value::date(data::toDate(row.value(3))),
+                 Value::text(movementText(type, other)), Value::text(number), Value::text(party),
                  Value::money(Money::fromInt(in ? n : 0)), Value::money(Money::fromInt(in ? 0 : n)),
-                 Value::money(perChest * n), Value::money(Money::fromVariant(row.value("Short"))),
+                 Value::money(perChest * n), Value::money(row.money(8)),
                  Value::money(Money::fromInt(chests)), Value::money(perChest * chests)},
-                stockMoveLink(type, name(row, "V_Year"), data::toInt(row.value("V_No")),
-                              name(row, "V_Vch")));
-    }
+                stockMoveLink(type, row.text(4).trimmed(), row.integer(5), number));
+        });
     return set;
 }
 
@@ -466,7 +485,7 @@ std::vector<ReportDefinition> lotReports() {
     ReportDefinition trace;
     trace.code = QStringLiteral("LOTTRACE");
     trace.layout = lotTraceLayout;
-    trace.rows = [](const ReportContext& c) { return lotTraceRows(c.db, c.request); };
+    trace.rows = [](const ReportContext& c) { return lotTraceRows(c.db, c.request, c.rowSink); };
     trace.check = checkItemRange;
     trace.formulas = [](const ReportContext& c, Formulas& f) {
         f.Title =

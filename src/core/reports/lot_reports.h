@@ -21,8 +21,9 @@ RowLink stockMoveLink(const QString& type, const QString& year, qint64 serial, c
 // each return, damage and purchase return, the Part A/c. that carried chests on ("Carried to"
 // the new consignment) or brought them ("Brought from" the old one), with the running chests
 // and kg (chests x kg per chest) in hand. Each line links to its voucher. Fields: Code_It, Lot,
-// Date, Particulars, Vch, Party, In, Out, Kg, Short, Chests_Bal, Kg_Bal.
-RowSet lotTraceRows(data::Database& db, const ReportRequest& r);
+// Date, Particulars, Vch, Party, In, Out, Kg, Short, Chests_Bal, Kg_Bal. The rows go to `sink`
+// as they are read when one is given.
+RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout lotTraceLayout();
 
 // STKAGE, stock ageing as on a date (fromDate): the lots in hand, each in the slot of its age

@@ -470,23 +470,25 @@ RowSet masterRows(const ReportContext& c, const MasterList& m) {
     } else if (code == QLatin1String("ITEM")) {
         set.fields = {"It_Code",   "Garden", "Grade",    "Invoice",
                       "Per_Chest", "Date",   "Category", "Rate"};
-        for (const QSqlRecord& r :
-             c.db.rows("SELECT i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, "
-                       "i.PVch_Date, i.Category, i.Rate FROM Item_Mast i "
-                       "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-                       "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
-                       "WHERE i.Co_Code = ? AND i.It_Code >= ? AND i.It_Code <= ? "
-                       "ORDER BY i.It_Code, i.Code_It",
-                       {c.request.Co_Code, from, to})) {
-            const int cat = int(data::toInt(r.value(6)));
-            set.add({t(r.value(0)), t(r.value(1)), t(r.value(2)), t(r.value(3)),
-                     Value::money(Money::fromVariant(r.value(4))),
-                     Value::date(data::toDate(r.value(5))),
-                     Value::text(cat == 0   ? QStringLiteral("Consignment")
-                                 : cat == 2 ? QStringLiteral("OGS")
-                                            : QStringLiteral("RD")),
-                     Value::money(Money::fromVariant(r.value(7)))});
-        }
+        set.streamTo(c.rowSink);
+        // Read by position (a long list: every lot of the company).
+        c.db.read(
+            "SELECT i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, "
+            "i.PVch_Date, i.Category, i.Rate FROM Item_Mast i "
+            "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+            "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
+            "WHERE i.Co_Code = ? AND i.It_Code >= ? AND i.It_Code <= ? "
+            "ORDER BY i.It_Code, i.Code_It",
+            {c.request.Co_Code, from, to}, [&](const data::Row& r) {
+                const int cat = int(r.integer(6));
+                set.add({Value::text(r.text(0).trimmed()), Value::text(r.text(1).trimmed()),
+                         Value::text(r.text(2).trimmed()), Value::text(r.text(3).trimmed()),
+                         Value::money(r.money(4)), Value::date(data::toDate(r.value(5))),
+                         Value::text(cat == 0   ? QStringLiteral("Consignment")
+                                     : cat == 2 ? QStringLiteral("OGS")
+                                                : QStringLiteral("RD")),
+                         Value::money(r.money(7))});
+            });
     } else if (code == QLatin1String("GROUP")) {
         set.fields = {"Code", "Name", "Under"};
         for (const QSqlRecord& r : c.db.rows(

@@ -1,7 +1,6 @@
 #include "reports/trade_summaries.h"
 
 #include <map>
-#include <set>
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
@@ -20,12 +19,6 @@ QString name(const QSqlRecord& row, const char* field) {
 }
 
 QString dmySlash(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-// Net kg of `chests` chests of a lot less the shortage.
-Money netKg(const QSqlRecord& row, qint64 chests, const char* shortField) {
-    return Money::fromVariant(row.value("Per_Chest")) * chests -
-           Money::fromVariant(row.value(shortField));
-}
 
 Refusal checkVoucherRange(const ReportContext& c) {
     const QString from = c.request.codeFrom.trimmed(), to = c.request.codeTo.trimmed();
@@ -352,10 +345,14 @@ Layout gardenSummaryLayout() {
 RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
     RowSet set;
     set.fields = {"Code_Ac", "Party", "Garden", "Bills", "Chests", "Net_Kg", "Amount"};
-    // Each sale line is read with its own company's lot, whichever companies are taken.
+    // One GROUP BY of the sale lines by party and garden: the bills counted once each, the net
+    // kg of each line (its lot's kg per chest times its chests, less its shortage) summed. Each
+    // sale line is read with its own company's lot, whichever companies are taken.
     QString sql =
-        "SELECT h.Code_Ac, a.Ac_Name, a.City, i.Code_Gard, g.Gard_Name, h.Co_Code, h.Co_Year, "
-        "h.Bill_No, s.Chest_Qty, s.Short_Qty, s.Amount, i.Per_Chest FROM Sales h "
+        "SELECT h.Code_Ac, a.Ac_Name, a.City, g.Gard_Name, COUNT(DISTINCT h.Co_Code || '/' || "
+        "h.Co_Year || '/' || h.Bill_No), CAST(SUM(COALESCE(s.Chest_Qty, 0)) AS BIGINT), "
+        "CAST(SUM(COALESCE(i.Per_Chest, 0) * COALESCE(s.Chest_Qty, 0) - COALESCE(s.Short_Qty, "
+        "0)) AS BIGINT), CAST(SUM(COALESCE(s.Amount, 0)) AS BIGINT) FROM Sales h "
         "JOIN Sales_Detl s ON s.Co_Code = h.Co_Code AND s.Co_Year = h.Co_Year AND s.Bill_No = "
         "h.Bill_No JOIN Item_Mast i ON i.Co_Code = s.Co_Code AND i.Code_It = s.Code_It "
         "LEFT JOIN Acct_Mast a ON a.Code_Ac = h.Code_Ac "
@@ -368,41 +365,41 @@ RowSet partyGardenSummaryRows(data::Database& db, const ReportRequest& r) {
         sql += " AND h.Co_Code = ? AND i.Code_Gard = ?";
         params << r.Co_Code << garden;
     }
-    sql += " ORDER BY h.Code_Ac, g.Gard_Name, i.Code_Gard";
+    sql += " GROUP BY h.Code_Ac, a.Ac_Name, a.City, g.Gard_Name ORDER BY h.Code_Ac, g.Gard_Name";
 
     struct Sums {
         qint64 party = 0;
         QString partyName, garden;
-        std::set<std::tuple<qint64, QString, qint64>> bills;
-        qint64 chests = 0;
+        qint64 bills = 0, chests = 0;
         Money kg, amount;
     };
     std::vector<Sums> lines;
-    for (const QSqlRecord& row : db.rows(sql, params)) {
-        const qint64 party = data::toInt(row.value("Code_Ac"));
-        const QString garden = name(row, "Gard_Name");
+    // Read by position, in the order of the columns selected. A garden's line is its name's
+    // (names are kept trimmed and unique, so each name is one group).
+    db.read(sql, params, [&](const data::Row& row) {
+        const qint64 party = row.integer(0);
+        const QString garden = row.text(3).trimmed();
         if (lines.empty() || lines.back().party != party || lines.back().garden != garden) {
             Sums s;
             s.party = party;
-            s.partyName = name(row, "Ac_Name");
-            if (const QString city = name(row, "City"); !city.isEmpty()) s.partyName += ", " + city;
+            s.partyName = row.text(1).trimmed();
+            if (const QString city = row.text(2).trimmed(); !city.isEmpty())
+                s.partyName += ", " + city;
             s.garden = garden;
             lines.push_back(std::move(s));
         }
         Sums& s = lines.back();
-        s.bills.insert({data::toInt(row.value("Co_Code")), name(row, "Co_Year"),
-                        data::toInt(row.value("Bill_No"))});
-        const qint64 n = data::toInt(row.value("Chest_Qty"));
-        s.chests += n;
-        s.kg += netKg(row, n, "Short_Qty");
-        s.amount += Money::fromVariant(row.value("Amount"));
-    }
+        s.bills += row.integer(4);
+        s.chests += row.integer(5);
+        s.kg += row.money(6);
+        s.amount += row.money(7);
+    });
     for (const Sums& s : lines) {
-        ReportRow& row = set.add(
-            {Value::count(s.party), Value::text(s.partyName), Value::text(s.garden),
-             Value::money(Money::fromInt(qint64(s.bills.size()))),
-             Value::money(Money::fromInt(s.chests)), Value::money(s.kg), Value::money(s.amount)},
-            RowLink::account(s.party, r.fromDate, r.toDate));
+        ReportRow& row =
+            set.add({Value::count(s.party), Value::text(s.partyName), Value::text(s.garden),
+                     Value::money(Money::fromInt(s.bills)), Value::money(Money::fromInt(s.chests)),
+                     Value::money(s.kg), Value::money(s.amount)},
+                    RowLink::account(s.party, r.fromDate, r.toDate));
         row.groupLink = RowLink::account(s.party, r.fromDate, r.toDate);
     }
     return set;
