@@ -418,6 +418,13 @@ int ensureSchema(Database& db) {
             "CREATE UNIQUE INDEX Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS NOT NULL");
     }
     if (found < 17) upgradeTo17(db);
+    // Version 18: every lot of a company in code order (It_Code, then Code_It), so that the
+    // stock statement reads its lots a part at a time after the last lot shown, without
+    // sorting every lot (the index Item_Mast_ItCode holds only lots with a category).
+    if (found < 18)
+        db.exec(
+            "CREATE INDEX IF NOT EXISTS Item_Mast_Code_Order ON Item_Mast (Co_Code, It_Code, "
+            "Code_It)");
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
