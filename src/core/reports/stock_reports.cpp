@@ -176,8 +176,10 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* s
 std::unique_ptr<StockStatementParts> StockStatementParts::open(data::Database& db,
                                                                const ReportRequest& r) {
     // Lots are walked after the last one read by their code: a lot without a code would fall
-    // out of that walk (and PostgreSQL sorts it last).
-    if (db.exists("SELECT 1 FROM Item_Mast WHERE Co_Code = ? AND It_Code IS NULL", {r.Co_Code}))
+    // out of that walk (and PostgreSQL sorts it last). Asked through the index of upper-case
+    // codes (Item_Mast_ItCode_Upper), which holds the lots without one.
+    if (db.exists("SELECT 1 FROM Item_Mast WHERE Co_Code = ? AND UPPER(It_Code) IS NULL",
+                  {r.Co_Code}))
         return nullptr;
     return std::unique_ptr<StockStatementParts>(new StockStatementParts(db, r));
 }
@@ -206,8 +208,8 @@ bool StockStatementParts::read(RowSink& sink, int lots) {
     const ReportRequest& r = m_request;
     value();
     const bool kept = !m_held;
-    // The next lots in code order after the last one read, through the index of every lot of
-    // the company in code order (Item_Mast_Code_Order), with their chests in hand as kept.
+    // The next lots in code order after the last one read, through the index of the lots with
+    // a code in code order (Item_Mast_Code_Order), with their chests in hand as kept.
     QVariantList params;
     if (kept) params << data::dateValue(r.toDate);
     params << r.Co_Code;
@@ -234,8 +236,8 @@ bool StockStatementParts::read(RowSink& sink, int lots) {
                               "i.Code_It")
                               .arg(QLatin1String(kStatementLotJoins))
                         : QStringLiteral(", NULL, NULL FROM Item_Mast i") + kStatementLotJoins) +
-                  kStatementNameJoins + " WHERE i.Co_Code = ?" + after + where +
-                  " ORDER BY i.It_Code, i.Code_It LIMIT ?",
+                  kStatementNameJoins + " WHERE i.Co_Code = ? AND i.It_Code IS NOT NULL" + after +
+                  where + " ORDER BY i.It_Code, i.Code_It LIMIT ?",
               params, [&](const data::Row& row) {
                   StatementLot lot;
                   lot.readOwn(row);
