@@ -165,3 +165,124 @@ TEST(StockStatementLayout, LotAndGradeShowWholeOnThePaintedPages) {
     EXPECT_EQ(l.paintedStart(grade), 20 + 1 + 12 + 1);
     EXPECT_EQ(l.paintedStart(grade + 1) - l.paintedStart(grade), 22 + 1);
 }
+
+namespace {
+
+// The rows a source passes on, kept.
+class KeptRows : public reports::RowSink {
+  public:
+    std::vector<reports::ReportRow> rows;
+    void take(const QStringList&, reports::ReportRow&& row) override {
+        rows.push_back(std::move(row));
+    }
+};
+
+// The text of the first few pages of a document.
+QStringList pageTexts(const reports::ReportDocument& d, int pages) {
+    QStringList out;
+    for (int p = 0; p < pages && d.hasPage(p); ++p)
+        for (const reports::DocLine& line : d.page(p).lines) {
+            QString text;
+            for (int c = 0; c < int(line.cells.size()); ++c) text += d.cellText(line, c) + '|';
+            out << QString::number(p) + ':' + text;
+        }
+    return out;
+}
+
+}  // namespace
+
+// The statement read a part at a time (the screen) is the statement read whole, line for line,
+// whatever the parts' size: lots of one code in two gardens across a part's end, a period in
+// which nothing moved, a lot range, a kind of lot, the effective rate, and a stock change that
+// marks the kept valuation between two parts.
+TEST_P(StockReportsTest, StatementInPartsIsTheWholeStatement) {
+    const auto co = generate();
+    // Three lots of one code in different gardens, among the first lots in code order.
+    const auto lots = db().rows(
+        "SELECT Code_It FROM Item_Mast WHERE Co_Code = ? ORDER BY It_Code, Code_It LIMIT 5",
+        {co.Co_Code});
+    ASSERT_EQ(lots.size(), 5u);
+    const auto gardens = db().rows("SELECT Code_Gard FROM Gard_Mast ORDER BY Code_Gard LIMIT 3");
+    ASSERT_EQ(gardens.size(), 3u);
+    for (size_t i = 1; i < 4; ++i)
+        db().exec(
+            "UPDATE Item_Mast SET It_Code = ?, Code_Gard = ? WHERE Co_Code = ? AND "
+            "Code_It = ?",
+            {QStringLiteral("AA-SAME"), gardens[i - 1].value(0), co.Co_Code, lots[i].value(0)});
+    // A day of the year on which no stock moved.
+    QDate still = co.Op_Date.addDays(1);
+    while (db().exists("SELECT 1 FROM Stok_Move WHERE Co_Code = ? AND Vch_Date = ?",
+                       {co.Co_Code, data::dateValue(still)}))
+        still = still.addDays(1);
+    ASSERT_LT(still, co.Cl_Date);
+
+    struct Case {
+        const char* name;
+        std::function<void(reports::ReportRequest&)> set;
+    };
+    const auto codes = db().rows(
+        "SELECT It_Code FROM Item_Mast WHERE Co_Code = ? ORDER BY It_Code, Code_It", {co.Co_Code});
+    const Case cases[] = {
+        {"whole year", [](reports::ReportRequest&) {}},
+        {"no movement",
+         [&](reports::ReportRequest& r) {
+             r.fromDate = still;
+             r.toDate = still;
+         }},
+        {"half year", [&](reports::ReportRequest& r) { r.toDate = co.Op_Date.addMonths(6); }},
+        {"lot range",
+         [&](reports::ReportRequest& r) {
+             r.variant = "Range";
+             r.itemFrom = data::text(codes[2].value(0));
+             r.itemTo = data::text(codes[codes.size() / 2].value(0));
+         }},
+        {"purchase RD, effective rate",
+         [](reports::ReportRequest& r) {
+             r.stockSource = "Purc";
+             r.stockKind = "RD";
+             r.rateFlag = "Effective";
+         }},
+    };
+    for (const Case& c : cases) {
+        auto r = request(co, "STKS", "All");
+        c.set(r);
+        const reports::RowSet whole = reports::stockStatementRows(db(), r);
+        ASSERT_FALSE(whole.rows.empty()) << c.name;
+        for (const int lotsPerPart : {2, 7, 100000}) {
+            auto parts = reports::StockStatementParts::open(db(), r);
+            ASSERT_TRUE(parts) << c.name;
+            KeptRows got;
+            int read = 0;
+            while (parts->read(got, lotsPerPart)) {
+                // The kept valuation marked between two parts (as a stock change marks it) is
+                // kept again.
+                if (++read == 3) db().exec("UPDATE Kept_Stock SET Valid = 0");
+            }
+            EXPECT_FALSE(parts->read(got, lotsPerPart));
+            ASSERT_EQ(got.rows.size(), whole.rows.size()) << c.name << " by " << lotsPerPart;
+            for (size_t i = 0; i < got.rows.size(); ++i)
+                ASSERT_EQ(got.rows[i].values, whole.rows[i].values)
+                    << c.name << " by " << lotsPerPart << ", row " << i;
+        }
+    }
+
+    // The run for the screen comes with its first page and the rest to read: its pages, read
+    // before and after the rest, are those of the whole run, and so is its text.
+    auto r = request(co, "STKS", "All");
+    const auto wholeRun = reports::runReport(db(), r);
+    ASSERT_TRUE(wholeRun.ok());
+    r.firstPageFirst = true;
+    const auto screen = reports::runReport(db(), r);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.rest) << "the statement came whole";
+    EXPECT_FALSE(screen.document->finished());
+    EXPECT_LT(screen.document->rowCount(), wholeRun.document->rowCount());
+    const int early = screen.document->pageCount();
+    ASSERT_GE(early, 1);
+    EXPECT_EQ(pageTexts(*screen.document, early), pageTexts(*wholeRun.document, early));
+    screen.rest->readAll();
+    EXPECT_TRUE(screen.rest->done());
+    EXPECT_TRUE(screen.document->finished());
+    EXPECT_EQ(screen.document->pageCount(), wholeRun.document->pageCount());
+    EXPECT_EQ(reports::textOf(screen), reports::textOf(wholeRun));
+}

@@ -8,14 +8,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "reports/report_run.h"
 #include "support/stock_books.h"
 #include "ui/app_test_support.h"
 #include "ui/forms/messages.h"
 #include "ui/reports/frm_tran_rep.h"
+#include "ui/reports/output/report_preview.h"
+#include "vouchers/generator.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -217,4 +221,123 @@ TEST_F(TradeReportsForm, PartyRangeAndVoucherRange) {
     get<QLineEdit>("TxtTo")->setText("1");
     form->ok();
     EXPECT_EQ(recorder.lastText(), "Please Enter Proper Code Range...");
+}
+
+namespace {
+
+// The report form on generated books of a few hundred lots, long enough that the stock
+// statement comes to the screen a part at a time.
+class LongStockStatement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vouchers::GeneratorOptions options;
+        options.companies = 1;
+        options.vouchersPerCompany = 120;
+        options.seed = 14;
+        options.openingYear = 2003;
+        options.moneyVouchersPerCompany = 0;
+        co = vouchers::generateTradingHouse(f.db(), options).companies.front();
+        app::LoginInfo& login = f.session.login();
+        login.Uid = 1;
+        login.Usr_Name = "ADMINISTRATOR";
+        login.Co_Code = co.Co_Code;
+        login.Co_Year = co.Co_Year;
+        login.Op_Date = co.Op_Date;
+        login.Cl_Date = co.Cl_Date;
+    }
+    void TearDown() override {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<ui::ReportPreview*>(t)) delete t;
+    }
+
+    test::SessionFixture f;
+    vouchers::GeneratedCompany co;
+    ui::MessageRecorder recorder;
+};
+
+}  // namespace
+
+// OK shows the statement's first page while its later lots are still to be read ("Page 1 of
+// 2+"); the rest is read as the window waits, or at once when a key asks for the last page;
+// the pages and the total are those of the statement read whole.
+TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
+    reports::ReportRequest whole;
+    whole.code = "STKS";
+    whole.variant = "All";
+    whole.Co_Code = co.Co_Code;
+    whole.Co_Year = co.Co_Year;
+    whole.fromDate = co.Op_Date;
+    whole.toDate = co.Cl_Date;
+    const reports::ReportRun wholeRun = reports::runReport(f.db(), whole);
+    ASSERT_TRUE(wholeRun.document);
+    const int pages = wholeRun.document->pageCount();
+    ASSERT_GE(pages, 5);
+
+    for (const bool waitForTheRest : {false, true}) {
+        FrmTranRep form(f.session, "STKS");
+        form.resize(900, 700);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* ok = form.findChild<QPushButton*>("CmdOk");
+        ok->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.lastText().toStdString();
+        ui::ReportPreview* preview = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
+        ASSERT_NE(preview, nullptr);
+        auto* label = preview->findChild<QLabel*>("lblPage");
+        // Nothing painted yet: only the first part has been read.
+        EXPECT_TRUE(preview->reading());
+        EXPECT_LT(preview->pageCount(), pages);
+        EXPECT_TRUE(label->text().startsWith("Page 1 of ")) << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith('+')) << label->text().toStdString();
+        const QString shots = qEnvironmentVariable("QUILL_STKS_SHOT_DIR");
+        if (!shots.isEmpty() && !waitForTheRest) {
+            // The first page as painted before the rest is read.
+            QDir().mkpath(shots);
+            preview->resize(1100, 800);
+            ASSERT_TRUE(preview->grab().save(QDir(shots).filePath("stks-first.png")));
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->paintedPages() >= 1; }));
+
+        if (waitForTheRest) {
+            // The parts come one after another while the window waits.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->reading(); }));
+            EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+            QTest::keyClick(preview, Qt::Key_PageDown);
+            EXPECT_EQ(preview->currentPage(), 1);
+            EXPECT_EQ(label->text(), QStringLiteral("Page 2 of %1").arg(pages));
+            QTest::keyClick(preview, Qt::Key_PageUp);
+            EXPECT_EQ(preview->currentPage(), 0);
+        } else {
+            // Ctrl+End reads the rest at once and goes to the last page, with the total.
+            QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_FALSE(preview->reading());
+            EXPECT_EQ(preview->currentPage(), pages - 1);
+            EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+        }
+        const reports::ReportDocument& d = preview->document();
+        ASSERT_EQ(d.pageCount(), pages);
+        for (int p = 0; p < pages; ++p) {
+            const reports::Page got = d.page(p);
+            const reports::Page want = wholeRun.document->page(p);
+            ASSERT_EQ(got.lines.size(), want.lines.size()) << "page " << p;
+            for (size_t i = 0; i < got.lines.size(); ++i)
+                for (int c = 0; c < int(want.lines[i].cells.size()); ++c)
+                    ASSERT_EQ(d.cellText(got.lines[i], c),
+                              wholeRun.document->cellText(want.lines[i], c))
+                        << "page " << p << " line " << i;
+        }
+        EXPECT_EQ(d.page(pages - 1).lines.back().kind, reports::LineKind::ReportTotal);
+
+        if (!shots.isEmpty()) {
+            preview->resize(1100, 800);
+            QApplication::processEvents();
+            ASSERT_TRUE(preview->grab().save(
+                QDir(shots).filePath(waitForTheRest ? "stks-whole.png" : "stks-last.png")));
+        }
+        delete preview;
+    }
 }

@@ -418,6 +418,16 @@ int ensureSchema(Database& db) {
             "CREATE UNIQUE INDEX Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS NOT NULL");
     }
     if (found < 17) upgradeTo17(db);
+    // Version 18: the lots of a company in code order (It_Code, then Code_It), so that the
+    // stock statement on screen reads its lots a part at a time after the last lot shown,
+    // without sorting every lot (Item_Mast_ItCode holds only lots with a category). Only a
+    // query that asks for lots with a code can walk it: one that reads every lot of the
+    // company (the whole statement) sorts them, which costs less than reading each lot from
+    // the table in code order.
+    if (found < 18)
+        db.exec(
+            "CREATE INDEX IF NOT EXISTS Item_Mast_Code_Order ON Item_Mast (Co_Code, It_Code, "
+            "Code_It) WHERE It_Code IS NOT NULL");
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

@@ -48,6 +48,14 @@ struct ReportContext {
     RowSink* rowSink = nullptr;
 };
 
+// A source read a part at a time in report order: its fields, and a reader that passes the
+// next part's rows to the sink and says whether any are left.
+struct RowParts {
+    QStringList fields;
+    std::function<bool(RowSink&)> read;
+    explicit operator bool() const { return bool(read); }
+};
+
 // How one report code (and variant) is produced. A layout report declares its layout, the
 // record source that reads its rows and the formulas it sets (title, values of its own);
 // every renderer then reads it. A text report writes its own bytes through the text
@@ -72,6 +80,9 @@ struct ReportDefinition {
     // For a code whose form follows the request (the balance sheet's shape): whether its text
     // is written instead of its layout (may be empty).
     std::function<bool(const ReportContext&)> textFor;
+    // A long source that can also be read a part at a time (ReportRequest::firstPageFirst);
+    // none from it when these books cannot be read so, and `rows` is read whole.
+    std::function<RowParts(const ReportContext&)> parts;
     // A refusal of the report's own, checked before anything is read (may be empty).
     std::function<data::Refusal(const ReportContext&)> check;
 };

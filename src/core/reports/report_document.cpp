@@ -582,6 +582,9 @@ void ReportDocument::countTo(int index) const {
     while (!m_allCounted && int(m_pages.size()) <= index) {
         const int from = m_pages.empty() ? 0 : m_pages.back().end;
         const Span span = nextSpan(from);
+        // While rows still come, a page counts once the lines after it could no longer change
+        // where it ends (a page's end looks a line or two ahead).
+        if (!m_finished && span.end + bodyLines() > int(m_lines.size())) return;
         if (span.first >= int(m_lines.size())) {
             if (m_pages.empty()) m_pages.push_back(span);  // an empty report has one page
             m_allCounted = true;

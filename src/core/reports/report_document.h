@@ -93,6 +93,8 @@ class ReportDocument : public RowSink {
     ReportDocument(Layout layout, Formulas formulas);
     void take(const QStringList& fields, ReportRow&& row) override;
     void finish(RowSet rest);
+    // False while rows still come: the pages counted are then those already whole.
+    bool finished() const { return m_finished; }
 
     const Layout& layout() const { return m_layout; }
     const Formulas& formulas() const { return m_formulas; }
@@ -121,7 +123,7 @@ class ReportDocument : public RowSink {
     // Lines of a page's body.
     int bodyLines() const;
 
-    int pageCount() const;          // counts every page
+    int pageCount() const;          // counts every page (while rows come: those whole)
     bool hasPage(int index) const;  // counts only as far as `index`
     Page page(int index) const;     // 0-based
 

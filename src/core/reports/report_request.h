@@ -35,6 +35,9 @@ struct ReportRequest {
     QDate fromDate;
     QDate toDate;
     Destination destination = Destination::Screen;
+    // The screen: a long report may come with its first page laid out and the rest still to
+    // be read (ReportRun::rest); every other run reads it whole.
+    bool firstPageFirst = false;
     int copies = 1;
     QString filePath;
     QString variant;         // Cmb_Detail, for a code that has variants (reportVariants)

@@ -69,17 +69,51 @@ ReportRun runReport(data::Database& db, const ReportRequest& request, ReportRunM
     auto document = std::make_shared<ReportDocument>(std::move(layout), std::move(f));
     ReportContext rowsCtx = ctx;
     rowsCtx.rowSink = document.get();
+    if (request.firstPageFirst && def->parts) {
+        if (RowParts parts = def->parts(rowsCtx)) {
+            // The first page is laid out before the run returns; the rest come as asked.
+            auto rest = std::make_shared<ReportRest>(document, std::move(parts));
+            while (!document->hasPage(0) && rest->readPart()) {
+            }
+            if (!rest->done()) run.rest = std::move(rest);
+            run.document = std::move(document);
+            return run;
+        }
+    }
     document->finish(def->rows(rowsCtx));
     run.document = std::move(document);
     return run;
 }
 
+ReportRest::ReportRest(std::shared_ptr<ReportDocument> document, RowParts parts)
+    : m_document(std::move(document)), m_parts(std::make_unique<RowParts>(std::move(parts))) {}
+
+ReportRest::~ReportRest() = default;
+
+bool ReportRest::readPart() {
+    if (m_done) return false;
+    if (m_parts->read(*m_document)) return true;
+    RowSet none;
+    none.fields = m_parts->fields;
+    m_document->finish(std::move(none));
+    m_done = true;
+    m_parts.reset();
+    return false;
+}
+
+void ReportRest::readAll() {
+    while (readPart()) {
+    }
+}
+
 QByteArray textOf(const ReportRun& run) {
+    if (run.rest) run.rest->readAll();
     if (run.isText) return run.text;
     return run.document ? renderText(*run.document) : QByteArray();
 }
 
 FileResult writeRunToFile(const ReportRun& run, Destination destination, const QString& path) {
+    if (run.rest) run.rest->readAll();
     if (destination == Destination::ExcelFile) {
         if (!run.document) return FileResult::failed(report_texts::kNoFileOutput);
         return writeXlsx(path, *run.document);

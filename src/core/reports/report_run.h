@@ -12,6 +12,26 @@
 
 namespace quill::reports {
 
+struct RowParts;
+
+// The rows of a run still to be read after its first page (ReportRequest::firstPageFirst): a
+// part at a time into the run's document, which the last part finishes. Whatever needs the
+// whole document (its page count, totals, printing, files) reads the rest first.
+class ReportRest {
+  public:
+    ReportRest(std::shared_ptr<ReportDocument> document, RowParts parts);
+    ~ReportRest();
+    bool done() const { return m_done; }
+    // Reads the next part; false once the document is whole.
+    bool readPart();
+    void readAll();
+
+  private:
+    std::shared_ptr<ReportDocument> m_document;
+    std::unique_ptr<RowParts> m_parts;
+    bool m_done = false;
+};
+
 // One run of a report: a refusal (the request's check, or a report that is not there yet),
 // or the laid-out document of a layout report, or the bytes of a text report.
 struct ReportRun {
@@ -19,6 +39,7 @@ struct ReportRun {
     bool notAvailable = false;  // refused because the report is not produced yet
     QString heading;            // the code's heading (window captions)
     std::shared_ptr<const ReportDocument> document;
+    std::shared_ptr<ReportRest> rest;  // the rows still to be read into `document`, if any
     QByteArray text;
     bool isText = false;
     QString noticeTitle;  // a message the report leaves (an information box), or empty

@@ -59,18 +59,86 @@ QString movementName(const QString& type) {
 // ---------------------------------------------------------------------------------------
 // Stock statement and stock ledger
 
+namespace {
+
+const QStringList kStatementFields = {"Code_It",    "It_Code", "Garden", "Grade", "Invoice",
+                                      "Per_Chest",  "Opening", "In",     "Out",   "Closing",
+                                      "Closing_Kg", "Rate",    "Value"};
+
+// The lot's own columns both readings of the statement select first, in this order.
+const char* const kStatementLotColumns =
+    "SELECT i.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, i.Rate, "
+    "i.Eff_Srate, b.Chest_In - b.Chest_Out AS Now_Chests";
+const char* const kStatementLotJoins =
+    " JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It";
+const char* const kStatementNameJoins =
+    " LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+    "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad";
+
+// The movements of the period per lot: after the to-date (signed), in and out within the
+// dates.
+const char* const kStatementSums =
+    "SUM(CASE WHEN Vch_Date > ? THEN Sign * Chest_Qty ELSE 0 END) AS After_Chests, "
+    "SUM(CASE WHEN Sign = 1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
+    "AS In_Chests, "
+    "SUM(CASE WHEN Sign = -1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
+    "AS Out_Chests";
+
+QVariantList statementSumParams(const ReportRequest& r) {
+    return {data::dateValue(r.toDate), data::dateValue(r.fromDate), data::dateValue(r.toDate),
+            data::dateValue(r.fromDate), data::dateValue(r.toDate)};
+}
+
+// One lot as the statement reads it: its own columns, its chests now and the movements of
+// the period.
+struct StatementLot {
+    qint64 Code_It = 0;
+    QString It_Code, garden, grade, invoice;
+    Money perChest, masterRate, effectiveRate;
+    qint64 now = 0, after = 0, in = 0, out = 0;
+    // The valuation's kg, rate and value when the lot has chests in hand on the to-date.
+    const vouchers::StockValuationLot* inHand = nullptr;
+
+    void readOwn(const data::Row& row) {
+        Code_It = row.integer(0);
+        It_Code = row.text(1);
+        garden = row.text(2);
+        grade = row.text(3);
+        invoice = row.text(4);
+        perChest = row.money(5);
+        masterRate = row.money(6);
+        effectiveRate = row.money(7);
+        now = row.integer(8);
+    }
+};
+
+// Adds the lot's line, unless nothing moved and nothing is held. The kg, rate and value of
+// the chests in hand are the valuation's; a lot it does not hold is valued as it would be.
+void addStatementLot(RowSet& set, const StatementLot& lot, vouchers::StockRate rate) {
+    const qint64 closing = lot.now - lot.after;
+    const qint64 opening = closing - lot.in + lot.out;
+    if (opening == 0 && lot.in == 0 && lot.out == 0 && closing == 0) return;
+    const vouchers::StockValuationLot* hand = lot.inHand;
+    const Money kg = hand ? hand->kg : lot.perChest * closing;
+    const Money lotRate =
+        hand ? hand->rate : vouchers::lotRate(lot.masterRate, lot.effectiveRate, rate);
+    const Money value = hand ? hand->value : vouchers::lotValue(kg, lotRate);
+    set.add({Value::count(lot.Code_It), Value::text(lot.It_Code.trimmed()),
+             Value::text(lot.garden.trimmed()), Value::text(lot.grade.trimmed()),
+             Value::text(lot.invoice.trimmed()), Value::money(lot.perChest),
+             Value::money(chests(opening)), Value::money(chests(lot.in)),
+             Value::money(chests(lot.out)), Value::money(chests(closing)), Value::money(kg),
+             Value::money(lotRate), Value::money(value)});
+}
+
+}  // namespace
+
 RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
     set.streamTo(sink);
-    set.fields = {"Code_It", "It_Code", "Garden",  "Grade",      "Invoice", "Per_Chest", "Opening",
-                  "In",      "Out",     "Closing", "Closing_Kg", "Rate",    "Value"};
-    QVariantList params{data::dateValue(r.toDate),
-                        data::dateValue(r.fromDate),
-                        data::dateValue(r.toDate),
-                        data::dateValue(r.fromDate),
-                        data::dateValue(r.toDate),
-                        r.Co_Code,
-                        r.Co_Code};
+    set.fields = kStatementFields;
+    QVariantList params = statementSumParams(r);
+    params << r.Co_Code << r.Co_Code;
     const QString where = lotConditions(r, true, params);
     // Stok_Bal holds each lot's chests now; the movements after the to-date are taken off.
     // Kg, rate and value of the chests in hand come from the one stock valuation, as the year
@@ -82,45 +150,154 @@ RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* s
          vouchers::valueStock(db, r.Co_Code, r.toDate, rate).lots)
         inHand.emplace(lot.Code_It, lot);
     // Read by position as the statement walks, in the order of its columns.
-    db.read(
-        "SELECT i.Code_It, i.It_Code, g.Gard_Name, d.Grad_Name, i.Invoice, i.Per_Chest, i.Rate, "
-        "i.Eff_Srate, b.Chest_In - b.Chest_Out AS Now_Chests, COALESCE(m.After_Chests, 0) AS "
-        "After_Chests, COALESCE(m.In_Chests, 0) AS In_Chests, COALESCE(m.Out_Chests, 0) AS "
-        "Out_Chests FROM Item_Mast i "
-        "JOIN Stok_Bal b ON b.Co_Code = i.Co_Code AND b.Code_It = i.Code_It "
-        "LEFT JOIN (SELECT Co_Code, Code_It, "
-        "SUM(CASE WHEN Vch_Date > ? THEN Sign * Chest_Qty ELSE 0 END) AS After_Chests, "
-        "SUM(CASE WHEN Sign = 1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
-        "AS In_Chests, "
-        "SUM(CASE WHEN Sign = -1 AND Vch_Date >= ? AND Vch_Date <= ? THEN Chest_Qty ELSE 0 END) "
-        "AS Out_Chests FROM Stok_Move WHERE Co_Code = ? GROUP BY Co_Code, Code_It) m "
-        "ON m.Co_Code = i.Co_Code AND m.Code_It = i.Code_It "
-        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-        "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
-        "WHERE i.Co_Code = ?" +
-            where + " ORDER BY i.It_Code, i.Code_It",
-        params, [&](const data::Row& row) {
-            const qint64 closing = row.integer(8) - row.integer(9);
-            const qint64 in = row.integer(10);
-            const qint64 out = row.integer(11);
-            const qint64 opening = closing - in + out;
-            if (opening == 0 && in == 0 && out == 0 && closing == 0) return;
-            const Money perChest = row.money(5);
-            const auto lot = inHand.find(row.integer(0));
-            const Money kg = lot != inHand.end() ? lot->second.kg : perChest * closing;
-            const Money lotRate = lot != inHand.end()
-                                      ? lot->second.rate
-                                      : vouchers::lotRate(row.money(6), row.money(7), rate);
-            const Money value =
-                lot != inHand.end() ? lot->second.value : vouchers::lotValue(kg, lotRate);
-            set.add({Value::count(row.integer(0)), Value::text(row.text(1).trimmed()),
-                     Value::text(row.text(2).trimmed()), Value::text(row.text(3).trimmed()),
-                     Value::text(row.text(4).trimmed()), Value::money(perChest),
-                     Value::money(chests(opening)), Value::money(chests(in)),
-                     Value::money(chests(out)), Value::money(chests(closing)), Value::money(kg),
-                     Value::money(lotRate), Value::money(value)});
-        });
+    StatementLot lot;
+    db.read(QLatin1String(kStatementLotColumns) +
+                ", COALESCE(m.After_Chests, 0) AS After_Chests, COALESCE(m.In_Chests, 0) AS "
+                "In_Chests, COALESCE(m.Out_Chests, 0) AS Out_Chests FROM Item_Mast i" +
+                kStatementLotJoins + " LEFT JOIN (SELECT Co_Code, Code_It, " + kStatementSums +
+                " FROM Stok_Move WHERE Co_Code = ? GROUP BY Co_Code, Code_It) m "
+                "ON m.Co_Code = i.Co_Code AND m.Code_It = i.Code_It" +
+                kStatementNameJoins + " WHERE i.Co_Code = ?" + where +
+                " ORDER BY i.It_Code, i.Code_It",
+            params, [&](const data::Row& row) {
+                lot.readOwn(row);
+                lot.after = row.integer(9);
+                lot.in = row.integer(10);
+                lot.out = row.integer(11);
+                const auto held = inHand.find(lot.Code_It);
+                lot.inHand = held != inHand.end() ? &held->second : nullptr;
+                addStatementLot(set, lot, rate);
+            });
     return set;
+}
+
+// ---- the statement a part at a time -------------------------------------------------------
+
+std::unique_ptr<StockStatementParts> StockStatementParts::open(data::Database& db,
+                                                               const ReportRequest& r) {
+    // Lots are walked after the last one read by their code: a lot without a code would fall
+    // out of that walk (and PostgreSQL sorts it last). Asked through the index of upper-case
+    // codes (Item_Mast_ItCode_Upper), which holds the lots without one.
+    if (db.exists("SELECT 1 FROM Item_Mast WHERE Co_Code = ? AND UPPER(It_Code) IS NULL",
+                  {r.Co_Code}))
+        return nullptr;
+    return std::unique_ptr<StockStatementParts>(new StockStatementParts(db, r));
+}
+
+StockStatementParts::StockStatementParts(data::Database& db, const ReportRequest& r)
+    : m_db(db), m_request(r), m_rate(vouchers::stockRateOf(r.rateFlag)) {}
+
+StockStatementParts::~StockStatementParts() = default;
+
+// The lots in hand are read with the lots from the kept valuation of the to-date; when a
+// stock change has marked it since the last part, the stock is valued (and kept) again. Books
+// that cannot keep it are valued once and held here.
+void StockStatementParts::value() {
+    const ReportRequest& r = m_request;
+    if (m_held) return;
+    if (vouchers::stockValuationKept(m_db, r.Co_Code, r.toDate)) return;
+    const vouchers::StockValuation valued = vouchers::valueStock(m_db, r.Co_Code, r.toDate, m_rate);
+    if (vouchers::stockValuationKept(m_db, r.Co_Code, r.toDate)) return;
+    m_held = std::make_unique<std::map<qint64, vouchers::StockValuationLot>>();
+    for (const vouchers::StockValuationLot& lot : valued.lots) m_held->emplace(lot.Code_It, lot);
+}
+
+bool StockStatementParts::read(RowSink& sink, int lots) {
+    if (m_done) return false;
+    lots = qMax(1, lots);
+    const ReportRequest& r = m_request;
+    value();
+    const bool kept = !m_held;
+    // The next lots in code order after the last one read, through the index of the lots with
+    // a code in code order (Item_Mast_Code_Order), with their chests in hand as kept.
+    QVariantList params;
+    if (kept) params << data::dateValue(r.toDate);
+    params << r.Co_Code;
+    QString after;
+    if (m_any) {
+        after = QStringLiteral(" AND (i.It_Code, i.Code_It) > (?, ?)");
+        params << m_lastCode << m_lastCodeIt;
+    }
+    const QString where = lotConditions(r, true, params);
+    params << lots;
+    struct Held {
+        qint64 chests = 0;
+        Money shortKg;
+        bool kept = false;
+    };
+    std::vector<StatementLot> read;
+    std::vector<Held> held;
+    read.reserve(size_t(lots));
+    held.reserve(size_t(lots));
+    m_db.read(QLatin1String(kStatementLotColumns) +
+                  (kept ? QStringLiteral(
+                              ", k.Chests, k.Short_Kg FROM Item_Mast i%1 LEFT JOIN Kept_Stock_Lot "
+                              "k ON k.Co_Code = i.Co_Code AND k.As_On = ? AND k.Code_It = "
+                              "i.Code_It")
+                              .arg(QLatin1String(kStatementLotJoins))
+                        : QStringLiteral(", NULL, NULL FROM Item_Mast i") + kStatementLotJoins) +
+                  kStatementNameJoins + " WHERE i.Co_Code = ? AND i.It_Code IS NOT NULL" + after +
+                  where + " ORDER BY i.It_Code, i.Code_It LIMIT ?",
+              params, [&](const data::Row& row) {
+                  StatementLot lot;
+                  lot.readOwn(row);
+                  read.push_back(std::move(lot));
+                  held.push_back({row.integer(9), row.money(10), !row.isNull(9)});
+              });
+    if (read.empty()) {
+        m_done = true;
+        return false;
+    }
+    m_any = true;
+    m_lastCode = read.back().It_Code;
+    m_lastCodeIt = read.back().Code_It;
+    if (int(read.size()) < lots) m_done = true;
+
+    // The period's movements of these lots only (each stock table by its index of lots). The
+    // list is as long as a full part, so that every part runs the one prepared statement.
+    std::map<qint64, size_t> at;
+    QVariantList sumParams = statementSumParams(r);
+    sumParams << r.Co_Code;
+    QString list;
+    for (int i = 0; i < lots; ++i) {
+        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        sumParams << (size_t(i) < read.size() ? read[size_t(i)].Code_It : qint64(-1));
+    }
+    for (size_t i = 0; i < read.size(); ++i) at.emplace(read[i].Code_It, i);
+    m_db.read(QStringLiteral("SELECT Code_It, ") + kStatementSums +
+                  " FROM Stok_Move WHERE Co_Code = ? AND Code_It IN (" + list +
+                  ") GROUP BY Code_It",
+              sumParams, [&](const data::Row& row) {
+                  const auto found = at.find(row.integer(0));
+                  if (found == at.end()) return;
+                  StatementLot& lot = read[found->second];
+                  lot.after = row.integer(1);
+                  lot.in = row.integer(2);
+                  lot.out = row.integer(3);
+              });
+
+    RowSet set;
+    set.fields = kStatementFields;
+    set.streamTo(&sink);
+    vouchers::StockValuationLot hand;
+    for (size_t i = 0; i < read.size(); ++i) {
+        StatementLot& lot = read[i];
+        if (!kept) {
+            const auto found = m_held->find(lot.Code_It);
+            lot.inHand = found != m_held->end() ? &found->second : nullptr;
+        } else if (held[i].kept) {
+            // Valued as valueStock values a kept lot.
+            hand.chests = held[i].chests;
+            hand.kg = vouchers::lotKg(lot.perChest, hand.chests, held[i].shortKg);
+            hand.rate = vouchers::lotRate(lot.masterRate, lot.effectiveRate, m_rate);
+            hand.value = vouchers::lotValue(hand.kg, hand.rate);
+            lot.inHand = &hand;
+        }
+        addStatementLot(set, lot, m_rate);
+    }
+    // The set hands its last row back instead of passing it on.
+    if (!set.rows.empty()) sink.take(set.fields, std::move(set.rows.back()));
+    return !m_done;
 }
 
 Layout stockStatementLayout() {
@@ -764,6 +941,16 @@ std::vector<ReportDefinition> stockReports() {
         stks.layout = stockStatementLayout;
         stks.rows = [](const ReportContext& c) {
             return stockStatementRows(c.db, c.request, c.rowSink);
+        };
+        stks.parts = [](const ReportContext& c) {
+            std::shared_ptr<StockStatementParts> parts = StockStatementParts::open(c.db, c.request);
+            if (!parts) return RowParts{};
+            // A few pages first, then larger parts.
+            return RowParts{kStatementFields, [parts, first = true](RowSink& sink) mutable {
+                                const int lots = first ? 160 : 1500;
+                                first = false;
+                                return parts->read(sink, lots);
+                            }};
         };
         stks.formulas = [](const ReportContext& c, Formulas& f) {
             f.Title = "STOCK STATEMENT FROM  " + dmySlash(c.request.fromDate) + " TO " +

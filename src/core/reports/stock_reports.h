@@ -2,11 +2,14 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
+#include <memory>
 
 #include "data/database.h"
 #include "reports/report_layout.h"
 #include "reports/report_request.h"
 #include "reports/report_rows.h"
+#include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
 
@@ -19,6 +22,35 @@ namespace quill::reports {
 // Grade, Invoice, Per_Chest, Opening, In, Out, Closing, Closing_Kg, Rate, Value.
 RowSet stockStatementRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout stockStatementLayout();
+
+// The stock statement a part at a time, in its order (lot code, then lot number): each part
+// reads the next lots after the last one read, with the period's movements of those lots
+// only, so that its first page is on screen before its last lot is read. The lines are those
+// of stockStatementRows, the lots in hand valued from the kept valuation of the to-date
+// (valued again when a stock change has marked it meanwhile).
+class StockStatementParts {
+  public:
+    // None when the lots cannot be walked so (a lot of the company without a code): read
+    // stockStatementRows instead.
+    static std::unique_ptr<StockStatementParts> open(data::Database& db, const ReportRequest& r);
+    ~StockStatementParts();
+    // Passes the lines of the next `lots` lots to `sink`; false once no lot is left.
+    bool read(RowSink& sink, int lots);
+
+  private:
+    StockStatementParts(data::Database& db, const ReportRequest& r);
+    void value();
+
+    data::Database& m_db;
+    ReportRequest m_request;
+    vouchers::StockRate m_rate;
+    bool m_any = false;
+    bool m_done = false;
+    QString m_lastCode;  // the last lot read, as stored
+    qint64 m_lastCodeIt = 0;
+    // The valuation held here when the books cannot keep it.
+    std::unique_ptr<std::map<qint64, vouchers::StockValuationLot>> m_held;
+};
 
 // Stock ledger (STKL): per lot, its opening chests on the from-date and each movement to the
 // to-date with the running balance. Fields: Code_It, Lot, Date, Particulars, Vch, In, Out.

@@ -164,6 +164,11 @@ StockRate stockRateOf(const QString& choice) {
     return StockRate::MasterElseEffective;
 }
 
+bool stockValuationKept(data::Database& db, int company, const QDate& asOf) {
+    return asOf.isValid() && keptStockKept(db) &&
+           db.exists(kKeptThereSql, {company, data::dateValue(asOf)});
+}
+
 quint64 stockValuationCount() { return g_valuations.load(); }
 
 quint64 freshStockValuationCount() { return g_fresh.load(); }

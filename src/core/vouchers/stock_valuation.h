@@ -54,6 +54,11 @@ struct StockValuation {
 // written are valued without keeping.
 StockValuation valueStock(data::Database& db, int company, const QDate& asOf, StockRate rate);
 
+// Whether the valuation of `company` on `asOf` is kept and still valid: its lots in hand are
+// then the rows of Kept_Stock_Lot of that company and date (Chests, Short_Kg), valued as
+// valueStock values them (lotKg, lotRate, lotValue).
+bool stockValuationKept(data::Database& db, int company, const QDate& asOf);
+
 // How many valuations (valueStock) this process has run: tests and benchmarks count them.
 quint64 stockValuationCount();
 // How many of them summed the movements (the rest read a kept valuation).

@@ -571,7 +571,9 @@ void FrmTranRep::ok() {
     if (m_final && !m_final->readyForOk()) return;
     if (m_frames.garden && !chooseGardenByName(this, m_session, m_txtType1, m_checkAll)) return;
     const app::LoginInfo& login = m_session.login();
-    const reports::ReportRequest r = request();
+    reports::ReportRequest r = request();
+    // On screen a long statement shows its first page while the rest is read.
+    r.firstPageFirst = r.destination == Destination::Screen;
     const data::Refusal refusal = reports::checkReportRequest(r, login.Op_Date, login.Cl_Date);
     if (refusal.refused()) {
         // A refusal without a message only sends the focus back (the ageing limits).
@@ -644,6 +646,7 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
     if (!run.notice.isEmpty()) Messages::information(this, run.noticeTitle, run.notice);
     const QString caption = run.document ? QLatin1String(m_info->heading) : run.heading;
     QWidget* owner = window();
+    if (run.rest && r.destination != Destination::Screen) run.rest->readAll();
     switch (r.destination) {
         case Destination::Screen:
             if (run.document) {
@@ -656,6 +659,7 @@ void FrmTranRep::deliver(const reports::ReportRun& run, const reports::ReportReq
                 connect(preview, &ReportPreview::fileWritten, this, &announceWrittenFile);
                 // Closing the preview comes back to the form, its OK button in focus.
                 connect(preview, &QObject::destroyed, this, [this] { comeBackToOk(); });
+                preview->readRestAfterFirstPage(run.rest);
                 preview->showMaximized();
             } else {
                 const reports::FileResult written =

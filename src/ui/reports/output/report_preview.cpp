@@ -12,11 +12,14 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <climits>
 
 #include "reports/report_files.h"
 #include "reports/report_request.h"
+#include "ui/forms/busy_cursor.h"
 #include "ui/reports/output/report_painter.h"
 
 namespace quill::ui {
@@ -124,7 +127,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, con
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_tools->addWidget(m_pageLabel);
     action("actNext", QStringLiteral(">"), [this] { goToPage(currentPage() + 1); });
-    action("actLast", QStringLiteral(">|"), [this] { goToPage(pageCount() - 1); });
+    action("actLast", QStringLiteral(">|"), [this] { goToLastPage(); });
     m_tools->addSeparator();
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
@@ -196,7 +199,66 @@ int ReportPreview::currentPage() const {
     return m_view->pageAtY(m_scroll->verticalScrollBar()->value() + kGap / 2.0 + 1);
 }
 
+void ReportPreview::readRestAfterFirstPage(std::shared_ptr<quill::reports::ReportRest> rest) {
+    m_rest = rest && !rest->done() ? std::move(rest) : nullptr;
+    afterReading();
+    if (m_rest && !m_painted.empty()) readQueuedPart();
+}
+
+void ReportPreview::pagePainted(int page) {
+    m_painted.insert(page);
+    // The next part is read once what was painted is on screen.
+    if (m_rest && !m_partQueued) {
+        m_partQueued = true;
+        QTimer::singleShot(0, this, [this] { readQueuedPart(); });
+    }
+}
+
+void ReportPreview::readQueuedPart() {
+    m_partQueued = false;
+    if (!m_rest) return;
+    readOnePart();
+    afterReading();
+    if (m_rest && !m_partQueued) {
+        m_partQueued = true;
+        QTimer::singleShot(0, this, [this] { readQueuedPart(); });
+    }
+}
+
+// Reads the next part; a failure of the books stops the reading and says why.
+bool ReportPreview::readOnePart() {
+    try {
+        return m_rest->readPart();
+    } catch (const quill::data::DbError& e) {
+        m_rest.reset();
+        message(e.message());
+        return false;
+    }
+}
+
+void ReportPreview::afterReading() {
+    if (m_rest && m_rest->done()) m_rest.reset();
+    m_view->relayout();
+    updatePageLabel();
+}
+
+void ReportPreview::readTo(int page) {
+    if (!m_rest || m_document->hasPage(page)) return;
+    BusyCursor busy;
+    while (m_rest && !m_document->hasPage(page) && readOnePart()) {
+    }
+    afterReading();
+}
+
+void ReportPreview::readAll() { readTo(INT_MAX - 1); }
+
+void ReportPreview::goToLastPage() {
+    readAll();
+    goToPage(pageCount() - 1);
+}
+
 void ReportPreview::goToPage(int index) {
+    readTo(index);
     index = qBound(0, index, pageCount() - 1);
     m_scroll->verticalScrollBar()->setValue(int(m_view->pageRect(index).top()) - kGap / 2);
     updatePageLabel();
@@ -239,7 +301,7 @@ bool ReportPreview::selectLine(int page, int line) {
 bool ReportPreview::moveSelection(int step) {
     int page = m_selPage < 0 ? currentPage() : m_selPage;
     int line = m_selPage < 0 ? (step > 0 ? -1 : 0) : m_selLine;
-    while (m_document->hasPage(page)) {
+    for (readTo(page); m_document->hasPage(page); readTo(page)) {
         const quill::reports::Page p = m_document->page(page);
         for (line += step; line >= 0 && line < int(p.lines.size()); line += step)
             if (!p.lines[size_t(line)].link.isNone()) return selectLine(page, line);
@@ -268,10 +330,12 @@ void ReportPreview::setPrinter(const QString& printerName, int copies) {
 }
 
 PrintOutcome ReportPreview::print() {
+    readAll();
     return printReport(*m_document, m_copies, m_printer, m_caption, this);
 }
 
 quill::reports::FileResult ReportPreview::savePdf(const QString& path) {
+    readAll();
     return writeReportPdf(path, *m_document, m_caption);
 }
 
@@ -291,6 +355,7 @@ void ReportPreview::printFromWindow() {
 }
 
 quill::reports::FileResult ReportPreview::saveAs(Export kind, const QString& path) {
+    readAll();
     quill::reports::FileResult r;
     switch (kind) {
         case Export::Pdf:
@@ -324,7 +389,10 @@ void ReportPreview::askAndSave(Export kind) {
 }
 
 void ReportPreview::updatePageLabel() {
-    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(currentPage() + 1).arg(pageCount()));
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2%3")
+                             .arg(currentPage() + 1)
+                             .arg(pageCount())
+                             .arg(m_rest ? QStringLiteral("+") : QString()));
 }
 
 void ReportPreview::showEvent(QShowEvent* event) {
@@ -348,7 +416,7 @@ void ReportPreview::keyPressEvent(QKeyEvent* e) {
             if (ctrl) goToPage(0);
             return;
         case Qt::Key_End:
-            if (ctrl) goToPage(pageCount() - 1);
+            if (ctrl) goToLastPage();
             return;
         case Qt::Key_Plus:
         case Qt::Key_Equal:

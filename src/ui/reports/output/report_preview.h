@@ -7,6 +7,7 @@
 
 #include "reports/report_document.h"
 #include "reports/report_files.h"
+#include "reports/report_run.h"
 #include "ui/reports/output/report_print.h"
 
 class QComboBox;
@@ -31,6 +32,14 @@ class ReportPreview : public QWidget {
     ReportPreview(std::shared_ptr<const quill::reports::ReportDocument> document,
                   const QString& caption, QWidget* parent = nullptr);
     ~ReportPreview() override;
+
+    // A long report whose first page came before its last rows: the rest is read a part at a
+    // time once the first page is painted, while the window answers; whatever needs more
+    // (a page not read yet, the last page, printing, files) reads it first. The page count
+    // reads "Page 1 of 40+" until the last part is in.
+    void readRestAfterFirstPage(std::shared_ptr<quill::reports::ReportRest> rest);
+    bool reading() const { return bool(m_rest); }
+    void readAll();
 
     const quill::reports::ReportDocument& document() const { return *m_document; }
     int pageCount() const;
@@ -75,7 +84,12 @@ class ReportPreview : public QWidget {
 
   private:
     friend class ReportPageView;
-    void pagePainted(int page) { m_painted.insert(page); }
+    void pagePainted(int page);
+    void readTo(int page);  // reads parts until the page is whole or nothing is left
+    bool readOnePart();
+    void readQueuedPart();
+    void afterReading();
+    void goToLastPage();
     void updatePageLabel();
     void askAndSave(Export kind);
     void printFromWindow();
@@ -97,6 +111,8 @@ class ReportPreview : public QWidget {
     int m_copies = 1;
     MessageHandler m_messages;
     bool m_fitted = false;
+    std::shared_ptr<quill::reports::ReportRest> m_rest;
+    bool m_partQueued = false;
 };
 
 }  // namespace quill::ui
