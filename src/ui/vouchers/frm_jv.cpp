@@ -16,11 +16,11 @@
 
 namespace quill::ui {
 
-using data::Money;
 using data::Refusal;
 
 namespace {
 
+const QString kCaption = QStringLiteral("Journal Voucher");
 const QString kCredit = QStringLiteral("Credit");
 const QString kDebit = QStringLiteral("Debit");
 
@@ -36,15 +36,7 @@ MoneyLayout FrmJv::layout() {
     l.linesTitle = QStringLiteral("Cash");
     l.narration1Length = 38;
     l.narration2Length = 39;
-    l.roles = {.account = 0,
-               .name = 1,
-               .amount = 2,
-               .adjusted = 3,
-               .serial = 4,
-               .chosen = 5,
-               .desc1 = 6,
-               .desc2 = 7};
-    l.columns = accountLineColumns({"Sr No", "Code_Ac", "Desc1", "Desc2"});
+    l.columns = accountLineColumns(false, {"Sr No", "Code_Ac", "Desc1", "Desc2"});
     return l;
 }
 
@@ -69,8 +61,6 @@ FrmJv::FrmJv(app::Session& session, QWidget* parent) : CashBankBase(session, par
     startBrowsing();
 }
 
-FrmJv::~FrmJv() = default;
-
 bool FrmJv::numberTaken(const QString& vch, qint64 exceptSerial) {
     const app::LoginInfo& login = session().login();
     return vouchers::journalNumberTaken(session().db(), login.Co_Code, login.Co_Year, vch,
@@ -82,7 +72,7 @@ std::vector<VoucherEntry> FrmJv::listVouchers() {
     std::vector<VoucherEntry> out;
     for (const vouchers::JournalListEntry& e :
          vouchers::listJournals(session().db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), Money()});
+        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), data::Money()});
     return out;
 }
 
@@ -135,14 +125,7 @@ VoucherSaved FrmJv::saveToCore(bool adding) {
         vouchers::saveJournal(session().db(), session().login(), gather(),
                               adding ? vouchers::JournalMode::Add : vouchers::JournalMode::Change,
                               adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.saved.Vch_No;
-    saved.notices = result.notices;
-    return saved;
+    return savedFrom(result, result.saved.Vch_No);
 }
 
 Refusal FrmJv::deleteInCore(qint64 serial) {

@@ -17,10 +17,7 @@ class FrmJv : public CashBankBase {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("Journal Voucher");
-
     explicit FrmJv(app::Session& session, QWidget* parent = nullptr);
-    ~FrmJv() override;
 
     // What the window holds now, as the core takes it.
     vouchers::JournalVoucher gather() const;

@@ -361,15 +361,8 @@ VoucherSaved FrmSales::saveToCore(bool adding) {
         vouchers::saveSalesBill(m_session.db(), m_session.login(), bill,
                                 adding ? vouchers::SalesMode::Add : vouchers::SalesMode::Change,
                                 adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = result.saved.Category;
-    saved.serial = result.saved.Bill_No;
-    saved.notices = result.notices;
-    return saved;
+    if (result.ok()) m_lastCategory = result.saved.Category;
+    return savedFrom(result, result.saved.Bill_No);
 }
 
 Refusal FrmSales::deleteInCore(qint64 serial) {
