@@ -18,6 +18,8 @@
 // goes to the row "&Add"; a zero amount keeps the editor ("Amount Must Be Enter" when the
 // cell is left in another way).
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QString>
 #include <vector>
 
@@ -147,6 +149,15 @@ class CashBankBase : public VoucherForm {
     // Fills the header and the grid; the narrations and labels of row 1 follow.
     void showHeader(qint64 serial, const QString& vch, const QDate& date, qint64 account);
     void showRows(const QList<QStringList>& rows);
+    // The company and year signed in, and the numbers and the date the header holds.
+    template <class V>
+    void gatherNumbers(V& v) const {
+        v.Co_Code = m_session.login().Co_Code;
+        v.Co_Year = m_session.login().Co_Year;
+        v.Vch_No = m_txtVchno->text().toLongLong();
+        v.Vch = m_txtVch->text().trimmed();
+        v.Vch_Date = m_date->date();
+    }
     // A blank voucher: numbers, the date Add starts from, no rows.
     void clearForAdd(qint64 serial, const QString& vch);
     void showNoVoucher() override;

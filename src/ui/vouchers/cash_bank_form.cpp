@@ -221,14 +221,9 @@ Refusal CashBankForm::deleteInCore(qint64 serial) {
 
 vouchers::CashBankVoucher CashBankForm::gather() const {
     vouchers::CashBankVoucher v;
-    const app::LoginInfo& login = session().login();
-    v.Co_Code = login.Co_Code;
-    v.Co_Year = login.Co_Year;
+    gatherNumbers(v);
     v.Type = m_v.book;
     v.Sign = m_v.sign;
-    v.Vch_No = m_txtVchno->text().toLongLong();
-    v.Vch = m_txtVch->text().trimmed();
-    v.Vch_Date = m_date->date();
     v.Cb_Code = headerAccount();
     const GridEditor* g = grid();
     const MoneyColumns& c = roles();

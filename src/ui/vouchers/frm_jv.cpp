@@ -134,12 +134,7 @@ Refusal FrmJv::deleteInCore(qint64 serial) {
 
 vouchers::JournalVoucher FrmJv::gather() const {
     vouchers::JournalVoucher v;
-    const app::LoginInfo& login = session().login();
-    v.Co_Code = login.Co_Code;
-    v.Co_Year = login.Co_Year;
-    v.Vch_No = m_txtVchno->text().toLongLong();
-    v.Vch = m_txtVch->text().trimmed();
-    v.Vch_Date = m_date->date();
+    gatherNumbers(v);
     v.Code = headerAccount();
     v.Sign = m_side->currentIndex() == 0   ? QStringLiteral("C")
              : m_side->currentIndex() == 1 ? QStringLiteral("D")

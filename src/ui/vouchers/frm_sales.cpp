@@ -28,6 +28,7 @@
 #include "ui/forms/written_files.h"
 #include "ui/reports/document_printing.h"
 #include "ui/reports/output/tax_invoice_pdf.h"
+#include "ui/vouchers/return_gst.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
@@ -429,15 +430,10 @@ void FrmSales::computeTotals() {
                                 ? amountText(t.brokerage)
                                 : QString());
     if (!m_gstYear) return;
-    std::optional<gst::GstSalesTotals> tax;
-    try {
-        tax = gst::salesTaxPreview(m_session.db(), m_session.login(), bill);
-    } catch (const data::DbError&) {
-    }
-    showGstStrip(m_gst, tax ? &tax->tax : nullptr);
+    const auto tax = showTaxPreview(
+        m_gst, [&] { return gst::salesTaxPreview(m_session.db(), m_session.login(), bill); });
     if (!tax) return;
-    m_t.Lbl_Round_Off->setText(amountText(tax->roundOff));
-    m_t.Lbl_Tot_Amt->setText(amountText(tax->total));
+    showSalesGstTotals(m_t, *tax);
     if (bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None)
         m_k.Lbl_Bk_Amt->setText(amountText(tax->brokerage));
 }

@@ -29,16 +29,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 // Label, then the boxes of one field side by side.
 QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretch = true) {
-    auto* w = new QWidget(parent);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    for (QWidget* p : parts) {
-        p->setParent(w);
-        lay->addWidget(p);
-    }
-    if (stretch) lay->addStretch(1);
-    return w;
+    return sideBySide(parent, parts, 4, stretch);
 }
 
 // A box wide enough for `widthChars` digits.

@@ -76,16 +76,17 @@ QLabel* sunkenName(const QString& name, QWidget* parent, int widthTwips) {
     return l;
 }
 
-QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets, int spacing,
+                    bool stretch) {
     auto* w = new QWidget(parent);
     auto* lay = new QHBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(6);
+    lay->setSpacing(spacing);
     for (QWidget* x : widgets) {
         x->setParent(w);
         lay->addWidget(x);
     }
-    lay->addStretch(1);
+    if (stretch) lay->addStretch(1);
     return w;
 }
 

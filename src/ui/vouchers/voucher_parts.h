@@ -46,8 +46,10 @@ QLineEdit* twipsBox(const QString& name, int maxLength, int widthTwips, QWidget*
 QLabel* rightCaption(const QString& text, QWidget* parent);
 // The sunken label showing the name of what a code box holds.
 QLabel* sunkenName(const QString& name, QWidget* parent, int widthTwips = 3000);
-// Widgets side by side from the left, the rest of the room after them.
-QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets);
+// Widgets side by side from the left, `spacing` pixels apart, the rest of the room after them
+// (unless not `stretch`).
+QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets, int spacing = 6,
+                    bool stretch = true);
 // Each widget followed by the next on Tab.
 void chainTabOrder(const QList<QWidget*>& chain);
 
