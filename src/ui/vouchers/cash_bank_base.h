@@ -23,17 +23,14 @@
 #include <QString>
 #include <vector>
 
+#include "app/session.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/voucher_form.h"
 
-class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace quill::app {

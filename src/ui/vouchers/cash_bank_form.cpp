@@ -71,6 +71,10 @@ CashBankForm::CashBankForm(app::Session& session, CashBankVariant variant, QWidg
     : CashBankBase(session, parent), m_v(std::move(variant)) {
     (void)registered;
     setObjectName(m_v.formName);
+    setCoreDelete([book = m_v.book, sign = m_v.sign](data::Database& db,
+                                                     const app::LoginInfo& login, qint64 serial) {
+        return vouchers::deleteCashBank(db, login, book, sign, serial);
+    });
     setWindowTitle(m_v.caption);
     build(m_v.layout);
     buildLetters();
@@ -212,11 +216,6 @@ VoucherSaved CashBankForm::saveToCore(bool adding) {
                                   amountText(balance));
     }
     return saved;
-}
-
-Refusal CashBankForm::deleteInCore(qint64 serial) {
-    return vouchers::deleteCashBank(session().db(), session().login(), m_v.book, m_v.sign, serial)
-        .value_or(Refusal());
 }
 
 vouchers::CashBankVoucher CashBankForm::gather() const {

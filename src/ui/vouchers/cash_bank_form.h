@@ -68,7 +68,6 @@ class CashBankForm : public CashBankBase {
     bool prepareAdd() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
     std::vector<QSqlRecord> findRows() const override;
 
     QString headerHelpMode() const override { return m_v.headerHelpMode; }

@@ -20,7 +20,6 @@ using data::Refusal;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Journal Voucher");
 const QString kCredit = QStringLiteral("Credit");
 const QString kDebit = QStringLiteral("Debit");
 
@@ -42,8 +41,9 @@ MoneyLayout FrmJv::layout() {
 
 FrmJv::FrmJv(app::Session& session, QWidget* parent) : CashBankBase(session, parent) {
     (void)registered;
+    setCoreDelete(&vouchers::deleteJournal);
     setObjectName(QStringLiteral("FrmJv"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QStringLiteral("Journal Voucher"));
     build(layout());
 
     m_side = new QComboBox(m_frame1);
@@ -126,10 +126,6 @@ VoucherSaved FrmJv::saveToCore(bool adding) {
                               adding ? vouchers::JournalMode::Add : vouchers::JournalMode::Change,
                               adding ? m_proposedVch : QString());
     return savedFrom(result, result.saved.Vch_No);
-}
-
-Refusal FrmJv::deleteInCore(qint64 serial) {
-    return vouchers::deleteJournal(session().db(), session().login(), serial).value_or(Refusal());
 }
 
 vouchers::JournalVoucher FrmJv::gather() const {

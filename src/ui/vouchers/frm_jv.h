@@ -27,7 +27,6 @@ class FrmJv : public CashBankBase {
     bool showVoucher(qint64 serial) override;
     bool prepareAdd() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
     std::vector<QSqlRecord> findRows() const override;
 
     QString headerHelpMode() const override { return QStringLiteral("ACCOUNT"); }

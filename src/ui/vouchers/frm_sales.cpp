@@ -50,8 +50,9 @@ const bool registered = registerWindow<FrmSales>(QStringLiteral("FrmSales"));
 FrmSales::FrmSales(app::Session& session, QWidget* parent)
     : VoucherForm(session, parent), m_session(session) {
     (void)registered;
+    setCoreDelete(&vouchers::deleteSalesBill);
     setObjectName(QStringLiteral("FrmSales"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QStringLiteral("Sales"));
     buildWindow();
     buildGrid();
     buildChecks();
@@ -67,8 +68,6 @@ FrmSales::FrmSales(app::Session& session, QWidget* parent)
     // A new bill starts with the category of the bill shown last.
     if (currentSerial() != 0) m_lastCategory = m_h.cmb_Category->currentIndex();
 }
-
-FrmSales::~FrmSales() = default;
 
 QString FrmSales::writeInvoicePdf() {
     if (isEntryMode() || currentSerial() == 0) return QString();
@@ -364,10 +363,6 @@ VoucherSaved FrmSales::saveToCore(bool adding) {
                                 adding ? m_proposedVch : QString());
     if (result.ok()) m_lastCategory = result.saved.Category;
     return savedFrom(result, result.saved.Bill_No);
-}
-
-Refusal FrmSales::deleteInCore(qint64 serial) {
-    return vouchers::deleteSalesBill(m_session.db(), m_session.login(), serial).value_or(Refusal());
 }
 
 // A bill without lines is told in an error box; a Consignment bill without a sales-tax % in a

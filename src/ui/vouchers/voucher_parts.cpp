@@ -1,5 +1,7 @@
 #include "ui/vouchers/voucher_parts.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,19 @@ QLineEdit* twipsBox(const QString& name, int maxLength, int widthTwips, QWidget*
     e->setMaxLength(maxLength);
     e->setFixedWidth(twipsToPixels(widthTwips));
     return e;
+}
+
+QGroupBox* namedGroup(const QString& title, const QString& name, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QGridLayout* groupGrid(QWidget* group, int horizontalSpacing) {
+    auto* g = new QGridLayout(group);
+    g->setHorizontalSpacing(horizontalSpacing);
+    g->setVerticalSpacing(6);
+    return g;
 }
 
 QLabel* rightCaption(const QString& text, QWidget* parent) {

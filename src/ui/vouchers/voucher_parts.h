@@ -23,6 +23,8 @@
 #include "ui/forms/messages.h"
 #include "ui/forms/voucher_form.h"
 
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,10 @@ class RecordForm;
 
 // A box of at most `maxLength` characters, `widthTwips` wide.
 QLineEdit* twipsBox(const QString& name, int maxLength, int widthTwips, QWidget* parent);
+// A group titled `title`, named `name`.
+QGroupBox* namedGroup(const QString& title, const QString& name, QWidget* parent);
+// The grid of a group's boxes: `horizontalSpacing` pixels apart across, 6 down.
+QGridLayout* groupGrid(QWidget* group, int horizontalSpacing = 8);
 // A caption standing right-aligned before its box.
 QLabel* rightCaption(const QString& text, QWidget* parent);
 // The sunken label showing the name of what a code box holds.
