@@ -106,6 +106,52 @@ struct GridColumn {
     bool isNumber() const {
         return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::SignedDecimal;
     }
+
+    // Columns of the usual sorts, to be told more by the setters after them.
+    // A hidden code column.
+    static GridColumn code(QString heading, Kind kind = Kind::Text) {
+        return {.heading = std::move(heading), .width = 0, .hidden = true, .kind = kind};
+    }
+    // A shown column the window fills.
+    static GridColumn shown(QString heading, int width) {
+        return {.heading = std::move(heading), .width = width};
+    }
+    // Figures the window works out, with `decimals`.
+    static GridColumn figures(QString heading, int width, int decimals) {
+        return {.heading = std::move(heading),
+                .width = width,
+                .kind = Kind::Decimal,
+                .decimals = decimals};
+    }
+    // Typed by the user: at most `maxLength` characters of `kind` (figures with `decimals`).
+    static GridColumn typed(QString heading, int width, int maxLength, Kind kind = Kind::Text,
+                            int decimals = 2) {
+        return {.heading = std::move(heading),
+                .width = width,
+                .editable = true,
+                .kind = kind,
+                .maxLength = maxLength,
+                .decimals = decimals};
+    }
+    GridColumn needed() && { return std::move(set(&GridColumn::required, true)); }
+    GridColumn upper() && { return std::move(set(&GridColumn::upperCase, true)); }
+    GridColumn money() && { return std::move(set(&GridColumn::amount, true)); }
+    GridColumn digits() && { return std::move(set(&GridColumn::digitsOnly, true)); }
+    GridColumn steps(int columns) && { return std::move(set(&GridColumn::enterStep, columns)); }
+    GridColumn checkedBy(Check c) && { return std::move(set(&GridColumn::check, std::move(c))); }
+    GridColumn editableWhen(std::function<bool(int row)> may) && {
+        return std::move(set(&GridColumn::mayEdit, std::move(may)));
+    }
+    GridColumn refusedAs(QString name) && {
+        return std::move(set(&GridColumn::field, std::move(name)));
+    }
+
+  private:
+    template <class T, class V>
+    GridColumn& set(T GridColumn::*member, V&& value) {
+        this->*member = std::forward<V>(value);
+        return *this;
+    }
 };
 
 class GridEditor : public QWidget {

@@ -39,6 +39,12 @@ QString failureText(const data::DbError& e) {
 
 }  // namespace
 
+data::Refusal VoucherForm::deleteInCore(qint64 serial) {
+    Q_ASSERT(m_coreDelete);  // set by every window that does not delete by itself
+    if (!m_coreDelete) return data::Refusal::of(data::Refusal::Kind::Failed, QString());
+    return m_coreDelete(m_session.db(), m_session.login(), serial).value_or(data::Refusal());
+}
+
 VoucherForm::VoucherForm(app::Session& session, QWidget* parent)
     : RecordForm(&session, parent),
       m_session(session),

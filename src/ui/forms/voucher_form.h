@@ -61,6 +61,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/money.h"
@@ -72,6 +74,10 @@ class QScrollBar;
 
 namespace quill::app {
 class Session;
+struct LoginInfo;
+}  // namespace quill::app
+namespace quill::data {
+class Database;
 }
 
 namespace quill::ui {
@@ -154,6 +160,11 @@ class VoucherForm : public RecordForm {
     void setReturnMenu(const QString& menu) { m_returnMenu = menu; }
     // The label's text when the year has no voucher ("Record 0 of 0" unless told).
     void setNoVoucherText(const QString& text) { m_noVoucherText = text; }
+    // The core's delete of the window's kind, `remove(db, login, serial)` of the signed-in
+    // company and year (nothing: deleted).
+    using CoreDelete = std::function<std::optional<data::Refusal>(
+        data::Database&, const app::LoginInfo&, qint64 serial)>;
+    void setCoreDelete(CoreDelete remove) { m_coreDelete = std::move(remove); }
     // Connects the buttons, puts the window in view mode and shows the last voucher.
     void startBrowsing();
 
@@ -174,8 +185,8 @@ class VoucherForm : public RecordForm {
     // Gathers the voucher and calls the core's one save (a data::DbError it throws is told as a
     // failure).
     virtual VoucherSaved saveToCore(bool adding) = 0;
-    // The core's one delete.
-    virtual data::Refusal deleteInCore(qint64 serial) = 0;
+    // The core's one delete; by default the one setCoreDelete() gave.
+    virtual data::Refusal deleteInCore(qint64 serial);
     // How a refusal is told: the database's in a warning box, one about the grid as a whole
     // in an error box, any other in an information box; titled with the caption, or with
     // linesTitle() when it names the grid or one of its columns.
@@ -215,6 +226,7 @@ class VoucherForm : public RecordForm {
     bool refuseLocked();
 
     app::Session& m_session;
+    CoreDelete m_coreDelete;
     GridEditor* m_grid = nullptr;
     FieldChecks* m_checks = nullptr;
     ScrollBrowser* m_browser = nullptr;

@@ -27,25 +27,48 @@
 
 namespace quill::ui {
 
-std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden) {
+std::vector<GridColumn> accountLineColumns(bool cheque, std::initializer_list<const char*> hidden) {
     using K = GridColumn::Kind;
+    const int amountWidth = cheque ? 1400 : 1600;
     std::vector<GridColumn> c = {
         {.heading = "A/c Code",
-         .width = 1000,
+         .width = cheque ? 700 : 1000,
          .editable = true,
          .maxLength = 6,
          .digitsOnly = true},
-        {.heading = "A/C Name", .width = 5400},
-        {.heading = "Amount",
-         .width = 1600,
-         .editable = true,
-         .kind = K::Decimal,
-         .maxLength = 12,
-         .amount = true},
-        {.heading = "Adj Amt", .width = 1600, .kind = K::Decimal, .amount = true},
+        {.heading = "A/C Name", .width = cheque ? 4900 : 5400},
     };
+    if (cheque)
+        c.push_back({.heading = "Chq No",
+                     .width = 1400,
+                     .editable = true,
+                     .maxLength = 8,
+                     .alignment = Qt::AlignRight,
+                     .digitsOnly = true});
+    c.push_back({.heading = "Amount",
+                 .width = amountWidth,
+                 .editable = true,
+                 .kind = K::Decimal,
+                 .maxLength = 12,
+                 .amount = true});
+    c.push_back({.heading = "Adj Amt", .width = amountWidth, .kind = K::Decimal, .amount = true});
     for (const char* heading : hidden) c.push_back({.heading = heading, .hidden = true});
     return c;
+}
+
+MoneyColumns moneyRoles(const std::vector<GridColumn>& columns) {
+    using M = MoneyColumns;
+    static const std::pair<const char*, int M::*> kRoles[] = {
+        {"A/c Code", &M::account}, {"A/C Name", &M::name},      {"Chq No", &M::cheque},
+        {"Amount", &M::amount},    {"Adj Amt", &M::adjusted},   {"Sr No", &M::serial},
+        {"Code_Ac", &M::chosen},   {"Yes/No", &M::print},       {"Yes No", &M::print},
+        {"Ref No", &M::refNo},     {"Bank Name", &M::bankName}, {"At Place", &M::atPlace},
+        {"Desc1", &M::desc1},      {"Desc2", &M::desc2},        {"DD No", &M::ddNo}};
+    MoneyColumns roles;
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (const auto& [heading, role] : kRoles)
+            if (columns[i].heading == QLatin1String(heading)) roles.*role = int(i);
+    return roles;
 }
 
 using data::Money;
@@ -55,12 +78,6 @@ namespace {
 const QString kAccountMissing = QStringLiteral("### Not Found ###");
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
-QLabel* captionLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 
 // Width the grid needs to show its visible columns without a horizontal scroll bar.
 int gridWidth(const QTableWidget* table) {
@@ -80,7 +97,7 @@ CashBankBase::~CashBankBase() = default;
 // ---- building ----
 
 void CashBankBase::build(const MoneyLayout& layout) {
-    m_roles = layout.roles;
+    m_roles = moneyRoles(layout.columns);
     // A shown voucher is read in disabled boxes: keep their text dark enough to read.
     setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit:disabled, QAbstractSpinBox:disabled,"
                                                 " QComboBox:disabled { color: rgb(64, 64, 64); }"));
@@ -130,15 +147,15 @@ void CashBankBase::build(const MoneyLayout& layout) {
     m_acName->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_acName->setFixedWidth(twipsToPixels(4600));
 
-    m_headerGrid->addWidget(captionLabel(layout.numberCaption, m_frame1), 0, 0);
+    m_headerGrid->addWidget(rightCaption(layout.numberCaption, m_frame1), 0, 0);
     m_headerGrid->addWidget(m_txtVch, 0, 1);
-    m_headerGrid->addWidget(captionLabel(layout.dateCaption, m_frame1), 0, 2);
+    m_headerGrid->addWidget(rightCaption(layout.dateCaption, m_frame1), 0, 2);
     m_headerGrid->addWidget(m_date, 0, 3, Qt::AlignLeft);
     auto* account = new QHBoxLayout;
     account->setSpacing(6);
     account->addWidget(m_acCode);
     account->addWidget(m_acName);
-    m_headerGrid->addWidget(captionLabel(layout.accountCaption, m_frame1), 1, 0);
+    m_headerGrid->addWidget(rightCaption(layout.accountCaption, m_frame1), 1, 0);
     m_headerGrid->addLayout(account, 1, 1, 1, 3, Qt::AlignLeft);
     m_headerGrid->setColumnStretch(6, 1);
 

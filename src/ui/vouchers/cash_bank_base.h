@@ -18,20 +18,19 @@
 // goes to the row "&Add"; a zero amount keeps the editor ("Amount Must Be Enter" when the
 // cell is left in another way).
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QString>
 #include <vector>
 
+#include "app/session.h"
 #include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/voucher_form.h"
 
-class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace quill::app {
@@ -43,39 +42,41 @@ struct Account;
 
 namespace quill::ui {
 
-// Where the grid of a money voucher keeps what (column numbers; -1: the grid has none).
+// Where the grid of a money voucher keeps what (column numbers; -1: the grid has none), found
+// by the columns' headings (moneyRoles).
 struct MoneyColumns {
-    int account = 0;   // "A/c Code": typed
-    int name = 1;      // "A/C Name"
-    int cheque = -1;   // "Chq No": typed (bank)
-    int amount = 2;    // typed
-    int adjusted = 3;  // "Adj Amt": 0 for every row of these windows
-    int serial = 4;    // "Sr No"
-    int chosen = 5;    // "Code_Ac": the account as chosen
-    int print = -1;    // letter flag "Y"/"N"
-    int refNo = -1;    // letter number
-    int bankName = -1;
-    int atPlace = -1;
-    int desc1 = 6;  // narration 1 (Ac_desc)
-    int desc2 = 7;  // narration 2 (ac_desc2)
-    int ddNo = -1;  // draft number
+    int account = -1;   // "A/c Code": typed
+    int name = -1;      // "A/C Name"
+    int cheque = -1;    // "Chq No": typed (bank)
+    int amount = -1;    // "Amount": typed
+    int adjusted = -1;  // "Adj Amt": 0 for every row of these windows
+    int serial = -1;    // "Sr No"
+    int chosen = -1;    // "Code_Ac": the account as chosen
+    int print = -1;     // "Yes/No" (or "Yes No"): letter flag "Y"/"N"
+    int refNo = -1;     // "Ref No": letter number
+    int bankName = -1;  // "Bank Name"
+    int atPlace = -1;   // "At Place"
+    int desc1 = -1;     // "Desc1": narration 1 (Ac_desc)
+    int desc2 = -1;     // "Desc2": narration 2 (ac_desc2)
+    int ddNo = -1;      // "DD No": draft number
 };
+MoneyColumns moneyRoles(const std::vector<GridColumn>& columns);
 
 // What a money voucher window looks like.
 struct MoneyLayout {
-    QString numberCaption;   // "Tran No", "Vch No"
-    QString dateCaption;     // "Tran Date", "Vch Date"
-    QString accountCaption;  // "Bank Code", "Cash Code", "Code"
-    std::vector<GridColumn> columns;
-    MoneyColumns roles;
+    QString numberCaption;            // "Tran No", "Vch No"
+    QString dateCaption;              // "Tran Date", "Vch Date"
+    QString accountCaption;           // "Bank Code", "Cash Code", "Code"
+    std::vector<GridColumn> columns;  // their roles found by the headings
     int narration1Length = 49;
     int narration2Length = 50;
     QString linesTitle;  // title of the messages about the rows ("Bank", "Cash")
 };
 
-// The rows of the cash and journal vouchers: account code, name, amount and adjusted amount,
-// then the hidden columns headed `hidden`.
-std::vector<GridColumn> accountLineColumns(std::initializer_list<const char*> hidden);
+// The rows of the money vouchers: account code, name, the cheque number (`cheque`: the bank's;
+// the other columns narrower to give it room), amount and adjusted amount, then the hidden
+// columns headed `hidden`.
+std::vector<GridColumn> accountLineColumns(bool cheque, std::initializer_list<const char*> hidden);
 
 // FrmFind's rows from the core's find rows of a money voucher book.
 template <class Row>
@@ -145,6 +146,15 @@ class CashBankBase : public VoucherForm {
     // Fills the header and the grid; the narrations and labels of row 1 follow.
     void showHeader(qint64 serial, const QString& vch, const QDate& date, qint64 account);
     void showRows(const QList<QStringList>& rows);
+    // The company and year signed in, and the numbers and the date the header holds.
+    template <class V>
+    void gatherNumbers(V& v) const {
+        v.Co_Code = m_session.login().Co_Code;
+        v.Co_Year = m_session.login().Co_Year;
+        v.Vch_No = m_txtVchno->text().toLongLong();
+        v.Vch = m_txtVch->text().trimmed();
+        v.Vch_Date = m_date->date();
+    }
     // A blank voucher: numbers, the date Add starts from, no rows.
     void clearForAdd(qint64 serial, const QString& vch);
     void showNoVoucher() override;

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "masters/accounts.h"
+#include "ui/app/form_registry.h"
 #include "ui/forms/amounts.h"
 #include "ui/forms/lookup.h"
 #include "ui/forms/messages.h"
@@ -19,8 +20,61 @@ namespace quill::ui {
 using data::Money;
 using data::Refusal;
 
+namespace {
+
+// The menu's mode text is Vch_Sign followed by Vch_Book ("CB", "DC").
+template <class W>
+bool registerBookWindow(const QString& formName) {
+    return registerForm(
+        formName,
+        [](app::Session& session, const FormRequest& request, QWidget* parent) -> QWidget* {
+            const bool payment = request.mode.left(1) == vouchers::kPayment;
+            return new W(session, payment ? vouchers::kPayment : vouchers::kReceipt, parent);
+        });
+}
+
+const bool registered = registerBookWindow<FrmBank>(QStringLiteral("FrmBank")) &&
+                        registerBookWindow<FrmCash>(QStringLiteral("FrmCash"));
+
+}  // namespace
+
+CashBankVariant cashBankVariant(const QString& book, const QString& sign) {
+    const bool bank = book == vouchers::kBankBook;
+    const bool receipt = sign == vouchers::kReceipt;
+    // A cash payment is numbered as a voucher, the others as transactions.
+    const bool transaction = bank || receipt;
+    CashBankVariant v;
+    v.formName = bank ? QStringLiteral("FrmBank") : QStringLiteral("FrmCash");
+    v.book = bank ? vouchers::kBankBook : vouchers::kCashBook;
+    v.sign = receipt ? vouchers::kReceipt : vouchers::kPayment;
+    v.caption = QString(bank ? "Bank %1  " : "Cash %1").arg(receipt ? "Receipt" : "Payment");
+    v.headerHelpMode = bank ? QStringLiteral("ACCOUNTBANK") : QStringLiteral("ACCOUNTCASH");
+    v.letterBox = bank || receipt;
+    v.draftPanel = bank && !receipt;
+    v.letterCaption = v.draftPanel ? QStringLiteral("Ltr :") : QStringLiteral("Receipt");
+    v.keepsAccountOnAdd = !bank;
+
+    MoneyLayout& l = v.layout;
+    l.numberCaption = transaction ? QStringLiteral("Tran No") : QStringLiteral("Vch No");
+    l.dateCaption = transaction ? QStringLiteral("Tran Date") : QStringLiteral("Vch Date");
+    l.linesTitle = bank ? QStringLiteral("Bank") : QStringLiteral("Cash");
+    l.accountCaption = l.linesTitle + QStringLiteral(" Code");
+    l.columns =
+        bank
+            ? accountLineColumns(true, {"Sr No", "Code_Ac", "Yes/No", "Ref No", "Bank Name",
+                                        "At Place", "Desc1", "Desc2", "DD No"})
+            : accountLineColumns(false, {"Sr No", "Code_Ac", "Yes No", "Ref No", "Desc1", "Desc2"});
+    return v;
+}
+
 CashBankForm::CashBankForm(app::Session& session, CashBankVariant variant, QWidget* parent)
     : CashBankBase(session, parent), m_v(std::move(variant)) {
+    (void)registered;
+    setObjectName(m_v.formName);
+    setCoreDelete([book = m_v.book, sign = m_v.sign](data::Database& db,
+                                                     const app::LoginInfo& login, qint64 serial) {
+        return vouchers::deleteCashBank(db, login, book, sign, serial);
+    });
     setWindowTitle(m_v.caption);
     build(m_v.layout);
     buildLetters();
@@ -144,48 +198,31 @@ VoucherSaved CashBankForm::saveToCore(bool adding) {
         session().db(), session().login(), gather(),
         adding ? vouchers::CashBankMode::Add : vouchers::CashBankMode::Change,
         adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.saved.Vch_No;
-    saved.notices = result.notices;
-    if (m_v.book == vouchers::kCashBook) {
-        // A cash book that goes below nothing is told; the voucher stays saved.
-        const app::LoginInfo& login = session().login();
-        const data::Money balance = masters::accountBalance(session().db(), login.Co_Code,
-                                                            login.Op_Date, result.saved.Cb_Code)
-                                        .Cl_Bal;
-        if (balance > data::Money()) {  // a credit balance: less than no cash
-            const auto account = masters::findAccount(session().db(), result.saved.Cb_Code);
-            saved.notices << QStringLiteral(
-                                 "The Voucher Is Saved, But The Cash Balance Of %1 "
-                                 "Is Now Negative: %2 Cr.\nCheck The Amounts Or "
-                                 "Enter The Missing Cash Receipt.")
-                                 .arg(account ? account->Ac_Name.trimmed()
-                                              : QString::number(result.saved.Cb_Code),
-                                      amountText(balance));
-        }
+    VoucherSaved saved = savedFrom(result, result.saved.Vch_No);
+    if (!result.ok() || m_v.book != vouchers::kCashBook) return saved;
+    // A cash book that goes below nothing is told; the voucher stays saved.
+    const app::LoginInfo& login = session().login();
+    const data::Money balance =
+        masters::accountBalance(session().db(), login.Co_Code, login.Op_Date, result.saved.Cb_Code)
+            .Cl_Bal;
+    if (balance > data::Money()) {  // a credit balance: less than no cash
+        const auto account = masters::findAccount(session().db(), result.saved.Cb_Code);
+        saved.notices << QStringLiteral(
+                             "The Voucher Is Saved, But The Cash Balance Of %1 "
+                             "Is Now Negative: %2 Cr.\nCheck The Amounts Or "
+                             "Enter The Missing Cash Receipt.")
+                             .arg(account ? account->Ac_Name.trimmed()
+                                          : QString::number(result.saved.Cb_Code),
+                                  amountText(balance));
     }
     return saved;
 }
 
-Refusal CashBankForm::deleteInCore(qint64 serial) {
-    return vouchers::deleteCashBank(session().db(), session().login(), m_v.book, m_v.sign, serial)
-        .value_or(Refusal());
-}
-
 vouchers::CashBankVoucher CashBankForm::gather() const {
     vouchers::CashBankVoucher v;
-    const app::LoginInfo& login = session().login();
-    v.Co_Code = login.Co_Code;
-    v.Co_Year = login.Co_Year;
+    gatherNumbers(v);
     v.Type = m_v.book;
     v.Sign = m_v.sign;
-    v.Vch_No = m_txtVchno->text().toLongLong();
-    v.Vch = m_txtVch->text().trimmed();
-    v.Vch_Date = m_date->date();
     v.Cb_Code = headerAccount();
     const GridEditor* g = grid();
     const MoneyColumns& c = roles();

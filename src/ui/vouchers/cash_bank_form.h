@@ -6,6 +6,12 @@
 // bank vouchers, "Receipt" on receipts) and whether a payment's letter is a draft (the panel
 // Frame3), and whether Add keeps the book account of the voucher shown before (cash).
 //
+// FrmBank: bank receipts and bank payments (the menu hands over the side as Vch_Sign: "C"
+// receipt, "D" payment, followed by the book: "CB", "DB"). Rows carry a cheque number; a
+// receipt row may carry a receipt letter, a payment row a demand draft.
+// FrmCash: cash receipts and cash payments ("CC", "DC"): no cheque and no draft; only receipts
+// show the receipt box; Add keeps the cash account of the voucher shown before.
+//
 // Numbering, checks, save and delete are the core's (vouchers/cash_bank.h), each save or delete
 // one transaction there; nothing is held open while the user types.
 //
@@ -24,8 +30,9 @@ class QPushButton;
 namespace quill::ui {
 
 struct CashBankVariant {
-    QString book;  // vouchers::kBankBook or kCashBook
-    QString sign;  // vouchers::kReceipt or kPayment
+    QString formName;  // "FrmBank", "FrmCash"
+    QString book;      // vouchers::kBankBook or kCashBook
+    QString sign;      // vouchers::kReceipt or kPayment
     QString caption;
     MoneyLayout layout;
     QString headerHelpMode;          // "ACCOUNTBANK", "ACCOUNTCASH"
@@ -34,6 +41,9 @@ struct CashBankVariant {
     bool draftPanel = false;         // a payment's letter is a draft (bank payments)
     bool keepsAccountOnAdd = false;  // Add keeps the book account shown (cash)
 };
+// The window of `book` (vouchers::kBankBook, kCashBook) and `sign` (vouchers::kReceipt,
+// kPayment).
+CashBankVariant cashBankVariant(const QString& book, const QString& sign);
 
 class CashBankForm : public CashBankBase {
     Q_OBJECT
@@ -58,7 +68,6 @@ class CashBankForm : public CashBankBase {
     bool prepareAdd() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
     std::vector<QSqlRecord> findRows() const override;
 
     QString headerHelpMode() const override { return m_v.headerHelpMode; }
@@ -94,6 +103,20 @@ class CashBankForm : public CashBankBase {
     QLineEdit* m_panelAt = nullptr;     // txt_At
     QPushButton* m_panelOk = nullptr;   // Cmd_Back "&Ok"
     int m_draftRow = 0;
+};
+
+class FrmBank : public CashBankForm {
+    Q_OBJECT
+  public:
+    FrmBank(app::Session& session, const QString& sign, QWidget* parent = nullptr)
+        : CashBankForm(session, cashBankVariant(vouchers::kBankBook, sign), parent) {}
+};
+
+class FrmCash : public CashBankForm {
+    Q_OBJECT
+  public:
+    FrmCash(app::Session& session, const QString& sign, QWidget* parent = nullptr)
+        : CashBankForm(session, cashBankVariant(vouchers::kCashBook, sign), parent) {}
 };
 
 }  // namespace quill::ui

@@ -17,6 +17,7 @@
 #include "ui/forms/field_checks.h"
 #include "ui/forms/messages.h"
 #include "ui/vouchers/cash_bank_form.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -35,31 +36,17 @@ QLabel* valueLabel(const QString& name, int widthTwips, QWidget* parent) {
     return l;
 }
 
-QLabel* captionLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit* panelBox(const QString& name, int maxLength, int widthTwips, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(twipsToPixels(widthTwips));
-    return e;
-}
-
 }  // namespace
 
 void CashBankForm::buildLetters() {
     QWidget* side = m_frame2;
-    m_letterCaption = captionLabel(m_v.letterCaption, side);
+    m_letterCaption = rightCaption(m_v.letterCaption, side);
     m_letterCaption->setObjectName(QStringLiteral("Label_Ltr"));
     m_letter = new QComboBox(side);
     m_letter->setObjectName(QStringLiteral("cmb_Print"));
     m_letter->addItems({kYes, kNo});
     m_letter->setFixedWidth(twipsToPixels(1000));
-    m_refNoCaption = captionLabel(QStringLiteral("No"), side);
+    m_refNoCaption = rightCaption(QStringLiteral("No"), side);
     m_refNo = valueLabel(QStringLiteral("lbl_Refno1"), 900, side);
     m_sideGrid->addWidget(m_letterCaption, 0, 0);
     m_sideGrid->addWidget(m_letter, 0, 1);
@@ -73,9 +60,9 @@ void CashBankForm::buildLetters() {
     m_draftNo = valueLabel(QStringLiteral("lbl_draft2"), 1300, side);
     m_at = valueLabel(QStringLiteral("lbl_At"), 2100, side);
     m_bank = valueLabel(QStringLiteral("lbl_Bank"), 4400, side);
-    auto* draftCaption = captionLabel(QStringLiteral("Draft No"), side);
-    auto* atCaption = captionLabel(QStringLiteral("At"), side);
-    auto* bankCaption = captionLabel(QStringLiteral("Bank"), side);
+    auto* draftCaption = rightCaption(QStringLiteral("Draft No"), side);
+    auto* atCaption = rightCaption(QStringLiteral("At"), side);
+    auto* bankCaption = rightCaption(QStringLiteral("Bank"), side);
     m_sideGrid->addWidget(draftCaption, 1, 0);
     m_sideGrid->addWidget(m_draftNo, 1, 1);
     m_sideGrid->addWidget(atCaption, 1, 2);
@@ -102,21 +89,21 @@ void CashBankForm::buildLetters() {
     title->setFont(bold);
     panel->addWidget(title, 0, 0, 1, 2);
     m_panelRefNo = valueLabel(QStringLiteral("lbl_RefNo"), 900, m_frame3);
-    m_panelDraft = panelBox(QStringLiteral("txt_draft1"), 8, 1300, m_frame3);
+    m_panelDraft = twipsBox(QStringLiteral("txt_draft1"), 8, 1300, m_frame3);
     m_panelDraft->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_panelDraft));
-    m_panelBank = panelBox(QStringLiteral("txt_Bank"), 50, 4400, m_frame3);
-    m_panelAt = panelBox(QStringLiteral("txt_At"), 30, 3000, m_frame3);
+    m_panelBank = twipsBox(QStringLiteral("txt_Bank"), 50, 4400, m_frame3);
+    m_panelAt = twipsBox(QStringLiteral("txt_At"), 30, 3000, m_frame3);
     m_panelOk = new QPushButton(QStringLiteral("&Ok"), m_frame3);
     m_panelOk->setObjectName(QStringLiteral("Cmd_Back"));
     m_panelOk->setAutoDefault(false);
-    panel->addWidget(captionLabel(QStringLiteral("No"), m_frame3), 1, 0);
+    panel->addWidget(rightCaption(QStringLiteral("No"), m_frame3), 1, 0);
     panel->addWidget(m_panelRefNo, 1, 1, Qt::AlignLeft);
-    panel->addWidget(captionLabel(QStringLiteral("Draft No"), m_frame3), 2, 0);
+    panel->addWidget(rightCaption(QStringLiteral("Draft No"), m_frame3), 2, 0);
     panel->addWidget(m_panelDraft, 2, 1, Qt::AlignLeft);
-    panel->addWidget(captionLabel(QStringLiteral("Bank"), m_frame3), 3, 0);
+    panel->addWidget(rightCaption(QStringLiteral("Bank"), m_frame3), 3, 0);
     panel->addWidget(m_panelBank, 3, 1);
-    panel->addWidget(captionLabel(QStringLiteral("At"), m_frame3), 4, 0);
+    panel->addWidget(rightCaption(QStringLiteral("At"), m_frame3), 4, 0);
     panel->addWidget(m_panelAt, 4, 1, Qt::AlignLeft);
     panel->addWidget(m_panelOk, 5, 1, Qt::AlignRight);
     m_frame3->setAutoFillBackground(true);
@@ -183,14 +170,8 @@ void CashBankForm::chooseLetter() {
         return;
     }
     qint64 number = g->integer(row, c.refNo);
-    if (number == 0) {
-        try {
-            number = drawLetterNumber(m_v.sign);
-        } catch (const data::DbError& e) {
-            Messages::warning(this, caption(), e.message());
-            return;
-        }
-    }
+    if (number == 0 && !coreCall(this, caption(), [&] { number = drawLetterNumber(m_v.sign); }))
+        return;
     g->setCellText(row, c.print, QStringLiteral("Y"));
     g->setCellText(row, c.refNo, QString::number(number));
     m_refNo->setText(QString::number(number));
@@ -202,12 +183,7 @@ void CashBankForm::openDraftPanel(int row) {
     const MoneyColumns& c = roles();
     qint64 number = g->integer(row, c.refNo);
     if (number == 0) {
-        try {
-            number = drawLetterNumber(m_v.sign);
-        } catch (const data::DbError& e) {
-            Messages::warning(this, caption(), e.message());
-            return;
-        }
+        if (!coreCall(this, caption(), [&] { number = drawLetterNumber(m_v.sign); })) return;
         m_panelDraft->clear();
         m_panelBank->clear();
         m_panelAt->clear();

@@ -16,10 +16,11 @@
 namespace quill::ui {
 
 ConsignmentForm::ConsignmentForm(app::Session& session, QWidget* parent, const QString& name,
-                                 const QString& caption)
+                                 const QString& caption, CoreDelete remove)
     : VoucherForm(session, parent), m_session(session) {
     setObjectName(name);
     setWindowTitle(caption);
+    setCoreDelete(std::move(remove));
 }
 
 QVBoxLayout* ConsignmentForm::buildTop(const QString& caption, const QString& name,

@@ -24,8 +24,9 @@ class ConsignmentForm : public VoucherForm {
     Q_OBJECT
 
   public:
+    // `name`, `caption` and the core's delete of the window's kind.
     ConsignmentForm(app::Session& session, QWidget* parent, const QString& name,
-                    const QString& caption);
+                    const QString& caption, CoreDelete remove);
 
     // Shows the consignment with this internal number (the other window's button), unless a
     // voucher is being entered.

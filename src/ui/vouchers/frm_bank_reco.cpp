@@ -56,6 +56,18 @@ QString accountName(app::Session& session, qint64 code) {
     return a ? a->Ac_Name.trimmed() : QString();
 }
 
+// A dialog's "&Save" (Cmd_Save, running `save`) and "&Cancel" (Cmd_Cancel, rejecting it).
+template <class D>
+std::pair<QPushButton*, QPushButton*> saveAndCancel(D* dialog, void (D::*save)()) {
+    auto* saveButton = new QPushButton("&Save", dialog);
+    saveButton->setObjectName(QStringLiteral("Cmd_Save"));
+    auto* cancel = new QPushButton("&Cancel", dialog);
+    cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, save);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {saveButton, cancel};
+}
+
 }  // namespace
 
 FrmBankReco::FrmBankReco(app::Session& session, QWidget* parent)
@@ -397,12 +409,7 @@ FrmBankRecoVoucher::FrmBankRecoVoucher(app::Session& session, qint64 bank,
     m_narration = new QLineEdit(line.Narration.left(49), this);
     m_narration->setObjectName(QStringLiteral("Ac_desc"));
     m_narration->setMaxLength(49);
-    auto* save = new QPushButton("&Save", this);
-    save->setObjectName(QStringLiteral("Cmd_Save"));
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
-    connect(save, &QPushButton::clicked, this, &FrmBankRecoVoucher::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [save, cancel] = saveAndCancel(this, &FrmBankRecoVoucher::save);
     connect(m_account, &QLineEdit::textChanged, this, [this] {
         m_accountName->setText(accountName(m_session, m_account->text().toLongLong()));
     });
@@ -484,12 +491,7 @@ FrmBankProfile::FrmBankProfile(app::Session& session, QWidget* parent)
         grid->addWidget(box, row++, 1);
         m_columns.push_back({QString(name), box});
     }
-    auto* save = new QPushButton("&Save", this);
-    save->setObjectName(QStringLiteral("Cmd_Save"));
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
-    connect(save, &QPushButton::clicked, this, &FrmBankProfile::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [save, cancel] = saveAndCancel(this, &FrmBankProfile::save);
     connect(m_name, &QLineEdit::returnPressed, save, [save] { save->setFocus(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -59,7 +59,8 @@ QLabel* total(const QString& name, QWidget* parent) {
 }  // namespace
 
 FrmCon_Status::FrmCon_Status(app::Session& session, QWidget* parent)
-    : ConsignmentForm(session, parent, QStringLiteral("FrmCon_Status"), kCaption) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmCon_Status"), QStringLiteral("A/C Sales"),
+                      &vouchers::deleteAccountSale) {
     (void)registered;
     buildWindow();
     m_timer = new QTimer(this);
@@ -69,37 +70,27 @@ FrmCon_Status::FrmCon_Status(app::Session& session, QWidget* parent)
     startConsignments(txt_acno, /*bySerial=*/true);
 }
 
-FrmCon_Status::~FrmCon_Status() = default;
-
 GridEditor* FrmCon_Status::lineGrid(const QString& table, const QString& add,
                                     const QString& addCaption, const QString& remove) {
     using K = GridColumn::Kind;
     auto* grid = new GridEditor(this);
     std::vector<GridColumn> c(4);
-    c[line_col::Code] = {
-        .heading = "Code",
-        .width = 1500,
-        .editable = true,
-        .kind = K::Text,
-        .maxLength = 6,
-        .enterStep = 2,
-        .required = true,
-        .check = [this, grid](int row, QString& text) { return checkLineAccount(grid, row, text); },
-        .digitsOnly = true,
-        .mayEdit =
-            [grid](int row) { return grid->cell(row, line_col::Flag) != QStringLiteral("Y"); }};
-    c[line_col::Name] = {.heading = "Name", .width = 3800};
-    c[line_col::Amount] = {.heading = "Amount",
-                           .width = 1500,
-                           .editable = true,
-                           .kind = K::Decimal,
-                           .maxLength = 12,
-                           .decimals = 2,
-                           .amount = true,
-                           .mayEdit = [grid](int row) {
-                               return grid->cell(row, line_col::Flag) != QStringLiteral("Y");
-                           }};
-    c[line_col::Flag] = {.heading = "Sign1", .width = 0, .hidden = true};
+    using G = GridColumn;
+    // An automatic row (Sign1 "Y") keeps its account and its amount.
+    auto typedRow = [grid](int row) {
+        return grid->cell(row, line_col::Flag) != QStringLiteral("Y");
+    };
+    c[line_col::Code] = G::typed("Code", 1500, 6)
+                            .steps(2)
+                            .needed()
+                            .checkedBy([this, grid](int row, QString& text) {
+                                return checkLineAccount(grid, row, text);
+                            })
+                            .digits()
+                            .editableWhen(typedRow);
+    c[line_col::Name] = G::shown("Name", 3800);
+    c[line_col::Amount] = G::typed("Amount", 1500, 12, K::Decimal).money().editableWhen(typedRow);
+    c[line_col::Flag] = G::code("Sign1");
     grid->setColumns(c);
     grid->setKeyColumn(line_col::Name);
     grid->table()->setObjectName(table);
@@ -408,11 +399,6 @@ VoucherSaved FrmCon_Status::saveToCore(bool adding) {
     const auto result =
         vouchers::saveAccountSale(m_session.db(), m_session.login(), gather(), mode);
     return savedFrom(result, result.saved.Vch_No);
-}
-
-Refusal FrmCon_Status::deleteInCore(qint64 serial) {
-    return vouchers::deleteAccountSale(m_session.db(), m_session.login(), serial)
-        .value_or(Refusal());
 }
 
 vouchers::AccountSale FrmCon_Status::gather() const {

@@ -31,10 +31,7 @@ class FrmCon_Status : public ConsignmentForm {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("A/C Sales");
-
     explicit FrmCon_Status(app::Session& session, QWidget* parent = nullptr);
-    ~FrmCon_Status() override;
 
     vouchers::AccountSale gather() const;
     // "Part A/c.": as Add, for a consignment not all sold.
@@ -47,7 +44,6 @@ class FrmCon_Status : public ConsignmentForm {
     bool prepareAdd() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
 
   private:
     void buildWindow();

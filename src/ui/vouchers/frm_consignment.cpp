@@ -57,48 +57,27 @@ std::vector<GridColumn> columns(GridColumn::Check grade, GridColumn::Check short
     static_assert(cc::TotalKg == purchase_col::TotalKg);
     std::vector<GridColumn> c = purchaseGridColumns(nullptr, std::move(grade));
     c.resize(cc::Count);
-    c[cc::Garden] = {.heading = "Garden", .width = 0, .hidden = true};
+    using G = GridColumn;
+    c[cc::Garden] = G::code("Garden");
     c[cc::Grade].heading = "Grade";
-    c[cc::Sample] = {.heading = "Smpl Short",
-                     .width = 900,
-                     .editable = true,
-                     .kind = K::Decimal,
-                     .maxLength = 5,
-                     .decimals = 1,
-                     .enterStep = 2,
-                     .check = shortage};
-    c[cc::AfterSample] = {.heading = "Total Kg",
-                          .width = 1000,
-                          .kind = K::Decimal,
-                          .decimals = 1,
-                          .field = "After Sample"};
-    c[cc::Transport] = {.heading = "Tnsprt Short",
-                        .width = 1300,
-                        .editable = true,
-                        .kind = K::Integer,
-                        .maxLength = 3,
-                        .check = shortage};
-    c[cc::TotalShort] = {.heading = "Total Short Kg",
-                         .width = 1200,
-                         .editable = true,
-                         .kind = K::Decimal,
-                         .maxLength = 4,
-                         .decimals = 1};
-    c[cc::Net] = {.heading = "Net Kg", .width = 1500, .kind = K::Decimal, .decimals = 1};
+    c[cc::Sample] = G::typed("Smpl Short", 900, 5, K::Decimal, 1).steps(2).checkedBy(shortage);
+    c[cc::AfterSample] = G::figures("Total Kg", 1000, 1).refusedAs("After Sample");
+    c[cc::Transport] = G::typed("Tnsprt Short", 1300, 3, K::Integer).checkedBy(shortage);
+    c[cc::TotalShort] = G::typed("Total Short Kg", 1200, 4, K::Decimal, 1);
+    c[cc::Net] = G::figures("Net Kg", 1500, 1);
     return c;
 }
 
 }  // namespace
 
 FrmConsignmaent::FrmConsignmaent(app::Session& session, QWidget* parent)
-    : ConsignmentForm(session, parent, QStringLiteral("FrmConsignmaent"), kCaption) {
+    : ConsignmentForm(session, parent, QStringLiteral("FrmConsignmaent"),
+                      QStringLiteral("Consignment"), &vouchers::deleteConsignment) {
     (void)registered;
     buildWindow();
     buildChecks();
     startConsignments(txt_Vch);
 }
-
-FrmConsignmaent::~FrmConsignmaent() = default;
 
 void FrmConsignmaent::buildWindow() {
     // Top line: account sale, browsing.
@@ -346,11 +325,6 @@ VoucherSaved FrmConsignmaent::saveToCore(bool adding) {
         adding ? vouchers::ConsignmentMode::Add : vouchers::ConsignmentMode::Change,
         adding ? m_proposedVch : QString());
     return savedFrom(result, result.saved.Vch_No);
-}
-
-Refusal FrmConsignmaent::deleteInCore(qint64 serial) {
-    return vouchers::deleteConsignment(m_session.db(), m_session.login(), serial)
-        .value_or(Refusal());
 }
 
 vouchers::Consignment FrmConsignmaent::gather() const {

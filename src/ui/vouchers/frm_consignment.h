@@ -27,22 +27,14 @@ namespace consignment_col {
 using purchase_col::Code_Gard, purchase_col::Code_Grad, purchase_col::Code_It;
 using purchase_col::Garden, purchase_col::Grade, purchase_col::Invoice;
 using purchase_col::Kg, purchase_col::Pkg, purchase_col::TotalKg;
-constexpr int Sample = 9;
-constexpr int AfterSample = 10;
-constexpr int Transport = 11;
-constexpr int TotalShort = 12;
-constexpr int Net = 13;
-constexpr int Count = 14;
+enum : int { Sample = TotalKg + 1, AfterSample, Transport, TotalShort, Net, Count };
 }  // namespace consignment_col
 
 class FrmConsignmaent : public ConsignmentForm {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("Consignment");
-
     explicit FrmConsignmaent(app::Session& session, QWidget* parent = nullptr);
-    ~FrmConsignmaent() override;
 
     vouchers::Consignment gather() const;
 
@@ -52,7 +44,6 @@ class FrmConsignmaent : public ConsignmentForm {
     bool prepareAdd() override;
     bool prepareChange() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
 
   private:
     void buildWindow();

@@ -16,7 +16,6 @@
 
 namespace quill::ui {
 
-using data::Money;
 using data::Refusal;
 
 namespace {
@@ -36,22 +35,15 @@ MoneyLayout FrmJv::layout() {
     l.linesTitle = QStringLiteral("Cash");
     l.narration1Length = 38;
     l.narration2Length = 39;
-    l.roles = {.account = 0,
-               .name = 1,
-               .amount = 2,
-               .adjusted = 3,
-               .serial = 4,
-               .chosen = 5,
-               .desc1 = 6,
-               .desc2 = 7};
-    l.columns = accountLineColumns({"Sr No", "Code_Ac", "Desc1", "Desc2"});
+    l.columns = accountLineColumns(false, {"Sr No", "Code_Ac", "Desc1", "Desc2"});
     return l;
 }
 
 FrmJv::FrmJv(app::Session& session, QWidget* parent) : CashBankBase(session, parent) {
     (void)registered;
+    setCoreDelete(&vouchers::deleteJournal);
     setObjectName(QStringLiteral("FrmJv"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QStringLiteral("Journal Voucher"));
     build(layout());
 
     m_side = new QComboBox(m_frame1);
@@ -69,8 +61,6 @@ FrmJv::FrmJv(app::Session& session, QWidget* parent) : CashBankBase(session, par
     startBrowsing();
 }
 
-FrmJv::~FrmJv() = default;
-
 bool FrmJv::numberTaken(const QString& vch, qint64 exceptSerial) {
     const app::LoginInfo& login = session().login();
     return vouchers::journalNumberTaken(session().db(), login.Co_Code, login.Co_Year, vch,
@@ -82,7 +72,7 @@ std::vector<VoucherEntry> FrmJv::listVouchers() {
     std::vector<VoucherEntry> out;
     for (const vouchers::JournalListEntry& e :
          vouchers::listJournals(session().db(), login.Co_Code, login.Co_Year))
-        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), Money()});
+        out.push_back({e.Vch_No, e.Vch, e.Vch_Date, QString(), QString(), data::Money()});
     return out;
 }
 
@@ -135,28 +125,12 @@ VoucherSaved FrmJv::saveToCore(bool adding) {
         vouchers::saveJournal(session().db(), session().login(), gather(),
                               adding ? vouchers::JournalMode::Add : vouchers::JournalMode::Change,
                               adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    saved.serial = result.saved.Vch_No;
-    saved.notices = result.notices;
-    return saved;
-}
-
-Refusal FrmJv::deleteInCore(qint64 serial) {
-    return vouchers::deleteJournal(session().db(), session().login(), serial).value_or(Refusal());
+    return savedFrom(result, result.saved.Vch_No);
 }
 
 vouchers::JournalVoucher FrmJv::gather() const {
     vouchers::JournalVoucher v;
-    const app::LoginInfo& login = session().login();
-    v.Co_Code = login.Co_Code;
-    v.Co_Year = login.Co_Year;
-    v.Vch_No = m_txtVchno->text().toLongLong();
-    v.Vch = m_txtVch->text().trimmed();
-    v.Vch_Date = m_date->date();
+    gatherNumbers(v);
     v.Code = headerAccount();
     v.Sign = m_side->currentIndex() == 0   ? QStringLiteral("C")
              : m_side->currentIndex() == 1 ? QStringLiteral("D")

@@ -17,10 +17,7 @@ class FrmJv : public CashBankBase {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("Journal Voucher");
-
     explicit FrmJv(app::Session& session, QWidget* parent = nullptr);
-    ~FrmJv() override;
 
     // What the window holds now, as the core takes it.
     vouchers::JournalVoucher gather() const;
@@ -30,7 +27,6 @@ class FrmJv : public CashBankBase {
     bool showVoucher(qint64 serial) override;
     bool prepareAdd() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
     std::vector<QSqlRecord> findRows() const override;
 
     QString headerHelpMode() const override { return QStringLiteral("ACCOUNT"); }

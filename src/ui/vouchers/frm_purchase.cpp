@@ -42,8 +42,9 @@ const bool registered = registerWindow<FrmPurchase>(QStringLiteral("FrmPurchase"
 FrmPurchase::FrmPurchase(app::Session& session, QWidget* parent)
     : VoucherForm(session, parent), m_session(session) {
     (void)registered;
+    setCoreDelete(&vouchers::deletePurchase);
     setObjectName(QStringLiteral("FrmPurchase"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QStringLiteral("Purchase"));
     buildWindow();
     buildChecks();
     setTabOrderChain();
@@ -54,8 +55,6 @@ FrmPurchase::FrmPurchase(app::Session& session, QWidget* parent)
     setReturnMenu(QStringLiteral("M2"));
     startBrowsing();
 }
-
-FrmPurchase::~FrmPurchase() = default;
 
 // ---- building ----
 
@@ -293,10 +292,6 @@ VoucherSaved FrmPurchase::saveToCore(bool adding) {
         adding ? m_proposedVch : QString());
     if (result.ok()) m_lastCategory = v.Category;
     return savedFrom(result, result.saved.Vch_No);
-}
-
-Refusal FrmPurchase::deleteInCore(qint64 serial) {
-    return vouchers::deletePurchase(m_session.db(), m_session.login(), serial).value_or(Refusal());
 }
 
 vouchers::PurchaseVoucher FrmPurchase::gather() const {

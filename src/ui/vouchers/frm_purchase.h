@@ -31,10 +31,7 @@ class FrmPurchase : public VoucherForm {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("Purchase");
-
     explicit FrmPurchase(app::Session& session, QWidget* parent = nullptr);
-    ~FrmPurchase() override;
 
     // What the window holds now, as the core takes it.
     vouchers::PurchaseVoucher gather() const;
@@ -47,7 +44,6 @@ class FrmPurchase : public VoucherForm {
     bool prepareChange() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -72,36 +72,39 @@ bool FrmPurchase::checkPurchaseAccount() {
     return true;
 }
 
-// The garden cell: the short name as the master stores it, its code into column 1. Not
-// found: the garden master's quick-add (Yes) or the garden list (No).
-bool FrmPurchase::checkGarden(int row, QString& text) {
+namespace {
+
+// A new lot's garden or grade cell: empty clears its code (`codeColumn`) and the name beside the
+// grid; else the master's record, found or added or chosen (`orNew`), gives the cell its short
+// name (`shortName`), the code column its code (`code`) and the label its name (`name`).
+template <class M, class Code>
+bool lotMasterCell(QWidget* window, app::Session& session, GridEditor* grid, QLabel* nameLabel,
+                   int row, QString& text, int codeColumn,
+                   std::optional<M> (*orNew)(QWidget*, app::Session&, const QString&),
+                   QString M::*shortName, Code M::*code, QString M::*name) {
     const QString typed = text.trimmed().toUpper();
-    if (typed.isEmpty()) {
-        grid()->setCellText(row, pc::Code_Gard, QString());
-        m_gardName->clear();
-        return true;
-    }
-    const std::optional<masters::Garden> garden = gardenOrNew(this, m_session, typed);
-    if (!garden) return false;
-    text = garden->Gard_Code;
-    grid()->setCellText(row, pc::Code_Gard, QString::number(garden->Code_Gard));
-    m_gardName->setText(garden->Gard_Name);
+    std::optional<M> found;
+    if (!typed.isEmpty() && !(found = orNew(window, session, typed))) return false;
+    if (found) text = (*found).*shortName;
+    grid->setCellText(row, codeColumn, found ? QString::number((*found).*code) : QString());
+    nameLabel->setText(found ? (*found).*name : QString());
     return true;
 }
 
+}  // namespace
+
+// The garden cell: the short name as the master stores it, its code into column 1. Not
+// found: the garden master's quick-add (Yes) or the garden list (No).
+bool FrmPurchase::checkGarden(int row, QString& text) {
+    using masters::Garden;
+    return lotMasterCell(this, m_session, grid(), m_gardName, row, text, pc::Code_Gard,
+                         &gardenOrNew, &Garden::Gard_Code, &Garden::Code_Gard, &Garden::Gard_Name);
+}
+
 bool FrmPurchase::checkGrade(int row, QString& text) {
-    const QString typed = text.trimmed().toUpper();
-    if (typed.isEmpty()) {
-        grid()->setCellText(row, pc::Code_Grad, QString());
-        m_gradName->clear();
-        return true;
-    }
-    const std::optional<masters::Grade> grade = gradeOrNew(this, m_session, typed);
-    if (!grade) return false;
-    text = grade->Grad_Code;
-    grid()->setCellText(row, pc::Code_Grad, QString::number(grade->Code_Grad));
-    m_gradName->setText(grade->Grad_Name);
-    return true;
+    using masters::Grade;
+    return lotMasterCell(this, m_session, grid(), m_gradName, row, text, pc::Code_Grad, &gradeOrNew,
+                         &Grade::Grad_Code, &Grade::Code_Grad, &Grade::Grad_Name);
 }
 
 }  // namespace quill::ui

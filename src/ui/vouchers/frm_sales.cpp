@@ -28,6 +28,7 @@
 #include "ui/forms/written_files.h"
 #include "ui/reports/document_printing.h"
 #include "ui/reports/output/tax_invoice_pdf.h"
+#include "ui/vouchers/return_gst.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_store.h"
@@ -49,8 +50,9 @@ const bool registered = registerWindow<FrmSales>(QStringLiteral("FrmSales"));
 FrmSales::FrmSales(app::Session& session, QWidget* parent)
     : VoucherForm(session, parent), m_session(session) {
     (void)registered;
+    setCoreDelete(&vouchers::deleteSalesBill);
     setObjectName(QStringLiteral("FrmSales"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QStringLiteral("Sales"));
     buildWindow();
     buildGrid();
     buildChecks();
@@ -66,8 +68,6 @@ FrmSales::FrmSales(app::Session& session, QWidget* parent)
     // A new bill starts with the category of the bill shown last.
     if (currentSerial() != 0) m_lastCategory = m_h.cmb_Category->currentIndex();
 }
-
-FrmSales::~FrmSales() = default;
 
 QString FrmSales::writeInvoicePdf() {
     if (isEntryMode() || currentSerial() == 0) return QString();
@@ -361,19 +361,8 @@ VoucherSaved FrmSales::saveToCore(bool adding) {
         vouchers::saveSalesBill(m_session.db(), m_session.login(), bill,
                                 adding ? vouchers::SalesMode::Add : vouchers::SalesMode::Change,
                                 adding ? m_proposedVch : QString());
-    VoucherSaved saved;
-    if (!result.ok()) {
-        saved.refusal = *result.error;
-        return saved;
-    }
-    m_lastCategory = result.saved.Category;
-    saved.serial = result.saved.Bill_No;
-    saved.notices = result.notices;
-    return saved;
-}
-
-Refusal FrmSales::deleteInCore(qint64 serial) {
-    return vouchers::deleteSalesBill(m_session.db(), m_session.login(), serial).value_or(Refusal());
+    if (result.ok()) m_lastCategory = result.saved.Category;
+    return savedFrom(result, result.saved.Bill_No);
 }
 
 // A bill without lines is told in an error box; a Consignment bill without a sales-tax % in a
@@ -436,15 +425,10 @@ void FrmSales::computeTotals() {
                                 ? amountText(t.brokerage)
                                 : QString());
     if (!m_gstYear) return;
-    std::optional<gst::GstSalesTotals> tax;
-    try {
-        tax = gst::salesTaxPreview(m_session.db(), m_session.login(), bill);
-    } catch (const data::DbError&) {
-    }
-    showGstStrip(m_gst, tax ? &tax->tax : nullptr);
+    const auto tax = showTaxPreview(
+        m_gst, [&] { return gst::salesTaxPreview(m_session.db(), m_session.login(), bill); });
     if (!tax) return;
-    m_t.Lbl_Round_Off->setText(amountText(tax->roundOff));
-    m_t.Lbl_Tot_Amt->setText(amountText(tax->total));
+    showSalesGstTotals(m_t, *tax);
     if (bill.BK_Code > 0 && bill.basis() != vouchers::BrokerageBasis::None)
         m_k.Lbl_Bk_Amt->setText(amountText(tax->brokerage));
 }

@@ -34,10 +34,7 @@ class FrmSales : public VoucherForm, public SalesColumns {
     Q_OBJECT
 
   public:
-    static inline const QString kCaption = QStringLiteral("Sales");
-
     explicit FrmSales(app::Session& session, QWidget* parent = nullptr);
-    ~FrmSales() override;
 
     // The bill on screen: its serial, 0 when none is shown.
     qint64 shownBillNo() const { return currentSerial(); }
@@ -55,7 +52,6 @@ class FrmSales : public VoucherForm, public SalesColumns {
     bool prepareChange() override;
     void modeSwitched() override;
     VoucherSaved saveToCore(bool adding) override;
-    data::Refusal deleteInCore(qint64 serial) override;
     void tellRefusal(const data::Refusal& refusal) override;
     bool previewKey(QWidget* receiver, QKeyEvent* event) override;
 

@@ -209,7 +209,7 @@ bool FrmSales::checkSalesAccount() {
 
 bool FrmSales::checkPercent(QLineEdit* box) {
     if (!vouchers::isValidPercent(Money::val(box->text()))) {
-        Messages::information(this, kCaption, QStringLiteral("Invalid Entry"));
+        Messages::information(this, caption(), QStringLiteral("Invalid Entry"));
         return false;
     }
     box->setText(amountText(box->text()));

@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "gst/gst_masters.h"
 #include "ui/forms/amounts.h"
+#include "ui/vouchers/voucher_parts.h"
 
 namespace quill::ui {
 
@@ -34,11 +35,8 @@ bool signedInYearIsGst(app::Session& session) {
 
 GstStrip buildGstStrip(QWidget* parent) {
     GstStrip s;
-    s.box = new QGroupBox(QStringLiteral("GST"), parent);
-    s.box->setObjectName(QStringLiteral("Fra_Gst"));
-    auto* g = new QGridLayout(s.box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
+    s.box = namedGroup(QStringLiteral("GST"), QStringLiteral("Fra_Gst"), parent);
+    QGridLayout* g = groupGrid(s.box);
     s.Lbl_Taxable = headLabel("Lbl_Taxable", s.box);
     s.Lbl_CGST = headLabel("Lbl_CGST", s.box);
     s.Lbl_SGST = headLabel("Lbl_SGST", s.box);

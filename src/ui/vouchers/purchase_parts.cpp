@@ -63,9 +63,8 @@ void amountBox(QLineEdit* e) {
 
 PurchaseHeaderBoxes buildPurchaseHeader(QWidget* parent) {
     PurchaseHeaderBoxes h;
-    h.box = new QGroupBox(QStringLiteral("Purchase Detail"), parent);
-    h.box->setObjectName(QStringLiteral("Fra_Header"));
-    QWidget* b = h.box;
+    QWidget* b = h.box =
+        namedGroup(QStringLiteral("Purchase Detail"), QStringLiteral("Fra_Header"), parent);
 
     h.txt_Vchno = new QLineEdit(b);
     h.txt_Vchno->setObjectName(QStringLiteral("txt_Vchno"));
@@ -94,9 +93,7 @@ PurchaseHeaderBoxes buildPurchaseHeader(QWidget* parent) {
     h.dtp_Rec_Date->setButtonSymbols(QAbstractSpinBox::NoButtons);
     h.txt_Transport = twipsBox(QStringLiteral("txt_Transport"), 35, 3600, b);
 
-    auto* g = new QGridLayout(h.box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
+    QGridLayout* g = groupGrid(h.box);
     auto field = [&](int row, int col, const QString& text, QWidget* w, int span = 1) {
         g->addWidget(rightCaption(text, b), row, col * 2);
         g->addWidget(w, row, col * 2 + 1, 1, span, Qt::AlignLeft | Qt::AlignVCenter);
@@ -120,11 +117,8 @@ PurchaseHeaderBoxes buildPurchaseHeader(QWidget* parent) {
 
 PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent) {
     PurchaseChargeBoxes c;
-    c.box = new QGroupBox(QStringLiteral("Other Charges"), parent);
-    c.box->setObjectName(QStringLiteral("Fra_Charges"));
-    auto* g = new QGridLayout(c.box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
+    c.box = namedGroup(QStringLiteral("Other Charges"), QStringLiteral("Fra_Charges"), parent);
+    QGridLayout* g = groupGrid(c.box);
     const QString captions[] = {QStringLiteral("Sales Tax"), QStringLiteral("Surcharge"),
                                 QStringLiteral("Description 3"), QStringLiteral("Description 4"),
                                 QStringLiteral("Description 5")};
@@ -164,65 +158,42 @@ PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent) {
     return c;
 }
 
-std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade) {
+std::vector<GridColumn> lotGridColumns(LotGrid grid, LotChecks checks) {
+    using G = GridColumn;
     using K = GridColumn::Kind;
-    namespace pc = purchase_col;
-    std::vector<GridColumn> c(pc::Count);
-    c[pc::Code_It] = {.heading = "Code_It", .width = 0, .hidden = true, .kind = K::Text};
-    c[pc::Code_Gard] = {.heading = "Code_Grad", .width = 0, .hidden = true, .kind = K::Text};
-    c[pc::Code_Grad] = {.heading = "Code_Grad", .width = 0, .hidden = true, .kind = K::Text};
-    c[pc::Garden] = {.heading = "Garden ",
-                     .width = 1100,
-                     .editable = true,
-                     .maxLength = 4,
-                     .upperCase = true,
-                     .required = true,
-                     .check = std::move(garden)};
-    c[pc::Grade] = {.heading = "Grade ",
-                    .width = 1000,
-                    .editable = true,
-                    .maxLength = 8,
-                    .upperCase = true,
-                    .required = true,
-                    .check = std::move(grade)};
-    c[pc::Invoice] = {.heading = "Invoice",
-                      .width = 1000,
-                      .editable = true,
-                      .maxLength = 10,
-                      .upperCase = true,
-                      .required = true};
-    c[pc::Pkg] = {.heading = "Pkg",
-                  .width = 500,
-                  .editable = true,
-                  .kind = K::Integer,
-                  .maxLength = 3,
-                  .required = true};
-    c[pc::Kg] = {.heading = "Kg",
-                 .width = 600,
-                 .editable = true,
-                 .kind = K::Decimal,
-                 .maxLength = 4,
-                 .decimals = 1,
-                 .enterStep = 2,
-                 .required = true};
-    c[pc::TotalKg] = {.heading = "Total Kg", .width = 1000, .kind = K::Decimal, .decimals = 1};
-    c[pc::Short] = {.heading = "Short",
-                    .width = 900,
-                    .editable = true,
-                    .kind = K::Decimal,
-                    .maxLength = 5,
-                    .decimals = 1,
-                    .enterStep = 2};
-    c[pc::Net] = {.heading = "Net", .width = 1000, .kind = K::Decimal, .decimals = 1};
-    c[pc::Rate] = {.heading = "Rate",
-                   .width = 1000,
-                   .editable = true,
-                   .kind = K::Decimal,
-                   .maxLength = 10,
-                   .decimals = 2,
-                   .required = true};
-    c[pc::Amount] = {
-        .heading = "Amount", .width = 1400, .kind = K::Decimal, .decimals = 2, .amount = true};
+    const bool bought = grid == LotGrid::Purchase;
+    std::vector<GridColumn> c = {G::code("Code_It"), G::code("Code_Grad"), G::code("Code_Grad")};
+    if (bought) {
+        c.push_back(G::typed("Garden ", 1100, 4).upper().needed().checkedBy(checks.garden));
+        c.push_back(G::typed("Grade ", 1000, 8).upper().needed().checkedBy(checks.grade));
+        c.push_back(G::typed("Invoice", 1000, 10).upper().needed());
+        c.push_back(G::typed("Pkg", 500, 3, K::Integer).needed());
+        c.push_back(G::typed("Kg", 600, 4, K::Decimal, 1).steps(2).needed());
+    } else {
+        // Enter goes from the item code to the pkg, from there to the short and the rate.
+        c.push_back(
+            G::typed("Item Code", 2300, 25).upper().steps(4).needed().checkedBy(checks.itemCode));
+        c.push_back(G::shown("Garden", 2400));
+        c.push_back(G::shown("Grade", 1500));
+        c.push_back(G::shown("Invoice", 1100));
+        c.push_back(G::typed("Pkg", 650, 3, K::Integer).steps(3).needed().checkedBy(checks.pkg));
+        c.push_back(G::figures("Kg", 750, 1));
+    }
+    const int wide = bought ? 1000 : 1050;  // total kg, net and rate
+    c.push_back(G::figures("Total Kg", wide, 1));
+    c.push_back(G::typed("Short", bought ? 900 : 850, 5, bought ? K::Decimal : K::SignedDecimal, 1)
+                    .steps(2));
+    c.push_back(G::figures("Net", wide, 1));
+    c.push_back(G::typed("Rate", wide, bought ? 10 : 12, K::Decimal).needed());
+    c.push_back(G::figures("Amount", bought ? 1400 : 1500, 2).money());
+    if (!bought) c.push_back(G::code("Pending", K::Integer));
+    return c;
+}
+
+std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade) {
+    std::vector<GridColumn> c =
+        lotGridColumns(LotGrid::Purchase, {.garden = std::move(garden), .grade = std::move(grade)});
+    Q_ASSERT(c.size() == size_t(purchase_col::Count));
     return c;
 }
 

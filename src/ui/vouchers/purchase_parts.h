@@ -24,20 +24,22 @@ class GridTotalsBar;
 
 // Grid columns of the purchase lines.
 namespace purchase_col {
-constexpr int Code_It = 0;
-constexpr int Code_Gard = 1;
-constexpr int Code_Grad = 2;
-constexpr int Garden = 3;
-constexpr int Grade = 4;
-constexpr int Invoice = 5;
-constexpr int Pkg = 6;
-constexpr int Kg = 7;
-constexpr int TotalKg = 8;
-constexpr int Short = 9;
-constexpr int Net = 10;
-constexpr int Rate = 11;
-constexpr int Amount = 12;
-constexpr int Count = 13;
+enum : int {
+    Code_It,
+    Code_Gard,
+    Code_Grad,
+    Garden,
+    Grade,
+    Invoice,
+    Pkg,
+    Kg,
+    TotalKg,
+    Short,
+    Net,
+    Rate,
+    Amount,
+    Count
+};
 }  // namespace purchase_col
 
 struct PurchaseHeaderBoxes {
@@ -69,6 +71,20 @@ struct PurchaseChargeBoxes {
     QLabel* Lbl_TotAmt = nullptr;  // beside "Total Amount"
 };
 PurchaseChargeBoxes buildPurchaseCharges(QWidget* parent);
+
+// The columns of a lot grid, one definition for the purchase grid (the clerk types a new lot:
+// garden, grade, invoice, pkg, kg, short and rate) and the sales grid (a stored lot chosen by its
+// item code: pkg, short and rate typed; the lot's pending chests hidden at the end). Both: the
+// hidden item, garden and grade codes, then garden, grade, invoice, pkg, kg, total kg, short,
+// net, rate and amount.
+enum class LotGrid { Purchase, Sales };
+struct LotChecks {
+    GridColumn::Check garden = {};    // purchase
+    GridColumn::Check grade = {};     // purchase
+    GridColumn::Check itemCode = {};  // sales
+    GridColumn::Check pkg = {};       // sales
+};
+std::vector<GridColumn> lotGridColumns(LotGrid grid, LotChecks checks);
 
 // The checks the window hands to the garden and grade columns.
 std::vector<GridColumn> purchaseGridColumns(GridColumn::Check garden, GridColumn::Check grade);

@@ -12,6 +12,11 @@
 
 namespace quill::ui {
 
+void showSalesGstTotals(const SalesTotalBoxes& t, const gst::GstSalesTotals& tax) {
+    t.Lbl_Round_Off->setText(amountText(tax.roundOff));
+    t.Lbl_Tot_Amt->setText(amountText(tax.total));
+}
+
 GstStrip setUpSalesReturnGst(app::Session& session, QBoxLayout* row, const SalesChargeBoxes& c) {
     if (!signedInYearIsGst(session)) return {};
     GstStrip s = buildGstStrip(row->parentWidget());
@@ -26,15 +31,10 @@ void showSalesReturnGst(app::Session& session, const GstStrip& strip,
                         const vouchers::SalesReturn& r, const SalesTotalBoxes& t,
                         const SalesBrokerBoxes& k) {
     if (!strip.box) return;
-    std::optional<gst::GstSalesTotals> tax;
-    try {
-        tax = gst::salesReturnTaxPreview(session.db(), session.login(), r);
-    } catch (const data::DbError&) {
-    }
-    showGstStrip(strip, tax ? &tax->tax : nullptr);
+    const auto tax = showTaxPreview(
+        strip, [&] { return gst::salesReturnTaxPreview(session.db(), session.login(), r); });
     if (!tax) return;
-    t.Lbl_Round_Off->setText(amountText(tax->roundOff));
-    t.Lbl_Tot_Amt->setText(amountText(tax->total));
+    showSalesGstTotals(t, *tax);
     if (r.BK_Code > 0) k.Lbl_Bk_Amt->setText(amountText(tax->brokerage));
 }
 
@@ -54,12 +54,8 @@ GstStrip setUpPurchaseReturnGst(app::Session& session, QGroupBox* charges,
 void showPurchaseReturnGst(app::Session& session, const GstStrip& strip,
                            const vouchers::PurchaseReturn& r, QLabel* total) {
     if (!strip.box) return;
-    std::optional<gst::PurchaseTaxPreview> tax;
-    try {
-        tax = gst::purchaseReturnTaxPreview(session.db(), session.login(), r);
-    } catch (const data::DbError&) {
-    }
-    showGstStrip(strip, tax ? &tax->tax : nullptr);
+    const auto tax = showTaxPreview(
+        strip, [&] { return gst::purchaseReturnTaxPreview(session.db(), session.login(), r); });
     if (tax) total->setText(amountText(tax->total));
 }
 

@@ -5,6 +5,7 @@
 // boxes hidden, and the total the save will store (gst::salesReturnTaxPreview,
 // gst::purchaseReturnTaxPreview work it out as the save does).
 
+#include "gst/gst_sales.h"
 #include "ui/vouchers/gst_strip.h"
 #include "ui/vouchers/sales_parts.h"
 #include "vouchers/stock_vouchers.h"
@@ -15,6 +16,9 @@ class QLabel;
 class QLineEdit;
 
 namespace quill::ui {
+
+// The round-off and the total with the tax of a sales bill or return in their boxes.
+void showSalesGstTotals(const SalesTotalBoxes& t, const gst::GstSalesTotals& tax);
 
 // A sales return of a GST year: the strip goes into `row` before the totals (its last item);
 // the sales tax, C.S.T. and surcharge boxes are hidden. Elsewhere: a strip without a box.

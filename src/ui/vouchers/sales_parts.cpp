@@ -14,6 +14,7 @@
 
 #include "ui/forms/amounts.h"
 #include "ui/forms/grid_totals_bar.h"
+#include "ui/vouchers/purchase_parts.h"
 #include "ui/vouchers/voucher_parts.h"
 #include "vouchers/sales_bill.h"
 
@@ -29,16 +30,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 // Label, then the boxes of one field side by side.
 QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts, bool stretch = true) {
-    auto* w = new QWidget(parent);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    for (QWidget* p : parts) {
-        p->setParent(w);
-        lay->addWidget(p);
-    }
-    if (stretch) lay->addStretch(1);
-    return w;
+    return sideBySide(parent, parts, 4, stretch);
 }
 
 // A box wide enough for `widthChars` digits.
@@ -81,20 +73,11 @@ QLabel* nameLabel(const QString& name, int minChars, QWidget* parent) {
     return l;
 }
 
-QGridLayout* groupGrid(QGroupBox* box, int horizontalSpacing) {
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(horizontalSpacing);
-    g->setVerticalSpacing(6);
-    return g;
-}
-
 }  // namespace
 
 SalesHeaderBoxes buildSalesHeader(QWidget* parent) {
     SalesHeaderBoxes h;
-    h.box = new QGroupBox(QStringLiteral("Bill"), parent);
-    h.box->setObjectName(QStringLiteral("Fra_Header"));
-    QWidget* b = h.box;
+    QWidget* b = h.box = namedGroup(QStringLiteral("Bill"), QStringLiteral("Fra_Header"), parent);
 
     h.Txt_BillNo = new QLineEdit(b);
     h.Txt_BillNo->setObjectName(QStringLiteral("Txt_BillNo"));
@@ -198,9 +181,8 @@ void gatherSalesBroker(const SalesBrokerBoxes& k, vouchers::SalesBill& bill) {
 
 SalesChargeBoxes buildSalesCharges(QWidget* parent) {
     SalesChargeBoxes c;
-    c.box = new QGroupBox(QStringLiteral("Charges"), parent);
-    c.box->setObjectName(QStringLiteral("Fra_Charges"));
-    QWidget* b = c.box;
+    QWidget* b = c.box =
+        namedGroup(QStringLiteral("Charges"), QStringLiteral("Fra_Charges"), parent);
 
     c.Txt_Prc_Less = numberBox(QStringLiteral("Txt_Prc_Less"), 5, b);
     c.Lbl_Disc_Amt = amountLabel(QStringLiteral("Lbl_Disc_Amt"), b);
@@ -215,7 +197,7 @@ SalesChargeBoxes buildSalesCharges(QWidget* parent) {
     c.Txt_Sur_Chg = numberBox(QStringLiteral("Txt_Sur_Chg"), 6, b);
     c.Lbl_Sur_Amt = amountLabel(QStringLiteral("Lbl_Sur_Amt"), b);
 
-    QGridLayout* g = groupGrid(c.box, 8);
+    QGridLayout* g = groupGrid(c.box);
     g->addWidget(caption(QStringLiteral("% Less."), b), 0, 0);
     g->addWidget(c.Txt_Prc_Less, 0, 1);
     g->addWidget(c.Lbl_Disc_Amt, 0, 2);
@@ -244,9 +226,8 @@ SalesChargeBoxes buildSalesCharges(QWidget* parent) {
 
 SalesBrokerBoxes buildSalesBroker(QWidget* parent) {
     SalesBrokerBoxes k;
-    k.box = new QGroupBox(QStringLiteral("Brokerage"), parent);
-    k.box->setObjectName(QStringLiteral("Fra_Broker"));
-    QWidget* b = k.box;
+    QWidget* b = k.box =
+        namedGroup(QStringLiteral("Brokerage"), QStringLiteral("Fra_Broker"), parent);
 
     k.Txt_Broker = box(QStringLiteral("Txt_Broker"), 6, 7, b);
     k.Txt_Broker->setValidator(
@@ -259,7 +240,7 @@ SalesBrokerBoxes buildSalesBroker(QWidget* parent) {
     k.Lbl_Bk_Amt = amountLabel(QStringLiteral("Lbl_Bk_Amt"), b);
     k.dtp_Brdate = box(QStringLiteral("dtp_Brdate"), 10, 10, b);
 
-    QGridLayout* g = groupGrid(k.box, 8);
+    QGridLayout* g = groupGrid(k.box);
     g->addWidget(caption(QStringLiteral("Broker (F1)"), b), 0, 0);
     g->addWidget(row(b, {k.Txt_Broker, k.Lbl_Broker_Name}, false), 0, 1, 1, 3);
     g->addWidget(caption(QStringLiteral("Brokerage "), b), 1, 0);
@@ -275,9 +256,8 @@ SalesBrokerBoxes buildSalesBroker(QWidget* parent) {
 
 SalesTotalBoxes buildSalesTotal(QWidget* parent) {
     SalesTotalBoxes t;
-    t.box = new QGroupBox(QStringLiteral("Bill Amount"), parent);
-    t.box->setObjectName(QStringLiteral("Fra_Total"));
-    QWidget* b = t.box;
+    QWidget* b = t.box =
+        namedGroup(QStringLiteral("Bill Amount"), QStringLiteral("Fra_Total"), parent);
     t.Lbl_Goods = amountLabel(QStringLiteral("Lbl_Goods"), b);
     t.Lbl_Round_Off = amountLabel(QStringLiteral("Lbl_Round_Off"), b);
     t.Lbl_Tot_Amt = amountLabel(QStringLiteral("Lbl_Tot_Amt"), b);
@@ -290,7 +270,7 @@ SalesTotalBoxes buildSalesTotal(QWidget* parent) {
     t.Lbl_Tot_Amt->setStyleSheet(QStringLiteral(
         "QLabel { background-color: white; color: rgb(0, 0, 128); padding: 2px 4px; }"));
 
-    QGridLayout* g = groupGrid(t.box, 8);
+    QGridLayout* g = groupGrid(t.box);
     g->addWidget(caption(QStringLiteral("Goods Value"), b), 0, 0);
     g->addWidget(t.Lbl_Goods, 0, 1);
     g->addWidget(caption(QStringLiteral("Round Off"), b), 1, 0);
@@ -306,51 +286,12 @@ SalesTotalBoxes buildSalesTotal(QWidget* parent) {
 }
 
 std::vector<GridColumn> salesGridColumns(GridColumn::Check itemCode, GridColumn::Check pkg) {
-    using K = GridColumn::Kind;
     using S = SalesColumns;
-    std::vector<GridColumn> c(S::ColumnCount);
-    c[S::ColCodeIt] = {.heading = "Code_It", .hidden = true};
-    c[S::ColCodeGard] = {.heading = "Code_Grad", .hidden = true};
-    c[S::ColCodeGrad] = {.heading = "Code_Grad", .hidden = true};
-    c[S::ColItemCode] = {.heading = "Item Code",
-                         .width = 2300,
-                         .editable = true,
-                         .maxLength = 25,
-                         .upperCase = true,
-                         .enterStep = S::ColPkg - S::ColItemCode,
-                         .required = true,
-                         .check = std::move(itemCode)};
-    c[S::ColGarden] = {.heading = "Garden", .width = 2400};
-    c[S::ColGrade] = {.heading = "Grade", .width = 1500};
-    c[S::ColInvoice] = {.heading = "Invoice", .width = 1100};
-    c[S::ColPkg] = {.heading = "Pkg",
-                    .width = 650,
-                    .editable = true,
-                    .kind = K::Integer,
-                    .maxLength = 3,
-                    .enterStep = S::ColShort - S::ColPkg,
-                    .required = true,
-                    .check = std::move(pkg)};
-    c[S::ColKg] = {.heading = "Kg", .width = 750, .kind = K::Decimal, .decimals = 1};
-    c[S::ColTotalKg] = {.heading = "Total Kg", .width = 1050, .kind = K::Decimal, .decimals = 1};
-    c[S::ColShort] = {.heading = "Short",
-                      .width = 850,
-                      .editable = true,
-                      .kind = K::SignedDecimal,
-                      .maxLength = 5,
-                      .decimals = 1,
-                      .enterStep = S::ColRate - S::ColShort};
-    c[S::ColNet] = {.heading = "Net", .width = 1050, .kind = K::Decimal, .decimals = 1};
-    c[S::ColRate] = {.heading = "Rate",
-                     .width = 1050,
-                     .editable = true,
-                     .kind = K::Decimal,
-                     .maxLength = 12,
-                     .decimals = 2,
-                     .required = true};
-    c[S::ColAmount] = {
-        .heading = "Amount", .width = 1500, .kind = K::Decimal, .decimals = 2, .amount = true};
-    c[S::ColPending] = {.heading = "Pending", .width = 0, .hidden = true, .kind = K::Integer};
+    static_assert(S::ColPkg - S::ColItemCode == 4 && S::ColShort - S::ColPkg == 3 &&
+                  S::ColRate - S::ColShort == 2);
+    std::vector<GridColumn> c =
+        lotGridColumns(LotGrid::Sales, {.itemCode = std::move(itemCode), .pkg = std::move(pkg)});
+    Q_ASSERT(c.size() == size_t(S::ColumnCount));
     return c;
 }
 

@@ -3,28 +3,15 @@
 // The boxes of the sales window, built apart from its behaviour: the header, the charges,
 // the brokerage and the bill amount groups; and the lot grid the sales window shares with the
 // stock vouchers (sales return, purchase return, stock damage): its columns, lines, totals
-// strip and the lots it looks up.
+// strip and the lots it looks up. The lot grid's columns are defined once with the purchase
+// grid's (purchase_parts.h).
 
-#include <QWidget>
-#include <array>
-#include <functional>
-#include <vector>
-
-#include "ui/forms/grid_editor.h"
 #include "ui/forms/lookup.h"
+#include "ui/vouchers/purchase_parts.h"
 #include "vouchers/sales_bill.h"
 #include "vouchers/sales_totals.h"
 
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QTableWidget;
-
 namespace quill::ui {
-
-class GridTotalsBar;
 
 // Grid columns of the sales lines.
 struct SalesColumns {

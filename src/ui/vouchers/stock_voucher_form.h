@@ -134,7 +134,9 @@ class StockVoucherRound : public StockVoucherForm {
   public:
     StockVoucherRound(app::Session& session, QWidget* parent, const QString& name,
                       const QString& title, const StockCore<V>& core)
-        : StockVoucherForm(session, parent, name, title), m_core(core) {}
+        : StockVoucherForm(session, parent, name, title), m_core(core) {
+        setCoreDelete(core.remove);
+    }
 
   protected:
     // A header part shown from the voucher and gathered back into it (either may be empty).
@@ -252,10 +254,6 @@ class StockVoucherRound : public StockVoucherForm {
                         adding ? m_proposedVch : QString());
         if (result.ok() && round().saved) round().saved();
         return savedFrom(result, result.serial);
-    }
-
-    data::Refusal deleteInCore(qint64 serial) override {
-        return m_core.remove(m_session.db(), m_session.login(), serial).value_or(data::Refusal());
     }
 
   private:

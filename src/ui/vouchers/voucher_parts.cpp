@@ -1,5 +1,7 @@
 #include "ui/vouchers/voucher_parts.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,19 @@ QLineEdit* twipsBox(const QString& name, int maxLength, int widthTwips, QWidget*
     return e;
 }
 
+QGroupBox* namedGroup(const QString& title, const QString& name, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QGridLayout* groupGrid(QWidget* group, int horizontalSpacing) {
+    auto* g = new QGridLayout(group);
+    g->setHorizontalSpacing(horizontalSpacing);
+    g->setVerticalSpacing(6);
+    return g;
+}
+
 QLabel* rightCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -76,16 +91,17 @@ QLabel* sunkenName(const QString& name, QWidget* parent, int widthTwips) {
     return l;
 }
 
-QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets, int spacing,
+                    bool stretch) {
     auto* w = new QWidget(parent);
     auto* lay = new QHBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(6);
+    lay->setSpacing(spacing);
     for (QWidget* x : widgets) {
         x->setParent(w);
         lay->addWidget(x);
     }
-    lay->addStretch(1);
+    if (stretch) lay->addStretch(1);
     return w;
 }
 

@@ -23,6 +23,8 @@
 #include "ui/forms/messages.h"
 #include "ui/forms/voucher_form.h"
 
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -42,12 +44,18 @@ class RecordForm;
 
 // A box of at most `maxLength` characters, `widthTwips` wide.
 QLineEdit* twipsBox(const QString& name, int maxLength, int widthTwips, QWidget* parent);
+// A group titled `title`, named `name`.
+QGroupBox* namedGroup(const QString& title, const QString& name, QWidget* parent);
+// The grid of a group's boxes: `horizontalSpacing` pixels apart across, 6 down.
+QGridLayout* groupGrid(QWidget* group, int horizontalSpacing = 8);
 // A caption standing right-aligned before its box.
 QLabel* rightCaption(const QString& text, QWidget* parent);
 // The sunken label showing the name of what a code box holds.
 QLabel* sunkenName(const QString& name, QWidget* parent, int widthTwips = 3000);
-// Widgets side by side from the left, the rest of the room after them.
-QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets);
+// Widgets side by side from the left, `spacing` pixels apart, the rest of the room after them
+// (unless not `stretch`).
+QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets, int spacing = 6,
+                    bool stretch = true);
 // Each widget followed by the next on Tab.
 void chainTabOrder(const QList<QWidget*>& chain);
 
