@@ -89,17 +89,26 @@ void BM_Import2000VouchersLog(benchmark::State& state) {
     }
     static int run = 0;
     const bool log = state.range(1) != 0;
+    double serverCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setLog(b.db(), log);
         const QByteArray file = importFile(b.db(), b.login(), ++run);
+        const double serverBefore = bench::serverCpuSeconds(b.db());
         state.ResumeTiming();
         const auto outcome = vouchers::importVouchers(b.db(), file);
         state.PauseTiming();
-        if (!outcome.ok) state.SkipWithError(outcome.error.toStdString().c_str());
+        serverCpu += bench::serverCpuSeconds(b.db()) - serverBefore;
         setLog(b.db(), true);
+        if (!outcome.ok) {
+            state.SkipWithError(outcome.error.toStdString().c_str());
+            break;
+        }
         state.ResumeTiming();
     }
+    if (b.db().dialect() == data::Dialect::PostgreSQL)
+        state.counters["server_cpu_ms"] =
+            benchmark::Counter(serverCpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ TEST_P(EditLog, AVoucherHistoryTakesItsOwnRowsOnly) {
 }
 
 TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {
+    // On PostgreSQL a session of the program stages its rows and the database seals them at
+    // commit; a tool's session does not (quill.stage is the program's own setting).
+    const bool pg = db().dialect() == data::Dialect::PostgreSQL;
+    if (pg) db().exec("SELECT set_config('quill.stage', '', false)");
     db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
     // Outside a transaction of the program: logged, not yet sealed.
     const auto unsealed = db().rows(
@@ -157,11 +161,24 @@ TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {
         "Hash IS NULL");
     ASSERT_EQ(unsealed.size(), 1u);
     EXPECT_TRUE(data::text(unsealed[0].value(1)).contains("ABC TEA ESTATE"));
-    if (db().dialect() == data::Dialect::PostgreSQL)
-        EXPECT_EQ(data::text(unsealed[0].value(0)), "ASHA");  // the session's setting
+    if (pg) EXPECT_EQ(data::text(unsealed[0].value(0)), "ASHA");  // the session's setting
     const auto verified = data::verifyEditLog(db());
     EXPECT_TRUE(verified.ok) << verified.message.toStdString();
     EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    if (!pg) return;
+    // The program's own statement outside a transaction: sealed by the database at its commit,
+    // after the tool's row, and the chain verifies.
+    db().exec("SELECT set_config('quill.stage', 'on', false)");
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC GARDEN' WHERE Code_Gard = 1");
+    const auto sealed = db().rows(
+        "SELECT Seal_No, User_Name FROM Edit_Log WHERE Table_Name = 'Gard_Mast' AND Op = 'U' "
+        "ORDER BY Log_Id");
+    ASSERT_EQ(sealed.size(), 2u);
+    EXPECT_FALSE(sealed[1].value(0).isNull());
+    EXPECT_GT(data::toInt(sealed[1].value(0)), data::toInt(sealed[0].value(0)));
+    EXPECT_EQ(data::text(sealed[1].value(1)), "ASHA");
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 
 TEST_P(EditLog, TheLogItselfCannotBeChangedOrDeleted) {
@@ -297,7 +314,9 @@ TEST_P(EditLog, AnUpgradeFrom14KeepsTheEarlierRowsReadableAndVerified) {
     const auto v = addPurchase();  // rows of the later form after the earlier ones
     const auto verified = data::verifyEditLog(db());
     ASSERT_TRUE(verified.ok) << verified.message.toStdString();
-    EXPECT_GT(verified.rows, sealNo + 5);
+    // The upgrade's event and the purchase's four rows (header, lot, line, posting), sealed
+    // after the earlier rows (and any rows of the seeding left unsealed before them).
+    EXPECT_GE(verified.rows, sealNo + 5);
 
     const auto rows = history(7);
     ASSERT_EQ(rows.size(), 3u);

@@ -418,6 +418,10 @@ int ensureSchema(Database& db) {
             "CREATE UNIQUE INDEX Edit_Log_Seal ON Edit_Log (Seal_No) WHERE Seal_No IS NOT NULL");
     }
     if (found < 17) upgradeTo17(db);
+    // Version 18: on PostgreSQL the log triggers of a session of the program keep the
+    // transaction's new rows in a temporary table, and the database moves them into Edit_Log
+    // once, sealed, at commit (quill_log_stage, quill_log_flush, quill_seal). Nothing to
+    // convert: the functions and triggers are made below, as after every upgrade.
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
