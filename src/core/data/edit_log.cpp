@@ -170,10 +170,10 @@ QStringList sqliteLogTriggers(Database& db, const QString& table) {
 }
 
 // --- PostgreSQL: a change is logged by a row trigger (quill_log_row) that finds the changed
-// columns with jsonb; inserts and deletes by statement triggers (quill_log_rows) that log all
-// the rows of a statement in one INSERT from its transition table, each row's values as one
-// JSON object. Arguments: the key columns, '1' for the ledger (its monthly totals are left
-// out), the table's shown name.
+// columns with jsonb (arguments: the key columns, '1' for the ledger, whose monthly totals are
+// left out, the table's shown name); inserts and deletes by statement triggers, a function per
+// table (quill_log_rows_<table>), that log all the rows of a statement in one INSERT from its
+// transition table, each row's values as one JSON object.
 //
 // A session of the program (quill.stage 'on', set with the editor) keeps a transaction's new
 // rows in a temporary table of its own (quill_log_new: no WAL, no index) and the database moves
@@ -185,7 +185,9 @@ const char* const kPgLogColumns =
     "(changed_at, user_name, workstation, table_name, op, co_code, co_year, vch_no, row_key, "
     "changes)";
 
-// Made with the first staged row of a session; armed once per transaction.
+// Made with the first staged row of a session; armed once per transaction. The tables are
+// emptied by the flush, not ON COMMIT (a truncation at every commit would make every statement
+// naming them be planned again); they are truncated when the dead rows have grown them.
 const char* const kPgStageFunction = R"(CREATE OR REPLACE FUNCTION quill_log_stage()
 RETURNS boolean LANGUAGE plpgsql AS $f$
 BEGIN
@@ -194,11 +196,12 @@ BEGIN
   IF to_regclass('pg_temp.quill_log_new') IS NULL THEN
     CREATE TEMP TABLE quill_log_new (seq bigint GENERATED ALWAYS AS IDENTITY,
       changed_at text, user_name text, workstation text, table_name text, op text,
-      co_code integer, co_year text, vch_no integer, row_key text, changes text)
-      ON COMMIT DELETE ROWS;
-    CREATE TEMP TABLE quill_log_armed (x integer) ON COMMIT DELETE ROWS;
+      co_code integer, co_year text, vch_no integer, row_key text, changes text);
+    CREATE TEMP TABLE quill_log_armed (x integer);
     CREATE CONSTRAINT TRIGGER quill_log_flush AFTER INSERT ON pg_temp.quill_log_armed
       DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quill_log_flush();
+  ELSIF pg_relation_size('pg_temp.quill_log_new') > 8388608 THEN
+    TRUNCATE pg_temp.quill_log_new, pg_temp.quill_log_armed;
   END IF;
   INSERT INTO pg_temp.quill_log_armed VALUES (1);
   PERFORM set_config('quill.armed', '1', true);
@@ -209,6 +212,7 @@ const char* const kPgFlushFunction = R"(CREATE OR REPLACE FUNCTION quill_log_flu
 RETURNS trigger LANGUAGE plpgsql AS $f$
 BEGIN
   PERFORM set_config('quill.armed', '', true);
+  DELETE FROM pg_temp.quill_log_armed;
   PERFORM quill_seal();
   RETURN NULL;
 END $f$)";
@@ -262,24 +266,39 @@ END $f$)")
         .arg(kPgLogColumns, values);
 }
 
-QString pgLogRowsFunction() {
+QString pgRowsFunctionName(const QString& table) { return "quill_log_rows_" + table.toLower(); }
+
+// The statement function of one table: its key, company, year and voucher columns named in the
+// text (read from each row's JSON object, as the row trigger reads them), so that a row costs
+// no more than its JSON object.
+QString pgLogRowsFunction(Database& db, const QString& table) {
+    const auto columns = tableColumns(db, table);
+    auto field = [](const QString& c) { return "j->>" + sqlText(c.toLower()); };
+    QStringList key;
+    for (const QString& k : primaryKey(db, table))
+        key << sqlText(k + "=") + " || coalesce(" + field(k) + ", '')";
+    const QString co = findColumn(columns, {"Co_Code"});
+    const QString year = findColumn(columns, {"Co_Year"});
+    const QString vch = findColumn(columns, {"Vch_No", "Bill_No"});
     // The rows of the statement's transition table (%1), each as one JSON object.
-    const QString select = R"(SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), who,
-           station, TG_ARGV[2], left(TG_OP, 1), (j->>'co_code')::int, j->>'co_year',
-           coalesce(j->>'vch_no', j->>'bill_no')::int,
-           array_to_string(ARRAY(SELECT k || '=' || coalesce(j->>lower(k), '')
-                                   FROM unnest(keys) WITH ORDINALITY AS u(k, i) ORDER BY i),
-                           ', '), j::text
-      FROM (SELECT to_jsonb(r) AS j FROM %1 r) x
-     WHERE NOT (TG_ARGV[1] = '1' AND coalesce(j->>'vch_no' = '0' AND j->>'type' <> '0'
-                AND coalesce(j->>'key', '') <> '', false));)";
-    const QString columns = kPgLogColumns;
+    const QString select = "SELECT at, who, station, " + sqlText(shownTable(table)) +
+                           ", left(TG_OP, 1), " +
+                           (co.isEmpty() ? "NULL" : "(" + field(co) + ")::int") + ", " +
+                           (year.isEmpty() ? "NULL" : field(year)) + ", " +
+                           (vch.isEmpty() ? "NULL" : "(" + field(vch) + ")::int") + ", " +
+                           (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
+                           ", j::text\n      FROM (SELECT to_jsonb(r) AS j FROM %1 r OFFSET 0) x" +
+                           (isLedger(table) ? "\n     WHERE NOT coalesce(j->>'vch_no' = '0' AND "
+                                              "j->>'type' <> '0' AND coalesce(j->>'key', '') <> "
+                                              "'', false)"
+                                            : QString()) +
+                           ";";
     auto into = [&](const QString& target, const char* rows) {
-        return "INSERT INTO " + target + " " + columns + "\n    " + select.arg(rows);
+        return "INSERT INTO " + target + " " + kPgLogColumns + "\n    " + select.arg(rows);
     };
-    return R"(CREATE OR REPLACE FUNCTION quill_log_rows()
+    return "CREATE OR REPLACE FUNCTION " + pgRowsFunctionName(table) + R"(()
 RETURNS trigger LANGUAGE plpgsql AS $f$
-DECLARE keys text[] := string_to_array(TG_ARGV[0], ',');
+DECLARE at text := to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS');
         who text := coalesce(nullif(current_setting('quill.user', true), ''),
                              'sql:' || session_user);
         station text := coalesce(nullif(current_setting('quill.station', true), ''),
@@ -452,7 +471,6 @@ void createLogTriggers(Database& db) {
         db.exec(kPgFlushFunction);
         db.exec(kPgStageFunction);
         db.exec(pgLogRowFunction());
-        db.exec(pgLogRowsFunction());
         db.exec(kPgKeepFunction);
     }
     for (const QString& table : loggedTables(db)) {
@@ -462,14 +480,13 @@ void createLogTriggers(Database& db) {
             const QString on = " ON " + quotedColumn(table);
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER UPDATE" + on +
                     " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" + args + ")");
+            db.exec(pgLogRowsFunction(db, table));
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_i AFTER INSERT" + on +
-                    " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION "
-                    "quill_log_rows(" +
-                    args + ")");
+                    " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION " +
+                    pgRowsFunctionName(table) + "()");
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_d AFTER DELETE" + on +
-                    " REFERENCING OLD TABLE AS quill_old FOR EACH STATEMENT EXECUTE FUNCTION "
-                    "quill_log_rows(" +
-                    args + ")");
+                    " REFERENCING OLD TABLE AS quill_old FOR EACH STATEMENT EXECUTE FUNCTION " +
+                    pgRowsFunctionName(table) + "()");
         } else {
             for (const QString& s : sqliteLogTriggers(db, table)) db.exec(s);
         }
