@@ -53,7 +53,7 @@ QByteArray importFile(data::Database& db, const app::LoginInfo& login, int run) 
             lines.append(QJsonObject{
                 {"garden", data::text(gardens[size_t(i + k) % gardens.size()].value(0))},
                 {"grade", data::text(grades[size_t(i + 2 * k) % grades.size()].value(0))},
-                {"invoice", QString("EL%1-%2-%3").arg(run).arg(i).arg(k)},
+                {"invoice", QString("E%1-%2-%3").arg(run).arg(i).arg(k)},  // at most 10 characters
                 {"pkg", 10 + k},
                 {"kg", "25.0"},
                 {"rate", "150.00"}});
