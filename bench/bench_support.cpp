@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
@@ -141,6 +142,18 @@ void ensureApp() {
     static char name[] = "quill_bench";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+}
+
+double serverCpuSeconds(data::Database& db) {
+    if (db.dialect() != data::Dialect::PostgreSQL) return 0;
+    static QHash<const data::Database*, qint64> backends;
+    auto pid = backends.find(&db);
+    if (pid == backends.end())
+        pid = backends.insert(&db, data::toInt(db.scalar("SELECT pg_backend_pid()")));
+    // The first figure of schedstat: nanoseconds on the processor.
+    QFile stat(QString("/proc/%1/schedstat").arg(*pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    return stat.readLine().split(' ').value(0).toDouble() / 1e9;
 }
 
 int backgroundVouchers() {

@@ -31,7 +31,13 @@ constexpr int kPendingLots = 20000;
 QString baseDatabase();
 int backgroundVouchers();
 
+// The CPU time (seconds) the server's process serving this connection has used so far, read
+// from /proc when the PostgreSQL server runs on this machine; 0 for SQLite (the work is the
+// program's own) or when it cannot be read.
+double serverCpuSeconds(data::Database& db);
+
 // Saves (and deletes again, outside the timing) a 50-line purchase with charges per iteration.
+// On PostgreSQL the counter server_cpu_ms is the server's CPU time of a save.
 void savePurchases(benchmark::State& state, data::Database& db, const app::LoginInfo& login);
 
 // A statement prepared once on the connection and run with bound values, every value of

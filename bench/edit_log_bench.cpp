@@ -53,7 +53,7 @@ QByteArray importFile(data::Database& db, const app::LoginInfo& login, int run) 
             lines.append(QJsonObject{
                 {"garden", data::text(gardens[size_t(i + k) % gardens.size()].value(0))},
                 {"grade", data::text(grades[size_t(i + 2 * k) % grades.size()].value(0))},
-                {"invoice", QString("EL%1-%2-%3").arg(run).arg(i).arg(k)},
+                {"invoice", QString("E%1-%2-%3").arg(run).arg(i).arg(k)},  // at most 10 characters
                 {"pkg", 10 + k},
                 {"kg", "25.0"},
                 {"rate", "150.00"}});
@@ -89,17 +89,26 @@ void BM_Import2000VouchersLog(benchmark::State& state) {
     }
     static int run = 0;
     const bool log = state.range(1) != 0;
+    double serverCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setLog(b.db(), log);
         const QByteArray file = importFile(b.db(), b.login(), ++run);
+        const double serverBefore = bench::serverCpuSeconds(b.db());
         state.ResumeTiming();
         const auto outcome = vouchers::importVouchers(b.db(), file);
         state.PauseTiming();
-        if (!outcome.ok) state.SkipWithError(outcome.error.toStdString().c_str());
+        serverCpu += bench::serverCpuSeconds(b.db()) - serverBefore;
         setLog(b.db(), true);
+        if (!outcome.ok) {
+            state.SkipWithError(outcome.error.toStdString().c_str());
+            break;
+        }
         state.ResumeTiming();
     }
+    if (b.db().dialect() == data::Dialect::PostgreSQL)
+        state.counters["server_cpu_ms"] =
+            benchmark::Counter(serverCpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -64,12 +64,15 @@ void bench::savePurchases(benchmark::State& state, data::Database& db,
     vouchers::PurchaseVoucher v = fiftyLinePurchase(db);
     int n = 0;
     qint64 statements = 0;
+    double serverCpu = 0;
     for (auto _ : state) {
         v.Vch = QString("BP%1").arg(++n);
         v.Vch_No = 0;
         const qint64 before = db.statementsRun();
+        const double serverBefore = bench::serverCpuSeconds(db);
         const auto r = vouchers::savePurchase(db, login, v, vouchers::PurchaseMode::Add);
         state.PauseTiming();
+        serverCpu += bench::serverCpuSeconds(db) - serverBefore;
         statements = db.statementsRun() - before;
         if (!r.ok())
             state.SkipWithError(r.error->message.toStdString().c_str());
@@ -78,6 +81,9 @@ void bench::savePurchases(benchmark::State& state, data::Database& db,
         state.ResumeTiming();
     }
     state.counters["statements"] = double(statements);
+    if (db.dialect() == data::Dialect::PostgreSQL)
+        state.counters["server_cpu_ms"] =
+            benchmark::Counter(serverCpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["vouchers"] = double(data::toInt(
         db.scalar("SELECT (SELECT COUNT(*) FROM Purchase) + (SELECT COUNT(*) FROM Sales)")));
 }

@@ -150,6 +150,10 @@ TEST_P(EditLog, AVoucherHistoryTakesItsOwnRowsOnly) {
 }
 
 TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {
+    // On PostgreSQL a session of the program stages its rows and the database seals them at
+    // commit; a tool's session does not (quill.stage is the program's own setting).
+    const bool pg = db().dialect() == data::Dialect::PostgreSQL;
+    if (pg) db().exec("SELECT set_config('quill.stage', '', false)");
     db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
     // Outside a transaction of the program: logged, not yet sealed.
     const auto unsealed = db().rows(
@@ -157,11 +161,24 @@ TEST_P(EditLog, RowsWrittenByAToolAreLoggedAndSealedLater) {
         "Hash IS NULL");
     ASSERT_EQ(unsealed.size(), 1u);
     EXPECT_TRUE(data::text(unsealed[0].value(1)).contains("ABC TEA ESTATE"));
-    if (db().dialect() == data::Dialect::PostgreSQL)
-        EXPECT_EQ(data::text(unsealed[0].value(0)), "ASHA");  // the session's setting
+    if (pg) EXPECT_EQ(data::text(unsealed[0].value(0)), "ASHA");  // the session's setting
     const auto verified = data::verifyEditLog(db());
     EXPECT_TRUE(verified.ok) << verified.message.toStdString();
     EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    if (!pg) return;
+    // The program's own statement outside a transaction: sealed by the database at its commit,
+    // after the tool's row, and the chain verifies.
+    db().exec("SELECT set_config('quill.stage', 'on', false)");
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC GARDEN' WHERE Code_Gard = 1");
+    const auto sealed = db().rows(
+        "SELECT Seal_No, User_Name FROM Edit_Log WHERE Table_Name = 'Gard_Mast' AND Op = 'U' "
+        "ORDER BY Log_Id");
+    ASSERT_EQ(sealed.size(), 2u);
+    EXPECT_FALSE(sealed[1].value(0).isNull());
+    EXPECT_GT(data::toInt(sealed[1].value(0)), data::toInt(sealed[0].value(0)));
+    EXPECT_EQ(data::text(sealed[1].value(1)), "ASHA");
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 
 TEST_P(EditLog, TheLogItselfCannotBeChangedOrDeleted) {
@@ -297,7 +314,9 @@ TEST_P(EditLog, AnUpgradeFrom14KeepsTheEarlierRowsReadableAndVerified) {
     const auto v = addPurchase();  // rows of the later form after the earlier ones
     const auto verified = data::verifyEditLog(db());
     ASSERT_TRUE(verified.ok) << verified.message.toStdString();
-    EXPECT_GT(verified.rows, sealNo + 5);
+    // The upgrade's event and the purchase's four rows (header, lot, line, posting), sealed
+    // after the earlier rows (and any rows of the seeding left unsealed before them).
+    EXPECT_GE(verified.rows, sealNo + 5);
 
     const auto rows = history(7);
     ASSERT_EQ(rows.size(), 3u);
@@ -334,6 +353,70 @@ TEST_P(EditLog, AnUpgradeFrom14KeepsTheEarlierRowsReadableAndVerified) {
     EXPECT_FALSE(removed.ok);
     EXPECT_EQ(removed.badSeal, firstEarlier + 1);
     EXPECT_TRUE(removed.message.contains("removed")) << removed.message.toStdString();
+}
+
+// Books of version 17 with log rows, one of them a tool's left unsealed: the upgrade makes the
+// triggers of version 19 (on PostgreSQL a statement function per table, the rows of the
+// program's sessions staged and sealed by the database at commit), the chain goes on and
+// verifies, and a row altered afterwards is still found.
+TEST_P(EditLog, AnUpgradeFrom17KeepsTheChainAndSealsTheNewRowsAfterIt) {
+    const bool pg = db().dialect() == data::Dialect::PostgreSQL;
+    const auto before = addPurchase("0001");
+    if (pg) db().exec("SELECT set_config('quill.stage', '', false)");  // a tool's session
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
+    if (pg) db().exec("SELECT set_config('quill.stage', 'on', false)");
+    ASSERT_TRUE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    const qint64 rows17 = data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log"));
+
+    db().exec("UPDATE Schema_Info SET Version = 17");
+    data::dropLogTriggers(db());
+    if (pg)  // the shared statement function of version 17
+        db().exec(
+            "CREATE FUNCTION quill_log_rows() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+            "RETURN NULL; END $f$");
+    EXPECT_EQ(data::ensureSchema(db()), 17);
+    EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
+    EXPECT_TRUE(data::logTriggersComplete(db()));
+    if (pg) {
+        EXPECT_FALSE(
+            db().exists("SELECT 1 FROM pg_proc WHERE proname = 'quill_log_rows' AND "
+                        "pronamespace = current_schema()::regnamespace"));
+        EXPECT_TRUE(
+            db().exists("SELECT 1 FROM pg_proc WHERE proname = "
+                        "'quill_log_rows_purchase_detl' AND pronamespace = "
+                        "current_schema()::regnamespace"));
+    }
+    // The tool's row and the upgrade's event are sealed at the upgrade's commit.
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log")), rows17 + 1);
+
+    const auto after = addPurchase("0002");
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    const auto verified = data::verifyEditLog(db());
+    ASSERT_TRUE(verified.ok) << verified.message.toStdString();
+    EXPECT_EQ(verified.rows, data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log")));
+    // The new purchase's rows follow the upgrade's event in the chain and read as before.
+    const qint64 event = data::toInt(
+        db().scalar("SELECT Seal_No FROM Edit_Log WHERE Op = 'E' AND Table_Name = 'Schema "
+                    "Upgrade' ORDER BY Seal_No DESC"));
+    const qint64 firstNew =
+        data::toInt(db().scalar("SELECT MIN(Seal_No) FROM Edit_Log WHERE Vch_No = ? AND "
+                                "Table_Name = 'Purchase'",
+                                {after.Vch_No}));
+    EXPECT_GT(firstNew, event);
+    ASSERT_EQ(history(before.Vch_No).size(), history(after.Vch_No).size());
+    const auto rows = history(after.Vch_No);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().User_Name, "ASHA");
+    EXPECT_EQ(rows.front().Workstation, "DESK-1");
+    EXPECT_EQ(change(rows.front(), "Pbill_No")->after, "HB-77");
+
+    dropGuards();
+    db().exec("UPDATE Edit_Log SET Changes = REPLACE(Changes, 'HB-77', 'HB-17') WHERE Seal_No = ?",
+              {firstNew});
+    const auto altered = data::verifyEditLog(db());
+    EXPECT_FALSE(altered.ok);
+    EXPECT_EQ(altered.badSeal, firstNew);
 }
 
 // A table wider than one json_object call takes (60 columns) is logged whole, and a row of a

@@ -398,8 +398,12 @@ void Database::setEditor(const QString& user, const QString& workstation) {
     m_editorUser = user.left(60);
     m_editorStation = workstation.left(100);
     if (m_spec.dialect == Dialect::PostgreSQL)
-        exec("SELECT set_config('quill.user', ?, false), set_config('quill.station', ?, false)",
-             {m_editorUser, m_editorStation});
+        // quill.stage: the log triggers keep this session's new rows in a temporary table and
+        // the database seals them into Edit_Log at commit (data/edit_log.cpp).
+        exec(
+            "SELECT set_config('quill.user', ?, false), set_config('quill.station', ?, false), "
+            "set_config('quill.stage', 'on', false)",
+            {m_editorUser, m_editorStation});
 }
 
 bool Database::hasEditLog() {

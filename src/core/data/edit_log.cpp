@@ -170,12 +170,74 @@ QStringList sqliteLogTriggers(Database& db, const QString& table) {
 }
 
 // --- PostgreSQL: a change is logged by a row trigger (quill_log_row) that finds the changed
-// columns with jsonb; inserts and deletes by statement triggers (quill_log_rows) that log all
-// the rows of a statement in one INSERT from its transition table, each row's values as one
-// JSON object. Arguments: the key columns, '1' for the ledger (its monthly totals are left
-// out), the table's shown name.
+// columns with jsonb (arguments: the key columns, '1' for the ledger, whose monthly totals are
+// left out, the table's shown name); inserts and deletes by statement triggers, a function per
+// table (quill_log_rows_<table>), that log all the rows of a statement in one INSERT from its
+// transition table, each row's values as one JSON object.
+//
+// A session of the program (quill.stage 'on', set with the editor) keeps a transaction's new
+// rows in a temporary table of its own (quill_log_new: no WAL, no index) and the database moves
+// them into Edit_Log once, sealed, at commit (quill_log_flush, a deferred trigger armed by the
+// first row, calls quill_seal). Any other session (a tool writing SQL straight) writes its rows
+// into Edit_Log unsealed, as before; they are sealed by the next seal.
 
-const char* const kPgLogFunction = R"(CREATE OR REPLACE FUNCTION quill_log_row() RETURNS trigger
+const char* const kPgLogColumns =
+    "(changed_at, user_name, workstation, table_name, op, co_code, co_year, vch_no, row_key, "
+    "changes)";
+
+// Made with the first staged row of a session; armed once per transaction. The tables are
+// emptied by the flush, not ON COMMIT (a truncation at every commit would make every statement
+// naming them be planned again); they are truncated when the dead rows have grown them.
+const char* const kPgStageFunction = R"(CREATE OR REPLACE FUNCTION quill_log_stage()
+RETURNS boolean LANGUAGE plpgsql AS $f$
+BEGIN
+  IF current_setting('quill.armed', true) = '1' THEN RETURN true; END IF;
+  IF coalesce(current_setting('quill.stage', true), '') <> 'on' THEN RETURN false; END IF;
+  IF to_regclass('pg_temp.quill_log_new') IS NULL THEN
+    CREATE TEMP TABLE quill_log_new (seq bigint GENERATED ALWAYS AS IDENTITY,
+      changed_at text, user_name text, workstation text, table_name text, op text,
+      co_code integer, co_year text, vch_no integer, row_key text, changes text);
+    CREATE TEMP TABLE quill_log_armed (x integer);
+    CREATE CONSTRAINT TRIGGER quill_log_flush AFTER INSERT ON pg_temp.quill_log_armed
+      DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quill_log_flush();
+  ELSIF pg_relation_size('pg_temp.quill_log_new') > 8388608 THEN
+    TRUNCATE pg_temp.quill_log_new, pg_temp.quill_log_armed;
+  END IF;
+  INSERT INTO pg_temp.quill_log_armed VALUES (1);
+  PERFORM set_config('quill.armed', '1', true);
+  RETURN true;
+END $f$)";
+
+const char* const kPgFlushFunction = R"(CREATE OR REPLACE FUNCTION quill_log_flush()
+RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  PERFORM set_config('quill.armed', '', true);
+  DELETE FROM pg_temp.quill_log_armed;
+  PERFORM quill_seal();
+  RETURN NULL;
+END $f$)";
+
+// One step of the chain: the hash of the previous hash (the state, or `prev` at the first
+// row) and the row's sealed text.
+const char* const kPgChainStep = R"(CREATE OR REPLACE FUNCTION quill_chain_step(state text,
+  prev text, piece text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+  RETURN encode(sha256(convert_to(coalesce(state, prev) || piece, 'UTF8')), 'hex');
+END $f$)";
+const char* const kPgChain =
+    "CREATE OR REPLACE AGGREGATE quill_chain(text, text) (SFUNC = quill_chain_step, STYPE = "
+    "text)";
+
+QString pgLogRowFunction() {
+    const QString values =
+        R"(VALUES (to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'),
+          coalesce(nullif(current_setting('quill.user', true), ''), 'sql:' || session_user),
+          coalesce(nullif(current_setting('quill.station', true), ''),
+                   host(inet_client_addr())),
+          TG_ARGV[2], left(TG_OP, 1), (src->>'co_code')::int, src->>'co_year',
+          coalesce(src->>'vch_no', src->>'bill_no')::int, keytext,
+          coalesce(ch, '{}'::jsonb)::text);)";
+    return QString(R"(CREATE OR REPLACE FUNCTION quill_log_row() RETURNS trigger
 LANGUAGE plpgsql AS $f$
 DECLARE o jsonb; n jsonb; src jsonb; ch jsonb; k text; keytext text := '';
 BEGIN
@@ -192,53 +254,73 @@ BEGIN
     keytext := keytext || CASE WHEN keytext = '' THEN '' ELSE ', ' END || k || '=' ||
                coalesce(src->>lower(k), '');
   END LOOP;
-  INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
-                        vch_no, row_key, changes)
-  VALUES (to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'),
-          coalesce(nullif(current_setting('quill.user', true), ''), 'sql:' || session_user),
-          coalesce(nullif(current_setting('quill.station', true), ''),
-                   host(inet_client_addr())),
-          TG_ARGV[2], left(TG_OP, 1), (src->>'co_code')::int, src->>'co_year',
-          coalesce(src->>'vch_no', src->>'bill_no')::int, keytext,
-          coalesce(ch, '{}'::jsonb)::text);
+  IF quill_log_stage() THEN
+    INSERT INTO pg_temp.quill_log_new %1
+    %2
+  ELSE
+    INSERT INTO edit_log %1
+    %2
+  END IF;
   RETURN NULL;
-END $f$)";
+END $f$)")
+        .arg(kPgLogColumns, values);
+}
 
-const char* const kPgLogRowsFunction = R"(CREATE OR REPLACE FUNCTION quill_log_rows()
+QString pgRowsFunctionName(const QString& table) { return "quill_log_rows_" + table.toLower(); }
+
+// The statement function of one table: its key, company, year and voucher columns named in the
+// text (read from each row's JSON object, as the row trigger reads them), so that a row costs
+// no more than its JSON object.
+QString pgLogRowsFunction(Database& db, const QString& table) {
+    const auto columns = tableColumns(db, table);
+    auto field = [](const QString& c) { return "j->>" + sqlText(c.toLower()); };
+    QStringList key;
+    for (const QString& k : primaryKey(db, table))
+        key << sqlText(k + "=") + " || coalesce(" + field(k) + ", '')";
+    const QString co = findColumn(columns, {"Co_Code"});
+    const QString year = findColumn(columns, {"Co_Year"});
+    const QString vch = findColumn(columns, {"Vch_No", "Bill_No"});
+    // The rows of the statement's transition table (%1), each as one JSON object.
+    const QString select = "SELECT at, who, station, " + sqlText(shownTable(table)) +
+                           ", left(TG_OP, 1), " +
+                           (co.isEmpty() ? "NULL" : "(" + field(co) + ")::int") + ", " +
+                           (year.isEmpty() ? "NULL" : field(year)) + ", " +
+                           (vch.isEmpty() ? "NULL" : "(" + field(vch) + ")::int") + ", " +
+                           (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
+                           ", j::text\n      FROM (SELECT to_jsonb(r) AS j FROM %1 r OFFSET 0) x" +
+                           (isLedger(table) ? "\n     WHERE NOT coalesce(j->>'vch_no' = '0' AND "
+                                              "j->>'type' <> '0' AND coalesce(j->>'key', '') <> "
+                                              "'', false)"
+                                            : QString()) +
+                           ";";
+    auto into = [&](const QString& target, const char* rows) {
+        return "INSERT INTO " + target + " " + kPgLogColumns + "\n    " + select.arg(rows);
+    };
+    return "CREATE OR REPLACE FUNCTION " + pgRowsFunctionName(table) + R"(()
 RETURNS trigger LANGUAGE plpgsql AS $f$
-DECLARE keys text[] := string_to_array(TG_ARGV[0], ',');
+DECLARE at text := to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS');
         who text := coalesce(nullif(current_setting('quill.user', true), ''),
                              'sql:' || session_user);
         station text := coalesce(nullif(current_setting('quill.station', true), ''),
                                  host(inet_client_addr()));
+        staged boolean := quill_log_stage();
 BEGIN
-  IF TG_OP = 'INSERT' THEN
-    INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
-                          vch_no, row_key, changes)
-    SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), who, station, TG_ARGV[2],
-           'I', (j->>'co_code')::int, j->>'co_year',
-           coalesce(j->>'vch_no', j->>'bill_no')::int,
-           array_to_string(ARRAY(SELECT k || '=' || coalesce(j->>lower(k), '')
-                                   FROM unnest(keys) WITH ORDINALITY AS u(k, i) ORDER BY i),
-                           ', '), j::text
-      FROM (SELECT to_jsonb(r) AS j FROM quill_new r) x
-     WHERE NOT (TG_ARGV[1] = '1' AND coalesce(j->>'vch_no' = '0' AND j->>'type' <> '0'
-                AND coalesce(j->>'key', '') <> '', false));
+  IF TG_OP = 'INSERT' AND staged THEN
+    )" + into("pg_temp.quill_log_new", "quill_new") +
+           R"(
+  ELSIF TG_OP = 'INSERT' THEN
+    )" + into("edit_log", "quill_new") +
+           R"(
+  ELSIF staged THEN
+    )" + into("pg_temp.quill_log_new", "quill_old") +
+           R"(
   ELSE
-    INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
-                          vch_no, row_key, changes)
-    SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), who, station, TG_ARGV[2],
-           'D', (j->>'co_code')::int, j->>'co_year',
-           coalesce(j->>'vch_no', j->>'bill_no')::int,
-           array_to_string(ARRAY(SELECT k || '=' || coalesce(j->>lower(k), '')
-                                   FROM unnest(keys) WITH ORDINALITY AS u(k, i) ORDER BY i),
-                           ', '), j::text
-      FROM (SELECT to_jsonb(r) AS j FROM quill_old r) x
-     WHERE NOT (TG_ARGV[1] = '1' AND coalesce(j->>'vch_no' = '0' AND j->>'type' <> '0'
-                AND coalesce(j->>'key', '') <> '', false));
+    )" + into("edit_log", "quill_old") +
+           R"(
   END IF;
   RETURN NULL;
 END $f$)";
+}
 
 const char* const kPgKeepFunction = R"(CREATE OR REPLACE FUNCTION quill_log_keep() RETURNS trigger
 LANGUAGE plpgsql AS $f$
@@ -247,12 +329,14 @@ BEGIN
   RAISE EXCEPTION 'The edit log cannot be changed';
 END $f$)";
 
-// Seals the unsealed rows on the server, as rowHash does: SHA-256 over the previous hash, the
-// seal number and the content columns (NULL as U+2400), joined by U+001F.
+// Seals on the server, as rowHash does: SHA-256 over the previous hash, the seal number and
+// the content columns (NULL as U+2400), joined by U+001F. First the rows in Edit_Log left
+// unsealed (a tool's), then the rows this session's transaction staged, moved into Edit_Log
+// sealed by one INSERT. Log_Seal is taken FOR UPDATE, so sealers take turns.
 const char* const kPgSealFunction = R"(CREATE OR REPLACE FUNCTION quill_seal() RETURNS void
 LANGUAGE plpgsql AS $f$
 DECLARE n bigint; prev text; r record; ids bigint[] := '{}'; nos bigint[] := '{}';
-        hs text[] := '{}'; nm text := chr(9216); sep text := chr(31);
+        hs text[] := '{}'; nm text := chr(9216); sep text := chr(31); ln bigint; lh text;
 BEGIN
   SELECT s.seal_no, coalesce(s.hash, '') INTO n, prev FROM log_seal s WHERE s.id = 1 FOR UPDATE;
   FOR r IN SELECT e.log_id, e.changed_at, e.user_name, e.workstation, e.table_name, e.op,
@@ -267,10 +351,29 @@ BEGIN
       || sep || coalesce(r.row_key, nm) || sep || coalesce(r.changes, nm), 'UTF8')), 'hex');
     ids := ids || r.log_id; nos := nos || n; hs := hs || prev;
   END LOOP;
-  IF cardinality(ids) = 0 THEN RETURN; END IF;
-  UPDATE edit_log e SET seal_no = v.no, hash = v.h FROM unnest(ids, nos, hs) AS v(id, no, h)
-   WHERE e.log_id = v.id;
-  UPDATE log_seal SET seal_no = n, hash = prev WHERE id = 1;
+  IF cardinality(ids) > 0 THEN
+    UPDATE edit_log e SET seal_no = v.no, hash = v.h FROM unnest(ids, nos, hs) AS v(id, no, h)
+     WHERE e.log_id = v.id;
+  END IF;
+  IF to_regclass('pg_temp.quill_log_new') IS NOT NULL THEN
+    WITH moved AS (DELETE FROM pg_temp.quill_log_new RETURNING *),
+    numbered AS (SELECT m.*, n + row_number() OVER (ORDER BY m.seq) AS no FROM moved m),
+    sealed AS (SELECT x.*, quill_chain(prev, sep || x.no::text
+      || sep || coalesce(x.changed_at, nm) || sep || coalesce(x.user_name, nm)
+      || sep || coalesce(x.workstation, nm) || sep || coalesce(x.table_name, nm)
+      || sep || coalesce(x.op, nm) || sep || coalesce(x.co_code::text, nm)
+      || sep || coalesce(x.co_year, nm) || sep || coalesce(x.vch_no::text, nm)
+      || sep || coalesce(x.row_key, nm) || sep || coalesce(x.changes, nm))
+      OVER (ORDER BY x.no ROWS UNBOUNDED PRECEDING) AS h FROM numbered x),
+    written AS (INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op,
+                  co_code, co_year, vch_no, row_key, changes, seal_no, hash)
+                SELECT changed_at, user_name, workstation, table_name, op, co_code, co_year,
+                       vch_no, row_key, changes, no, h FROM sealed ORDER BY no
+                RETURNING seal_no, hash)
+    SELECT w.seal_no, w.hash INTO ln, lh FROM written w ORDER BY w.seal_no DESC LIMIT 1;
+    IF ln IS NOT NULL THEN n := ln; prev := lh; END IF;
+  END IF;
+  UPDATE log_seal SET seal_no = n, hash = prev WHERE id = 1 AND seal_no IS DISTINCT FROM n;
 END $f$)";
 
 QString pgTriggerName(const QString& table) { return "log_" + table.toLower(); }
@@ -362,10 +465,13 @@ void createLogTriggers(Database& db) {
     dropLogTriggers(db);
     const bool pg = db.dialect() == Dialect::PostgreSQL;
     if (pg) {
-        db.exec(kPgLogFunction);
-        db.exec(kPgLogRowsFunction);
-        db.exec(kPgKeepFunction);
+        db.exec(kPgChainStep);
+        db.exec(kPgChain);
         db.exec(kPgSealFunction);
+        db.exec(kPgFlushFunction);
+        db.exec(kPgStageFunction);
+        db.exec(pgLogRowFunction());
+        db.exec(kPgKeepFunction);
     }
     for (const QString& table : loggedTables(db)) {
         if (pg) {
@@ -374,14 +480,13 @@ void createLogTriggers(Database& db) {
             const QString on = " ON " + quotedColumn(table);
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER UPDATE" + on +
                     " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" + args + ")");
+            db.exec(pgLogRowsFunction(db, table));
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_i AFTER INSERT" + on +
-                    " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION "
-                    "quill_log_rows(" +
-                    args + ")");
+                    " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION " +
+                    pgRowsFunctionName(table) + "()");
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_d AFTER DELETE" + on +
-                    " REFERENCING OLD TABLE AS quill_old FOR EACH STATEMENT EXECUTE FUNCTION "
-                    "quill_log_rows(" +
-                    args + ")");
+                    " REFERENCING OLD TABLE AS quill_old FOR EACH STATEMENT EXECUTE FUNCTION " +
+                    pgRowsFunctionName(table) + "()");
         } else {
             for (const QString& s : sqliteLogTriggers(db, table)) db.exec(s);
         }

@@ -428,6 +428,13 @@ int ensureSchema(Database& db) {
         db.exec(
             "CREATE INDEX IF NOT EXISTS Item_Mast_Code_Order ON Item_Mast (Co_Code, It_Code, "
             "Code_It) WHERE It_Code IS NOT NULL");
+    // Version 19: on PostgreSQL the log triggers of a session of the program keep the
+    // transaction's new rows in a temporary table, and the database moves them into Edit_Log
+    // once, sealed, at commit (quill_log_stage, quill_log_flush, quill_seal), and inserts and
+    // deletes are logged by a function per table. Nothing to convert: the functions and
+    // triggers are made below, as after every upgrade; the shared function goes.
+    if (found < 19 && db.dialect() == Dialect::PostgreSQL)
+        db.exec("DROP FUNCTION IF EXISTS quill_log_rows()");
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});
