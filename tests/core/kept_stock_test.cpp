@@ -58,6 +58,18 @@ class KeptStock : public test::EngineTest {
     }
 };
 
+// PostgreSQL: waits (up to 30 s) until another connection waits for the one of `pid`.
+bool anotherWaitsFor(data::Database& watcher, const QVariant& pid) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000)
+        if (watcher.exists("SELECT 1 FROM pg_stat_activity WHERE CAST(? AS INTEGER) = ANY "
+                           "(pg_blocking_pids(pid))",
+                           {pid}))
+            return true;
+    return false;
+}
+
 void insertHeaderAndLine(data::Database& db, const QString& header, const QString& number,
                          const QString& dateColumn, const QString& lines, const QString& year,
                          int no, const QDate& date, int lot, int chests, const char* shortKg) {
@@ -297,15 +309,7 @@ TEST_P(KeptStock, AKeepWaitsForAStockChangeUnderWay) {
     // Waits until the keeper waits for the sale's transaction.
     const QVariant salePid = db().scalar("SELECT pg_backend_pid()");
     auto watcher = testDatabase().openAnother();
-    QElapsedTimer clock;
-    clock.start();
-    bool waiting = false;
-    while (!waiting && clock.elapsed() < 30000)
-        waiting = watcher->exists(
-            "SELECT 1 FROM pg_stat_activity WHERE CAST(? AS INTEGER) = ANY "
-            "(pg_blocking_pids(pid))",
-            {salePid});
-    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(anotherWaitsFor(*watcher, salePid));
     sale.commit();
     keeper.join();
     // Lot 1: 6 chests on 31-03-2005, one more sold.
@@ -382,6 +386,80 @@ TEST_P(KeptStockImport, EachImportedStockVoucherOfTheYearValuesAfresh) {
         EXPECT_EQ(vouchers::valueStock(db(), 1, closing, StockRate::Master).lots, v.lots);
         EXPECT_EQ(vouchers::freshStockValuationCount(), before + 1);
     }
+}
+
+// PostgreSQL: one transaction imports a purchase and then a sale while another workstation saves
+// a sale. The import holds the company's row of Kept_Stock_Gen from its purchase on; the clerk's
+// sale takes the sales series, and would then wait for that row while the import waits for the
+// series: a deadlock. A stock save takes the row before its series, so the clerk waits without
+// holding the series, and both are kept.
+TEST_P(KeptStockImport, AnImportOfSeveralKindsAndAClerksSaleTakeTheirLocksInOneOrder) {
+    if (db().dialect() != data::Dialect::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers take turns on the whole file";
+    auto file = [](const char* voucher) {
+        return QByteArray(R"({"company": 1, "year": "04-05", "vouchers": [)") + voucher + "]}";
+    };
+    auto sale = [&](const char* number, int pkg) {
+        return file(QString(R"({"kind": "sales", "number": "%1", "date": "2004-06-01",
+            "party": 201, "lines": [{"lot": "ABC-BOP-INV1-20.0", "pkg": %2,
+                                     "rate": "12.00"}]})")
+                        .arg(number)
+                        .arg(pkg)
+                        .toUtf8());
+    };
+    auto purchase = [&](const char* number, const char* invoice) {
+        return file(QString(R"({"kind": "purchase", "number": "%1", "date": "2004-05-10",
+            "party": 101, "lines": [{"garden": "ABC", "grade": "BOP", "invoice": "%2",
+                                     "pkg": 10, "kg": "20.0", "rate": "10.00"}]})")
+                        .arg(number, invoice)
+                        .toUtf8());
+    };
+    auto first = vouchers::importVouchers(db(), purchase("P001", "INV1"));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    auto earlier = vouchers::importVouchers(db(), sale("S0", 1));  // the series has its row
+    ASSERT_TRUE(earlier.ok) << earlier.error.toStdString();
+
+    data::UnitOfWork batch(db());
+    auto bought = vouchers::importVouchers(db(), purchase("P002", "INV2"));
+    ASSERT_TRUE(bought.ok) << bought.error.toStdString();
+    std::promise<QString> clerk;
+    auto clerkDone = clerk.get_future();
+    std::thread workstation([&] {
+        try {
+            auto other = testDatabase().openAnother();
+            const auto r = vouchers::importVouchers(*other, sale("S1", 2));
+            clerk.set_value(r.ok ? QString() : r.error);
+        } catch (...) {
+            clerk.set_exception(std::current_exception());
+        }
+    });
+    // Waits until the clerk's sale waits for this transaction.
+    const QVariant batchPid = db().scalar("SELECT pg_backend_pid()");
+    auto watcher = testDatabase().openAnother();
+    EXPECT_TRUE(anotherWaitsFor(*watcher, batchPid));
+    // The clerk waits without holding the sales series.
+    bool seriesFree = true;
+    try {
+        watcher->exists(
+            "SELECT 1 FROM Vch_Series WHERE Series = 'Sales' AND Co_Code = 1 AND Co_Year = "
+            "'04-05' FOR UPDATE NOWAIT");
+    } catch (const data::DbError&) {
+        seriesFree = false;
+    }
+    EXPECT_TRUE(seriesFree);
+    auto sold = vouchers::importVouchers(db(), sale("S2", 1));
+    EXPECT_TRUE(sold.ok) << sold.error.toStdString();
+    batch.commit();
+    workstation.join();
+    const QString clerkError = clerkDone.get();
+    EXPECT_TRUE(clerkError.isEmpty()) << clerkError.toStdString();
+    EXPECT_EQ(test::countRows(db(), "SELECT COUNT(*) FROM Sales"), 3);
+    EXPECT_EQ(test::countRows(db(), "SELECT COUNT(*) FROM Purchase"), 2);
+    // 10 bought into each lot, 4 sold from the first.
+    const auto v = vouchers::valueStock(db(), 1, QDate(2005, 3, 31), StockRate::Master);
+    qint64 chests = 0;
+    for (const auto& lot : v.lots) chests += lot.chests;
+    EXPECT_EQ(chests, 16);
 }
 
 QUILL_ON_BOTH_ENGINES(KeptStockImport);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "masters/csv.h"
 #include "reports/long_read.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_definitions.h"
@@ -300,6 +301,84 @@ TEST(ReportsDocument, TextAndCsvOfOnePage) {
               "Account,Date,Particulars,Debit,Credit,Balance,Note\n"
               "ACCOUNT 1,2003-04-01,Line 0,10.00,,10.00,note 0\n"
               "ACCOUNT 1,2003-04-02,Line 1,10.00,,20.00,\n");
+}
+
+// Every kind of value as a CSV field: texts quoted where they hold a comma, quote, line break or
+// a space at either end (also one beyond ASCII), in UTF-8 whether every character fits one byte
+// or not; amounts with their column's decimals (a blanked zero written as nothing), counts and
+// dates; the same bytes as each value's text made by masters::csv::field.
+TEST(ReportsDocument, CsvFieldsOfEveryKind) {
+    const Money m = Money::fromRaw(0);
+    struct Case {
+        Value value;
+        int decimals = 2;
+        bool blankZero = false;
+        std::string field;
+    };
+    const QDate far(12000, 1, 2);
+    const std::vector<Case> cases = {
+        {Value::text("PLAIN"), 2, false, "PLAIN"},
+        {Value::text("A,B"), 2, false, "\"A,B\""},
+        {Value::text("SAY \"HI\""), 2, false, "\"SAY \"\"HI\"\"\""},
+        {Value::text(" LEAD"), 2, false, "\" LEAD\""},
+        {Value::text("TRAIL "), 2, false, "\"TRAIL \""},
+        {Value::text("LINE\nBREAK"), 2, false, "\"LINE\nBREAK\""},
+        {Value::text("CR\rX"), 2, false, "\"CR\rX\""},
+        {Value::text(QString::fromUtf8("CAF\u00c9")), 2, false, "CAF\xc3\x89"},
+        {Value::text(QString::fromUtf8("\u00dcN, \u00ef")), 2, false, "\"\xc3\x9cN, \xc3\xaf\""},
+        {Value::text(QString::fromUtf8("\u00a0NBSP")), 2, false, "\"\xc2\xa0NBSP\""},
+        {Value::text(QString::fromUtf8("\u20b9 100")), 2, false, "\xe2\x82\xb9 100"},
+        {Value::text(QString::fromUtf8("\u20b9, \"X\"")), 2, false, "\"\xe2\x82\xb9, \"\"X\"\"\""},
+        {Value::text(""), 2, false, ""},
+        {Value(), 2, false, ""},
+        {Value::money(Money::fromRaw(-12345650)), 2, false, "-1234.56"},
+        {Value::money(Money::fromRaw(-40)), 2, false, "0.00"},
+        {Value::money(Money::fromRaw(40)), 2, true, ""},
+        {Value::money(m), 2, true, ""},
+        {Value::money(Money::fromRaw(50)), 2, true, ""},
+        {Value::money(Money::fromRaw(150)), 2, true, "0.02"},
+        {Value::money(Money::fromRaw(295000)), 1, false, "29.5"},
+        {Value::money(Money::fromRaw(std::numeric_limits<int64_t>::max())), 4, false,
+         "922337203685477.5807"},
+        {Value::count(-42), 2, false, "-42"},
+        {Value::count(std::numeric_limits<qint64>::min()), 2, false, "-9223372036854775808"},
+        {Value::date(QDate(2024, 2, 29)), 2, false, "2024-02-29"},
+        {Value::date(QDate(5, 6, 7)), 2, false, "0005-06-07"},
+        {Value::date(far), 2, false, far.toString(Qt::ISODate).toStdString()},
+    };
+    reports::Layout l;
+    reports::RowSet rows;
+    std::vector<Value> values;
+    std::string want;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString field = QString("F%1").arg(i);
+        Column c{field, field, 10, Align::Left};
+        c.decimals = cases[i].decimals;
+        c.blankZero = cases[i].blankZero;
+        l.columns.push_back(c);
+        rows.fields << field;
+        values.push_back(cases[i].value);
+        want += (i ? "," : "") + cases[i].field;
+    }
+    rows.add(values);
+    const ReportDocument d(l, {}, std::move(rows));
+    const QByteArray csv = reports::renderCsv(d);
+    const QByteArray body = csv.mid(csv.indexOf('\n') + 1);
+    EXPECT_EQ(body.toStdString(), want + "\n");
+    // Field by field, as the text of each value quoted by the rule of master files.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Value& v = cases[i].value;
+        const QString text = v.type() == reports::ValueType::Text    ? v.asText()
+                             : v.type() == reports::ValueType::Count ? QString::number(v.asCount())
+                             : v.type() == reports::ValueType::Date
+                                 ? v.asDate().toString(Qt::ISODate)
+                             : v.type() == reports::ValueType::Money && !cases[i].field.empty()
+                                 ? v.asMoney().toString(cases[i].decimals)
+                                 : QString();
+        EXPECT_EQ(text.isEmpty() ? std::string() : masters::csv::field(text).toUtf8().toStdString(),
+                  cases[i].field)
+            << i;
+    }
 }
 
 TEST(ReportsDocument, CellTexts) {

@@ -159,6 +159,22 @@ const QStringList& keptStockTables() {
     return tables;
 }
 
+bool movesStock(const QString& table) {
+    for (const MarkedTable& t : markedTables())
+        if (t.table.compare(table, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void lockKeptStock(Database& db, int Co_Code) {
+    if (db.dialect() != Dialect::PostgreSQL) return;
+    if (db.exists("SELECT Gen FROM Kept_Stock_Gen WHERE Co_Code = ? FOR UPDATE", {Co_Code})) return;
+    // The company's first stock change: make the row (another connection may be making it).
+    db.exec(
+        "INSERT INTO Kept_Stock_Gen (Co_Code, Gen) VALUES (?, 0) ON CONFLICT (Co_Code) DO "
+        "UPDATE SET Gen = Kept_Stock_Gen.Gen",
+        {Co_Code});
+}
+
 void upgradeTo15(Database& db) {
     db.exec(R"(CREATE TABLE IF NOT EXISTS Kept_Stock_Gen (
             Co_Code INTEGER NOT NULL PRIMARY KEY, Gen BIGINT NOT NULL))");

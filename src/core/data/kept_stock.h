@@ -28,6 +28,17 @@ const QStringList& keptStockTables();
 // Version 15: the kept tables and their triggers.
 void upgradeTo15(Database& db);
 
+// Whether rows of `table` move stock (a stock table, the header of one, or the item master), so
+// that writing them takes the company's row of Kept_Stock_Gen.
+bool movesStock(const QString& table);
+
+// PostgreSQL: takes the company's row of Kept_Stock_Gen until the transaction ends, as a stock
+// change's triggers do; SQLite holds the whole file for one writer and needs nothing. A save of
+// a voucher that moves stock takes it before its number series (lockSeries does), so every
+// transaction takes the row before any series of a stock voucher: one that changed stock and
+// then locks such a series never waits for a save that holds the series and waits for the row.
+void lockKeptStock(Database& db, int Co_Code);
+
 // Creates (again) the triggers that mark kept valuations stale; drops them.
 void createKeptStockTriggers(Database& db);
 void dropKeptStockTriggers(Database& db);

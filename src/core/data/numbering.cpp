@@ -1,5 +1,7 @@
 #include "data/numbering.h"
 
+#include "data/kept_stock.h"
+
 namespace quill::data {
 
 namespace {
@@ -154,6 +156,8 @@ QString keptHighest(Database& db, const VoucherSeries& series) {
 
 QString lockSeries(Database& db, const VoucherSeries& series) {
     if (db.dialect() != Dialect::PostgreSQL) return text(db.scalar(kKept, seriesKey(series)));
+    // The stock lock comes before the series, in every transaction (data/kept_stock.h).
+    if (movesStock(series.table)) lockKeptStock(db, series.Co_Code);
     const QString lock = QString(kKept) + " FOR UPDATE";
     auto rows = db.rows(lock, seriesKey(series));
     if (rows.empty()) {

@@ -77,8 +77,9 @@ QString keptHighest(Database& db, const VoucherSeries& series);
 
 // Inside a save's transaction, before the save draws or checks a number of the series: two
 // workstations saving in one series take turns (PostgreSQL row lock; SQLite already holds the
-// file), so the second sees the first one's numbers. Returns the kept highest number (empty
-// when none is kept yet).
+// file), so the second sees the first one's numbers. A series of vouchers that move stock
+// first takes the company's stock lock (lockKeptStock), so the two locks are always taken in
+// one order. Returns the kept highest number (empty when none is kept yet).
 QString lockSeries(Database& db, const VoucherSeries& series);
 
 // After a save or delete has written its voucher: the kept highest number (`kept`, as

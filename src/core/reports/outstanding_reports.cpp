@@ -1,5 +1,6 @@
 #include "reports/outstanding_reports.h"
 
+#include <QHash>
 #include <algorithm>
 #include <map>
 
@@ -109,20 +110,22 @@ std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
         // The settled bills with their party's, broker's and company's names, as the other
         // sources join them: a party that is no account, of another type (when one is asked)
         // or outside the code range is left out; in company and party order.
+        // Each account's names as a bill shows them, made once, not once a bill.
         struct Account {
-            QString name;
-            QString city;
+            QString heading;   // as a party: the name and city
+            QString name;      // as a broker
             qint64 type = -1;  // no type matches none
         };
         std::map<qint64, Account> accounts;
         c.db.read("SELECT Code_Ac, Ac_Name, City, Ac_Type FROM Acct_Mast", {},
                   [&](const data::Row& row) {
-                      accounts[row.integer(0)] = {row.text(1), row.text(2),
+                      const QString name = row.text(1);
+                      accounts[row.integer(0)] = {partyHeading(name, row.text(2)), name.trimmed(),
                                                   row.isNull(3) ? -1 : row.integer(3)};
                   });
         std::map<qint64, QString> companies;
         c.db.read("SELECT Co_Code, MAX(Co_Name) FROM Comp_Mast GROUP BY Co_Code", {},
-                  [&](const data::Row& row) { companies[row.integer(0)] = row.text(1); });
+                  [&](const data::Row& row) { companies[row.integer(0)] = row.text(1).trimmed(); });
         const bool range = s.partyRange && codeRangeGiven(r);
         std::vector<const SettledBill*> chosen;
         for (const SettledBill& b : settled) {
@@ -137,20 +140,21 @@ std::vector<BillLine> readBills(const ReportContext& c, const BillSelection& s,
                              if (x->Co_Code != y->Co_Code) return x->Co_Code < y->Co_Code;
                              return x->party < y->party;
                          });
+        const QString withoutBroker = QStringLiteral("WITHOUT BROKER");
         for (const SettledBill* p : chosen) {
             const Account& party = accounts[p->party];
             BillLine b;
             b.Co_Code = p->Co_Code;
             const auto company = companies.find(p->Co_Code);
-            b.company = company == companies.end() ? QString() : company->second.trimmed();
+            b.company = company == companies.end() ? QString() : company->second;
             b.party = p->party;
-            b.partyName = partyHeading(party.name, party.city);
+            b.partyName = party.heading;
             b.broker = p->broker;
             if (b.broker == 0) {
-                b.brokerName = QStringLiteral("WITHOUT BROKER");
+                b.brokerName = withoutBroker;
             } else {
                 const auto broker = accounts.find(b.broker);
-                b.brokerName = broker == accounts.end() ? QString() : broker->second.name.trimmed();
+                b.brokerName = broker == accounts.end() ? QString() : broker->second.name;
             }
             b.billNo = p->billNo.trimmed();
             b.billDate = p->billDate;
@@ -254,23 +258,52 @@ RowSet billRows(const ReportContext& c, const BillSelection& s,
         }
         return 0;
     };
-    std::stable_sort(bills.begin(), bills.end(), [&](const BillLine& a, const BillLine& b) {
-        for (const Key k : keys)
-            if (const int c = compare(a, b, k); c != 0) return c < 0;
+    // The bills are sorted as places in `bills`, not moved; a party's name is compared as its
+    // place among the names (the same order, without comparing the texts each time).
+    std::vector<int> nameRank;
+    if (std::find(keys.begin(), keys.end(), Key::Party) != keys.end()) {
+        std::vector<QString> names;
+        QHash<QString, int> seen;
+        for (const BillLine& b : bills)
+            if (!seen.contains(b.partyName)) {
+                seen.insert(b.partyName, 0);
+                names.push_back(b.partyName);
+            }
+        std::sort(names.begin(), names.end());
+        for (size_t i = 0; i < names.size(); ++i) seen[names[i]] = int(i);
+        nameRank.reserve(bills.size());
+        for (const BillLine& b : bills) nameRank.push_back(seen.value(b.partyName));
+    }
+    std::vector<int> sorted(bills.size());
+    for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = int(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+        const BillLine& a = bills[size_t(x)];
+        const BillLine& b = bills[size_t(y)];
+        for (const Key k : keys) {
+            const int c = k == Key::Party ? (nameRank[size_t(x)] < nameRank[size_t(y)]   ? -1
+                                             : nameRank[size_t(y)] < nameRank[size_t(x)] ? 1
+                                                                                         : 0)
+                                          : compare(a, b, k);
+            if (c != 0) return c < 0;
+        }
         if (a.billDate != b.billDate) return a.billDate < b.billDate;
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.billNo < b.billNo;
     });
     RowSet set;
     set.fields = kBillFields;
-    for (const BillLine& b : bills) {
+    set.rows.reserve(bills.size());
+    for (const int at : sorted) {
+        const BillLine& b = bills[size_t(at)];
         const QDate from = s.ageFrom == DateField::Bill ? b.billDate : b.dueDate;
         const qint64 days = from.daysTo(s.ageAt);
-        std::vector<Value> values = {
-            Value::count(b.Co_Code),  Value::text(b.company),  Value::count(b.party),
-            Value::text(b.partyName), Value::count(b.broker),  Value::text(b.brokerName),
-            Value::text(b.billNo),    Value::date(b.billDate), Value::date(b.dueDate),
-            Value::money(b.billAmt),  Value::money(b.pendAmt), Value::count(days)};
+        std::vector<Value> values;
+        values.reserve(size_t(kBillFields.size()));
+        values.insert(values.end(),
+                      {Value::count(b.Co_Code), Value::text(b.company), Value::count(b.party),
+                       Value::text(b.partyName), Value::count(b.broker), Value::text(b.brokerName),
+                       Value::text(b.billNo), Value::date(b.billDate), Value::date(b.dueDate),
+                       Value::money(b.billAmt), Value::money(b.pendAmt), Value::count(days)});
         int slot = 5;
         for (int i = 0; i < 5; ++i) {
             if (days <= s.limits[size_t(i)]) {

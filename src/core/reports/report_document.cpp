@@ -122,8 +122,9 @@ void ReportDocument::packRow(const ReportRow& row) {
     head.link = packLink(row.link);
     head.groupLink = packLink(row.groupLink);
     const size_t n = size_t(m_fields.size());
+    static const Value none;
     for (size_t f = 0; f < n; ++f) {
-        const Value v = f < row.values.size() ? row.values[f] : Value();
+        const Value& v = f < row.values.size() ? row.values[f] : none;
         bytes.push_back(char(v.type()));
         switch (v.type()) {
             case ValueType::None:
@@ -217,6 +218,36 @@ std::vector<Value> ReportDocument::rowValues(int row) const {
     const char* p = rowStart(row);
     for (int f = 0; f < m_fields.size(); ++f) values.push_back(unpack(p, false));
     return values;
+}
+
+void ReportDocument::rowViews(int row, std::vector<ValueView>& out) const {
+    out.resize(size_t(m_fields.size()));
+    if (row < 0 || row >= rowCount()) {
+        std::fill(out.begin(), out.end(), ValueView{});
+        return;
+    }
+    const char* p = rowStart(row);
+    for (ValueView& v : out) {
+        v = ValueView{};
+        v.type = ValueType(*p++);
+        switch (v.type) {
+            case ValueType::None:
+                break;
+            case ValueType::Text: {
+                const auto n = get<qint32>(p);
+                v.text = p;
+                v.latin1 = n < 0;
+                v.size = n < 0 ? -n : n;
+                p += n < 0 ? size_t(-n) : size_t(n) * sizeof(QChar);
+                break;
+            }
+            case ValueType::Money:
+            case ValueType::Date:
+            case ValueType::Count:
+                v.number = get<qint64>(p);
+                break;
+        }
+    }
 }
 
 RowLink ReportDocument::rowLink(int row) const {

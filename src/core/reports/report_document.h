@@ -86,6 +86,16 @@ class BlockVector {
     size_t m_size = 0;
 };
 
+// A value of a kept row read where it is kept, its text not copied: for writers that go through
+// every row (CSV). Valid while the document lives.
+struct ValueView {
+    ValueType type = ValueType::None;
+    qint64 number = 0;           // an amount's units, a date's Julian day, a count
+    const char* text = nullptr;  // a text's characters: one byte each (Latin-1), else UTF-16
+    qsizetype size = 0;          // characters of the text
+    bool latin1 = true;
+};
+
 class ReportDocument : public RowSink {
   public:
     ReportDocument(Layout layout, Formulas formulas, RowSet rows);
@@ -105,6 +115,8 @@ class ReportDocument : public RowSink {
     int rowCount() const { return int(m_rowHeads.size()); }
     Value rowValue(int row, int field) const;
     std::vector<Value> rowValues(int row) const;
+    // The values of a row in field order, into `out` (its room kept from row to row).
+    void rowViews(int row, std::vector<ValueView>& out) const;
     RowLink rowLink(int row) const;
     RowLink rowGroupLink(int row) const;
     // The rows as a set, made when first asked for (small reports and tests).
@@ -114,6 +126,12 @@ class ReportDocument : public RowSink {
     int lineCount() const { return int(m_lines.size()); }
     DocLine line(int index) const;
     LineKind lineKind(int index) const { return m_lines[size_t(index)].kind; }
+    // The row of a detail or note line (-1 for others), and the running balance after a line.
+    int lineRow(int index) const {
+        const LineEntry& e = m_lines[size_t(index)];
+        return e.kind == LineKind::Detail || e.kind == LineKind::Note ? e.row : -1;
+    }
+    data::Money lineBalance(int index) const { return m_lines[size_t(index)].balance; }
     // Every line, made when first asked for (small reports and tests).
     const std::vector<DocLine>& lines() const;
 
