@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -340,4 +341,34 @@ TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
         }
         delete preview;
     }
+}
+
+// A part that cannot be read stops the reading with the database's message; the preview stays
+// marked unfinished and refuses to print or save a statement without its later lots.
+TEST_F(LongStockStatement, APartThatCannotBeReadLeavesTheStatementUnfinished) {
+    FrmTranRep form(f.session, "STKS");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* ok = form.findChild<QPushButton*>("CmdOk");
+    ok->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    ui::ReportPreview* preview = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->reading());
+    f.db().exec("DROP VIEW Stok_Move");  // the later parts read the lots' movements through it
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->reading(); }));
+    EXPECT_EQ(recorder.messages().size(), 1);
+    const QString failure = recorder.lastText();
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(preview->findChild<QLabel*>("lblPage")->text().endsWith('+'));
+    QTemporaryDir dir;
+    const reports::FileResult saved =
+        preview->saveAs(ui::ReportPreview::Export::Csv, dir.filePath("stks.csv"));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, failure);
+    EXPECT_FALSE(QFile::exists(dir.filePath("stks.csv")));
+    EXPECT_EQ(preview->print().kind, ui::PrintOutcome::Kind::Failed);
 }

@@ -231,6 +231,7 @@ bool ReportPreview::readOnePart() {
         return m_rest->readPart();
     } catch (const quill::data::DbError& e) {
         m_rest.reset();
+        m_readFailure = e.message();
         message(e.message());
         return false;
     }
@@ -331,11 +332,13 @@ void ReportPreview::setPrinter(const QString& printerName, int copies) {
 
 PrintOutcome ReportPreview::print() {
     readAll();
+    if (!m_readFailure.isEmpty()) return {PrintOutcome::Kind::Failed, m_readFailure};
     return printReport(*m_document, m_copies, m_printer, m_caption, this);
 }
 
 quill::reports::FileResult ReportPreview::savePdf(const QString& path) {
     readAll();
+    if (!m_readFailure.isEmpty()) return quill::reports::FileResult::failed(m_readFailure);
     return writeReportPdf(path, *m_document, m_caption);
 }
 
@@ -356,6 +359,7 @@ void ReportPreview::printFromWindow() {
 
 quill::reports::FileResult ReportPreview::saveAs(Export kind, const QString& path) {
     readAll();
+    if (!m_readFailure.isEmpty()) return quill::reports::FileResult::failed(m_readFailure);
     quill::reports::FileResult r;
     switch (kind) {
         case Export::Pdf:
@@ -389,10 +393,11 @@ void ReportPreview::askAndSave(Export kind) {
 }
 
 void ReportPreview::updatePageLabel() {
-    m_pageLabel->setText(QStringLiteral("Page %1 of %2%3")
-                             .arg(currentPage() + 1)
-                             .arg(pageCount())
-                             .arg(m_rest ? QStringLiteral("+") : QString()));
+    m_pageLabel->setText(
+        QStringLiteral("Page %1 of %2%3")
+            .arg(currentPage() + 1)
+            .arg(pageCount())
+            .arg(m_rest || !m_readFailure.isEmpty() ? QStringLiteral("+") : QString()));
 }
 
 void ReportPreview::showEvent(QShowEvent* event) {

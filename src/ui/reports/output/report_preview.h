@@ -113,6 +113,7 @@ class ReportPreview : public QWidget {
     bool m_fitted = false;
     std::shared_ptr<quill::reports::ReportRest> m_rest;
     bool m_partQueued = false;
+    QString m_readFailure;  // why the rest of the report could not be read
 };
 
 }  // namespace quill::ui
