@@ -1,0 +1,6 @@
+-- The floor of BLSHT-typed (scripts/report_sweep.py --floors): the statements of its figures on the
+-- 100,000-voucher benchmark books, company 1, year 24-25, values in place.
+SET jit = off;
+SELECT Code_Ac, Ac_Name FROM Acct_Mast WHERE Code_Ac = 5;
+SELECT A.Code_Ac, A.Ac_Name, A.Ac_Type, T.Tr_Name, A.Gr_Code, B.Gr_Name, B.Gr_Type, B.Schedule, B.Schedule_No FROM Acct_Mast A LEFT JOIN Bsgr_Mast B ON B.Gr_Code = A.Gr_Code LEFT JOIN Acct_Type T ON T.Tr_Code = A.Ac_Type;
+SELECT Code_Ac, SUM(CASE WHEN Vch_Date < '2024-04-01' THEN Sign * Amt ELSE 0 END), SUM(CASE WHEN Vch_Date >= '2024-04-01' AND Sign = 1 THEN Amt ELSE 0 END), SUM(CASE WHEN Vch_Date >= '2024-04-01' AND Sign = -1 THEN Amt ELSE 0 END) FROM Ledr_Data WHERE Co_Code = 1 AND Vch_Date <= '2025-03-31' AND NOT (Type = 7 AND COALESCE(Vch, '') = 'STCL' AND Vch_Date >= '2024-04-01') GROUP BY Code_Ac ORDER BY Code_Ac;
