@@ -12,8 +12,8 @@ Log_Who stay as `init` made them: an empty log) and so is Schema_Info. The file 
 program's schema version: upgrade a copy first (`quillmere-cli --database COPY.db init`).
 
 A restore (`quillmere-cli restore`) writes and seals an edit-log row for every row it inserts;
-this is for books that are only read, such as the benchmark books: 100,000 vouchers in about a
-minute instead of half an hour. Needs `sqlite3` and `psql` on the PATH; the login must be a
+this is for books that are only read, such as the benchmark books: 100,000 vouchers in under
+half a minute instead of half an hour. Needs `sqlite3` and `psql` on the PATH; the login must be a
 superuser of the server (for `session_replication_role`).
 """
 
