@@ -21,6 +21,7 @@
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
 #include "vouchers/generator.h"
+#include "vouchers/stock_valuation.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -341,6 +342,71 @@ TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
         }
         delete preview;
     }
+}
+
+// After a clerk's change to a sale of the year the kept closing stock is marked: OK still
+// shows the first page without valuing every lot, and the statement read to its end is the
+// one run whole afterwards.
+TEST_F(LongStockStatement, FirstPageAfterAStockChange) {
+    reports::ReportRequest whole;
+    whole.code = "STKS";
+    whole.variant = "All";
+    whole.Co_Code = co.Co_Code;
+    whole.Co_Year = co.Co_Year;
+    whole.fromDate = co.Op_Date;
+    whole.toDate = co.Cl_Date;
+    ASSERT_TRUE(reports::runReport(f.db(), whole).document);  // keeps the valuation
+    ASSERT_TRUE(vouchers::stockValuationKept(f.db(), co.Co_Code, co.Cl_Date));
+    f.db().exec(
+        "UPDATE Sales_Detl SET Short_Qty = COALESCE(Short_Qty, 0) + 25000 WHERE Co_Code = ? AND "
+        "Bill_No = (SELECT MAX(Bill_No) FROM Sales WHERE Co_Code = ? AND Bill_Date <= ?)",
+        {co.Co_Code, co.Co_Code, data::dateValue(co.Cl_Date)});
+    ASSERT_FALSE(vouchers::stockValuationKept(f.db(), co.Co_Code, co.Cl_Date));
+
+    const quint64 fresh = vouchers::freshStockValuationCount();
+    FrmTranRep form(f.session, "STKS");
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* ok = form.findChild<QPushButton*>("CmdOk");
+    ok->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.lastText().toStdString();
+    ui::ReportPreview* preview = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->reading());
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->paintedPages() >= 1; }));
+    const QString shots = qEnvironmentVariable("QUILL_STKS_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        preview->resize(1100, 800);
+        QApplication::processEvents();
+        ASSERT_TRUE(preview->grab().save(QDir(shots).filePath("stks-after-change.png")));
+    }
+    QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(preview->reading());
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+
+    const reports::ReportRun wholeRun = reports::runReport(f.db(), whole);
+    ASSERT_TRUE(wholeRun.document);
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh + 1);
+    const reports::ReportDocument& d = preview->document();
+    ASSERT_EQ(d.pageCount(), wholeRun.document->pageCount());
+    for (int p = 0; p < d.pageCount(); ++p) {
+        const reports::Page got = d.page(p);
+        const reports::Page want = wholeRun.document->page(p);
+        ASSERT_EQ(got.lines.size(), want.lines.size()) << "page " << p;
+        for (size_t i = 0; i < got.lines.size(); ++i)
+            for (int c = 0; c < int(want.lines[i].cells.size()); ++c)
+                ASSERT_EQ(d.cellText(got.lines[i], c),
+                          wholeRun.document->cellText(want.lines[i], c))
+                    << "page " << p << " line " << i;
+    }
+    delete preview;
 }
 
 // A part that cannot be read stops the reading with the database's message; the preview stays
