@@ -37,8 +37,10 @@ struct Books {
     QTemporaryDir folderDir;
     data::DataFolder folder{folderDir.path()};
     app::Session session{base.db(), folder};
-    qint64 party = 0;  // the sales party with the most ledger rows
-    qint64 book = 0;   // the cash account with the most money rows
+    qint64 party = 0;   // the sales party with the most ledger rows
+    qint64 book = 0;    // the cash account with the most money rows
+    QVariantList sale;  // a line of a sale of the year: Co_Code, Co_Year, Bill_No, sr_no
+    qint64 shortKg = 10000;
 
     Books() {
         session.login() = base.login(1);
@@ -60,6 +62,28 @@ struct Books {
             "WHERE T.Co_Code = ? AND A.Ac_Type = 5 GROUP BY T.Cb_Code ORDER BY COUNT(*) DESC "
             "LIMIT 1",
             {co}));
+        const app::LoginInfo& login = session.login();
+        for (const QSqlRecord& line :
+             db.rows("SELECT d.Co_Year, d.Bill_No, d.sr_no FROM Sales_Detl d JOIN Sales h ON "
+                     "h.Co_Code = d.Co_Code AND h.Co_Year = d.Co_Year AND h.Bill_No = d.Bill_No "
+                     "WHERE d.Co_Code = ? AND h.Bill_Date >= ? AND h.Bill_Date <= ? ORDER BY "
+                     "d.Bill_No, d.sr_no LIMIT 1",
+                     {co, data::dateValue(login.Op_Date), data::dateValue(login.Cl_Date)}))
+            sale = {co, line.value(0), line.value(1), line.value(2)};
+    }
+
+    // A clerk's change of a sale of the year: a line's shortage, 1 kg more, then back. Its
+    // triggers mark the kept closing stock.
+    void changeStock() {
+        if (sale.isEmpty()) {
+            base.db().exec("UPDATE Kept_Stock SET Valid = 0");
+            return;
+        }
+        base.db().exec(
+            "UPDATE Sales_Detl SET Short_Qty = COALESCE(Short_Qty, 0) + ? WHERE Co_Code = ? AND "
+            "Co_Year = ? AND Bill_No = ? AND sr_no = ?",
+            QVariantList{shortKg} + sale);
+        shortKg = -shortKg;
     }
 };
 
@@ -143,8 +167,10 @@ void BM_ReportFormOpen(benchmark::State& state, const char* code) {
 
 // `comeToStock`: the final statements' stock is valued on the form first (the focus comes to
 // the rate choice, as the keyboard path through the form goes), outside the timing.
-// `stockChanged`: before each OK the kept closing stock is marked as a stock change marks it,
-// outside the timing, so that every run values the stock and keeps it again.
+// `stockChanged`: before each OK a sale of the year changes (Books::changeStock), outside the
+// timing, so that the kept closing stock is marked before every run: the trial balance and
+// balance sheet value the stock and keep it again; the stock statement values the lots of
+// the part it reads.
 void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock,
                    bool stockChanged = false) {
     Books& b = books();
@@ -165,7 +191,7 @@ void okToFirstPage(benchmark::State& state, const char* code, bool comeToStock,
     for (auto _ : state) {
         if (stockChanged && !qEnvironmentVariableIsSet("QUILL_BENCH_NO_KEPT_STOCK")) {
             state.PauseTiming();
-            b.base.db().exec("UPDATE Kept_Stock SET Valid = 0");
+            b.changeStock();
             state.ResumeTiming();
         }
         form->ok();

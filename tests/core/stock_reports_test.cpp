@@ -9,6 +9,7 @@
 #include "reports/report_run.h"
 #include "support/test_database.h"
 #include "vouchers/generator.h"
+#include "vouchers/stock_valuation.h"
 
 using namespace quill;
 using data::Money;
@@ -285,4 +286,128 @@ TEST_P(StockReportsTest, StatementInPartsIsTheWholeStatement) {
     EXPECT_TRUE(screen.document->finished());
     EXPECT_EQ(screen.document->pageCount(), wholeRun.document->pageCount());
     EXPECT_EQ(reports::textOf(screen), reports::textOf(wholeRun));
+}
+
+// After a stock voucher changes a lot, the kept valuation is marked and the parts value only
+// their own lots (no valuation of every lot): the lines are still those of the whole statement,
+// whether the changed lot lies in the first part or a later one, and whether the change comes
+// before the first part or between two parts. The kept valuation stays marked until the next
+// whole valuation keeps it again, which reads as a fresh one.
+TEST_P(StockReportsTest, StatementInPartsAfterAStockChangeValuesOnlyItsParts) {
+    const auto co = generate();
+    const auto r = request(co, "STKS", "All");
+    constexpr int kLotsPerPart = 7;
+    // Each lot's place in the statement's order of lots, which the parts walk.
+    std::map<qint64, int> place;
+    for (const QSqlRecord& lot :
+         db().rows("SELECT Code_It FROM Item_Mast WHERE Co_Code = ? ORDER BY It_Code, Code_It",
+                   {co.Co_Code}))
+        place.emplace(data::toInt(lot.value(0)), int(place.size()));
+    // The closing chests of each lot on the statement.
+    auto closingOf = [&](const reports::RowSet& set) {
+        std::map<qint64, qint64> out;
+        for (const auto& row : set.rows)
+            out[row.values[0].asCount()] = column(set, row, "Closing").raw() / Money::kScale;
+        return out;
+    };
+    // A line of a sale of the year of a lot within [from, to) of that order (with chests in
+    // hand at the year's end when `inHand`): Co_Year, Bill_No, sr_no, Code_It.
+    auto saleLine = [&](int from, int to, const std::map<qint64, qint64>& closing, bool inHand) {
+        for (const QSqlRecord& line : db().rows(
+                 "SELECT d.Co_Year, d.Bill_No, d.sr_no, d.Code_It FROM Sales_Detl d JOIN Sales h "
+                 "ON h.Co_Code = d.Co_Code AND h.Co_Year = d.Co_Year AND h.Bill_No = d.Bill_No "
+                 "WHERE d.Co_Code = ? AND h.Bill_Date >= ? AND h.Bill_Date <= ? AND "
+                 "d.Chest_Qty > 0 ORDER BY d.Co_Year, d.Bill_No, d.sr_no",
+                 {co.Co_Code, data::dateValue(co.Op_Date), data::dateValue(co.Cl_Date)})) {
+            const qint64 lot = data::toInt(line.value(3));
+            const int at = place.at(lot);
+            const auto held = closing.find(lot);
+            if (at >= from && at < to && (!inHand || (held != closing.end() && held->second > 0)))
+                return line;
+        }
+        return QSqlRecord();
+    };
+
+    struct Case {
+        const char* name;
+        int from, to;       // where the changed lot lies in the order of lots
+        bool lastChests;    // the sale takes the lot's last chests (else one chest less)
+        bool betweenParts;  // the change comes after the first part is read
+    };
+    const Case cases[] = {
+        {"one chest less, first part", 0, kLotsPerPart, false, false},
+        {"last chests, a later part", 2 * kLotsPerPart, int(place.size()), true, false},
+        {"one chest less, a later part, between parts", 2 * kLotsPerPart, int(place.size()), false,
+         true},
+    };
+    for (const Case& c : cases) {
+        const reports::RowSet before = reports::stockStatementRows(db(), r);  // kept now
+        ASSERT_TRUE(vouchers::stockValuationKept(db(), co.Co_Code, r.toDate)) << c.name;
+        const auto closing = closingOf(before);
+        const QSqlRecord line = saleLine(c.from, c.to, closing, c.lastChests);
+        ASSERT_FALSE(line.isEmpty()) << c.name << ": no such sale";
+        const qint64 lot = data::toInt(line.value(3));
+        const qint64 change = c.lastChests ? closing.at(lot) : -1;
+        const qint64 closed = closing.count(lot) ? closing.at(lot) : 0;
+        auto changeSale = [&] {
+            db().exec(
+                "UPDATE Sales_Detl SET Chest_Qty = Chest_Qty + ?, Short_Qty = COALESCE(Short_Qty, "
+                "0) + ? WHERE Co_Code = ? AND Co_Year = ? AND Bill_No = ? AND sr_no = ?",
+                {change, 1250, co.Co_Code, line.value(0), line.value(1), line.value(2)});
+        };
+
+        const quint64 fresh = vouchers::freshStockValuationCount();
+        auto parts = reports::StockStatementParts::open(db(), r);
+        ASSERT_TRUE(parts) << c.name;
+        KeptRows got;
+        if (c.betweenParts) ASSERT_TRUE(parts->read(got, kLotsPerPart)) << c.name;
+        changeSale();
+        EXPECT_FALSE(vouchers::stockValuationKept(db(), co.Co_Code, r.toDate)) << c.name;
+        while (parts->read(got, kLotsPerPart)) {
+        }
+        EXPECT_EQ(vouchers::freshStockValuationCount(), fresh)
+            << c.name << ": the parts valued every lot";
+        EXPECT_FALSE(vouchers::stockValuationKept(db(), co.Co_Code, r.toDate)) << c.name;
+
+        const reports::RowSet whole = reports::stockStatementRows(db(), r);
+        EXPECT_EQ(vouchers::freshStockValuationCount(), fresh + 1) << c.name;
+        EXPECT_EQ(closingOf(whole).at(lot), closed - change) << c.name;
+        ASSERT_EQ(got.rows.size(), whole.rows.size()) << c.name;
+        for (size_t i = 0; i < got.rows.size(); ++i)
+            ASSERT_EQ(got.rows[i].values, whole.rows[i].values) << c.name << ", row " << i;
+
+        // Kept again by the whole statement, the valuation reads as a fresh one; the lots in
+        // hand summed a part at a time are its lots.
+        ASSERT_TRUE(vouchers::stockValuationKept(db(), co.Co_Code, r.toDate)) << c.name;
+        const auto kept = vouchers::valueStock(db(), co.Co_Code, r.toDate,
+                                               vouchers::StockRate::MasterElseEffective);
+        std::vector<qint64> every;
+        for (const auto& [code, at] : place) every.push_back(code);
+        const auto summed = vouchers::lotsInHand(db(), co.Co_Code, r.toDate, every);
+        ASSERT_EQ(summed.size(), kept.lots.size()) << c.name;
+        for (const vouchers::StockValuationLot& held : kept.lots)
+            EXPECT_EQ(summed.at(held.Code_It).chests, held.chests) << c.name;
+        db().exec("UPDATE Kept_Stock SET Valid = 0");
+        const auto afresh = vouchers::valueStock(db(), co.Co_Code, r.toDate,
+                                                 vouchers::StockRate::MasterElseEffective);
+        EXPECT_EQ(kept.lots, afresh.lots) << c.name;
+        EXPECT_EQ(kept.value, afresh.value) << c.name;
+    }
+
+    // The screen's run after a change: its first page comes without a valuation of every lot,
+    // and its text is the whole run's.
+    db().exec("UPDATE Sales_Detl SET Short_Qty = COALESCE(Short_Qty, 0) + 500 WHERE Co_Code = ?",
+              {co.Co_Code});
+    auto screenRequest = r;
+    screenRequest.firstPageFirst = true;
+    const quint64 fresh = vouchers::freshStockValuationCount();
+    const auto screen = reports::runReport(db(), screenRequest);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.rest);
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+    const QByteArray screenText = reports::textOf(screen);
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+    const auto wholeRun = reports::runReport(db(), r);
+    ASSERT_TRUE(wholeRun.ok());
+    EXPECT_EQ(screenText, reports::textOf(wholeRun));
 }

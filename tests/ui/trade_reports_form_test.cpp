@@ -21,6 +21,7 @@
 #include "ui/reports/frm_tran_rep.h"
 #include "ui/reports/output/report_preview.h"
 #include "vouchers/generator.h"
+#include "vouchers/stock_valuation.h"
 
 using namespace quill;
 using quill::ui::FrmTranRep;
@@ -251,6 +252,47 @@ class LongStockStatement : public ::testing::Test {
             if (qobject_cast<ui::ReportPreview*>(t)) delete t;
     }
 
+    // The statement of the year, as the command line asks it (read whole).
+    reports::ReportRequest wholeYear() const {
+        reports::ReportRequest whole;
+        whole.code = "STKS";
+        whole.variant = "All";
+        whole.Co_Code = co.Co_Code;
+        whole.Co_Year = co.Co_Year;
+        whole.fromDate = co.Op_Date;
+        whole.toDate = co.Cl_Date;
+        return whole;
+    }
+
+    // Shows the form, presses Return on its OK and gives the preview it opened (none: null).
+    ui::ReportPreview* okToPreview(FrmTranRep& form) {
+        form.resize(900, 700);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* ok = form.findChild<QPushButton*>("CmdOk");
+        ok->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(ok, Qt::Key_Return);
+        ui::ReportPreview* preview = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
+        return preview;
+    }
+
+    // Every line of every page of `d` reads as the whole run lays it out.
+    static void expectPagesOf(const reports::ReportDocument& d,
+                              const reports::ReportDocument& whole) {
+        ASSERT_EQ(d.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const reports::Page got = d.page(p);
+            const reports::Page want = whole.page(p);
+            ASSERT_EQ(got.lines.size(), want.lines.size()) << "page " << p;
+            for (size_t i = 0; i < got.lines.size(); ++i)
+                for (int c = 0; c < int(want.lines[i].cells.size()); ++c)
+                    ASSERT_EQ(d.cellText(got.lines[i], c), whole.cellText(want.lines[i], c))
+                        << "page " << p << " line " << i;
+        }
+    }
+
     test::SessionFixture f;
     vouchers::GeneratedCompany co;
     ui::MessageRecorder recorder;
@@ -262,30 +304,15 @@ class LongStockStatement : public ::testing::Test {
 // 2+"); the rest is read as the window waits, or at once when a key asks for the last page;
 // the pages and the total are those of the statement read whole.
 TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
-    reports::ReportRequest whole;
-    whole.code = "STKS";
-    whole.variant = "All";
-    whole.Co_Code = co.Co_Code;
-    whole.Co_Year = co.Co_Year;
-    whole.fromDate = co.Op_Date;
-    whole.toDate = co.Cl_Date;
-    const reports::ReportRun wholeRun = reports::runReport(f.db(), whole);
+    const reports::ReportRun wholeRun = reports::runReport(f.db(), wholeYear());
     ASSERT_TRUE(wholeRun.document);
     const int pages = wholeRun.document->pageCount();
     ASSERT_GE(pages, 5);
 
     for (const bool waitForTheRest : {false, true}) {
         FrmTranRep form(f.session, "STKS");
-        form.resize(900, 700);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        auto* ok = form.findChild<QPushButton*>("CmdOk");
-        ok->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(ok, Qt::Key_Return);
+        ui::ReportPreview* preview = okToPreview(form);
         EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.lastText().toStdString();
-        ui::ReportPreview* preview = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
         ASSERT_NE(preview, nullptr);
         auto* label = preview->findChild<QLabel*>("lblPage");
         // Nothing painted yet: only the first part has been read.
@@ -320,17 +347,7 @@ TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
             EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
         }
         const reports::ReportDocument& d = preview->document();
-        ASSERT_EQ(d.pageCount(), pages);
-        for (int p = 0; p < pages; ++p) {
-            const reports::Page got = d.page(p);
-            const reports::Page want = wholeRun.document->page(p);
-            ASSERT_EQ(got.lines.size(), want.lines.size()) << "page " << p;
-            for (size_t i = 0; i < got.lines.size(); ++i)
-                for (int c = 0; c < int(want.lines[i].cells.size()); ++c)
-                    ASSERT_EQ(d.cellText(got.lines[i], c),
-                              wholeRun.document->cellText(want.lines[i], c))
-                        << "page " << p << " line " << i;
-        }
+        expectPagesOf(d, *wholeRun.document);
         EXPECT_EQ(d.page(pages - 1).lines.back().kind, reports::LineKind::ReportTotal);
 
         if (!shots.isEmpty()) {
@@ -343,18 +360,51 @@ TEST_F(LongStockStatement, FirstPageBeforeTheRestAndPagingByKeys) {
     }
 }
 
+// After a clerk's change to a sale of the year the kept closing stock is marked: OK still
+// shows the first page without valuing every lot, and the statement read to its end is the
+// one run whole afterwards.
+TEST_F(LongStockStatement, FirstPageAfterAStockChange) {
+    const reports::ReportRequest whole = wholeYear();
+    ASSERT_TRUE(reports::runReport(f.db(), whole).document);  // keeps the valuation
+    ASSERT_TRUE(vouchers::stockValuationKept(f.db(), co.Co_Code, co.Cl_Date));
+    f.db().exec(
+        "UPDATE Sales_Detl SET Short_Qty = COALESCE(Short_Qty, 0) + 25000 WHERE Co_Code = ? AND "
+        "Bill_No = (SELECT MAX(Bill_No) FROM Sales WHERE Co_Code = ? AND Bill_Date <= ?)",
+        {co.Co_Code, co.Co_Code, data::dateValue(co.Cl_Date)});
+    ASSERT_FALSE(vouchers::stockValuationKept(f.db(), co.Co_Code, co.Cl_Date));
+
+    const quint64 fresh = vouchers::freshStockValuationCount();
+    FrmTranRep form(f.session, "STKS");
+    ui::ReportPreview* preview = okToPreview(form);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.lastText().toStdString();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->reading());
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->paintedPages() >= 1; }));
+    const QString shots = qEnvironmentVariable("QUILL_STKS_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        preview->resize(1100, 800);
+        QApplication::processEvents();
+        ASSERT_TRUE(preview->grab().save(QDir(shots).filePath("stks-after-change.png")));
+    }
+    QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(preview->reading());
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh);
+
+    const reports::ReportRun wholeRun = reports::runReport(f.db(), whole);
+    ASSERT_TRUE(wholeRun.document);
+    EXPECT_EQ(vouchers::freshStockValuationCount(), fresh + 1);
+    expectPagesOf(preview->document(), *wholeRun.document);
+    delete preview;
+}
+
 // A part that cannot be read stops the reading with the database's message; the preview stays
 // marked unfinished and refuses to print or save a statement without its later lots.
 TEST_F(LongStockStatement, APartThatCannotBeReadLeavesTheStatementUnfinished) {
     FrmTranRep form(f.session, "STKS");
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto* ok = form.findChild<QPushButton*>("CmdOk");
-    ok->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(ok, Qt::Key_Return);
-    ui::ReportPreview* preview = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<ui::ReportPreview*>(t)) preview = p;
+    ui::ReportPreview* preview = okToPreview(form);
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->reading());
     f.db().exec("DROP VIEW Stok_Move");  // the later parts read the lots' movements through it

@@ -189,25 +189,14 @@ StockStatementParts::StockStatementParts(data::Database& db, const ReportRequest
 
 StockStatementParts::~StockStatementParts() = default;
 
-// The lots in hand are read with the lots from the kept valuation of the to-date; when a
-// stock change has marked it since the last part, the stock is valued (and kept) again. Books
-// that cannot keep it are valued once and held here.
-void StockStatementParts::value() {
-    const ReportRequest& r = m_request;
-    if (m_held) return;
-    if (vouchers::stockValuationKept(m_db, r.Co_Code, r.toDate)) return;
-    const vouchers::StockValuation valued = vouchers::valueStock(m_db, r.Co_Code, r.toDate, m_rate);
-    if (vouchers::stockValuationKept(m_db, r.Co_Code, r.toDate)) return;
-    m_held = std::make_unique<std::map<qint64, vouchers::StockValuationLot>>();
-    for (const vouchers::StockValuationLot& lot : valued.lots) m_held->emplace(lot.Code_It, lot);
-}
-
 bool StockStatementParts::read(RowSink& sink, int lots) {
     if (m_done) return false;
     lots = qMax(1, lots);
     const ReportRequest& r = m_request;
-    value();
-    const bool kept = !m_held;
+    // The lots in hand come from the kept valuation of the to-date while it is valid; once a
+    // stock change has marked it (or the books keep none), the part's own lots are summed as
+    // the valuation sums them, without waiting for every lot of the company.
+    const bool kept = vouchers::stockValuationKept(m_db, r.Co_Code, r.toDate);
     // The next lots in code order after the last one read, through the index of the lots with
     // a code in code order (Item_Mast_Code_Order), with their chests in hand as kept.
     QVariantList params;
@@ -220,10 +209,11 @@ bool StockStatementParts::read(RowSink& sink, int lots) {
     }
     const QString where = lotConditions(r, true, params);
     params << lots;
+    // A lot's chests and shortage in hand on the to-date, when it has chests in hand.
     struct Held {
         qint64 chests = 0;
         Money shortKg;
-        bool kept = false;
+        bool inHand = false;
     };
     std::vector<StatementLot> read;
     std::vector<Held> held;
@@ -264,6 +254,14 @@ bool StockStatementParts::read(RowSink& sink, int lots) {
         sumParams << (size_t(i) < read.size() ? read[size_t(i)].Code_It : qint64(-1));
     }
     for (size_t i = 0; i < read.size(); ++i) at.emplace(read[i].Code_It, i);
+    if (!kept) {
+        std::vector<qint64> codes;
+        codes.reserve(read.size());
+        for (const StatementLot& lot : read) codes.push_back(lot.Code_It);
+        for (const auto& [code, inHand] :
+             vouchers::lotsInHand(m_db, r.Co_Code, r.toDate, codes, size_t(lots)))
+            held[at.at(code)] = {inHand.chests, inHand.shortKg, true};
+    }
     m_db.read(QStringLiteral("SELECT Code_It, ") + kStatementSums +
                   " FROM Stok_Move WHERE Co_Code = ? AND Code_It IN (" + list +
                   ") GROUP BY Code_It",
@@ -282,10 +280,7 @@ bool StockStatementParts::read(RowSink& sink, int lots) {
     vouchers::StockValuationLot hand;
     for (size_t i = 0; i < read.size(); ++i) {
         StatementLot& lot = read[i];
-        if (!kept) {
-            const auto found = m_held->find(lot.Code_It);
-            lot.inHand = found != m_held->end() ? &found->second : nullptr;
-        } else if (held[i].kept) {
+        if (held[i].inHand) {
             // Valued as valueStock values a kept lot.
             hand.chests = held[i].chests;
             hand.kg = vouchers::lotKg(lot.perChest, hand.chests, held[i].shortKg);

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <map>
 #include <memory>
 
 #include "data/database.h"
@@ -26,8 +25,9 @@ Layout stockStatementLayout();
 // The stock statement a part at a time, in its order (lot code, then lot number): each part
 // reads the next lots after the last one read, with the period's movements of those lots
 // only, so that its first page is on screen before its last lot is read. The lines are those
-// of stockStatementRows, the lots in hand valued from the kept valuation of the to-date
-// (valued again when a stock change has marked it meanwhile).
+// of stockStatementRows, the lots in hand valued from the kept valuation of the to-date, or,
+// when a stock change has marked it, from the part's own lots summed as the valuation sums
+// them (vouchers::lotsInHand).
 class StockStatementParts {
   public:
     // None when the lots cannot be walked so (a lot of the company without a code): read
@@ -39,7 +39,6 @@ class StockStatementParts {
 
   private:
     StockStatementParts(data::Database& db, const ReportRequest& r);
-    void value();
 
     data::Database& m_db;
     ReportRequest m_request;
@@ -48,8 +47,6 @@ class StockStatementParts {
     bool m_done = false;
     QString m_lastCode;  // the last lot read, as stored
     qint64 m_lastCodeIt = 0;
-    // The valuation held here when the books cannot keep it.
-    std::unique_ptr<std::map<qint64, vouchers::StockValuationLot>> m_held;
 };
 
 // Stock ledger (STKL): per lot, its opening chests on the from-date and each movement to the

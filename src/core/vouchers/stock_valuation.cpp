@@ -21,7 +21,10 @@ bool keptStockKept(data::Database& db) { return db.tableExists("Kept_Stock"); }
 // Signed chests and shortage kg of every lot of one company up to a date, summed per lot
 // (Co_Code, Code_It, c, s), from the opening lots of the item master and every stock table;
 // the parameters to bind go to `params`. A table that names no date column counts all its rows.
-QString lotSumsSql(int company, const QVariant& date, QVariantList& params) {
+// With `lots`, only those lots (each table searched by its index of lots), the list padded to
+// `listLength` entries with lots that cannot be.
+QString lotSumsSql(int company, const QVariant& date, QVariantList& params,
+                   const std::vector<qint64>* lots = nullptr, size_t listLength = 0) {
     QStringList parts;
     parts << "SELECT Co_Code, Code_It, COALESCE(Op_Chest, 0) AS c, COALESCE(OP_Short, 0) AS s "
              "FROM Item_Mast WHERE Co_Code = ? AND Flag = 0 AND (PVch_Date IS NULL OR "
@@ -44,8 +47,18 @@ QString lotSumsSql(int company, const QVariant& date, QVariantList& params) {
         parts << "SELECT d.Co_Code, d.Code_It, " + sign + "COALESCE(d." + t.chests + ", 0), " +
                      sign + "COALESCE(d." + t.shortKg + ", 0) FROM " + from + where;
     }
+    QString only;
+    if (lots) {
+        // Each part of the union is narrowed by the list (both engines push it down).
+        QStringList list;
+        for (size_t i = 0; i < qMax(listLength, lots->size()); ++i) {
+            list << QStringLiteral("?");
+            params << (i < lots->size() ? (*lots)[i] : qint64(-1));
+        }
+        only = " WHERE u.Code_It IN (" + list.join(", ") + ")";
+    }
     return "SELECT Co_Code, Code_It, SUM(c) AS c, SUM(s) AS s FROM (" + parts.join(" UNION ALL ") +
-           ") u GROUP BY Co_Code, Code_It";
+           ") u" + only + " GROUP BY Co_Code, Code_It";
 }
 
 // The lots in hand with what values them, by Code_It: Code_It, It_Code, Per_Chest, Rate,
@@ -167,6 +180,20 @@ StockRate stockRateOf(const QString& choice) {
 bool stockValuationKept(data::Database& db, int company, const QDate& asOf) {
     return asOf.isValid() && keptStockKept(db) &&
            db.exists(kKeptThereSql, {company, data::dateValue(asOf)});
+}
+
+std::map<qint64, LotInHand> lotsInHand(data::Database& db, int company, const QDate& asOf,
+                                       const std::vector<qint64>& lots, size_t listLength) {
+    std::map<qint64, LotInHand> out;
+    if (lots.empty()) return out;
+    QVariantList params;
+    const QString sql = "SELECT Code_It, CAST(c AS BIGINT), CAST(s AS BIGINT) FROM (" +
+                        lotSumsSql(company, data::dateValue(asOf), params, &lots, listLength) +
+                        ") m WHERE m.c <> 0";
+    db.read(sql, params, [&](const data::Row& row) {
+        out.emplace(row.integer(0), LotInHand{row.integer(1), row.money(2)});
+    });
+    return out;
 }
 
 quint64 stockValuationCount() { return g_valuations.load(); }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "data/database.h"
@@ -58,6 +59,19 @@ StockValuation valueStock(data::Database& db, int company, const QDate& asOf, St
 // then the rows of Kept_Stock_Lot of that company and date (Chests, Short_Kg), valued as
 // valueStock values them (lotKg, lotRate, lotValue).
 bool stockValuationKept(data::Database& db, int company, const QDate& asOf);
+
+// The chests and shortage kg on `asOf` of some lots of `company` (by Code_It), summed as
+// valueStock sums every lot: those of them with chests in hand, valued as a kept lot is
+// (lotKg, lotRate, lotValue). Reads a part of the lots when the kept valuation is not valid.
+// The list is bound padded to `listLength` lots, so that lists of one length share one
+// prepared statement.
+struct LotInHand {
+    qint64 chests = 0;
+    data::Money shortKg;
+    bool operator==(const LotInHand&) const = default;
+};
+std::map<qint64, LotInHand> lotsInHand(data::Database& db, int company, const QDate& asOf,
+                                       const std::vector<qint64>& lots, size_t listLength = 0);
 
 // How many valuations (valueStock) this process has run: tests and benchmarks count them.
 quint64 stockValuationCount();
