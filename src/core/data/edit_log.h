@@ -43,6 +43,13 @@ bool logTriggersComplete(Database& db);
 // Database::commit before the outermost commit; safe to call at any time.
 void sealEditLog(Database& db);
 
+// SQLite: a transaction of the program keeps the log's new rows in a temporary table of its
+// connection (quill_log_new, filled by a temporary trigger on Edit_Log) and sealEditLog moves
+// them into Edit_Log once, sealed. Makes the table, the trigger and the functions they use on
+// this connection when they are not there yet; Database::begin calls it before the outermost
+// transaction. A tool's connection has none of them and writes into Edit_Log unsealed.
+void stageEditLog(Database& db);
+
 // Writes an event row naming a whole-book operation ("Renumbering", "Restore", ...), its user
 // (the connection's editor) and its parameters.
 void logEvent(Database& db, const QString& operation, const QVariantMap& parameters);
