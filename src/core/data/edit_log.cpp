@@ -830,7 +830,10 @@ LogVerification verifyEditLog(Database& db) {
 }
 
 LogRestore::LogRestore(Database& db) : m_db(db) {
-    m_takeLog = !db.exists("SELECT 1 FROM Edit_Log");
+    // The rows this transaction staged count too (SQLite: not yet in Edit_Log).
+    m_takeLog = !db.exists("SELECT 1 FROM Edit_Log") &&
+                !(db.dialect() == Dialect::SQLite && stagingMade(db) &&
+                  db.exists("SELECT 1 FROM temp.quill_log_new"));
     if (db.tableExists("Book_Lock")) db.exec("DELETE FROM Book_Lock");
 }
 

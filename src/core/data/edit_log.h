@@ -8,7 +8,9 @@
 // Tamper evidence: each row is sealed with a SHA-256 hash over its content and the hash of the
 // row sealed before it (Seal_No 1, 2, 3, ...). The triggers write rows unsealed; the program
 // seals them in the same transaction before it commits (Database::commit), and seals rows
-// another tool left unsealed the next time it writes or verifies. See docs/edit-log.md.
+// another tool left unsealed the next time it writes or verifies. On both engines a
+// transaction of the program stages its rows and writes them into Edit_Log once, sealed, at
+// commit. See docs/edit-log.md.
 
 #include <QDate>
 #include <QString>
