@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "data/book_lock.h"
 #include "data/schema.h"
@@ -441,6 +443,107 @@ TEST_P(EditLog, WideTablesAndManyRowStatementsAreLoggedWhole) {
     EXPECT_EQ(rows[2].Op, "D");
     EXPECT_EQ(change(rows[2], "C70")->before, "702");
     EXPECT_TRUE(change(rows[2], "C70")->after.isEmpty());
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
+}
+
+// A part of a transaction rolled back to its savepoint leaves no row in the log, nor does a
+// transaction rolled back whole; the rest is logged, sealed in the order written, and verifies.
+TEST_P(EditLog, ARolledBackSavepointOrTransactionLeavesNoLogRows) {
+    auto gardens = [&] {
+        QStringList names;
+        for (const QSqlRecord& r :
+             db().rows("SELECT Changes FROM Edit_Log WHERE Table_Name = 'Gard_Mast' ORDER BY "
+                       "Seal_No"))
+            names << data::text(r.value(0));
+        return names.join('|');
+    };
+    {
+        data::UnitOfWork work(db());
+        db().exec("UPDATE Gard_Mast SET Gard_Name = 'FIRST' WHERE Code_Gard = 1");
+        {
+            data::UnitOfWork part(db());
+            db().exec("UPDATE Gard_Mast SET Gard_Name = 'UNDONE' WHERE Code_Gard = 1");
+            addPurchase("0009");
+        }  // rolled back to its savepoint
+        {
+            data::UnitOfWork part(db());
+            db().exec("UPDATE Gard_Mast SET Gard_Name = 'KEPT' WHERE Code_Gard = 1");
+            part.commit();
+        }
+        work.commit();
+    }
+    {
+        data::UnitOfWork work(db());
+        db().exec("UPDATE Gard_Mast SET Gard_Name = 'NEVER' WHERE Code_Gard = 1");
+    }  // rolled back whole
+    const QString logged = gardens();
+    EXPECT_TRUE(logged.contains("FIRST")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("KEPT")) << logged.toStdString();
+    EXPECT_FALSE(logged.contains("UNDONE")) << logged.toStdString();
+    EXPECT_FALSE(logged.contains("NEVER")) << logged.toStdString();
+    EXPECT_LT(logged.indexOf("FIRST"), logged.indexOf("KEPT"));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Table_Name = 'Purchase'"));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    if (db().dialect() == data::Dialect::SQLite)
+        EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM temp.quill_log_new")), 0);
+    const auto v = data::verifyEditLog(db());
+    EXPECT_TRUE(v.ok) << v.message.toStdString();
+}
+
+// SQLite: the program's transactions stage their rows and write them once, sealed; a tool's
+// connection (no staging of its own: another program, an earlier version, the sqlite3 shell)
+// writes into Edit_Log unsealed, even inside its own transaction, and the program's next commit
+// seals the tool's rows first and its own after them.
+TEST_P(EditLog, AToolsWritesAreLoggedAndSealedBeforeTheProgramsNextRows) {
+    if (db().dialect() != data::Dialect::SQLite) GTEST_SKIP() << "SQLite only";
+    addPurchase();
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    const qint64 before = data::toInt(db().scalar("SELECT MAX(Seal_No) FROM Edit_Log"));
+    {
+        QSqlDatabase tool = QSqlDatabase::addDatabase("QSQLITE", "edit-log-tool");
+        tool.setDatabaseName(db().spec().path);
+        ASSERT_TRUE(tool.open());
+        QSqlQuery q(tool);
+        ASSERT_TRUE(q.exec("BEGIN"));
+        ASSERT_TRUE(q.exec("UPDATE Gard_Mast SET Gard_Name = 'BY TOOL' WHERE Code_Gard = 1"));
+        ASSERT_TRUE(q.exec("COMMIT"));
+        q = QSqlQuery();
+        tool.close();
+    }
+    QSqlDatabase::removeDatabase("edit-log-tool");
+    const auto toolRows =
+        db().rows("SELECT User_Name, Hash FROM Edit_Log WHERE Changes LIKE '%BY TOOL%'");
+    ASSERT_EQ(toolRows.size(), 1u);
+    EXPECT_TRUE(toolRows[0].value(0).isNull());  // "(outside the program)"
+    EXPECT_TRUE(toolRows[0].value(1).isNull());
+    addPurchase("0002");
+    const auto sealed = db().rows(
+        "SELECT Seal_No, Log_Id, Table_Name, User_Name FROM Edit_Log WHERE Seal_No > ? ORDER BY "
+        "Seal_No",
+        {before});
+    ASSERT_GT(sealed.size(), 2u);
+    EXPECT_EQ(data::text(sealed[0].value(2)), "Gard_Mast");
+    EXPECT_TRUE(sealed[0].value(3).isNull());
+    for (size_t i = 1; i < sealed.size(); ++i) {
+        EXPECT_EQ(data::toInt(sealed[i].value(0)), before + qint64(i) + 1);
+        EXPECT_GT(data::toInt(sealed[i].value(1)), data::toInt(sealed[i - 1].value(1)));
+        EXPECT_EQ(data::text(sealed[i].value(3)), "ASHA");
+    }
+    EXPECT_FALSE(db().exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL"));
+    const auto v = data::verifyEditLog(db());
+    EXPECT_TRUE(v.ok) << v.message.toStdString();
+    EXPECT_EQ(v.rows, before + qint64(sealed.size()));
+    // A second connection of the program stages on its own and joins the same chain.
+    data::Database second(db().spec());
+    second.setEditor("RAVI", "DESK-2");
+    {
+        data::UnitOfWork work(second);
+        second.exec("UPDATE Gard_Mast SET Gard_Name = 'BY RAVI' WHERE Code_Gard = 1");
+        work.commit();
+    }
+    EXPECT_TRUE(db().exists(
+        "SELECT 1 FROM Edit_Log WHERE User_Name = 'RAVI' AND Hash IS NOT NULL AND Seal_No = ?",
+        {v.rows + 1}));
     EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 

@@ -325,6 +325,8 @@ void Database::each(const QString& sql, const QVariantList& params,
 
 void Database::begin() {
     if (m_depth == 0) {
+        // Made outside the transaction, so that a rollback keeps them (data/edit_log.cpp).
+        if (m_spec.dialect == Dialect::SQLite && hasEditLog()) stageEditLog(*this);
         exec(m_spec.dialect == Dialect::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
         // SQLite has no session settings: the log triggers read the writer from Log_Who,
         // which only the one writing transaction of the file may hold (cleared at commit).

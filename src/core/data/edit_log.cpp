@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "data/dialect.h"
 #include "data/money.h"
@@ -515,10 +516,11 @@ namespace {
 
 // SHA-256 through the crypto library (the processor's SHA instructions where it has them):
 // the same digest QCryptographicHash gives, several times faster for the rows of a save.
+// The method is fetched once and the context kept per thread (EVP_sha256() with a new context
+// fetched the method again for every row); one Sha256 at a time on a thread.
 class Sha256 {
   public:
-    Sha256() : m_ctx(EVP_MD_CTX_new()) { EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr); }
-    ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+    Sha256() : m_ctx(context()) { EVP_DigestInit_ex2(m_ctx, method(), nullptr); }
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
     void addData(QByteArrayView bytes) {
@@ -532,6 +534,15 @@ class Sha256 {
     }
 
   private:
+    static const EVP_MD* method() {
+        static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return md;
+    }
+    static EVP_MD_CTX* context() {
+        thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(
+            EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        return ctx.get();
+    }
     EVP_MD_CTX* m_ctx;
 };
 
@@ -573,6 +584,23 @@ void keepPrevious(ChainState& state, const QByteArray& hash) {
     std::memcpy(state.previous, hash.constData(), size_t(state.length));
 }
 
+// One row's seal: the previous hash, the seal number and the content columns from argv[first].
+QByteArray sealOf(QByteArrayView previous, qint64 sealNo, int argc, sqlite3_value** argv,
+                  int first) {
+    Sha256 hash;
+    hash.addData(previous);
+    hash.addData("\x1f");
+    hash.addData(QByteArray::number(sealNo));
+    for (int i = first; i < argc; ++i) {
+        hash.addData("\x1f");
+        const int type = sqlite3_value_type(argv[i]);
+        const unsigned char* text = type == SQLITE_NULL ? nullptr : sqlite3_value_text(argv[i]);
+        addSealText(hash, type, text, sqlite3_value_bytes(argv[i]),
+                    type == SQLITE_FLOAT ? sqlite3_value_double(argv[i]) : 0.0);
+    }
+    return hash.hex();
+}
+
 void chainStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
     auto* state = static_cast<ChainState*>(sqlite3_aggregate_context(context, sizeof(ChainState)));
     if (!state) return sqlite3_result_error_nomem(context);
@@ -583,18 +611,28 @@ void chainStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
         state->sealNo = sqlite3_value_int64(argv[1]);
     }
     ++state->sealNo;
-    Sha256 hash;
-    hash.addData(QByteArrayView(state->previous, state->length));
-    hash.addData("\x1f");
-    hash.addData(QByteArray::number(state->sealNo));
-    for (int i = 2; i < argc; ++i) {
-        hash.addData("\x1f");
-        const int type = sqlite3_value_type(argv[i]);
-        const unsigned char* text = type == SQLITE_NULL ? nullptr : sqlite3_value_text(argv[i]);
-        addSealText(hash, type, text, sqlite3_value_bytes(argv[i]),
-                    type == SQLITE_FLOAT ? sqlite3_value_double(argv[i]) : 0.0);
+    keepPrevious(*state, sealOf(QByteArrayView(state->previous, state->length), state->sealNo, argc,
+                                argv, 2));
+}
+
+// quill_seal_row(previous hash, last seal number, this row's seal number, the ten content
+// columns), a plain function called for the staged rows in their order: the chain is kept in
+// the connection's state between rows (no window, whose rows are copied into a sorter). A row
+// out of turn fails the statement rather than fork the chain.
+void sealRow(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* state = static_cast<ChainState*>(sqlite3_user_data(context));
+    const qint64 sealNo = sqlite3_value_int64(argv[2]);
+    if (sealNo == sqlite3_value_int64(argv[1]) + 1) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        keepPrevious(*state, QByteArray(text ? text : "", sqlite3_value_bytes(argv[0])));
+    } else if (!state->started || sealNo != state->sealNo + 1) {
+        return sqlite3_result_error(context, "quill_seal_row: a row out of turn", -1);
     }
-    keepPrevious(*state, hash.hex());
+    state->started = true;
+    state->sealNo = sealNo;
+    keepPrevious(*state,
+                 sealOf(QByteArrayView(state->previous, state->length), sealNo, argc, argv, 3));
+    sqlite3_result_text(context, state->previous, state->length, SQLITE_TRANSIENT);
 }
 
 void chainValue(sqlite3_context* context) {
@@ -607,49 +645,105 @@ void chainInverse(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_error(context, "quill_seal_chain runs from the first row only", -1);
 }
 
-// Seals the unsealed rows in one statement on the engine: the chain is computed by
-// quill_seal_chain in Log_Id order and written by one UPDATE.
+// True inside a transaction the program opened (BEGIN ... COMMIT through Database): only then
+// are the log's rows staged; a statement on its own writes straight into Edit_Log.
+void inTransaction(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int(context, sqlite3_get_autocommit(sqlite3_context_db_handle(context)) ? 0 : 1);
+}
+
+void registerLogFunctions(Database& db) {
+    sqlite3* connection = sqliteConnection(db);
+    if (sqlite3_create_window_function(connection, "quill_seal_chain", 12, SQLITE_UTF8, nullptr,
+                                       chainStep, chainValue, chainValue, chainInverse,
+                                       nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(connection, "quill_log_staging", 0, SQLITE_UTF8, nullptr,
+                                   inTransaction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(
+            connection, "quill_seal_row", 13, SQLITE_UTF8, new ChainState{}, sealRow, nullptr,
+            nullptr, [](void* state) { delete static_cast<ChainState*>(state); }) != SQLITE_OK)
+        throw DbError(DbError::Kind::Other, QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+// The rows staged by this connection's transaction (see stageEditLog), with the same column
+// types as Edit_Log, so that a value is hashed as Edit_Log will hold it.
+const char* const kStageTable = R"(CREATE TEMP TABLE IF NOT EXISTS quill_log_new (
+    Changed_At VARCHAR(23) NOT NULL, User_Name VARCHAR(60), Workstation VARCHAR(100),
+    Table_Name VARCHAR(40) NOT NULL, Op VARCHAR(1) NOT NULL, Co_Code INTEGER,
+    Co_Year VARCHAR(5), Vch_No INTEGER, Row_Key VARCHAR(255), Changes TEXT))";
+
+// A row the file's triggers (or logEvent) write into Edit_Log during the program's transaction
+// is kept in quill_log_new instead (RAISE(IGNORE) drops only this insert into Edit_Log, not the
+// statement whose trigger wrote it). Sealed rows (a restored log) go straight in.
+const char* const kStageTrigger =
+    "CREATE TEMP TRIGGER IF NOT EXISTS quill_log_stage BEFORE INSERT ON main.Edit_Log WHEN "
+    "NEW.Hash IS NULL AND quill_log_staging() BEGIN INSERT INTO quill_log_new VALUES "
+    "(NEW.Changed_At, NEW.User_Name, NEW.Workstation, NEW.Table_Name, NEW.Op, NEW.Co_Code, "
+    "NEW.Co_Year, NEW.Vch_No, NEW.Row_Key, NEW.Changes); SELECT RAISE(IGNORE); END";
+
+bool stagingMade(Database& db) {
+    return db.exists(
+        "SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' AND name = 'quill_log_stage'");
+}
+
+// Seals the unsealed rows of Edit_Log (a tool's, or the program's own written outside a
+// transaction) in one statement on the engine: the chain is computed by quill_seal_chain in
+// Log_Id order and written by one UPDATE. Then moves the rows the transaction staged into
+// Edit_Log by one INSERT, sealed on the way, so that each is written once.
 void sealSqlite(Database& db) {
+    stageEditLog(db);  // also registers quill_seal_chain on the connection
+    const bool unsealed = db.exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL");
+    // The staged rows are numbered 1, 2, 3, ... as they came (a rollback to a savepoint takes
+    // the last ones off, and the flush empties the table).
+    const QVariant firstStaged = db.scalar("SELECT min(rowid) FROM temp.quill_log_new");
+    const bool staged = !firstStaged.isNull();
+    if (!unsealed && !staged) return;
     const std::vector<QSqlRecord> last = db.rows("SELECT Seal_No, Hash FROM Log_Seal WHERE Id = 1");
-    const qint64 sealNo = last.empty() ? 0 : toInt(last.front().value(0));
-    const QString previous = last.empty() ? QString("") : text(last.front().value(1));
-    const QString seal =
-        "UPDATE Edit_Log SET Seal_No = v.no, Hash = v.h FROM (SELECT Log_Id AS id, "
-        "CAST(? AS INTEGER) + row_number() OVER w AS no, quill_seal_chain(?, ?, Changed_At, "
-        "User_Name, Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, Row_Key, Changes) "
-        "OVER w AS h FROM Edit_Log WHERE Hash IS NULL WINDOW w AS (ORDER BY Log_Id ROWS "
-        "UNBOUNDED PRECEDING)) AS v WHERE Edit_Log.Log_Id = v.id";
-    const QVariantList params{sealNo, previous, sealNo};
-    int sealed = 0;
-    try {
-        sealed = db.execAffected(seal, params);
-    } catch (const DbError& e) {
-        if (!e.message().contains("quill_seal_chain")) throw;
-        // The function is made once per connection, the first time it is wanted.
-        sqlite3* connection = sqliteConnection(db);
-        if (sqlite3_create_window_function(connection, "quill_seal_chain", 12, SQLITE_UTF8, nullptr,
-                                           chainStep, chainValue, chainValue, chainInverse,
-                                           nullptr) != SQLITE_OK)
-            throw DbError(DbError::Kind::Other, QString::fromUtf8(sqlite3_errmsg(connection)));
-        sealed = db.execAffected(seal, params);
+    const qint64 first = last.empty() ? 0 : toInt(last.front().value(0));
+    qint64 sealNo = first;
+    QString previous = last.empty() ? QString("") : text(last.front().value(1));
+    if (unsealed) {
+        sealNo += db.execAffected(
+            "UPDATE Edit_Log SET Seal_No = v.no, Hash = v.h FROM (SELECT Log_Id AS id, "
+            "CAST(? AS INTEGER) + row_number() OVER w AS no, quill_seal_chain(?, ?, Changed_At, "
+            "User_Name, Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, Row_Key, Changes) "
+            "OVER w AS h FROM Edit_Log WHERE Hash IS NULL WINDOW w AS (ORDER BY Log_Id ROWS "
+            "UNBOUNDED PRECEDING)) AS v WHERE Edit_Log.Log_Id = v.id",
+            {sealNo, previous, sealNo});
+        previous = text(db.scalar("SELECT Hash FROM Edit_Log WHERE Seal_No = ?", {sealNo}));
     }
-    if (sealed == 0) return;
+    if (staged) {
+        const qint64 base = sealNo + 1 - toInt(firstStaged);
+        sealNo += db.execAffected(
+            "INSERT INTO Edit_Log (Changed_At, User_Name, Workstation, Table_Name, Op, Co_Code, "
+            "Co_Year, Vch_No, Row_Key, Changes, Seal_No, Hash) SELECT Changed_At, User_Name, "
+            "Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, Row_Key, Changes, "
+            "CAST(? AS INTEGER) + rowid, quill_seal_row(?, ?, CAST(? AS INTEGER) + rowid, "
+            "Changed_At, User_Name, Workstation, Table_Name, Op, Co_Code, Co_Year, Vch_No, "
+            "Row_Key, Changes) FROM temp.quill_log_new ORDER BY rowid",
+            {base, previous, sealNo, base});
+        db.exec("DELETE FROM temp.quill_log_new");
+    }
+    if (sealNo == first) return;
     db.exec(
         "UPDATE Log_Seal SET Seal_No = ?, Hash = (SELECT Hash FROM Edit_Log WHERE Seal_No = ?) "
         "WHERE Id = 1",
-        {sealNo + sealed, sealNo + sealed});
+        {sealNo, sealNo});
 }
 
 }  // namespace
 
 void sealEditLog(Database& db) {
+    if (db.dialect() == Dialect::SQLite) return sealSqlite(db);
     if (!db.exists("SELECT 1 FROM Edit_Log WHERE Hash IS NULL")) return;
-    if (db.dialect() == Dialect::PostgreSQL) {
-        // The server seals: one call, no rows read back (quill_seal, made with the triggers).
-        db.exec("SELECT quill_seal()");
-        return;
-    }
-    sealSqlite(db);
+    // The server seals: one call, no rows read back (quill_seal, made with the triggers).
+    db.exec("SELECT quill_seal()");
+}
+
+void stageEditLog(Database& db) {
+    if (db.dialect() != Dialect::SQLite || stagingMade(db)) return;
+    registerLogFunctions(db);
+    db.exec(kStageTable);
+    db.exec(kStageTrigger);
 }
 
 void logEvent(Database& db, const QString& operation, const QVariantMap& parameters) {
@@ -736,7 +830,10 @@ LogVerification verifyEditLog(Database& db) {
 }
 
 LogRestore::LogRestore(Database& db) : m_db(db) {
-    m_takeLog = !db.exists("SELECT 1 FROM Edit_Log");
+    // The rows this transaction staged count too (SQLite: not yet in Edit_Log).
+    m_takeLog = !db.exists("SELECT 1 FROM Edit_Log") &&
+                !(db.dialect() == Dialect::SQLite && stagingMade(db) &&
+                  db.exists("SELECT 1 FROM temp.quill_log_new"));
     if (db.tableExists("Book_Lock")) db.exec("DELETE FROM Book_Lock");
 }
 

@@ -8,7 +8,9 @@
 // Tamper evidence: each row is sealed with a SHA-256 hash over its content and the hash of the
 // row sealed before it (Seal_No 1, 2, 3, ...). The triggers write rows unsealed; the program
 // seals them in the same transaction before it commits (Database::commit), and seals rows
-// another tool left unsealed the next time it writes or verifies. See docs/edit-log.md.
+// another tool left unsealed the next time it writes or verifies. On both engines a
+// transaction of the program stages its rows and writes them into Edit_Log once, sealed, at
+// commit. See docs/edit-log.md.
 
 #include <QDate>
 #include <QString>
@@ -42,6 +44,13 @@ bool logTriggersComplete(Database& db);
 // Seals every unsealed row visible to this connection (ours and any a tool left). Called by
 // Database::commit before the outermost commit; safe to call at any time.
 void sealEditLog(Database& db);
+
+// SQLite: a transaction of the program keeps the log's new rows in a temporary table of its
+// connection (quill_log_new, filled by a temporary trigger on Edit_Log) and sealEditLog moves
+// them into Edit_Log once, sealed. Makes the table, the trigger and the functions they use on
+// this connection when they are not there yet; Database::begin calls it before the outermost
+// transaction. A tool's connection has none of them and writes into Edit_Log unsealed.
+void stageEditLog(Database& db);
 
 // Writes an event row naming a whole-book operation ("Renumbering", "Restore", ...), its user
 // (the connection's editor) and its parameters.
