@@ -281,6 +281,23 @@ TEST_P(RowReader, LongReadsKeepEveryRowAtTheEdgesOfTheirBatches) {
     }
 }
 
+// More values than PostgreSQL takes bound to one statement (a stock statement's part of
+// every lot lists them all) are still read, on the driver's walk.
+TEST_P(RowReader, MoreValuesThanTheServerBindsAreRead) {
+    if (db().dialect() == data::Dialect::SQLite) GTEST_SKIP() << "SQLite takes 32,766 values";
+    const int n = data::pg::kMostValues + 10;
+    QVariantList ids;
+    QStringList marks;
+    for (int i = 0; i < n; ++i) {
+        ids << (i % 2 == 0 ? i / 2 + 1 : -i);
+        marks << "?";
+    }
+    std::vector<int> seen;
+    db().read("SELECT Id FROM Row_Probe WHERE Id IN (" + marks.join(", ") + ") ORDER BY Id", ids,
+              [&](const data::Row& q) { seen.push_back(int(q.integer(0))); });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
 QUILL_ON_BOTH_ENGINES(RowReader);
 
 // The pending list against the plain statement of the same rows (read through the driver),

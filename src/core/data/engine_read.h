@@ -29,6 +29,8 @@ namespace pg {
 
 // Rows fetched at a time.
 constexpr int kReadBatch = 2000;
+// Values the server takes bound to one statement.
+constexpr int kMostValues = 65535;
 
 // Database::read on PostgreSQL (see pg_read.cpp). `statementsRun` is the connection's count
 // of statements; `error` makes the connection's DbError of a failure.

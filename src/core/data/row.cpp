@@ -90,12 +90,14 @@ struct EngineStatements {
 };
 
 bool Row::isNull(int column) const {
+    if (m_query) return m_query->value(column).isNull();
     if (const EngineRow& e = engineRow(m_engineRow); e.batch)
         return pg::isNull(e.batch, e.index, column);
     return sqlite3_column_type(statementOf(m_engineRow), column) == SQLITE_NULL;
 }
 
 QVariant Row::value(int column) const {
+    if (m_query) return m_query->value(column);
     if (const EngineRow& e = engineRow(m_engineRow); e.batch)
         return pg::value(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
@@ -115,6 +117,7 @@ QVariant Row::value(int column) const {
 }
 
 qint64 Row::integer(int column) const {
+    if (m_query) return toInt(m_query->value(column));
     if (const EngineRow& e = engineRow(m_engineRow); e.batch)
         return pg::integer(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
@@ -129,6 +132,7 @@ qint64 Row::integer(int column) const {
 }
 
 QString Row::text(int column) const {
+    if (m_query) return data::text(m_query->value(column));
     if (const EngineRow& e = engineRow(m_engineRow); e.batch)
         return pg::text(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
@@ -150,6 +154,12 @@ Money Row::money(int column) const {
 
 void Database::read(const QString& sql, const QVariantList& params,
                     const std::function<void(const Row&)>& row) {
+    if (m_spec.dialect != Dialect::SQLite && params.size() > pg::kMostValues) {
+        // More values than the server takes bound to one statement: the driver's walk, which
+        // writes them into the statement it executes, and takes the whole result.
+        each(sql, params, [&](const QSqlQuery& q) { row(Row(&q)); });
+        return;
+    }
     if (m_spec.dialect != Dialect::SQLite) {
         pg::read(
             *this, m_statementsRun, [&](const QSqlError& e) { return makeError(e, sql); }, sql,
