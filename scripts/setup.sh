@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
           libsodium-dev libxlsxwriter-dev googletest libgtest-dev libbenchmark-dev
           libsqlite3-dev postgresql xvfb xauth cups-client clang-format poppler-utils unzip
-          libfreexl-dev libminizip-dev libssl-dev)
+          libfreexl-dev libminizip-dev libssl-dev libpq-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

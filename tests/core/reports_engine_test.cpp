@@ -657,6 +657,49 @@ TEST(ReportsDocument, PackedValuesComeBackWhole) {
     EXPECT_EQ(d.rows().rows.size(), 2u);
 }
 
+// A long text the row before has in the same field is kept once and read back whole, by value
+// and by view: runs of one heading over more than one block of rows, headings beyond
+// Latin-1, short texts, a text the row two back had, and a field that is no text between.
+TEST(ReportsDocument, RepeatedTextsComeBackWhole) {
+    reports::RowSet set;
+    set.fields = {"Key", "Head", "Short", "Other"};
+    const int n = 12000;
+    for (int i = 0; i < n; ++i) {
+        const int lot = i / 2;  // a new heading every two rows: over a megabyte of headings
+        const QString head = (lot % 5 == 0 ? QString::fromUtf8("चाय बागान ") : QString("Estate ")) +
+                             QString(150, QLatin1Char('a' + lot % 26)) + QString::number(lot);
+        const Value other = i % 7 == 3   ? Value::count(i)
+                            : i % 3 == 0 ? Value::text("Sale to Bharat Traders")
+                                         : Value::text("Purchase from Ram And Sons");
+        set.add(
+            {Value::count(lot), Value::text(head), Value::text(i % 4 < 2 ? "Sale" : "SL"), other});
+    }
+    const reports::RowSet copy = set;
+    ReportDocument d(reports::Layout{}, heading());
+    reports::RowSet streamed;
+    streamed.streamTo(&d);
+    streamed.fields = set.fields;
+    for (const reports::ReportRow& row : set.rows) streamed.add(row.values);
+    d.finish(std::move(streamed));
+    ASSERT_EQ(d.rowCount(), n);
+    std::vector<reports::ValueView> views;
+    for (int r = 0; r < n; ++r) {
+        const std::vector<Value>& want = copy.rows[size_t(r)].values;
+        ASSERT_EQ(d.rowValues(r), want) << r;
+        ASSERT_EQ(d.rowValue(r, 3), want[3]) << r;
+        d.rowViews(r, views);
+        ASSERT_EQ(views.size(), 4u);
+        for (int f : {1, 2, 3}) {
+            if (want[size_t(f)].type() != reports::ValueType::Text) continue;
+            const reports::ValueView& v = views[size_t(f)];
+            ASSERT_EQ(v.type, reports::ValueType::Text) << r << " " << f;
+            const QString got = v.latin1 ? QString::fromLatin1(v.text, v.size)
+                                         : QString(reinterpret_cast<const QChar*>(v.text), v.size);
+            ASSERT_EQ(got, want[size_t(f)].asText()) << r << " " << f;
+        }
+    }
+}
+
 // Packed links come back as they went in, each kind, texts beyond Latin-1 and invalid dates
 // among them, and a link repeated on the next row is the same link; a document of more lines
 // than one block holds gives each line back in order.

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "data/engine_read.h"
 #include "support/test_database.h"
 #include "vouchers/generator.h"
 #include "vouchers/sales_pending.h"
@@ -177,6 +178,124 @@ TEST_P(RowReader, KeptStatementsSurviveNestingFailuresAndSchemaChanges) {
     n = 0;
     db().read(sql, {42}, [&](const data::Row&) { ++n; });
     EXPECT_EQ(n, 2);
+}
+
+TEST_P(RowReader, ValuesOfEveryKindAsTheDriverGivesThem) {
+    const QString sql =
+        "SELECT Id, Num, Txt, Real_Num, Day, Flag, Num * 2, SUM(Num) OVER (ORDER BY Id), "
+        "Id * 1.5 FROM Row_Probe ORDER BY Id";
+    std::vector<QVariantList> engine;
+    db().read(sql, {}, [&](const data::Row& q) {
+        QVariantList r;
+        for (int c = 0; c < 9; ++c) r << q.value(c);
+        engine.push_back(r);
+    });
+    size_t i = 0;
+    db().each(sql, {}, [&](const QSqlQuery& q) {
+        ASSERT_LT(i, engine.size());
+        for (int c = 0; c < 9; ++c) {
+            const QVariant& mine = engine[i][c];
+            EXPECT_EQ(mine.isNull(), q.value(c).isNull()) << "row " << i << " column " << c;
+            if (q.value(c).isNull()) continue;
+            EXPECT_EQ(mine.typeId(), q.value(c).typeId()) << "row " << i << " column " << c;
+            EXPECT_EQ(mine, q.value(c)) << "row " << i << " column " << c;
+        }
+        ++i;
+    });
+    EXPECT_EQ(i, 5u);
+}
+
+// Rows of a long read are fetched a batch at a time on PostgreSQL: none is lost or read twice
+// at the edge of a batch, whatever the caller runs on the connection for each row.
+TEST_P(RowReader, LongReadsKeepEveryRowAtTheEdgesOfTheirBatches) {
+    constexpr int B = data::pg::kReadBatch;
+    const QString sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT i, 'row ' || i FROM n ORDER BY i";
+    for (const int count : {1, B - 1, B, B + 1, 2 * B, 2 * B + 1}) {
+        std::vector<int> seen;
+        db().read(sql, {count}, [&](const data::Row& q) {
+            seen.push_back(int(q.integer(0)));
+            EXPECT_EQ(q.text(1), QString("row %1").arg(q.integer(0)));
+        });
+        ASSERT_EQ(int(seen.size()), count);
+        for (int k = 0; k < count; ++k) ASSERT_EQ(seen[size_t(k)], k + 1) << count;
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
+
+    // Statements run for the rows on either side of each edge: a look-up, a nested read of
+    // its own batches, and a write in a unit of work of its own that stays written.
+    auto edge = [](int i) { return i % B <= 1 || i % B == B - 1; };
+    int edges = 0;
+    for (int i = 1; i <= 2 * B + 1; ++i) edges += edge(i) ? 1 : 0;
+    ASSERT_EQ(edges, 7);  // 1, B - 1, B, B + 1, 2B - 1, 2B, 2B + 1
+    auto walk = [&] {
+        std::vector<int> seen;
+        int nested = 0;
+        db().read(sql, {2 * B + 1}, [&](const data::Row& q) {
+            const int i = int(q.integer(0));
+            seen.push_back(i);
+            if (!edge(i)) return;
+            EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Row_Probe WHERE Id < 100")), 5);
+            db().read(sql, {B + 1}, [&](const data::Row&) { ++nested; });
+            data::UnitOfWork work(db());
+            db().exec("INSERT INTO Row_Probe (Id, Num) VALUES (?, ?)", {1000 + i, i});
+            work.commit();
+        });
+        EXPECT_EQ(int(seen.size()), 2 * B + 1);
+        for (int k = 0; k < int(seen.size()); ++k) EXPECT_EQ(seen[size_t(k)], k + 1);
+        EXPECT_EQ(nested, edges * (B + 1));
+    };
+    walk();
+    EXPECT_EQ(db().transactionDepth(), 0);
+    const auto other = testDatabase().openAnother();
+    EXPECT_EQ(data::toInt(other->scalar("SELECT COUNT(*) FROM Row_Probe WHERE Id >= 1000")), edges);
+
+    // The same inside a unit of work of the caller's: its savepoints, then rolled back.
+    db().exec("DELETE FROM Row_Probe WHERE Id >= 1000");
+    {
+        data::UnitOfWork outer(db());
+        walk();
+        EXPECT_EQ(db().transactionDepth(), 1);
+    }
+    EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Row_Probe WHERE Id >= 1000")), 0);
+
+    // A read left by an exception ends its transaction or its cursor; the next one reads all.
+    EXPECT_THROW(db().read(sql, {B + 5},
+                           [](const data::Row& q) {
+                               if (q.integer(0) == B + 2) throw std::runtime_error("stop");
+                           }),
+                 std::runtime_error);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    {
+        data::UnitOfWork outer(db());
+        EXPECT_THROW(db().read(sql, {B + 5},
+                               [](const data::Row& q) {
+                                   if (q.integer(0) == 3) throw std::runtime_error("stop");
+                               }),
+                     std::runtime_error);
+        int n = 0;
+        db().read(sql, {B + 5}, [&](const data::Row&) { ++n; });
+        EXPECT_EQ(n, B + 5);
+        EXPECT_EQ(db().transactionDepth(), 1);
+    }
+}
+
+// More values than PostgreSQL takes bound to one statement (a stock statement's part of
+// every lot lists them all) are still read, on the driver's walk.
+TEST_P(RowReader, MoreValuesThanTheServerBindsAreRead) {
+    if (db().dialect() == data::Dialect::SQLite) GTEST_SKIP() << "SQLite takes 32,766 values";
+    const int n = data::pg::kMostValues + 10;
+    QVariantList ids;
+    QStringList marks;
+    for (int i = 0; i < n; ++i) {
+        ids << (i % 2 == 0 ? i / 2 + 1 : -i);
+        marks << "?";
+    }
+    std::vector<int> seen;
+    db().read("SELECT Id FROM Row_Probe WHERE Id IN (" + marks.join(", ") + ") ORDER BY Id", ids,
+              [&](const data::Row& q) { seen.push_back(int(q.integer(0))); });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 QUILL_ON_BOTH_ENGINES(RowReader);

@@ -92,9 +92,9 @@ class Database {
     // Calls `row` for every row, read by position (q.value(0), ...): for long lists.
     void each(const QString& sql, const QVariantList& params,
               const std::function<void(const QSqlQuery&)>& row);
-    // Calls `row` for every row of a long list; on SQLite the rows are read from the engine
-    // itself, without the driver's copy of every value (see row.h). The statement is prepared
-    // once and kept like the others.
+    // Calls `row` for every row of a long list, read from the engine itself without the
+    // driver's copy of every value (row.h); `row` may run other statements. SQLite keeps the
+    // statement prepared; PostgreSQL reads through a cursor a batch at a time (pg_read.cpp).
     void read(const QString& sql, const QVariantList& params,
               const std::function<void(const Row&)>& row);
 

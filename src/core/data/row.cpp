@@ -1,6 +1,6 @@
 // Rows read straight from SQLite (Database::read): the statement is prepared on the
 // connection the Qt driver opened, values are bound as the driver binds them, and each value
-// is read from the engine's row only when it is asked for.
+// is read from the engine's row only when it is asked for. PostgreSQL's walk is pg_read.cpp.
 
 #include <sqlite3.h>
 
@@ -11,12 +11,16 @@
 #include <QUuid>
 
 #include "data/database.h"
+#include "data/engine_read.h"
 
 namespace quill::data {
 
 namespace {
 
-sqlite3_stmt* statementOf(void* row) { return static_cast<sqlite3_stmt*>(row); }
+const EngineRow& engineRow(void* row) { return *static_cast<const EngineRow*>(row); }
+sqlite3_stmt* statementOf(void* row) {
+    return static_cast<sqlite3_stmt*>(engineRow(row).statement);
+}
 
 // Statements read() keeps, like Database keeps the driver's.
 constexpr int kEngineStatementLimit = 100;
@@ -26,27 +30,6 @@ struct EngineStatement {
     bool reading = false;  // a read() is walking its rows
     ~EngineStatement() { sqlite3_finalize(stmt); }
 };
-
-// Null as the Qt driver takes it: no value, or a null text, bytes, date or time.
-bool isNullValue(const QVariant& v) {
-    if (v.isNull()) return true;
-    switch (v.typeId()) {
-        case QMetaType::QString:
-            return static_cast<const QString*>(v.constData())->isNull();
-        case QMetaType::QByteArray:
-            return static_cast<const QByteArray*>(v.constData())->isNull();
-        case QMetaType::QDate:
-            return !v.toDate().isValid();
-        case QMetaType::QTime:
-            return !v.toTime().isValid();
-        case QMetaType::QDateTime:
-            return !v.toDateTime().isValid();
-        case QMetaType::QUuid:
-            return v.toUuid().isNull();
-        default:
-            return false;
-    }
-}
 
 int bindText(sqlite3_stmt* stmt, int i, const QString& text) {
     return sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(QChar)),
@@ -81,6 +64,26 @@ int bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
 
 }  // namespace
 
+bool isNullValue(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray*>(v.constData())->isNull();
+        case QMetaType::QDate:
+            return !v.toDate().isValid();
+        case QMetaType::QTime:
+            return !v.toTime().isValid();
+        case QMetaType::QDateTime:
+            return !v.toDateTime().isValid();
+        case QMetaType::QUuid:
+            return v.toUuid().isNull();
+        default:
+            return false;
+    }
+}
+
 struct EngineStatements {
     sqlite3* connection = nullptr;
     QHash<QString, std::shared_ptr<EngineStatement>> kept;
@@ -88,11 +91,15 @@ struct EngineStatements {
 
 bool Row::isNull(int column) const {
     if (m_query) return m_query->value(column).isNull();
+    if (const EngineRow& e = engineRow(m_engineRow); e.batch)
+        return pg::isNull(e.batch, e.index, column);
     return sqlite3_column_type(statementOf(m_engineRow), column) == SQLITE_NULL;
 }
 
 QVariant Row::value(int column) const {
     if (m_query) return m_query->value(column);
+    if (const EngineRow& e = engineRow(m_engineRow); e.batch)
+        return pg::value(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_NULL:
@@ -111,6 +118,8 @@ QVariant Row::value(int column) const {
 
 qint64 Row::integer(int column) const {
     if (m_query) return toInt(m_query->value(column));
+    if (const EngineRow& e = engineRow(m_engineRow); e.batch)
+        return pg::integer(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_NULL:
@@ -124,6 +133,8 @@ qint64 Row::integer(int column) const {
 
 QString Row::text(int column) const {
     if (m_query) return data::text(m_query->value(column));
+    if (const EngineRow& e = engineRow(m_engineRow); e.batch)
+        return pg::text(e.batch, e.index, column);
     sqlite3_stmt* stmt = statementOf(m_engineRow);
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_NULL:
@@ -143,8 +154,16 @@ Money Row::money(int column) const {
 
 void Database::read(const QString& sql, const QVariantList& params,
                     const std::function<void(const Row&)>& row) {
-    if (m_spec.dialect != Dialect::SQLite) {
+    if (m_spec.dialect != Dialect::SQLite && params.size() > pg::kMostValues) {
+        // More values than the server takes bound to one statement: the driver's walk, which
+        // writes them into the statement it executes, and takes the whole result.
         each(sql, params, [&](const QSqlQuery& q) { row(Row(&q)); });
+        return;
+    }
+    if (m_spec.dialect != Dialect::SQLite) {
+        pg::read(
+            *this, m_statementsRun, [&](const QSqlError& e) { return makeError(e, sql); }, sql,
+            params, [&](const EngineRow& e) { row(Row(const_cast<EngineRow*>(&e))); });
         return;
     }
     if (!m_engine) {
@@ -196,7 +215,9 @@ void Database::read(const QString& sql, const QVariantList& params,
         sqlite3_clear_bindings(stmt);
     };
     try {
-        const Row current(static_cast<void*>(stmt));
+        EngineRow standing;
+        standing.statement = stmt;
+        const Row current(static_cast<void*>(&standing));
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(current);
         if (rc != SQLITE_DONE) throw fail(rc);

@@ -8,9 +8,9 @@
 
 namespace quill::data {
 
-// One row of a statement walked by Database::read, its values by position. On SQLite the
-// values are taken from the engine's row as they are asked for; on PostgreSQL from the Qt
-// driver's. Each reads a value as the helpers of database.h read the driver's QVariant.
+// One row of a statement walked by Database::read, its values by position, taken from the
+// engine's row as they are asked for (on PostgreSQL from the batch the read fetched, see
+// pg_read.cpp). Each reads a value as the helpers of database.h read the driver's QVariant.
 class Row {
   public:
     bool isNull(int column) const;
@@ -25,7 +25,7 @@ class Row {
     explicit Row(void* engineRow) : m_engineRow(engineRow) {}
 
     const QSqlQuery* m_query = nullptr;
-    void* m_engineRow = nullptr;  // the SQLite statement standing on the row
+    void* m_engineRow = nullptr;  // where the values are (EngineRow, data/engine_read.h)
 };
 
 }  // namespace quill::data

@@ -6,6 +6,7 @@
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
+#include "reports/long_read.h"
 #include "reports/stock_reports.h"
 
 namespace quill::reports {
@@ -159,6 +160,9 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     set.fields = {"Code_It", "Lot", "Date", "Particulars", "Vch",        "Party",
                   "In",      "Out", "Kg",   "Short",       "Chests_Bal", "Kg_Bal"};
     set.streamTo(sink);
+    // Every movement of the range's lots is sorted: on SQLite in small runs (a little more CPU
+    // than one sort in memory, and a hundred megabytes less at 100,000 vouchers).
+    SmallCache smallCache(db);
     const QVariantList range = {r.itemFrom.trimmed(), r.itemTo.trimmed()};
     // A range of a few lots narrows every branch to them (found by their codes' index); a range
     // of most of the company's lots is kept by the join to the lot at the end, so that each

@@ -83,8 +83,58 @@ QString getText(const char*& p) {
     return t;
 }
 
-// Reads the value at `p` and moves past it; `skip` reads nothing but its size.
-Value unpack(const char*& p, bool skip) {
+// A text of eight characters or more that the row before has in the same field is kept once:
+// the later row keeps this mark and where the text is packed (its block and place in it).
+constexpr char kRepeatedText = 0x40;
+constexpr qsizetype kShortestRepeated = 8;
+
+// Where a repeated text is packed, read at `p` (moved past it).
+std::pair<quint32, quint32> repeatedAt(const char*& p) {
+    const auto block = get<quint32>(p);
+    const auto offset = get<quint32>(p);
+    return {block, offset};
+}
+
+// Whether the text packed at `p` is `t`.
+bool samePackedText(const char* p, const QString& t) {
+    const auto n = get<qint32>(p);
+    if (n < 0) return t.size() == -n && QLatin1StringView(p, -n) == t;
+    return t.size() == n && std::memcmp(p, t.constData(), size_t(n) * sizeof(QChar)) == 0;
+}
+
+// Moves `p` past the value packed there.
+void skipValue(const char*& p) {
+    const char kind = *p++;
+    if (kind == kRepeatedText) {
+        p += 2 * sizeof(quint32);
+        return;
+    }
+    switch (ValueType(kind)) {
+        case ValueType::None:
+            return;
+        case ValueType::Text: {
+            const auto n = get<qint32>(p);
+            p += n < 0 ? size_t(-n) : size_t(n) * sizeof(QChar);
+            return;
+        }
+        case ValueType::Money:
+        case ValueType::Date:
+        case ValueType::Count:
+            p += sizeof(qint64);
+            return;
+    }
+}
+
+// Reads the value at `p` and moves past it; `skip` reads nothing but its size. A repeated
+// text is read from the rows' `blocks`.
+Value unpack(const char*& p, bool skip, const std::vector<std::vector<char>>& blocks) {
+    if (*p == kRepeatedText) {
+        ++p;
+        const auto [block, offset] = repeatedAt(p);
+        if (skip) return {};
+        const char* text = blocks[block].data() + offset;
+        return Value::text(getText(text));
+    }
     const auto type = ValueType(*p++);
     switch (type) {
         case ValueType::None:
@@ -123,8 +173,34 @@ void ReportDocument::packRow(const ReportRow& row) {
     head.groupLink = packLink(row.groupLink);
     const size_t n = size_t(m_fields.size());
     static const Value none;
+    // The row before, walked beside this one: a long text it has in the same field is kept once.
+    const RowHead* before = m_rowHeads.size() > 0 ? &m_rowHeads[m_rowHeads.size() - 1] : nullptr;
+    const char* p = before ? rowStart(int(m_rowHeads.size() - 1)) : nullptr;
     for (size_t f = 0; f < n; ++f) {
         const Value& v = f < row.values.size() ? row.values[f] : none;
+        if (p) {
+            const char* at = p;
+            skipValue(p);
+            if (v.type() == ValueType::Text && v.asText().size() >= kShortestRepeated) {
+                std::pair<quint32, quint32> where;
+                if (*at == kRepeatedText) {
+                    ++at;
+                    where = repeatedAt(at);
+                } else if (ValueType(*at) == ValueType::Text) {
+                    where = {before->block, quint32(at + 1 - m_rowBlocks[before->block].data())};
+                } else {
+                    where = {0, 0};
+                    at = nullptr;
+                }
+                if (at &&
+                    samePackedText(m_rowBlocks[where.first].data() + where.second, v.asText())) {
+                    bytes.push_back(kRepeatedText);
+                    put(bytes, where.first);
+                    put(bytes, where.second);
+                    continue;
+                }
+            }
+        }
         bytes.push_back(char(v.type()));
         switch (v.type()) {
             case ValueType::None:
@@ -207,8 +283,8 @@ const char* ReportDocument::rowStart(int row) const {
 Value ReportDocument::rowValue(int row, int field) const {
     if (row < 0 || row >= rowCount() || field < 0 || field >= m_fields.size()) return {};
     const char* p = rowStart(row);
-    for (int f = 0; f < field; ++f) unpack(p, true);
-    return unpack(p, false);
+    for (int f = 0; f < field; ++f) unpack(p, true, m_rowBlocks);
+    return unpack(p, false, m_rowBlocks);
 }
 
 std::vector<Value> ReportDocument::rowValues(int row) const {
@@ -216,7 +292,7 @@ std::vector<Value> ReportDocument::rowValues(int row) const {
     if (row < 0 || row >= rowCount()) return values;
     values.reserve(size_t(m_fields.size()));
     const char* p = rowStart(row);
-    for (int f = 0; f < m_fields.size(); ++f) values.push_back(unpack(p, false));
+    for (int f = 0; f < m_fields.size(); ++f) values.push_back(unpack(p, false, m_rowBlocks));
     return values;
 }
 
@@ -229,6 +305,17 @@ void ReportDocument::rowViews(int row, std::vector<ValueView>& out) const {
     const char* p = rowStart(row);
     for (ValueView& v : out) {
         v = ValueView{};
+        if (*p == kRepeatedText) {
+            ++p;
+            const auto [block, offset] = repeatedAt(p);
+            const char* text = m_rowBlocks[block].data() + offset;
+            const auto n = get<qint32>(text);
+            v.type = ValueType::Text;
+            v.text = text;
+            v.latin1 = n < 0;
+            v.size = n < 0 ? -n : n;
+            continue;
+        }
         v.type = ValueType(*p++);
         switch (v.type) {
             case ValueType::None:

@@ -61,9 +61,9 @@ struct PageHeading {
 // PDF). Pages are worked out on demand, one after another, so the first page of a long
 // ledger is ready before the rest have been counted.
 //
-// The rows are kept packed (each value in a few bytes, a link only where a row has one) and a
-// line is kept as its kind, row and balance: a line's cells are made from its row when it is
-// asked for, so a long report holds its rows once and little more.
+// The rows are kept packed (each value in a few bytes, a long text the row before has in its
+// field once, a link only where a row has one) and a line is kept as its kind, row and balance:
+// a line's cells are made from its row when asked for, so a long report holds its rows once.
 // A vector that grows a block at a time and never moves what it holds, so that a long report's
 // lines are not held twice while the vector grows.
 template <typename T, size_t kBlock = 16384>
