@@ -14,6 +14,7 @@
 #include "support/workstation.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
+#include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_import.h"
 
 using namespace quill;
@@ -473,26 +474,31 @@ TEST_P(ConsignmentFlow, ChangeKeepsLotsAndFollowsFreightAndClaim) {
 }
 
 // PostgreSQL: a clerk makes the account sale of a consignment while another changes or deletes
-// the consignment. The account sale is held just after it locked the consignment's record (a
-// third connection holds the record's lines) until the other save waits for it. A Part A/c.
-// writes stock after its record and a consignment save writes the record after its stock, so
-// without one order the two deadlock; and a change that only waits for the record writes it
-// after the account sale is made. Both take the company's stock lock first: the other save
-// waits for the whole account sale and is then refused.
+// the consignment, or enters a damage of its lot (which writes the consignment's claim). The
+// account sale is held just after it locked the consignment's record (a third connection holds the
+// record's lines) until the other save waits for it. A Part A/c. writes stock after its record and
+// a consignment save writes the record after its stock, so without one order the two deadlock; and
+// a change that only waits for the record writes it after the account sale is made. Both take the
+// company's stock lock first: the other save waits for the whole account sale and is then refused.
 TEST_P(ConsignmentFlow, AnAccountSaleAndAChangeOfItsConsignmentTakeTheirLocksInOneOrder) {
     if (db().dialect() != data::Dialect::PostgreSQL)
         GTEST_SKIP() << "SQLite writers take turns on the whole file";
+    enum class Other { Change, Delete, Damage };
     struct Case {
         AccountSaleMode mode;
         int soldA, soldB;  // chests sold of the two lots before
-        bool deleting;     // the consignment deleted, else changed
+        Other other;       // what the other clerk does
         const char* refusal;
     };
     const Case cases[] = {
-        {AccountSaleMode::Part, 5, 2, false,
+        {AccountSaleMode::Part, 5, 2, Other::Change,
          "Account Sale Already Done for This Consignment Stock"},
-        {AccountSaleMode::Add, 8, 5, false, "Account Sale Already Done for This Consignment Stock"},
-        {AccountSaleMode::Part, 0, 0, true, "You Can`t Delete This Record"},
+        {AccountSaleMode::Add, 8, 5, Other::Change,
+         "Account Sale Already Done for This Consignment Stock"},
+        {AccountSaleMode::Part, 0, 0, Other::Delete, "You Can`t Delete This Record"},
+        // The damage finds the lot's chests carried into the new consignment.
+        {AccountSaleMode::Part, 5, 2, Other::Damage,
+         "Lot VAL-BOP-V1024-25.0: Pkg Cannot Be More Than Pending (0)"},
     };
     auto watcher = testDatabase().openAnother();
     int n = 0;
@@ -516,6 +522,13 @@ TEST_P(ConsignmentFlow, AnAccountSaleAndAChangeOfItsConsignmentTakeTheirLocksInO
         sale.Ac_Date = QDate(2004, 6, 30);
         Consignment change = saved.saved;
         change.Remarks = "CHANGED";
+        vouchers::StockDamage damage;
+        damage.Vch = QString("D%1").arg(n);
+        damage.Vch_Date = QDate(2004, 6, 2);
+        damage.Category = 0;
+        damage.Con_Vch = c.Vch;
+        damage.Con_Vchno = cn;
+        damage.lines = {lineFor(db(), int(lotOf(cn, 2)), 1, "0", "100.00")};
 
         std::optional<data::UnitOfWork> hold(std::in_place, db());
         db().rows(
@@ -530,10 +543,15 @@ TEST_P(ConsignmentFlow, AnAccountSaleAndAChangeOfItsConsignmentTakeTheirLocksInO
         const QVariant accountantPid = accountant.pid();
         EXPECT_TRUE(test::anotherWaitsFor(*watcher, holder));
         test::Workstation clerk(testDatabase(), [&](data::Database& other) {
-            const auto refused = k.deleting ? vouchers::deleteConsignment(other, login(), cn)
-                                            : vouchers::saveConsignment(other, login(), change,
-                                                                        ConsignmentMode::Change)
-                                                  .error;
+            std::optional<data::Refusal> refused;
+            if (k.other == Other::Delete)
+                refused = vouchers::deleteConsignment(other, login(), cn);
+            else if (k.other == Other::Change)
+                refused = vouchers::saveConsignment(other, login(), change, ConsignmentMode::Change)
+                              .error;
+            else
+                refused =
+                    vouchers::saveDamage(other, login(), damage, vouchers::StockMode::Add).error;
             return refused ? refused->message : QString();
         });
         EXPECT_TRUE(test::anotherWaitsFor(*watcher, accountantPid));
@@ -544,6 +562,7 @@ TEST_P(ConsignmentFlow, AnAccountSaleAndAChangeOfItsConsignmentTakeTheirLocksInO
         const auto after = vouchers::loadConsignment(db(), 1, "04-05", cn);
         ASSERT_TRUE(after.has_value());
         EXPECT_EQ(after->Remarks, saved.saved.Remarks);
+        EXPECT_EQ(after->Claim, saved.saved.Claim);
         EXPECT_EQ(accountSale(cn).Ac_No, sale.Ac_No);
         EXPECT_EQ(accountSale(cn).Flag, k.mode == AccountSaleMode::Part ? "P" : "");
         EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
