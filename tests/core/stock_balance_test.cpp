@@ -95,6 +95,23 @@ class StockBalance : public test::EngineTest {
         return v;
     }
 
+    // An item-master lot with 9 chests (1.0 kg short) in hand at the opening of the year.
+    static masters::LotEntry openingLot() {
+        masters::LotEntry entry;
+        entry.gardenShortName = "ABC";
+        entry.gradeCode = "CTC";
+        entry.Invoice = "OP1";
+        entry.Per_Chest = Money::val("30.0");
+        entry.PVch_No = 1;
+        entry.PVch_Date = QDate(2004, 4, 1);
+        entry.Op_Chest = 9;
+        entry.OP_Short = Money::val("1.0");
+        entry.Category = 1;
+        entry.Sl_Code = 17;
+        entry.Pr_Code = 16;
+        return entry;
+    }
+
     app::LoginInfo login = test::sales::login();
 };
 
@@ -159,18 +176,7 @@ TEST_P(StockBalance, FollowsEverySaveChangeAndDeleteAndTheRowsOfOtherTables) {
     exec(
         "INSERT INTO Stok_Aduj_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty) VALUES "
         "(1, '04-05', 1, 1, 50, 1)");
-    masters::LotEntry entry;
-    entry.gardenShortName = "ABC";
-    entry.gradeCode = "CTC";
-    entry.Invoice = "OP1";
-    entry.Per_Chest = Money::val("30.0");
-    entry.PVch_No = 1;
-    entry.PVch_Date = QDate(2004, 4, 1);
-    entry.Op_Chest = 9;
-    entry.OP_Short = Money::val("1.0");
-    entry.Category = 1;
-    entry.Sl_Code = 17;
-    entry.Pr_Code = 16;
+    masters::LotEntry entry = openingLot();
     const auto opened = masters::saveLot(db(), 1, "04-05", masters::Mode::Add, entry);
     ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
     const qint64 f = opened.code;
@@ -226,17 +232,7 @@ TEST_P(StockBalance, FollowsEverySaveChangeAndDeleteAndTheRowsOfOtherTables) {
 TEST_P(StockBalance, AnOpeningChangeAndASaleOfTheLotTakeTheirLocksInOneOrder) {
     if (db().dialect() != data::Dialect::PostgreSQL)
         GTEST_SKIP() << "SQLite writers take turns on the whole file";
-    masters::LotEntry entry;
-    entry.gardenShortName = "ABC";
-    entry.gradeCode = "CTC";
-    entry.Invoice = "OP1";
-    entry.Per_Chest = Money::val("30.0");
-    entry.PVch_No = 1;
-    entry.PVch_Date = QDate(2004, 4, 1);
-    entry.Op_Chest = 9;
-    entry.Category = 1;
-    entry.Sl_Code = 17;
-    entry.Pr_Code = 16;
+    masters::LotEntry entry = openingLot();
     const auto opened = masters::saveLot(db(), 1, "04-05", masters::Mode::Add, entry);
     ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
     const qint64 f = opened.code;
@@ -269,7 +265,7 @@ TEST_P(StockBalance, AnOpeningChangeAndASaleOfTheLotTakeTheirLocksInOneOrder) {
     hold.reset();
     EXPECT_EQ(clerk.outcome().toStdString(), "");
     EXPECT_EQ(master.outcome().toStdString(), "");
-    expectBalances({{f, {11, 4}}}, "sold and opening changed at once");
+    expectBalances({{f, {11, 4, "1.0"}}}, "sold and opening changed at once");
 }
 
 // The check finds balances that went astray and the rebuild sets them from the vouchers, for
