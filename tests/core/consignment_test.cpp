@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/edit_log.h"
 #include "data/schema.h"
 #include "data/schema_sql.h"
@@ -9,8 +11,10 @@
 #include "ledger/reposting.h"
 #include "masters/lots.h"
 #include "sales_fixture.h"
+#include "support/workstation.h"
 #include "vouchers/sales_store.h"
 #include "vouchers/stock_balance.h"
+#include "vouchers/stock_vouchers.h"
 #include "vouchers/voucher_import.h"
 
 using namespace quill;
@@ -467,6 +471,103 @@ TEST_P(ConsignmentFlow, ChangeKeepsLotsAndFollowsFreightAndClaim) {
     // A consignment with sold lots cannot be deleted.
     EXPECT_EQ(vouchers::deleteConsignment(db(), login(), 1)->message,
               "You Can`t Delete This Record");
+}
+
+// PostgreSQL: a clerk makes the account sale of a consignment while another changes or deletes
+// the consignment, or enters a damage of its lot (which writes the consignment's claim). The
+// account sale is held just after it locked the consignment's record (a third connection holds the
+// record's lines) until the other save waits for it. A Part A/c. writes stock after its record and
+// a consignment save writes the record after its stock, so without one order the two deadlock; and
+// a change that only waits for the record writes it after the account sale is made. Both take the
+// company's stock lock first: the other save waits for the whole account sale and is then refused.
+TEST_P(ConsignmentFlow, AnAccountSaleAndAChangeOfItsConsignmentTakeTheirLocksInOneOrder) {
+    if (db().dialect() != data::Dialect::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers take turns on the whole file";
+    enum class Other { Change, Delete, Damage };
+    struct Case {
+        AccountSaleMode mode;
+        int soldA, soldB;  // chests sold of the two lots before
+        Other other;       // what the other clerk does
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {AccountSaleMode::Part, 5, 2, Other::Change,
+         "Account Sale Already Done for This Consignment Stock"},
+        {AccountSaleMode::Add, 8, 5, Other::Change,
+         "Account Sale Already Done for This Consignment Stock"},
+        {AccountSaleMode::Part, 0, 0, Other::Delete, "You Can`t Delete This Record"},
+        // The damage finds the lot's chests carried into the new consignment.
+        {AccountSaleMode::Part, 5, 2, Other::Damage,
+         "Lot VAL-BOP-V1024-25.0: Pkg Cannot Be More Than Pending (0)"},
+    };
+    auto watcher = testDatabase().openAnother();
+    int n = 0;
+    for (const Case& k : cases) {
+        ++n;
+        SCOPED_TRACE(n);
+        Consignment c = consignment();
+        c.Vch = QString("CN%1").arg(n * 10);
+        for (ConsignmentRow& r : c.rows) r.Invoice += QString::number(n);
+        auto saved = vouchers::saveConsignment(db(), login(), c, ConsignmentMode::Add);
+        ASSERT_TRUE(saved.ok()) << saved.error->message.toStdString();
+        const qint64 cn = saved.saved.Vch_No;
+        std::vector<std::pair<qint64, int>> sold;
+        if (k.soldA > 0) sold.push_back({lotOf(cn, 1), k.soldA});
+        if (k.soldB > 0) sold.push_back({lotOf(cn, 2), k.soldB});
+        if (!sold.empty()) {
+            ASSERT_TRUE(sell(QString("S%1").arg(n), QDate(2004, 5, 2), sold).ok());
+        }
+        AccountSale sale = accountSale(cn);
+        sale.Ac_No = QString("PA%1").arg(n);
+        sale.Ac_Date = QDate(2004, 6, 30);
+        Consignment change = saved.saved;
+        change.Remarks = "CHANGED";
+        vouchers::StockDamage damage;
+        damage.Vch = QString("D%1").arg(n);
+        damage.Vch_Date = QDate(2004, 6, 2);
+        damage.Category = 0;
+        damage.Con_Vch = c.Vch;
+        damage.Con_Vchno = cn;
+        damage.lines = {lineFor(db(), int(lotOf(cn, 2)), 1, "0", "100.00")};
+
+        std::optional<data::UnitOfWork> hold(std::in_place, db());
+        db().rows(
+            "SELECT 1 FROM Con_Status_Detl WHERE Co_Code = 1 AND Co_Year = '04-05' AND "
+            "Vch_No = ? FOR UPDATE",
+            {cn});
+        const QVariant holder = db().scalar("SELECT pg_backend_pid()");
+        test::Workstation accountant(testDatabase(), [&](data::Database& other) {
+            const auto r = vouchers::saveAccountSale(other, login(), sale, k.mode);
+            return r.ok() ? QString() : r.error->message;
+        });
+        const QVariant accountantPid = accountant.pid();
+        EXPECT_TRUE(test::anotherWaitsFor(*watcher, holder));
+        test::Workstation clerk(testDatabase(), [&](data::Database& other) {
+            std::optional<data::Refusal> refused;
+            if (k.other == Other::Delete)
+                refused = vouchers::deleteConsignment(other, login(), cn);
+            else if (k.other == Other::Change)
+                refused = vouchers::saveConsignment(other, login(), change, ConsignmentMode::Change)
+                              .error;
+            else
+                refused =
+                    vouchers::saveDamage(other, login(), damage, vouchers::StockMode::Add).error;
+            return refused ? refused->message : QString();
+        });
+        EXPECT_TRUE(test::anotherWaitsFor(*watcher, accountantPid));
+        hold.reset();
+        EXPECT_EQ(accountant.outcome().toStdString(), "");
+        EXPECT_EQ(clerk.outcome().toStdString(), k.refusal);
+
+        const auto after = vouchers::loadConsignment(db(), 1, "04-05", cn);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->Remarks, saved.saved.Remarks);
+        EXPECT_EQ(after->Claim, saved.saved.Claim);
+        EXPECT_EQ(accountSale(cn).Ac_No, sale.Ac_No);
+        EXPECT_EQ(accountSale(cn).Flag, k.mode == AccountSaleMode::Part ? "P" : "");
+        EXPECT_TRUE(vouchers::checkStockBalance(db()).empty());
+        EXPECT_EQ(ledgerBalance(db()), Money());
+    }
 }
 
 TEST_P(ConsignmentFlow, DeleteTakesEverythingAway) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
 #include <future>
@@ -57,18 +56,6 @@ class KeptStock : public test::EngineTest {
         return data::toInt(db().scalar("SELECT COUNT(*) FROM Kept_Stock WHERE Valid = 1"));
     }
 };
-
-// PostgreSQL: waits (up to 30 s) until another connection waits for the one of `pid`.
-bool anotherWaitsFor(data::Database& watcher, const QVariant& pid) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000)
-        if (watcher.exists("SELECT 1 FROM pg_stat_activity WHERE CAST(? AS INTEGER) = ANY "
-                           "(pg_blocking_pids(pid))",
-                           {pid}))
-            return true;
-    return false;
-}
 
 void insertHeaderAndLine(data::Database& db, const QString& header, const QString& number,
                          const QString& dateColumn, const QString& lines, const QString& year,
@@ -309,7 +296,7 @@ TEST_P(KeptStock, AKeepWaitsForAStockChangeUnderWay) {
     // Waits until the keeper waits for the sale's transaction.
     const QVariant salePid = db().scalar("SELECT pg_backend_pid()");
     auto watcher = testDatabase().openAnother();
-    EXPECT_TRUE(anotherWaitsFor(*watcher, salePid));
+    EXPECT_TRUE(test::anotherWaitsFor(*watcher, salePid));
     sale.commit();
     keeper.join();
     // Lot 1: 6 chests on 31-03-2005, one more sold.
@@ -436,7 +423,7 @@ TEST_P(KeptStockImport, AnImportOfSeveralKindsAndAClerksSaleTakeTheirLocksInOneO
     // Waits until the clerk's sale waits for this transaction.
     const QVariant batchPid = db().scalar("SELECT pg_backend_pid()");
     auto watcher = testDatabase().openAnother();
-    EXPECT_TRUE(anotherWaitsFor(*watcher, batchPid));
+    EXPECT_TRUE(test::anotherWaitsFor(*watcher, batchPid));
     // The clerk waits without holding the sales series.
     bool seriesFree = true;
     try {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/companies.h"
 #include "data/schema.h"
@@ -16,6 +17,7 @@
 #include "masters/lots.h"
 #include "sales_fixture.h"
 #include "support/test_database.h"
+#include "support/workstation.h"
 #include "vouchers/purchase_store.h"
 #include "vouchers/sales_pending.h"
 #include "vouchers/sales_store.h"
@@ -93,6 +95,23 @@ class StockBalance : public test::EngineTest {
         return v;
     }
 
+    // An item-master lot with 9 chests (1.0 kg short) in hand at the opening of the year.
+    static masters::LotEntry openingLot() {
+        masters::LotEntry entry;
+        entry.gardenShortName = "ABC";
+        entry.gradeCode = "CTC";
+        entry.Invoice = "OP1";
+        entry.Per_Chest = Money::val("30.0");
+        entry.PVch_No = 1;
+        entry.PVch_Date = QDate(2004, 4, 1);
+        entry.Op_Chest = 9;
+        entry.OP_Short = Money::val("1.0");
+        entry.Category = 1;
+        entry.Sl_Code = 17;
+        entry.Pr_Code = 16;
+        return entry;
+    }
+
     app::LoginInfo login = test::sales::login();
 };
 
@@ -157,18 +176,7 @@ TEST_P(StockBalance, FollowsEverySaveChangeAndDeleteAndTheRowsOfOtherTables) {
     exec(
         "INSERT INTO Stok_Aduj_Detl (Co_Code, Co_Year, Vch_No, sr_no, Code_It, Chest_Qty) VALUES "
         "(1, '04-05', 1, 1, 50, 1)");
-    masters::LotEntry entry;
-    entry.gardenShortName = "ABC";
-    entry.gradeCode = "CTC";
-    entry.Invoice = "OP1";
-    entry.Per_Chest = Money::val("30.0");
-    entry.PVch_No = 1;
-    entry.PVch_Date = QDate(2004, 4, 1);
-    entry.Op_Chest = 9;
-    entry.OP_Short = Money::val("1.0");
-    entry.Category = 1;
-    entry.Sl_Code = 17;
-    entry.Pr_Code = 16;
+    masters::LotEntry entry = openingLot();
     const auto opened = masters::saveLot(db(), 1, "04-05", masters::Mode::Add, entry);
     ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
     const qint64 f = opened.code;
@@ -213,6 +221,51 @@ TEST_P(StockBalance, FollowsEverySaveChangeAndDeleteAndTheRowsOfOtherTables) {
     admin.Usr_Name = app::LoginInfo::kAdministratorName;
     ASSERT_FALSE(app::deleteCompany(db(), admin, 1).has_value());
     EXPECT_EQ(data::toInt(db().scalar("SELECT COUNT(*) FROM Stok_Bal")), 0);
+}
+
+// PostgreSQL: a clerk sells from an opening lot of the item master while another changes the
+// lot's opening chests. The sale is held after it took the company's stock lock (a third
+// connection holds the sales series) until the change waits for it. The change locks the lot
+// when it writes it and the stock lock after (its triggers mark the stock changed); the sale
+// locks the lot after the stock lock: without one order the two deadlock. The item master
+// takes the stock lock first, so it waits for the whole sale, and both are kept.
+TEST_P(StockBalance, AnOpeningChangeAndASaleOfTheLotTakeTheirLocksInOneOrder) {
+    if (db().dialect() != data::Dialect::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers take turns on the whole file";
+    masters::LotEntry entry = openingLot();
+    const auto opened = masters::saveLot(db(), 1, "04-05", masters::Mode::Add, entry);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    const qint64 f = opened.code;
+    auto sale = [&](data::Database& on, const char* vch) {
+        vouchers::SalesBill b = test::sales::bill(vch, QDate(2004, 5, 2));
+        b.lines.push_back(test::sales::lineFor(on, int(f), 2, "0", "40.00"));
+        const auto r = vouchers::saveSalesBill(on, login, b, vouchers::SalesMode::Add);
+        return r.ok() ? QString() : r.error->message;
+    };
+    ASSERT_EQ(sale(db(), "S1").toStdString(), "");  // the sales series has its row
+
+    auto watcher = testDatabase().openAnother();
+    std::optional<data::UnitOfWork> hold(std::in_place, db());
+    db().rows(
+        "SELECT 1 FROM Vch_Series WHERE Series = 'Sales' AND Co_Code = 1 AND Co_Year = '04-05' "
+        "FOR UPDATE");
+    const QVariant holder = db().scalar("SELECT pg_backend_pid()");
+    test::Workstation clerk(testDatabase(),
+                            [&](data::Database& other) { return sale(other, "S2"); });
+    const QVariant clerkPid = clerk.pid();
+    EXPECT_TRUE(test::anotherWaitsFor(*watcher, holder));
+    masters::LotEntry changed = entry;
+    changed.Code_It = f;
+    changed.Op_Chest = 11;
+    test::Workstation master(testDatabase(), [&](data::Database& other) {
+        const auto r = masters::saveLot(other, 1, "04-05", masters::Mode::Change, changed);
+        return r.ok() ? QString() : r.message;
+    });
+    EXPECT_TRUE(test::anotherWaitsFor(*watcher, clerkPid));
+    hold.reset();
+    EXPECT_EQ(clerk.outcome().toStdString(), "");
+    EXPECT_EQ(master.outcome().toStdString(), "");
+    expectBalances({{f, {11, 4, "1.0"}}}, "sold and opening changed at once");
 }
 
 // The check finds balances that went astray and the rebuild sets them from the vouchers, for

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QUuid>
 
 #include "data/schema.h"
@@ -65,6 +66,17 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() { m_test.reset(); }
+
+bool anotherWaitsFor(data::Database& watcher, const QVariant& pid) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000)
+        if (watcher.exists("SELECT 1 FROM pg_stat_activity WHERE CAST(? AS INTEGER) = ANY "
+                           "(pg_blocking_pids(pid))",
+                           {pid}))
+            return true;
+    return false;
+}
 
 std::string engineName(const ::testing::TestParamInfo<data::Dialect>& info) {
     return info.param == data::Dialect::SQLite ? "SQLite" : "PostgreSQL";

@@ -52,6 +52,10 @@ class EngineTest : public ::testing::TestWithParam<data::Dialect> {
     std::unique_ptr<TestDatabase> m_test;
 };
 
+// PostgreSQL: waits (up to 30 s) until another connection waits for the one of `pid` (its
+// pg_backend_pid()), as `watcher`, a third connection, sees it.
+bool anotherWaitsFor(data::Database& watcher, const QVariant& pid);
+
 std::string engineName(const ::testing::TestParamInfo<data::Dialect>& info);
 
 }  // namespace quill::test

@@ -37,6 +37,7 @@ bool movesStock(const QString& table);
 // a voucher that moves stock takes it before its number series (lockSeries does), so every
 // transaction takes the row before any series of a stock voucher: one that changed stock and
 // then locks such a series never waits for a save that holds the series and waits for the row.
+// The account sale (its consignment's records) and the item master's lots take it first too.
 void lockKeptStock(Database& db, int Co_Code);
 
 // Creates (again) the triggers that mark kept valuations stale; drops them.

@@ -1,5 +1,6 @@
 #include "masters/lots.h"
 
+#include "data/kept_stock.h"
 #include "data/numbering.h"
 #include "masters/gardens.h"
 #include "masters/grades.h"
@@ -120,6 +121,8 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
                 const LotEntry& e) {
     try {
         data::UnitOfWork work(db);
+        // The stock lock before the lot, as a stock save takes them (data/kept_stock.h).
+        data::lockKeptStock(db, coCode);
         Outcome checked = checkLot(db, e);
         if (!checked.ok()) return checked;
         const Garden garden = *findGardenByShortName(db, e.gardenShortName);
@@ -187,6 +190,7 @@ Outcome saveLot(data::Database& db, int coCode, const QString& coYear, Mode mode
 Outcome deleteLot(data::Database& db, int coCode, qint64 codeIt) {
     try {
         data::UnitOfWork work(db);
+        data::lockKeptStock(db, coCode);
         if (db.execAffected("DELETE FROM Item_Mast WHERE Co_Code = ? AND Code_It = ?",
                             {coCode, codeIt}) == 0)
             return Outcome::refuse(Status::NotFound, texts::kNotOnProperRecordDelete);

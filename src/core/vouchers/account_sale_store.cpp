@@ -330,6 +330,7 @@ const VoucherKind<AccountSale, AccountSaleFigures>& accountSaleKind(AccountSaleM
         k.vch = &A::Ac_No;
         k.vchField = "txt_acno";
         k.keepsSeries = false;
+        k.takesStockLock = true;
         // The number is checked with the record (checkRecord).
         k.vchTaken = [](const Step&, const A&, const QString&, qint64) { return false; };
         k.noun = "account sale";

@@ -22,6 +22,7 @@
 #include "app/login_info.h"
 #include "data/database.h"
 #include "data/dialect.h"
+#include "data/kept_stock.h"
 #include "data/money.h"
 #include "data/numbering.h"
 #include "data/refusal.h"
@@ -81,6 +82,10 @@ struct VoucherKind {
     // A kind whose number is its own (the account sale's, drawn from its records) neither locks
     // nor keeps a number series.
     bool keepsSeries = true;
+    // A kind without a series of a stock table whose save meets a stock save's rows (the account
+    // sale: its consignment's records, and a Part A/c. writes stock) takes the company's stock
+    // lock first all the same, so that it locks in the order every stock save does.
+    bool takesStockLock = false;
     // On Add the header's unique index on the shown number refuses a taken one, so the number
     // is claimed only when the insert meets it (one look-up less).
     bool claimOnInsert = false;
@@ -202,6 +207,7 @@ VoucherOutcome<V, F> runVoucher(data::Database& db, const app::LoginInfo& login,
         const data::VoucherSeries series =
             k.series ? k.series(step, v)
                      : data::VoucherSeries(k.table, k.table, login.Co_Code, login.Co_Year);
+        if (k.takesStockLock) data::lockKeptStock(db, login.Co_Code);
         const QString kept = k.keepsSeries ? data::lockSeries(db, series) : QString();
         const qint64 serial = v.*k.serial;
         const QVariantList key = detail::keyOf(k, login, v, serial);
