@@ -84,7 +84,10 @@ std::vector<Account> readAccounts(const ReportContext& c, const Settings& s) {
         sql += " AND B.Code_Ac BETWEEN ? AND ?";
         params << r.codeFrom.trimmed().toLongLong() << r.codeTo.trimmed().toLongLong();
     }
-    sql += " ORDER BY B.Code_Ac, B.Vch_Date, B.Vch_No";
+    // A day's rows in the party ledger's order, to the last printed column, so that rows of
+    // one date and number (a bank and a cash voucher both numbered 3) come in the same order
+    // on every engine, and with them the running balance.
+    sql += " ORDER BY B.Code_Ac, B.Vch_Date, B.Vch_No, B.Type, B.Sign, B.Vch, B.Amt, B.Cr_Days";
     std::vector<Account> accounts;
     for (const QSqlRecord& row : c.db.rows(sql, params)) {
         const qint64 code = data::toInt(row.value(0));
