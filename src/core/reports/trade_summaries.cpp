@@ -1,7 +1,6 @@
 #include "reports/trade_summaries.h"
 
 #include <QSet>
-#include <map>
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
