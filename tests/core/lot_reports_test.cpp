@@ -294,6 +294,55 @@ TEST_P(LotReportsTest, StockLedgerShowsTheCarry) {
     EXPECT_EQ(set.rows[3].link.Type, ledger::kConsignmentSale);
 }
 
+// A sale and a purchase return of one lot on one day under the same number: by voucher
+// ("PR1" before "S1") on every engine, whichever was written first, so the running balance of
+// the two lines is the same on both.
+TEST_P(LotReportsTest, StockLedgerOrdersADaysMovementsOfOneNumberByVoucher) {
+    const QString year = books.login.Co_Year;
+    auto number = [&](const char* sql) { return db().scalar(sql, {year}).toLongLong(); };
+    // PR1 returns a chest of A; S1 sold four of A on 20-04-2004.
+    ASSERT_EQ(number("SELECT Vch_No FROM Purchase_Return WHERE Co_Code = 1 AND Co_Year = ? AND "
+                     "Vch = 'PR1'"),
+              number("SELECT Bill_No FROM Sales WHERE Co_Code = 1 AND Co_Year = ? AND Vch = 'S1'"));
+    db().exec(
+        "UPDATE Purchase_Return SET Vch_Date = ? WHERE Co_Code = 1 AND Co_Year = ? AND "
+        "Vch = 'PR1'",
+        {data::dateValue(QDate(2004, 4, 20)), year});
+    auto r = request("STKL");
+    r.variant = "Range";
+    r.itemFrom = r.itemTo =
+        db().scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?", {books.lotA})
+            .toString();
+    const QStringList lines =
+        linesOf(reports::stockLedgerRows(db(), r), {"Date", "Particulars", "Vch", "In", "Out"});
+    ASSERT_GE(lines.size(), 3) << text(lines);
+    EXPECT_EQ(lines.mid(1, 2),
+              (QStringList{"20-04-2004 Purchase Return PR1 0 1", "20-04-2004 Sales S1 0 4"}))
+        << text(lines);
+}
+
+// A lot on two lines of one sale: the fewer chests first on every engine, whichever line was
+// written first, so the running balance of the two lines is the same on both.
+TEST_P(LotReportsTest, LotTraceOrdersALotsLinesOfOneVoucherByChests) {
+    const QString year = books.login.Co_Year;
+    const QVariant s1 = db().scalar(
+        "SELECT Bill_No FROM Sales WHERE Co_Code = 1 AND Co_Year = ? AND Vch = 'S1'", {year});
+    // S1 sold four chests of A on its first line; a third line sells one more.
+    db().exec(
+        "INSERT INTO Sales_Detl (Co_Code, Co_Year, Bill_No, sr_no, Code_It, Chest_Qty, "
+        "Short_Qty, Rate, Amount) VALUES (1, ?, ?, 3, ?, 1, 0, 0, 0)",
+        {year, s1, books.lotA});
+    auto r = request("LOTTRACE");
+    r.itemFrom = r.itemTo =
+        db().scalar("SELECT It_Code FROM Item_Mast WHERE Co_Code = 1 AND Code_It = ?", {books.lotA})
+            .toString();
+    const QStringList lines =
+        linesOf(reports::lotTraceRows(db(), r), {"Date", "Vch", "Out", "Chests_Bal"});
+    ASSERT_GE(lines.size(), 3) << text(lines);
+    EXPECT_EQ(lines.mid(1, 2), (QStringList{"20-04-2004 S1 1 9", "20-04-2004 S1 4 5"}))
+        << text(lines);
+}
+
 // On 31-07-2004: F (20-07) 11 days, E (15-06) 46, X2 and Y2 (carried; CN01 arrived 10-04) 112,
 // A and B (05-04) 117.
 TEST_P(LotReportsTest, StockAgeingSlotsTheLotsInHand) {

@@ -560,6 +560,43 @@ TEST_P(InterestReport, FreeDaysForRowsWithoutCreditDaysAndTheBoxesChecked) {
     }
 }
 
+// A bank and a cash voucher both numbered 3 on one day, and a credit of the same number: the
+// rows come in the party ledger's order (debits first, the smaller amount first), whatever
+// order they were written in, so the running closing amount is the same on every engine.
+TEST_P(InterestReport, RowsOfOneDayAndNumberInTheLedgersOrder) {
+    db().exec(
+        "INSERT INTO Acct_Mast (Code_Ac, Ac_Name, Gr_Code, Status, Mcode, Ac_Type, Duedays) "
+        "VALUES (64, 'TIE PARTY', 5, '0', 0, 3, 0)");
+    struct Row {
+        int sign;
+        const char* amount;
+        const char* key;
+    };
+    for (const Row& row :
+         {Row{1, "1000.00", "J"}, Row{-1, "44987.19", "B"}, Row{-1, "5861.13", "C"}})
+        db().exec(
+            "INSERT INTO Ledr_Data (Type, Co_Code, Co_Year, Vch_No, Vch, Vch_Date, Code_Ac, "
+            "Description, Amt, Sign, Cr_Days, P_Code, Key) "
+            "VALUES (8, 3, '03-04', 3, '0003', ?, 64, '', ?, ?, 0, 0, ?)",
+            {data::dateValue(QDate(2003, 4, 10)), Money::val(row.amount).toVariant(), row.sign,
+             row.key});
+    const QString text = QString::fromLatin1(this->text(request("Detail", "64", "64")));
+    auto n = [](const char* v) { return QString(v).rightJustified(13); };
+    const QString head = QStringLiteral("0003     10-04-03 10-04-03 ");
+    const QString blank(13, ' ');
+    const QStringList lines = {
+        head + n("5861.13") + ' ' + blank + ' ' + n("5861.13") + " Dr.",
+        head + n("44987.19") + ' ' + blank + ' ' + n("50848.32") + " Dr.",
+        head + blank + ' ' + n("1000.00") + ' ' + n("49848.32") + " Dr.",
+    };
+    qsizetype at = -1;
+    for (const QString& l : lines) {
+        const qsizetype next = text.indexOf(l);
+        EXPECT_GT(next, at) << l.toStdString() << "\n" << text.toStdString();
+        at = next;
+    }
+}
+
 TEST_P(InterestReport, NothingDueInTheSelectionSaysNoRecordFound) {
     ReportRequest r = request("Detail", "40", "40");
     reports::ReportRun run = reports::runReport(db(), r);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ledger/posting.h"
 #include "reports/report_run.h"
 #include "reports/stock_reports.h"
@@ -166,6 +168,53 @@ TEST_P(TradeSummariesTest, PurchaseToSaleLotsAndTheirSales) {
     EXPECT_EQ(set.rows[2].link.Type, ledger::kSalesReturn);
     r.fromDate = QDate(2003, 4, 11);  // purchase 1 is of the 10th
     EXPECT_TRUE(reports::purchaseToSaleRows(db(), r).rows.empty());
+}
+
+// Passed on as read, the rows and links are those kept whole: lots sold, returned, and not
+// sold at all at the start, middle and end of the list.
+TEST_P(TradeSummariesTest, PurchaseToSaleStreamedAsKept) {
+    reports::ReportRequest r = request("PTOS");
+    r.codeFrom = "0";
+    r.codeTo = "ZZZZ";
+    struct Kept : reports::RowSink {
+        std::vector<reports::ReportRow> rows;
+        void take(const QStringList&, reports::ReportRow&& row) override {
+            rows.push_back(std::move(row));
+        }
+    };
+    // The lines as "lot particulars pending", each checked streamed against kept.
+    auto lines = [&] {
+        const reports::RowSet kept = reports::purchaseToSaleRows(db(), r);
+        Kept sink;
+        reports::RowSet last = reports::purchaseToSaleRows(db(), r, &sink);
+        EXPECT_EQ(last.fields, kept.fields);
+        for (reports::ReportRow& row : last.rows) sink.rows.push_back(std::move(row));
+        EXPECT_EQ(sink.rows.size(), kept.rows.size());
+        for (size_t i = 0; i < std::min(kept.rows.size(), sink.rows.size()); ++i) {
+            EXPECT_TRUE(sink.rows[i].values == kept.rows[i].values) << i;
+            EXPECT_EQ(sink.rows[i].link, kept.rows[i].link) << i;
+        }
+        return linesOf(kept, {"Lot", "Particulars", "Pending"});
+    };
+    EXPECT_EQ(lines(), (QStringList{"AR/101 Sale 11.0", "Sale", "Sales Return", "CT/55 Sale 6.0",
+                                    "MK/12 Pur. Return 8.0", "Sale"}));
+    auto unsell = [&](const char* lot) {
+        for (const char* table : {"Sales_Detl", "Sales_Return_Detl", "Purchase_Return_Detl"})
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE Code_It IN (SELECT Code_It FROM "
+                                     "Item_Mast WHERE It_Code = ?)")
+                          .arg(QLatin1String(table)),
+                      {QString::fromLatin1(lot)});
+    };
+    unsell("CT/55");  // the last lot of purchase 1, before the sold MK/12
+    unsell("MK/12");  // the last lot of all
+    const QStringList middleAndEnd = lines();
+    ASSERT_EQ(middleAndEnd.size(), 5);
+    EXPECT_TRUE(middleAndEnd[3].startsWith("CT/55 ")) << middleAndEnd[3].toStdString();
+    EXPECT_TRUE(middleAndEnd[4].startsWith("MK/12 ")) << middleAndEnd[4].toStdString();
+    unsell("AR/101");  // no sales at all
+    const QStringList none = lines();
+    ASSERT_EQ(none.size(), 3);
+    EXPECT_TRUE(none[0].startsWith("AR/101 ")) << none[0].toStdString();
 }
 
 // Through the report engine: titles, and the refusals of the form.

@@ -84,29 +84,33 @@ std::vector<Account> readAccounts(const ReportContext& c, const Settings& s) {
         sql += " AND B.Code_Ac BETWEEN ? AND ?";
         params << r.codeFrom.trimmed().toLongLong() << r.codeTo.trimmed().toLongLong();
     }
-    sql += " ORDER BY B.Code_Ac, B.Vch_Date, B.Vch_No";
+    // A day's rows in the party ledger's order, to the last printed column, so that rows of
+    // one date and number (a bank and a cash voucher both numbered 3) come in the same order
+    // on every engine, and with them the running balance.
+    sql += " ORDER BY B.Code_Ac, B.Vch_Date, B.Vch_No, B.Type, B.Sign, B.Vch, B.Amt, B.Cr_Days";
     std::vector<Account> accounts;
-    for (const QSqlRecord& row : c.db.rows(sql, params)) {
-        const qint64 code = data::toInt(row.value(0));
+    // Read by position: a year's ledger rows are many.
+    c.db.read(sql, params, [&](const data::Row& row) {
+        const qint64 code = row.integer(0);
         if (accounts.empty() || accounts.back().code != code) {
             Account a;
             a.code = code;
-            a.name = data::text(row.value(1)).trimmed();
-            a.city = data::text(row.value(2)).trimmed();
+            a.name = row.text(1).trimmed();
+            a.city = row.text(2).trimmed();
             accounts.push_back(std::move(a));
         }
         Entry e;
-        e.vch = data::text(row.value(3)).trimmed();
         e.date = data::toDate(row.value(4));
         // A row without credit days of its own has the free days.
-        int days = int(data::toInt(row.value(5)));
+        int days = int(row.integer(5));
         if (days == 0) days = s.freeDays;
         e.due = e.date.addDays(days);
+        if (e.due > s.to) return;
+        e.vch = row.text(3).trimmed();
         e.amt = Money::fromVariant(row.value(6));
-        e.debit = data::toInt(row.value(7)) == -1;
-        if (e.due > s.to) continue;
+        e.debit = row.integer(7) == -1;
         accounts.back().entries.push_back(std::move(e));
-    }
+    });
     for (Account& a : accounts)
         std::stable_sort(a.entries.begin(), a.entries.end(), [](const Entry& x, const Entry& y) {
             return x.due != y.due ? x.due < y.due : x.date < y.date;

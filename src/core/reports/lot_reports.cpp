@@ -265,7 +265,10 @@ RowSet lotTraceRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
             "LEFT JOIN Purchase op ON i.Category <> 0 AND op.Co_Code = i.Co_Code AND "
             "op.Co_Year = i.PCo_Year AND op.Vch_No = i.PVch_No " +
             (wide ? QStringLiteral("WHERE i.It_Code >= ? AND i.It_Code <= ? ") : QString()) +
-            "ORDER BY i.It_Code, i.PVch_Date, x.Code_It, x.V_Date, x.Sign DESC, x.Typ, x.V_Vch",
+            // A lot on two lines of one voucher: by number and chests, one order on every
+            // engine, and with it the running balance.
+            "ORDER BY i.It_Code, i.PVch_Date, x.Code_It, x.V_Date, x.Sign DESC, x.Typ, x.V_Vch, "
+            "x.V_Year, x.V_No, x.Chests, x.Short",
         params, [&](const data::Row& row) {
             const qint64 code = row.integer(0);
             if (code != lot) {

@@ -388,7 +388,12 @@ RowSet stockLedgerRows(data::Database& db, const ReportRequest& r, RowSink* sink
         "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
         "LEFT JOIN Grad_Mast d ON d.Code_Grad = i.Code_Grad "
         "WHERE m.Co_Code = ? AND (m.Vch_Date IS NULL OR m.Vch_Date <= ?)" +
-            where + " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No",
+            // A day's movements of one side and number (a sale and a purchase return both
+            // numbered 1) by voucher, type and chests: one order on every engine, and with it
+            // the running balance.
+            where +
+            " ORDER BY i.It_Code, m.Code_It, m.Vch_Date, m.Sign DESC, m.Vch_No, m.Vch, "
+            "m.Vch_Type, m.Co_Year, m.Chest_Qty",
         params, [&](const data::Row& row) {
             const qint64 rowCode = row.integer(0);
             if (!any || rowCode != code) {

@@ -1,10 +1,11 @@
 #include "reports/trade_summaries.h"
 
-#include <map>
+#include <QSet>
 
 #include "ledger/posting.h"
 #include "reports/amount_widths.h"
 #include "reports/layout_columns.h"
+#include "reports/long_read.h"
 #include "vouchers/stock_valuation.h"
 
 namespace quill::reports {
@@ -103,11 +104,12 @@ int ptosLinkKind(int kind) {
 
 }  // namespace
 
-RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
+RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r, RowSink* sink) {
     RowSet set;
     set.fields = {"Vch_No", "Purchase",    "Lot",     "Garden",    "Grade",
                   "Bought", "Particulars", "Bill_No", "Bill_Date", "Party",
                   "Chests", "Net_Kg",      "Rate",    "Amount",    "Pending"};
+    set.streamTo(sink);
     // The purchases' lines, and which purchases they are.
     const QString lines =
         " FROM Purchase p JOIN Purchase_Detl d ON d.Co_Code = p.Co_Code AND d.Co_Year = "
@@ -122,107 +124,153 @@ RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r) {
                                  r.codeFrom.trimmed(),
                                  r.codeTo.trimmed()};
     // The lots of the purchases; a lot is joined by its company and number.
-    const auto lots = db.rows(
+    const QString lotsSql =
         "SELECT p.Vch_No, p.Vch, p.Vch_Date, p.Pbill_No, a.Ac_Name, d.sr_no, d.Code_It, "
         "d.Chest_Qty, i.It_Code, g.Gard_Name, r.Grad_Name, b.Chest_In, b.Chest_Out" +
-            lines +
-            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
-            "LEFT JOIN Stok_Bal b ON b.Co_Code = d.Co_Code AND b.Code_It = d.Code_It "
-            "LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
-            "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
-            "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad" +
-            chosen + " ORDER BY p.Vch_No, d.sr_no",
-        params);
+        lines +
+        " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It "
+        "LEFT JOIN Stok_Bal b ON b.Co_Code = d.Co_Code AND b.Code_It = d.Code_It "
+        "LEFT JOIN Acct_Mast a ON a.Code_Ac = p.Code_Ac "
+        "LEFT JOIN Gard_Mast g ON g.Code_Gard = i.Code_Gard "
+        "LEFT JOIN Grad_Mast r ON r.Code_Grad = i.Code_Grad" +
+        chosen + " ORDER BY p.Vch_No, d.sr_no";
     // Every sale, sales return, damage and purchase return of those lots, of the same company
     // in any year: what took chests out of the lot (a return brings them back: negative).
-    const auto sales = db.rows(
+    const QString salesSql =
         "SELECT d.Vch_No, d.sr_no, x.Kind, x.Co_Year, x.Bill_No, x.Bill, x.Bill_Date, "
         "a.Ac_Name, x.Chest_Qty, x.Short_Qty, x.Rate, x.Amount, i.Per_Chest" +
-            lines +
-            " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It JOIN ("
-            "SELECT 1 AS Kind, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch AS Bill, "
-            "h.Bill_Date, h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
-            "Sales_Detl s JOIN Sales h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND "
-            "h.Bill_No = s.Bill_No "
-            "UNION ALL SELECT 2, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch, h.Bill_Date, "
-            "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
-            "Sales_Return_Detl s JOIN Sales_Return h ON h.Co_Code = s.Co_Code AND h.Co_Year = "
-            "s.Co_Year AND h.Bill_No = s.Bill_No "
-            "UNION ALL SELECT 3, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
-            "NULL, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM Stok_Aduj_Detl s "
-            "JOIN Stok_Aduj h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND h.Vch_No = "
-            "s.Vch_No "
-            "UNION ALL SELECT 4, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
-            "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
-            "Purchase_Return_Detl s JOIN Purchase_Return h ON h.Co_Code = s.Co_Code AND "
-            "h.Co_Year = s.Co_Year AND h.Vch_No = s.Vch_No"
-            ") x ON x.Co_Code = d.Co_Code AND x.Code_It = d.Code_It "
-            "LEFT JOIN Acct_Mast a ON a.Code_Ac = x.Code_Ac" +
-            chosen +
-            " ORDER BY d.Vch_No, d.sr_no, x.Bill_Date, x.Kind, x.Co_Year, x.Bill_No, x.sr_no",
-        params);
-    std::map<std::pair<qint64, qint64>, std::vector<const QSqlRecord*>> salesOf;
-    for (const QSqlRecord& s : sales)
-        salesOf[{data::toInt(s.value("Vch_No")), data::toInt(s.value("sr_no"))}].push_back(&s);
+        lines +
+        " JOIN Item_Mast i ON i.Co_Code = d.Co_Code AND i.Code_It = d.Code_It JOIN ("
+        "SELECT 1 AS Kind, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch AS Bill, "
+        "h.Bill_Date, h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+        "Sales_Detl s JOIN Sales h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND "
+        "h.Bill_No = s.Bill_No "
+        "UNION ALL SELECT 2, s.Co_Code, s.Code_It, h.Co_Year, h.Bill_No, h.Vch, h.Bill_Date, "
+        "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+        "Sales_Return_Detl s JOIN Sales_Return h ON h.Co_Code = s.Co_Code AND h.Co_Year = "
+        "s.Co_Year AND h.Bill_No = s.Bill_No "
+        "UNION ALL SELECT 3, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
+        "NULL, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM Stok_Aduj_Detl s "
+        "JOIN Stok_Aduj h ON h.Co_Code = s.Co_Code AND h.Co_Year = s.Co_Year AND h.Vch_No = "
+        "s.Vch_No "
+        "UNION ALL SELECT 4, s.Co_Code, s.Code_It, h.Co_Year, h.Vch_No, h.Vch, h.Vch_Date, "
+        "h.Code_Ac, s.Chest_Qty, s.Short_Qty, s.Rate, s.Amount, s.sr_no FROM "
+        "Purchase_Return_Detl s JOIN Purchase_Return h ON h.Co_Code = s.Co_Code AND "
+        "h.Co_Year = s.Co_Year AND h.Vch_No = s.Vch_No"
+        ") x ON x.Co_Code = d.Co_Code AND x.Code_It = d.Code_It "
+        "LEFT JOIN Acct_Mast a ON a.Code_Ac = x.Code_Ac" +
+        chosen + " ORDER BY d.Vch_No, d.sr_no, x.Bill_Date, x.Kind, x.Co_Year, x.Bill_No, x.sr_no";
 
-    for (const QSqlRecord& lot : lots) {
-        const qint64 vchNo = data::toInt(lot.value("Vch_No"));
-        QString heading = "Purchase " + name(lot, "Vch") + "  Dt. " +
-                          data::toDate(lot.value("Vch_Date")).toString("dd-MM-yyyy") + "  " +
-                          name(lot, "Ac_Name");
-        if (const QString bill = name(lot, "Pbill_No"); !bill.isEmpty())
-            heading += "  Bill " + bill;
-        const RowLink purchase =
-            RowLink::voucher(ledger::kPurchase, r.Co_Year, vchNo, name(lot, "Vch"));
-        std::vector<Value> first = {
-            Value::count(vchNo),
-            Value::text(heading),
-            Value::text(name(lot, "It_Code")),
-            Value::text(name(lot, "Gard_Name")),
-            Value::text(name(lot, "Grad_Name")),
-            Value::money(Money::fromInt(data::toInt(lot.value("Chest_Qty"))))};
-        const Money pending = Money::fromInt(data::toInt(lot.value("Chest_In")) -
-                                             data::toInt(lot.value("Chest_Out")));
-        const auto found = salesOf.find({vchNo, data::toInt(lot.value("sr_no"))});
-        if (found == salesOf.end()) {
-            // A lot not sold yet: its own line, all of it pending.
-            first.insert(first.end(), {Value(), Value(), Value(), Value(), Value(), Value(),
-                                       Value(), Value(), Value::money(pending)});
-            set.add(std::move(first), purchase);
-            continue;
+    // The lots, read by position and kept small: each purchase's heading once, the names of
+    // gardens and grades shared. The sales are not kept: they come in the lots' order (both
+    // statements are ordered by the purchase's number and the line's), each line is made as
+    // it is read, and a lot none of them reaches is listed as not sold.
+    struct Purchase {
+        qint64 vchNo = 0;
+        QString vch;
+        QString heading;
+    };
+    struct Lot {
+        qint64 srNo = 0;
+        qint64 chests = 0;
+        qint64 pending = 0;
+        qint32 purchase = 0;  // index into purchases
+        QString lot, garden, grade;
+    };
+    std::vector<Purchase> purchases;
+    std::vector<Lot> lots;
+    QSet<QString> names;
+    auto shared = [&](const QString& s) { return *names.insert(s); };
+    SmallCache smallCache(db);
+    db.read(lotsSql, params, [&](const data::Row& row) {
+        const qint64 vchNo = row.integer(0);
+        if (purchases.empty() || purchases.back().vchNo != vchNo) {
+            Purchase p;
+            p.vchNo = vchNo;
+            p.vch = row.text(1).trimmed();
+            p.heading = "Purchase " + p.vch + "  Dt. " +
+                        data::toDate(row.value(2)).toString("dd-MM-yyyy") + "  " +
+                        row.text(4).trimmed();
+            if (const QString bill = row.text(3).trimmed(); !bill.isEmpty())
+                p.heading += "  Bill " + bill;
+            purchases.push_back(std::move(p));
         }
-        bool firstLine = true;
-        for (const QSqlRecord* s : found->second) {
-            const int kind = int(data::toInt(s->value("Kind")));
-            // A sales return brings chests, kg and amount back; damage and purchase returns
-            // take chests out without a sale amount.
-            const qint64 sign = kind == kPtosReturn ? -1 : 1;
-            const qint64 n = sign * data::toInt(s->value("Chest_Qty"));
-            std::vector<Value> values = firstLine ? first : std::vector<Value>{Value::count(vchNo),
-                                                                               Value::text(heading),
-                                                                               Value(),
-                                                                               Value(),
-                                                                               Value(),
-                                                                               Value()};
-            const Money shortKg = Money::fromVariant(s->value("Short_Qty")) * sign;
-            // A damage's kg is its voucher's: the chests' kg and the shortage charged with them.
-            const Money gross = Money::fromVariant(s->value("Per_Chest")) * n;
-            const Money net = kind == kPtosDamage ? gross + shortKg : gross - shortKg;
-            const bool sale = kind == kPtosSale || kind == kPtosReturn;
-            values.insert(
-                values.end(),
-                {Value::text(ptosKindName(kind)), Value::text(name(*s, "Bill")),
-                 Value::date(data::toDate(s->value("Bill_Date"))), Value::text(name(*s, "Ac_Name")),
-                 Value::money(Money::fromInt(n)), Value::money(net),
-                 Value::money(Money::fromVariant(s->value("Rate"))),
-                 sale ? Value::money(Money::fromVariant(s->value("Amount")) * sign) : Value(),
-                 firstLine ? Value::money(pending) : Value()});
-            set.add(std::move(values),
-                    RowLink::voucher(ptosLinkKind(kind), data::text(s->value("Co_Year")).trimmed(),
-                                     data::toInt(s->value("Bill_No")), name(*s, "Bill")));
-            firstLine = false;
+        Lot l;
+        l.purchase = qint32(purchases.size() - 1);
+        l.srNo = row.integer(5);
+        l.chests = row.integer(7);
+        l.lot = row.text(8).trimmed();
+        l.garden = shared(row.text(9).trimmed());
+        l.grade = shared(row.text(10).trimmed());
+        l.pending = row.integer(11) - row.integer(12);
+        lots.push_back(std::move(l));
+    });
+
+    // The lot's own values, which stand on its first line.
+    auto lotValues = [&](const Lot& l) {
+        const Purchase& p = purchases[size_t(l.purchase)];
+        return std::vector<Value>{Value::count(p.vchNo), Value::text(p.heading),
+                                  Value::text(l.lot),    Value::text(l.garden),
+                                  Value::text(l.grade),  Value::money(Money::fromInt(l.chests))};
+    };
+    auto purchaseLink = [&](const Lot& l) {
+        const Purchase& p = purchases[size_t(l.purchase)];
+        return RowLink::voucher(ledger::kPurchase, r.Co_Year, p.vchNo, p.vch);
+    };
+    // A lot not sold yet: its own line, all of it pending.
+    auto unsold = [&](const Lot& l) {
+        std::vector<Value> values = lotValues(l);
+        values.insert(values.end(), {Value(), Value(), Value(), Value(), Value(), Value(), Value(),
+                                     Value(), Value::money(Money::fromInt(l.pending))});
+        set.add(std::move(values), purchaseLink(l));
+    };
+    size_t at = 0;            // the lot the sales have reached
+    bool atHasLines = false;  // a line of it has been made
+    auto keyOf = [&](size_t i) {
+        return std::pair{purchases[size_t(lots[i].purchase)].vchNo, lots[i].srNo};
+    };
+    db.read(salesSql, params, [&](const data::Row& s) {
+        const std::pair<qint64, qint64> key{s.integer(0), s.integer(1)};
+        while (at < lots.size() && keyOf(at) < key) {
+            if (!atHasLines) unsold(lots[at]);
+            ++at;
+            atHasLines = false;
         }
-    }
+        if (at == lots.size() || keyOf(at) != key) return;  // not a lot listed
+        const Lot& l = lots[at];
+        const bool firstLine = !atHasLines;
+        atHasLines = true;
+        const int kind = int(s.integer(2));
+        // A sales return brings chests, kg and amount back; damage and purchase returns
+        // take chests out without a sale amount.
+        const qint64 sign = kind == kPtosReturn ? -1 : 1;
+        const qint64 n = sign * s.integer(8);
+        std::vector<Value> values =
+            firstLine ? lotValues(l)
+                      : std::vector<Value>{Value::count(key.first),
+                                           Value::text(purchases[size_t(l.purchase)].heading),
+                                           Value(),
+                                           Value(),
+                                           Value(),
+                                           Value()};
+        const Money shortKg = Money::fromVariant(s.value(9)) * sign;
+        // A damage's kg is its voucher's: the chests' kg and the shortage charged with them.
+        const Money gross = Money::fromVariant(s.value(12)) * n;
+        const Money net = kind == kPtosDamage ? gross + shortKg : gross - shortKg;
+        const bool sale = kind == kPtosSale || kind == kPtosReturn;
+        const QString bill = s.text(5).trimmed();
+        values.insert(values.end(),
+                      {Value::text(ptosKindName(kind)), Value::text(bill),
+                       Value::date(data::toDate(s.value(6))), Value::text(s.text(7).trimmed()),
+                       Value::money(Money::fromInt(n)), Value::money(net),
+                       Value::money(Money::fromVariant(s.value(10))),
+                       sale ? Value::money(Money::fromVariant(s.value(11)) * sign) : Value(),
+                       firstLine ? Value::money(Money::fromInt(l.pending)) : Value()});
+        set.add(std::move(values),
+                RowLink::voucher(ptosLinkKind(kind), s.text(3).trimmed(), s.integer(4), bill));
+    });
+    for (; at < lots.size(); ++at, atHasLines = false)
+        if (!atHasLines) unsold(lots[at]);
     return set;
 }
 
@@ -428,7 +476,9 @@ std::vector<ReportDefinition> tradeSummaryReports() {
     ReportDefinition toSale;
     toSale.code = QStringLiteral("PTOS");
     toSale.layout = purchaseToSaleLayout;
-    toSale.rows = [](const ReportContext& c) { return purchaseToSaleRows(c.db, c.request); };
+    toSale.rows = [](const ReportContext& c) {
+        return purchaseToSaleRows(c.db, c.request, c.rowSink);
+    };
     toSale.check = checkVoucherRange;
     toSale.formulas = [](const ReportContext& c, Formulas& f) {
         f.Title = "Purchase to Sale From " + dmySlash(c.request.fromDate) + " TO " +

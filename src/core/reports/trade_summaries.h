@@ -21,7 +21,7 @@ namespace quill::reports {
 // Bought, Particulars, Bill_No, Bill_Date, Party, Chests, Net_Kg, Rate, Amount, Pending. The
 // lot's own fields stand on its first line only. (Bought lots are never carried on by a Part
 // A/c.; a consigned lot's carry shows in CONSIGN, STKL and LOTTRACE.)
-RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r);
+RowSet purchaseToSaleRows(data::Database& db, const ReportRequest& r, RowSink* sink = nullptr);
 Layout purchaseToSaleLayout();
 
 // GARDWISESUM: the lots of the company whose purchase date (PVch_Date) lies within the dates,
