@@ -268,31 +268,53 @@ END $f$)")
 
 QString pgRowsFunctionName(const QString& table) { return "quill_log_rows_" + table.toLower(); }
 
+// The data types of a table's columns (information_schema's names), by lower-case name.
+QHash<QString, QString> pgColumnTypes(Database& db, const QString& table) {
+    QHash<QString, QString> types;
+    for (const QSqlRecord& r :
+         db.rows("SELECT column_name, data_type FROM information_schema.columns WHERE "
+                 "table_schema = current_schema() AND table_name = lower(?)",
+                 {table}))
+        types.insert(text(r.value(0)).toLower(), text(r.value(1)));
+    return types;
+}
+
 // The statement function of one table: its key, company, year and voucher columns named in the
-// text (read from each row's JSON object, as the row trigger reads them), so that a row costs
-// no more than its JSON object.
+// text and read from the row itself, and the row's values as one JSON object (row_to_json: the
+// table's column order, no spaces, as SQLite's json_object writes it), so that a row costs no
+// more than its JSON text. A key part reads as the JSON value's text, as the row trigger
+// (quill_log_row) reads it: integers and texts as they are, any other type through jsonb.
 QString pgLogRowsFunction(Database& db, const QString& table) {
     const auto columns = tableColumns(db, table);
-    auto field = [](const QString& c) { return "j->>" + sqlText(c.toLower()); };
+    const QHash<QString, QString> types = pgColumnTypes(db, table);
+    auto column = [](const QString& c) { return "r." + quotedColumn(c.toLower()); };
+    auto asText = [&](const QString& c) {
+        static const QStringList plain = {"integer", "bigint", "smallint", "character varying",
+                                          "text"};
+        return plain.contains(types.value(c.toLower())) ? column(c) + "::text"
+                                                        : "to_jsonb(" + column(c) + ") #>> '{}'";
+    };
+    auto asInt = [&](const QString& c) {
+        return types.value(c.toLower()) == "integer" ? column(c) : "(" + asText(c) + ")::int";
+    };
     QStringList key;
     for (const QString& k : primaryKey(db, table))
-        key << sqlText(k + "=") + " || coalesce(" + field(k) + ", '')";
+        key << sqlText(k + "=") + " || coalesce(" + asText(k) + ", '')";
     const QString co = findColumn(columns, {"Co_Code"});
     const QString year = findColumn(columns, {"Co_Year"});
     const QString vch = findColumn(columns, {"Vch_No", "Bill_No"});
-    // The rows of the statement's transition table (%1), each as one JSON object.
-    const QString select = "SELECT at, who, station, " + sqlText(shownTable(table)) +
-                           ", left(TG_OP, 1), " +
-                           (co.isEmpty() ? "NULL" : "(" + field(co) + ")::int") + ", " +
-                           (year.isEmpty() ? "NULL" : field(year)) + ", " +
-                           (vch.isEmpty() ? "NULL" : "(" + field(vch) + ")::int") + ", " +
-                           (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
-                           ", j::text\n      FROM (SELECT to_jsonb(r) AS j FROM %1 r OFFSET 0) x" +
-                           (isLedger(table) ? "\n     WHERE NOT coalesce(j->>'vch_no' = '0' AND "
-                                              "j->>'type' <> '0' AND coalesce(j->>'key', '') <> "
-                                              "'', false)"
-                                            : QString()) +
-                           ";";
+    // The rows of the statement's transition table (%1).
+    const QString select =
+        "SELECT at, who, station, " + sqlText(shownTable(table)) + ", left(TG_OP, 1), " +
+        (co.isEmpty() ? "NULL" : asInt(co)) + ", " + (year.isEmpty() ? "NULL" : asText(year)) +
+        ", " + (vch.isEmpty() ? "NULL" : asInt(vch)) + ", " +
+        (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
+        ", row_to_json(r)::text\n      FROM %1 r" +
+        (isLedger(table)
+             ? "\n     WHERE NOT coalesce(" + asText("vch_no") + " = '0' AND " + asText("type") +
+                   " <> '0' AND coalesce(" + asText("key") + ", '') <> '', false)"
+             : QString()) +
+        ";";
     auto into = [&](const QString& target, const char* rows) {
         return "INSERT INTO " + target + " " + kPgLogColumns + "\n    " + select.arg(rows);
     };
@@ -303,7 +325,8 @@ DECLARE at text := to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS');
                              'sql:' || session_user);
         station text := coalesce(nullif(current_setting('quill.station', true), ''),
                                  host(inet_client_addr()));
-        staged boolean := quill_log_stage();
+        staged boolean := coalesce(current_setting('quill.armed', true), '') = '1'
+                          OR quill_log_stage();
 BEGIN
   IF TG_OP = 'INSERT' AND staged THEN
     )" + into("pg_temp.quill_log_new", "quill_new") +
