@@ -355,7 +355,9 @@ END $f$)";
 // Seals on the server, as rowHash does: SHA-256 over the previous hash, the seal number and
 // the content columns (NULL as U+2400), joined by U+001F. First the rows in Edit_Log left
 // unsealed (a tool's), then the rows this session's transaction staged, moved into Edit_Log
-// sealed by one INSERT. Log_Seal is taken FOR UPDATE, so sealers take turns.
+// sealed by one INSERT and then deleted from the stage (a DELETE ... RETURNING feeding the
+// INSERT cost more: its rows are kept once more). Log_Seal is taken FOR UPDATE, so sealers
+// take turns.
 const char* const kPgSealFunction = R"(CREATE OR REPLACE FUNCTION quill_seal() RETURNS void
 LANGUAGE plpgsql AS $f$
 DECLARE n bigint; prev text; r record; ids bigint[] := '{}'; nos bigint[] := '{}';
@@ -379,8 +381,8 @@ BEGIN
      WHERE e.log_id = v.id;
   END IF;
   IF to_regclass('pg_temp.quill_log_new') IS NOT NULL THEN
-    WITH moved AS (DELETE FROM pg_temp.quill_log_new RETURNING *),
-    numbered AS (SELECT m.*, n + row_number() OVER (ORDER BY m.seq) AS no FROM moved m),
+    WITH numbered AS (SELECT m.*, n + row_number() OVER (ORDER BY m.seq) AS no
+                        FROM pg_temp.quill_log_new m),
     sealed AS (SELECT x.*, quill_chain(prev, sep || x.no::text
       || sep || coalesce(x.changed_at, nm) || sep || coalesce(x.user_name, nm)
       || sep || coalesce(x.workstation, nm) || sep || coalesce(x.table_name, nm)
@@ -394,6 +396,7 @@ BEGIN
                        vch_no, row_key, changes, no, h FROM sealed ORDER BY no
                 RETURNING seal_no, hash)
     SELECT w.seal_no, w.hash INTO ln, lh FROM written w ORDER BY w.seal_no DESC LIMIT 1;
+    DELETE FROM pg_temp.quill_log_new;
     IF ln IS NOT NULL THEN n := ln; prev := lh; END IF;
   END IF;
   UPDATE log_seal SET seal_no = n, hash = prev WHERE id = 1 AND seal_no IS DISTINCT FROM n;
