@@ -444,6 +444,26 @@ TEST_P(EditLog, WideTablesAndManyRowStatementsAreLoggedWhole) {
     EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 
+// A change that changes nothing writes no row, nor does a change of the ledger's monthly total
+// rows (derived from the vouchers, rewritten by every save); a real change is logged.
+TEST_P(EditLog, AChangeOfNothingAndOfTheMonthlyTotalsIsNotLogged) {
+    addPurchase();
+    const QString total = "Vch_No = 0 AND Type <> 0 AND COALESCE(Key, '') <> '' AND Co_Code = 1";
+    ASSERT_TRUE(db().exists("SELECT 1 FROM Ledr_Data WHERE " + total));
+    auto rows = [&] { return data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log")); };
+    const qint64 before = rows();
+    db().exec("UPDATE Gard_Mast SET Gard_Name = Gard_Name");
+    db().exec("UPDATE Ledr_Data SET Amt = Amt + 1 WHERE " + total);
+    EXPECT_EQ(rows(), before);
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
+    db().exec("UPDATE Ledr_Data SET Description = 'CHANGED' WHERE Vch_No <> 0 AND Co_Code = 1");
+    EXPECT_EQ(rows(),
+              before + 1 +
+                  data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Vch_No <> 0 AND "
+                                          "Co_Code = 1")));
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
+}
+
 // A row's key is read alike by an insert, a change and a delete (on PostgreSQL the statement
 // functions read it from the row, the row trigger through jsonb): a date in the key is written
 // as yyyy-mm-dd whatever the session's date style, and texts with quotes, backslashes and line

@@ -404,6 +404,24 @@ END $f$)";
 
 QString pgTriggerName(const QString& table) { return "log_" + table.toLower(); }
 
+// The WHEN of a table's change trigger: a change that changes nothing, and the ledger's monthly
+// totals, are left out before quill_log_row is called (it leaves them out too, by comparing the
+// rows through jsonb). The rows are compared whole only when every column's type has the plain
+// equality of its value (a column without one would make the comparison fail).
+QString pgChangeCondition(Database& db, const QString& table) {
+    static const QStringList comparable = {"integer", "bigint", "smallint", "character varying",
+                                           "text",    "date",   "boolean",  "numeric"};
+    QStringList when;
+    const auto types = pgColumnTypes(db, table);
+    if (std::all_of(types.begin(), types.end(),
+                    [](const QString& t) { return comparable.contains(t); }))
+        when << "OLD.* IS DISTINCT FROM NEW.*";
+    if (isLedger(table))
+        when << "NOT coalesce(NEW.vch_no = 0 AND NEW.type <> 0 AND coalesce(NEW.\"key\", '') <> "
+                "'', false)";
+    return when.isEmpty() ? QString() : " WHEN (" + when.join(" AND ") + ")";
+}
+
 // Row count of the triggers this module makes, by the catalogue.
 qint64 presentTriggers(Database& db) {
     if (db.dialect() == Dialect::SQLite)
@@ -505,7 +523,8 @@ void createLogTriggers(Database& db) {
                                  (isLedger(table) ? "1" : "0") + "', " + sqlText(shownTable(table));
             const QString on = " ON " + quotedColumn(table);
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER UPDATE" + on +
-                    " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" + args + ")");
+                    " FOR EACH ROW" + pgChangeCondition(db, table) +
+                    " EXECUTE FUNCTION quill_log_row(" + args + ")");
             db.exec(pgLogRowsFunction(db, table));
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_i AFTER INSERT" + on +
                     " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION " +
