@@ -547,6 +547,152 @@ TEST_P(EditLog, AToolsWritesAreLoggedAndSealedBeforeTheProgramsNextRows) {
     EXPECT_TRUE(data::verifyEditLog(db()).ok);
 }
 
+// A change that changes nothing writes no row, nor does a change of the ledger's monthly total
+// rows (derived from the vouchers, rewritten by every save); a real change is logged.
+TEST_P(EditLog, AChangeOfNothingAndOfTheMonthlyTotalsIsNotLogged) {
+    addPurchase();
+    const QString total = "Vch_No = 0 AND Type <> 0 AND COALESCE(Key, '') <> '' AND Co_Code = 1";
+    ASSERT_TRUE(db().exists("SELECT 1 FROM Ledr_Data WHERE " + total));
+    auto rows = [&] { return data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log")); };
+    const qint64 before = rows();
+    db().exec("UPDATE Gard_Mast SET Gard_Name = Gard_Name");
+    db().exec("UPDATE Ledr_Data SET Amt = Amt + 1 WHERE " + total);
+    EXPECT_EQ(rows(), before);
+    db().exec("UPDATE Gard_Mast SET Gard_Name = 'ABC TEA ESTATE' WHERE Code_Gard = 1");
+    db().exec("UPDATE Ledr_Data SET Description = 'CHANGED' WHERE Vch_No <> 0 AND Co_Code = 1");
+    EXPECT_EQ(rows(),
+              before + 1 +
+                  data::toInt(db().scalar("SELECT COUNT(*) FROM Ledr_Data WHERE Vch_No <> 0 AND "
+                                          "Co_Code = 1")));
+    EXPECT_TRUE(data::verifyEditLog(db()).ok);
+}
+
+// A row's key is read alike by an insert, a change and a delete (on PostgreSQL the statement
+// functions read it from the row, the row trigger through jsonb): a date in the key is written
+// as yyyy-mm-dd whatever the session's date style, and texts with quotes, backslashes and line
+// breaks keep them in the values. On PostgreSQL both the program's session (rows staged and
+// sealed at commit) and a tool's (rows written straight) are checked.
+TEST_P(EditLog, ARowKeyAndItsValuesReadAlikeInAnInsertAChangeAndADelete) {
+    const bool pg = db().dialect() == data::Dialect::PostgreSQL;
+    const QString odd = "TEA \"GREEN\" \\ LEAF\nSECOND";
+    for (const bool tool : {false, true}) {
+        if (tool && !pg) break;
+        if (pg) {
+            db().exec("SELECT set_config('quill.stage', ?, false)", {tool ? "" : "on"});
+            db().exec("SET DateStyle = 'SQL, DMY'");
+        }
+        const QString hsn = tool ? "0904" : "0903";
+        db().exec("INSERT INTO Gst_Rate (Hsn, From_Date, Rate, Description) VALUES (?, ?, ?, ?)",
+                  {hsn, "2024-04-01", 50000, odd});
+        db().exec("UPDATE Gst_Rate SET Rate = 120000 WHERE Hsn = ?", {hsn});
+        db().exec("DELETE FROM Gst_Rate WHERE Hsn = ?", {hsn});
+        if (pg) db().exec("SET DateStyle = 'ISO, MDY'");
+        data::LogFilter f;
+        f.table = "Gst_Rate";
+        std::vector<LogEntry> rows;
+        for (auto& e : data::readEditLog(db(), f))
+            if (e.Row_Key.contains(hsn)) rows.push_back(e);
+        ASSERT_EQ(rows.size(), 3u) << (tool ? "tool" : "program");
+        EXPECT_EQ(rows[0].Op, "I");
+        EXPECT_EQ(rows[1].Op, "U");
+        EXPECT_EQ(rows[2].Op, "D");
+        for (const auto& e : rows)
+            EXPECT_EQ(e.Row_Key.toLower(), "hsn=" + hsn + ", from_date=2024-04-01")
+                << e.Op.toStdString();
+        EXPECT_EQ(change(rows[0], "Description")->after, odd);
+        EXPECT_EQ(change(rows[0], "From_Date")->after, "2024-04-01");
+        EXPECT_EQ(change(rows[0], "Rate")->after, "5.00");
+        EXPECT_EQ(change(rows[1], "Rate")->before, "5.00");
+        EXPECT_EQ(change(rows[1], "Rate")->after, "12.00");
+        EXPECT_EQ(change(rows[2], "Description")->before, odd);
+        EXPECT_EQ(change(rows[2], "Rate")->before, "12.00");
+    }
+    if (pg) db().exec("SELECT set_config('quill.stage', 'on', false)");
+    const auto verified = data::verifyEditLog(db());
+    EXPECT_TRUE(verified.ok) << verified.message.toStdString();
+}
+
+// Books of version 19 (on PostgreSQL the rows' values written through jsonb, "key": value with
+// spaces, keys in jsonb's order): the upgrade makes the statement functions of version 20, the
+// rows after it are written in the table's column order, the earlier rows still read and
+// verify, and the chain goes on across them.
+TEST_P(EditLog, AnUpgradeFrom19KeepsTheChainAndTheEarlierRowsRead) {
+    const bool pg = db().dialect() == data::Dialect::PostgreSQL;
+    const auto before = addPurchase("0001");
+    db().exec("UPDATE Schema_Info SET Version = 19");
+    if (pg) {
+        data::dropLogTriggers(db());
+        // The statement function of version 19 for the purchase header: the row's values
+        // through to_jsonb, the key read from them.
+        db().exec(R"(CREATE OR REPLACE FUNCTION quill_log_rows_purchase() RETURNS trigger
+LANGUAGE plpgsql AS $f$
+BEGIN
+  INSERT INTO edit_log (changed_at, user_name, workstation, table_name, op, co_code, co_year,
+                        vch_no, row_key, changes)
+  SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS'), 'ASHA', 'DESK-1', 'Purchase',
+         left(TG_OP, 1), (j->>'co_code')::int, j->>'co_year', (j->>'vch_no')::int,
+         'co_code=' || coalesce(j->>'co_code', '') || ', co_year=' || coalesce(j->>'co_year', '')
+         || ', vch_no=' || coalesce(j->>'vch_no', ''), j::text
+    FROM (SELECT to_jsonb(r) AS j FROM quill_new r OFFSET 0) x;
+  RETURN NULL;
+END $f$)");
+        db().exec(
+            "CREATE TRIGGER log_purchase_i AFTER INSERT ON purchase REFERENCING NEW TABLE AS "
+            "quill_new FOR EACH STATEMENT EXECUTE FUNCTION quill_log_rows_purchase()");
+    }
+    const auto v19 = addPurchase("0002");
+    data::dropLogTriggers(db());
+    if (pg)
+        EXPECT_TRUE(
+            db().exists("SELECT 1 FROM Edit_Log WHERE Table_Name = 'Purchase' AND "
+                        "Vch_No = ? AND Changes LIKE '%\"co_code\": 1%'",
+                        {v19.Vch_No}));
+    EXPECT_EQ(data::ensureSchema(db()), 19);
+    EXPECT_EQ(data::schemaVersion(db()), data::kSchemaVersion);
+    EXPECT_TRUE(data::logTriggersComplete(db()));
+
+    const auto after = addPurchase("0003");
+    if (pg) {
+        // The new form: the table's column order, no spaces.
+        const QString written = data::text(
+            db().scalar("SELECT Changes FROM Edit_Log WHERE Table_Name = 'Purchase' AND Op = "
+                        "'I' AND Vch_No = ?",
+                        {after.Vch_No}));
+        EXPECT_TRUE(written.startsWith(R"({"co_code":1,"co_year":"04-05","vch_no":)"))
+            << written.toStdString();
+    }
+    const auto verified = data::verifyEditLog(db());
+    ASSERT_TRUE(verified.ok) << verified.message.toStdString();
+    EXPECT_EQ(verified.rows, data::toInt(db().scalar("SELECT COUNT(*) FROM Edit_Log")));
+    // The header reads alike in both forms, and so does its key.
+    auto header = [&](qint64 Vch_No) {
+        for (const auto& e : history(Vch_No))
+            if (e.Table_Name == "Purchase" && e.Op == "I") return e;
+        return LogEntry();
+    };
+    for (const auto& v : {before, v19, after}) {
+        const LogEntry e = header(v.Vch_No);
+        ASSERT_EQ(e.Op, "I") << v.Vch_No;
+        EXPECT_EQ(e.Row_Key.toLower(),
+                  QString("co_code=1, co_year=04-05, vch_no=%1").arg(v.Vch_No));
+        EXPECT_EQ(change(e, "Tot_Amt")->after, "402.00");
+        EXPECT_EQ(change(e, "Vch")->after, v.Vch);
+    }
+    EXPECT_EQ(history(before.Vch_No).size(), history(after.Vch_No).size());
+
+    dropGuards();
+    const qint64 earlier = data::toInt(db().scalar(
+        "SELECT Seal_No FROM Edit_Log WHERE Table_Name = 'Purchase' AND Op = 'I' AND Vch_No = ?",
+        {v19.Vch_No}));
+    db().exec(
+        "UPDATE Edit_Log SET Changes = REPLACE(Changes, '4020000', '4020001') WHERE "
+        "Seal_No = ?",
+        {earlier});
+    const auto altered = data::verifyEditLog(db());
+    EXPECT_FALSE(altered.ok);
+    EXPECT_EQ(altered.badSeal, earlier);
+}
+
 // --- Lock dates
 
 class LockDates : public EditLog {};

@@ -269,31 +269,53 @@ END $f$)")
 
 QString pgRowsFunctionName(const QString& table) { return "quill_log_rows_" + table.toLower(); }
 
+// The data types of a table's columns (information_schema's names), by lower-case name.
+QHash<QString, QString> pgColumnTypes(Database& db, const QString& table) {
+    QHash<QString, QString> types;
+    for (const QSqlRecord& r :
+         db.rows("SELECT column_name, data_type FROM information_schema.columns WHERE "
+                 "table_schema = current_schema() AND table_name = lower(?)",
+                 {table}))
+        types.insert(text(r.value(0)).toLower(), text(r.value(1)));
+    return types;
+}
+
 // The statement function of one table: its key, company, year and voucher columns named in the
-// text (read from each row's JSON object, as the row trigger reads them), so that a row costs
-// no more than its JSON object.
+// text and read from the row itself, and the row's values as one JSON object (row_to_json: the
+// table's column order, no spaces, as SQLite's json_object writes it), so that a row costs no
+// more than its JSON text. A key part reads as the JSON value's text, as the row trigger
+// (quill_log_row) reads it: integers and texts as they are, any other type through jsonb.
 QString pgLogRowsFunction(Database& db, const QString& table) {
     const auto columns = tableColumns(db, table);
-    auto field = [](const QString& c) { return "j->>" + sqlText(c.toLower()); };
+    const QHash<QString, QString> types = pgColumnTypes(db, table);
+    auto column = [](const QString& c) { return "r." + quotedColumn(c.toLower()); };
+    auto asText = [&](const QString& c) {
+        static const QStringList plain = {"integer", "bigint", "smallint", "character varying",
+                                          "text"};
+        return plain.contains(types.value(c.toLower())) ? column(c) + "::text"
+                                                        : "to_jsonb(" + column(c) + ") #>> '{}'";
+    };
+    auto asInt = [&](const QString& c) {
+        return types.value(c.toLower()) == "integer" ? column(c) : "(" + asText(c) + ")::int";
+    };
     QStringList key;
     for (const QString& k : primaryKey(db, table))
-        key << sqlText(k + "=") + " || coalesce(" + field(k) + ", '')";
+        key << sqlText(k + "=") + " || coalesce(" + asText(k) + ", '')";
     const QString co = findColumn(columns, {"Co_Code"});
     const QString year = findColumn(columns, {"Co_Year"});
     const QString vch = findColumn(columns, {"Vch_No", "Bill_No"});
-    // The rows of the statement's transition table (%1), each as one JSON object.
-    const QString select = "SELECT at, who, station, " + sqlText(shownTable(table)) +
-                           ", left(TG_OP, 1), " +
-                           (co.isEmpty() ? "NULL" : "(" + field(co) + ")::int") + ", " +
-                           (year.isEmpty() ? "NULL" : field(year)) + ", " +
-                           (vch.isEmpty() ? "NULL" : "(" + field(vch) + ")::int") + ", " +
-                           (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
-                           ", j::text\n      FROM (SELECT to_jsonb(r) AS j FROM %1 r OFFSET 0) x" +
-                           (isLedger(table) ? "\n     WHERE NOT coalesce(j->>'vch_no' = '0' AND "
-                                              "j->>'type' <> '0' AND coalesce(j->>'key', '') <> "
-                                              "'', false)"
-                                            : QString()) +
-                           ";";
+    // The rows of the statement's transition table (%1).
+    const QString select =
+        "SELECT at, who, station, " + sqlText(shownTable(table)) + ", left(TG_OP, 1), " +
+        (co.isEmpty() ? "NULL" : asInt(co)) + ", " + (year.isEmpty() ? "NULL" : asText(year)) +
+        ", " + (vch.isEmpty() ? "NULL" : asInt(vch)) + ", " +
+        (key.isEmpty() ? "''" : key.join(" || ', ' || ")) +
+        ", row_to_json(r)::text\n      FROM %1 r" +
+        (isLedger(table)
+             ? "\n     WHERE NOT coalesce(" + asText("vch_no") + " = '0' AND " + asText("type") +
+                   " <> '0' AND coalesce(" + asText("key") + ", '') <> '', false)"
+             : QString()) +
+        ";";
     auto into = [&](const QString& target, const char* rows) {
         return "INSERT INTO " + target + " " + kPgLogColumns + "\n    " + select.arg(rows);
     };
@@ -304,7 +326,8 @@ DECLARE at text := to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS');
                              'sql:' || session_user);
         station text := coalesce(nullif(current_setting('quill.station', true), ''),
                                  host(inet_client_addr()));
-        staged boolean := quill_log_stage();
+        staged boolean := coalesce(current_setting('quill.armed', true), '') = '1'
+                          OR quill_log_stage();
 BEGIN
   IF TG_OP = 'INSERT' AND staged THEN
     )" + into("pg_temp.quill_log_new", "quill_new") +
@@ -333,7 +356,9 @@ END $f$)";
 // Seals on the server, as rowHash does: SHA-256 over the previous hash, the seal number and
 // the content columns (NULL as U+2400), joined by U+001F. First the rows in Edit_Log left
 // unsealed (a tool's), then the rows this session's transaction staged, moved into Edit_Log
-// sealed by one INSERT. Log_Seal is taken FOR UPDATE, so sealers take turns.
+// sealed by one INSERT and then deleted from the stage (a DELETE ... RETURNING feeding the
+// INSERT cost more: its rows are kept once more). Log_Seal is taken FOR UPDATE, so sealers
+// take turns.
 const char* const kPgSealFunction = R"(CREATE OR REPLACE FUNCTION quill_seal() RETURNS void
 LANGUAGE plpgsql AS $f$
 DECLARE n bigint; prev text; r record; ids bigint[] := '{}'; nos bigint[] := '{}';
@@ -357,8 +382,8 @@ BEGIN
      WHERE e.log_id = v.id;
   END IF;
   IF to_regclass('pg_temp.quill_log_new') IS NOT NULL THEN
-    WITH moved AS (DELETE FROM pg_temp.quill_log_new RETURNING *),
-    numbered AS (SELECT m.*, n + row_number() OVER (ORDER BY m.seq) AS no FROM moved m),
+    WITH numbered AS (SELECT m.*, n + row_number() OVER (ORDER BY m.seq) AS no
+                        FROM pg_temp.quill_log_new m),
     sealed AS (SELECT x.*, quill_chain(prev, sep || x.no::text
       || sep || coalesce(x.changed_at, nm) || sep || coalesce(x.user_name, nm)
       || sep || coalesce(x.workstation, nm) || sep || coalesce(x.table_name, nm)
@@ -372,12 +397,31 @@ BEGIN
                        vch_no, row_key, changes, no, h FROM sealed ORDER BY no
                 RETURNING seal_no, hash)
     SELECT w.seal_no, w.hash INTO ln, lh FROM written w ORDER BY w.seal_no DESC LIMIT 1;
+    DELETE FROM pg_temp.quill_log_new;
     IF ln IS NOT NULL THEN n := ln; prev := lh; END IF;
   END IF;
   UPDATE log_seal SET seal_no = n, hash = prev WHERE id = 1 AND seal_no IS DISTINCT FROM n;
 END $f$)";
 
 QString pgTriggerName(const QString& table) { return "log_" + table.toLower(); }
+
+// The WHEN of a table's change trigger: a change that changes nothing, and the ledger's monthly
+// totals, are left out before quill_log_row is called (it leaves them out too, by comparing the
+// rows through jsonb). The rows are compared whole only when every column's type has the plain
+// equality of its value (a column without one would make the comparison fail).
+QString pgChangeCondition(Database& db, const QString& table) {
+    static const QStringList comparable = {"integer", "bigint", "smallint", "character varying",
+                                           "text",    "date",   "boolean",  "numeric"};
+    QStringList when;
+    const auto types = pgColumnTypes(db, table);
+    if (std::all_of(types.begin(), types.end(),
+                    [](const QString& t) { return comparable.contains(t); }))
+        when << "OLD.* IS DISTINCT FROM NEW.*";
+    if (isLedger(table))
+        when << "NOT coalesce(NEW.vch_no = 0 AND NEW.type <> 0 AND coalesce(NEW.\"key\", '') <> "
+                "'', false)";
+    return when.isEmpty() ? QString() : " WHEN (" + when.join(" AND ") + ")";
+}
 
 // Row count of the triggers this module makes, by the catalogue.
 qint64 presentTriggers(Database& db) {
@@ -480,7 +524,8 @@ void createLogTriggers(Database& db) {
                                  (isLedger(table) ? "1" : "0") + "', " + sqlText(shownTable(table));
             const QString on = " ON " + quotedColumn(table);
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + " AFTER UPDATE" + on +
-                    " FOR EACH ROW EXECUTE FUNCTION quill_log_row(" + args + ")");
+                    " FOR EACH ROW" + pgChangeCondition(db, table) +
+                    " EXECUTE FUNCTION quill_log_row(" + args + ")");
             db.exec(pgLogRowsFunction(db, table));
             db.exec("CREATE TRIGGER " + pgTriggerName(table) + "_i AFTER INSERT" + on +
                     " REFERENCING NEW TABLE AS quill_new FOR EACH STATEMENT EXECUTE FUNCTION " +

@@ -435,6 +435,12 @@ int ensureSchema(Database& db) {
     // triggers are made below, as after every upgrade; the shared function goes.
     if (found < 19 && db.dialect() == Dialect::PostgreSQL)
         db.exec("DROP FUNCTION IF EXISTS quill_log_rows()");
+    // Version 20: on PostgreSQL the statement functions of the log read the key, company, year
+    // and voucher from the row itself and write its values with row_to_json (the table's column
+    // order, as SQLite writes them) instead of through jsonb; the seal reads the staged rows
+    // without DELETE ... RETURNING; the change trigger's WHEN leaves out a change of nothing
+    // and of the ledger's monthly totals. Nothing to convert: rows written before read and
+    // verify as they were; the functions and triggers are made below.
     createViews(db);
     createBookTriggers(db);
     if (found > 0) logEvent(db, "Schema Upgrade", {{"From", found}, {"To", kSchemaVersion}});

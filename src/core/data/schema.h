@@ -7,7 +7,7 @@
 namespace quill::data {
 
 // Version of the schema this program writes; stored in Schema_Info.
-constexpr int kSchemaVersion = 19;
+constexpr int kSchemaVersion = 20;
 
 // Creates the tables, views and seed rows on an empty database, or upgrades an older one.
 // Safe to call on every start. Returns the version found before (0 for a new database).
